@@ -1,0 +1,16 @@
+#pragma once
+// Money and fan counts as the player reads them.
+#include <string>
+
+namespace tv {
+
+// Two decimals with grouping: German "1.234,56€", English "€1,234.56".
+std::string fmt_money(double amount);
+
+// 1.2M, 12K, 999.
+std::string fmt_fans(long long fans);
+
+// Two decimals with "," grouping and "." decimals ("1,234.56").
+std::string group_thousands(double amount, int decimals, char group_sep = ',', char dec_sep = '.');
+
+}  // namespace tv

@@ -1,0 +1,54 @@
+#include "core/numbers.hpp"
+
+#include <cfenv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+
+namespace tv {
+
+double py_round(double x, int ndigits) {
+    if (!std::isfinite(x)) return x;
+    if (ndigits < 0) {
+        const double p = std::pow(10.0, -ndigits);
+        return std::nearbyint(x / p) * p;
+    }
+    if (ndigits > 300) return x;
+    // printf converts the exact binary value and breaks exact ties to even,
+    // which is what the rules were written against.
+    char buf[512];
+    std::snprintf(buf, sizeof buf, "%.*f", ndigits, x);
+    return std::strtod(buf, nullptr);
+}
+
+long long py_round_int(double x) {
+    if (!std::isfinite(x)) return 0;
+    // nearbyint follows the current rounding mode; the default is to-nearest-even.
+    return static_cast<long long>(std::nearbyint(x));
+}
+
+long long py_int(double x) {
+    if (!std::isfinite(x)) return 0;
+    return static_cast<long long>(std::trunc(x));
+}
+
+long long floor_div(long long a, long long b) {
+    long long q = a / b;
+    if ((a % b != 0) && ((a < 0) != (b < 0))) --q;
+    return q;
+}
+
+long long floor_mod(long long a, long long b) {
+    long long m = a % b;
+    if (m != 0 && ((m < 0) != (b < 0))) m += b;
+    return m;
+}
+
+double clamp(double x, double lo, double hi) {
+    if (x < lo) return lo;
+    if (x > hi) return hi;
+    return x;
+}
+
+}  // namespace tv

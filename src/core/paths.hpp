@@ -1,0 +1,42 @@
+#pragma once
+// Where the program's files live: the program folder with its shipped
+// assets, the user's home folder and the persistent user-data folder.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace tv {
+
+// The user's home folder.
+std::filesystem::path home_dir();
+
+// The folder beside which the shipped `assets` and `userdata` live: the
+// project folder when run from the source tree, else the program's folder.
+std::filesystem::path program_dir();
+
+// program_dir() / "assets".
+std::filesystem::path assets_dir();
+
+// True when the game runs from its project folder (decided at build time).
+bool run_from_project();
+
+// The user-data folder; created when missing and, for the installed program,
+// filled with the shipped defaults on the first call of the run.
+std::filesystem::path userdata_dir();
+
+// The full path of a file in the user-data folder; the folder itself for "".
+std::filesystem::path userdata_path(const std::string& filename = "");
+
+// Tests put the program folder and the installed/project choice in place
+// (the home folder follows HOME). Passing nothing restores the build's own.
+struct PathLayout {
+    std::filesystem::path program_dir;
+    bool run_from_project = false;
+};
+void set_path_layout_for_testing(std::optional<PathLayout> layout);
+
+// Forgets that this run has already seeded the user-data folder.
+void reset_seed_flag_for_testing();
+
+}  // namespace tv

@@ -1,0 +1,50 @@
+#pragma once
+// Text helpers that work on UTF-8 code points, not bytes: case mapping,
+// letters of any script, cutting to n characters, repairing broken bytes.
+
+#include <string>
+#include <string_view>
+
+namespace tv::utf8 {
+
+// True when the bytes are well-formed UTF-8.
+bool is_valid(std::string_view s);
+
+// Well-formed UTF-8: valid sequences are kept, every other byte is taken as
+// Latin-1 (so "Caf\xE9" becomes "Café").
+std::string repair(std::string_view s);
+
+// Number of code points.
+size_t length(std::string_view s);
+
+// The first n code points.
+std::string truncate(std::string_view s, size_t n);
+
+// Code points [start, start + n).
+std::string substr(std::string_view s, size_t start, size_t n = std::string::npos);
+
+std::string to_lower(std::string_view s);
+std::string to_upper(std::string_view s);
+
+// Python's str.title(): a cased letter after an uncased character is put in
+// title case, every other cased letter in lower case.
+std::string title(std::string_view s);
+
+// Python's str.capitalize(): first character upper case, the rest lower case.
+std::string capitalize(std::string_view s);
+
+// Strips white space (any script) at both ends.
+std::string strip(std::string_view s);
+
+// Per code point: letter, letter or digit, digit.
+bool is_alpha(char32_t c);
+bool is_alnum(char32_t c);
+bool is_digit(char32_t c);
+bool is_space(char32_t c);
+
+// Decodes to code points (invalid bytes are taken as Latin-1) and back.
+std::u32string decode(std::string_view s);
+std::string encode(std::u32string_view s);
+void append(std::string& out, char32_t c);
+
+}  // namespace tv::utf8

@@ -1,0 +1,45 @@
+#include "support/temp_dir.hpp"
+
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <string>
+
+#include "core/lang.hpp"
+#include "core/paths.hpp"
+
+namespace tvtest {
+
+namespace fs = std::filesystem;
+
+TempDir::TempDir() {
+    std::string tmpl = (fs::temp_directory_path() / "tonvelar_test_XXXXXX").string();
+    char* made = ::mkdtemp(tmpl.data());
+    if (!made) throw std::runtime_error("mkdtemp failed");
+    path_ = made;
+}
+
+TempDir::~TempDir() {
+    std::error_code ec;
+    fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ec);
+    fs::remove_all(path_, ec);
+}
+
+fs::path project_dir() { return fs::path(TONVELAR_PROJECT_DIR); }
+
+namespace {
+std::unique_ptr<TempDir> g_home;
+}
+
+void isolate_home() {
+    g_home = std::make_unique<TempDir>();
+    ::setenv("HOME", g_home->path().c_str(), 1);
+    tv::set_path_layout_for_testing(tv::PathLayout{project_dir(), false});
+    tv::reset_seed_flag_for_testing();
+    tv::reset_language_for_testing();
+}
+
+fs::path test_home() { return g_home ? g_home->path() : fs::path(); }
+
+}  // namespace tvtest
