@@ -19,7 +19,7 @@ std::atomic<bool> g_seeded{false};
 
 const char* kPersistentDirname = ".tonvelar_userdata";
 
-fs::path executable_dir() {
+[[maybe_unused]] fs::path executable_dir() {
     std::error_code ec;
     fs::path exe = fs::read_symlink("/proc/self/exe", ec);
     if (ec) return fs::current_path(ec);
