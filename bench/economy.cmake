@@ -1,1 +1,1 @@
-# benchmarks of core_economy
+# benchmarks of economy

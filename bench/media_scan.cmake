@@ -1,0 +1,1 @@
+# benchmarks of media_scan

@@ -1,0 +1,1 @@
+# core_styles

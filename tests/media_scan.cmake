@@ -1,0 +1,1 @@
+# tests of media_scan
