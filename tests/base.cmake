@@ -5,5 +5,6 @@ tonvelar_add_test(test_core_base
     core/text_test.cpp
     core/json_io_test.cpp
     core/lang_test.cpp
+    core/lang_keys_test.cpp
     core/paths_test.cpp
   LIBS core_base)

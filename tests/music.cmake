@@ -1,1 +1,4 @@
-# tests of core_music
+tonvelar_add_test(test_music
+  SOURCES
+    core/music_catalog_test.cpp
+  LIBS core_music)

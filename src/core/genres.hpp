@@ -1,0 +1,24 @@
+#pragma once
+// The list of music styles the game offers: the built-in styles, the styles
+// found in the user's music catalogue and the user's own styles.
+#include <string>
+#include <vector>
+
+namespace tv {
+
+// The built-in styles, sorted by character code (37 names).
+const std::vector<std::string>& BUILTIN_GENRES();
+
+// Every style name, sorted by character code, compared exactly ("techno" and
+// "Techno" are two styles). Also enters the tempo ranges of the user's
+// styles into STYLE_BPM, so a style edited in the content editor gets its
+// range at the next call.
+std::vector<std::string> get_all_genres();
+
+// The user's style names from custom_styles.json, registering each style's
+// tempo range (and its aliases') in STYLE_BPM on the way. A broken file or a
+// tempo that is not a whole number gives no names; ranges entered before the
+// fault stay.
+std::vector<std::string> _load_custom_genres();
+
+}  // namespace tv

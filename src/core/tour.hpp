@@ -1,0 +1,82 @@
+#pragma once
+// Tours: a booked series of gigs in several cities, played by the weekly
+// turn one stop per due week, without the gig minigame or travel planning.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tv {
+
+struct Player;
+
+// Travel cost of one stop by its scope.
+int tour_travel_cost(const std::string& scope);
+
+struct TourTemplate {
+    std::string id;
+    std::string name;  // translated on first use
+    int slots = 1;
+    int duration_weeks = 1;
+    int min_stage = 0;
+    double cost_mult = 1.0;
+    double fan_bonus = 1.0;
+};
+const std::vector<TourTemplate>& TOUR_TEMPLATES();
+
+struct TourCity {
+    std::string name;  // display name
+    std::string scope;  // lokal, regional, national, international
+    double fee_factor = 1.0;
+};
+const std::vector<TourCity>& TOUR_CITIES();
+
+struct TourStop {
+    std::string city;
+    std::string scope;
+    std::string venue_id;
+    int week = 0;
+    long long fee = 0;
+    bool played = false;
+    std::optional<std::string> result;  // great, ok or bad once played
+    long long fans_gain = 0;
+    int travel_cost = 0;
+};
+
+struct TourStopResult {
+    // A stop that is not the last one.
+    long long fee = 0;  // after the agent's cut
+    long long fans = 0;
+    std::string result;
+    // The stop that finishes the tour.
+    bool completed = false;
+    long long bonus_fans = 0;
+};
+
+struct Tour {
+    std::string id;
+    std::string name;
+    std::string player_name;
+    int start_week = 0;
+    int end_week = 0;  // the week of the last stop
+    int slots = 0;
+    double fan_bonus = 1.0;
+    double cost_mult = 1.0;
+    bool active = true;
+    bool completed = false;
+    std::vector<TourStop> stops;
+    double total_earned = 0.0;
+    double total_costs = 0.0;
+
+    Tour() = default;
+    // Builds the stops for the player's stage; an unknown template id takes
+    // the first template. Stops lie one week apart from the start week, and
+    // the tour ends with its last stop, so every stop can be played.
+    Tour(const std::string& template_id, const Player& player, int start_week);
+
+    // Nothing for an index past the last stop or a stop already played.
+    std::optional<TourStopResult> play_stop(int stop_idx, double crowd_score, Player& player);
+    int stops_remaining() const;
+};
+
+}  // namespace tv
