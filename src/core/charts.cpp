@@ -176,7 +176,9 @@ void ChartSystem::build_from_library(const Json& catalog, int current_year) {
             e.owner_color = "#888888";
             e.release_year = year;
             e.week_released = 0;
-            e.chart_score = py_round(e.hype * rng().uniform(0.85, 1.05), 4);
+            // The first score comes from the hype as drawn, not the stored
+            // three-decimal value.
+            e.chart_score = py_round(hype * rng().uniform(0.85, 1.05), 4);
             e.camelot_key = key;
             entries.push_back(std::move(e));
         }

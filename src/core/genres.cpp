@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <limits>
 #include <filesystem>
 #include <stdexcept>
 
@@ -31,16 +34,29 @@ void add_unique(std::vector<std::string>& list, const std::string& name) {
 }
 
 // A tempo bound as a whole number: an integer, the whole part of a float, or
-// a text holding an integer. Anything else is a fault of the whole file.
+// a text holding an integer. Anything else is a fault of the whole file. A
+// bound beyond what the table holds is kept at the nearest one it can hold
+// rather than wrapped round into some other tempo.
 int whole_number(const Json& v) {
-    if (v.is_number_integer()) return v.get<int>();
-    if (v.is_number_float()) return static_cast<int>(py_int(v.get<double>()));
+    constexpr std::int64_t kLo = std::numeric_limits<int>::min();
+    constexpr std::int64_t kHi = std::numeric_limits<int>::max();
+    if (v.is_number_unsigned())
+        return static_cast<int>(std::min<std::uint64_t>(v.get<std::uint64_t>(), kHi));
+    if (v.is_number_integer()) return static_cast<int>(std::clamp(v.get<std::int64_t>(), kLo, kHi));
+    if (v.is_number_float()) {
+        const double d = v.get<double>();
+        if (std::isfinite(d))
+            return static_cast<int>(py_int(std::clamp(d, static_cast<double>(kLo), static_cast<double>(kHi))));
+    }
     if (v.is_string()) {
         std::string s = utf8::strip(v.get<std::string>());
         if (!s.empty() && s[0] == '+') s.erase(0, 1);
-        int out = 0;
+        std::int64_t out = 0;
         auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-        if (ec == std::errc() && end == s.data() + s.size() && !s.empty()) return out;
+        if (!s.empty() && end == s.data() + s.size()) {
+            if (ec == std::errc()) return static_cast<int>(std::clamp(out, kLo, kHi));
+            if (ec == std::errc::result_out_of_range) return s[0] == '-' ? static_cast<int>(kLo) : static_cast<int>(kHi);
+        }
     }
     throw std::invalid_argument("tempo is not a whole number");
 }

@@ -181,9 +181,15 @@ bool is_ascii(const std::string& s) {
 // and only other text gets the full Unicode treatment.
 bool read_code(const std::string& key, int& number, char& letter) {
     if (!is_ascii(key)) return split_code(utf8::to_upper(utf8::strip(key)), number, letter);
+    // Blanks as a tag editor may leave them: the usual ones plus the ASCII
+    // separators 0x1c..0x1f, which text trimming everywhere else drops too.
+    auto blank = [](char c) {
+        const auto u = static_cast<unsigned char>(c);
+        return std::isspace(u) || (u >= 0x1c && u <= 0x1f);
+    };
     size_t b = 0, e = key.size();
-    while (b < e && std::isspace(static_cast<unsigned char>(key[b]))) ++b;
-    while (e > b && std::isspace(static_cast<unsigned char>(key[e - 1]))) --e;
+    while (b < e && blank(key[b])) ++b;
+    while (e > b && blank(key[e - 1])) --e;
     if (e - b < 2 || e - b > 3) return false;
     char last = key[e - 1];
     if (last >= 'a' && last <= 'z') last = static_cast<char>(last - 'a' + 'A');

@@ -54,10 +54,11 @@ Json ContractClause::to_dict() const {
 ContractClause ContractClause::from_dict(const Json& d) {
     ContractClause c;
     if (!d.is_object()) return c;
-    c.id = d.value("id", std::string());
-    c.text = d.value("text", std::string());
-    c.effect = d.value("effect", std::string());
-    c.bad = d.value("bad", false);
+    // A clause of the wrong shape must not cost the player the whole contract.
+    c.id = rec::text(d, "id");
+    c.text = rec::text(d, "text");
+    c.effect = rec::text(d, "effect");
+    c.bad = rec::flag(d, "bad", false);
     return c;
 }
 

@@ -184,7 +184,8 @@ void MarketSystem::tick_week(const std::vector<const Player*>& players,
         double delta = (base - current) * 0.02 + momentum_of(genre);
         if (genre == trend_genre) delta += 0.012 * trend_direction;
         auto c = collectors.find(genre);
-        if (c != collectors.end()) delta += 0.003 * c->second;
+        if (c != collectors.end())
+            for (int i = 0; i < c->second; ++i) delta += 0.003;  // one push per collector
         double value = current + delta + rng().uniform(-0.005, 0.005);
         value = py_round(clamp(value, 0.1, 1.0), 3);
         if (it != genre_popularity.end())

@@ -22,16 +22,25 @@ double py_round(double x, int ndigits) {
     return std::strtod(buf, nullptr);
 }
 
+namespace {
+// Converting a double beyond the range of long long is undefined; hold it at
+// the ends instead (no game value comes near them).
+long long to_whole(double x) {
+    constexpr double lo = -9223372036854775808.0;  // -2^63, exact
+    constexpr double hi = 9223372036854775808.0;   // 2^63, exact
+    if (std::isnan(x)) return 0;
+    if (x <= lo) return std::numeric_limits<long long>::min();
+    if (x >= hi) return std::numeric_limits<long long>::max();
+    return static_cast<long long>(x);
+}
+}  // namespace
+
 long long py_round_int(double x) {
-    if (!std::isfinite(x)) return 0;
     // nearbyint follows the current rounding mode; the default is to-nearest-even.
-    return static_cast<long long>(std::nearbyint(x));
+    return to_whole(std::nearbyint(x));
 }
 
-long long py_int(double x) {
-    if (!std::isfinite(x)) return 0;
-    return static_cast<long long>(std::trunc(x));
-}
+long long py_int(double x) { return to_whole(std::trunc(x)); }
 
 long long floor_div(long long a, long long b) {
     long long q = a / b;

@@ -43,7 +43,7 @@ std::optional<std::string> py_format(const std::string& text, const TParams& par
 std::string py_repr(double x);
 
 // A value formatted with one format specification such as ".2f" or ",".
-// Nothing when the specification does not fit the value.
+// Nothing when the format does not fit the value.
 std::optional<std::string> py_format_value(const TValue& value, const std::string& spec);
 
 }  // namespace tv

@@ -83,11 +83,13 @@ std::optional<double> number_field(const Json& obj, const char* key) {
     return std::nullopt;
 }
 
+// Words are split at any white space, so a tag written with a no-break
+// space ("Acid\u00a0Jazz") still has "acid" as its first word.
 std::string first_word(const std::string& s) {
-    const std::string stripped = utf8::strip(s);
+    const std::u32string cps = utf8::decode(utf8::strip(s));
     size_t end = 0;
-    while (end < stripped.size() && !std::isspace(static_cast<unsigned char>(stripped[end]))) ++end;
-    return stripped.substr(0, end);
+    while (end < cps.size() && !utf8::is_space(cps[end])) ++end;
+    return utf8::encode(std::u32string_view(cps).substr(0, end));
 }
 
 bool style_fits(const std::string& style, const std::string& wanted) {

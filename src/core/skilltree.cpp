@@ -222,16 +222,6 @@ std::vector<EndgameGoal> build_goals() {
     return g;
 }
 
-// The viral mark is set where a release goes viral; a track record without
-// the mark has never gone viral.
-template <class T>
-bool went_viral(const T& track) {
-    if constexpr (requires { static_cast<bool>(track.went_viral); })
-        return static_cast<bool>(track.went_viral);
-    else
-        return false;
-}
-
 bool is_unlocked(const Player& player, const std::string& id) {
     const auto& u = player.skill_tree_unlocked;
     return std::find(u.begin(), u.end(), id) != u.end();
@@ -388,7 +378,7 @@ bool check_special_condition(const Player& player, const std::string& condition)
     }
     if (condition == "track_went_viral") {
         return std::any_of(player.tracks.begin(), player.tracks.end(),
-                           [](const Track& tr) { return went_viral(tr); });
+                           [](const Track& tr) { return tr.went_viral; });
     }
     if (condition == "stage3_50gigs") return player.stage >= 3 && player.gigs_played >= 50;
     return false;

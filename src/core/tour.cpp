@@ -29,11 +29,15 @@ double num(const Json& row, const char* key, double fallback) {
 
 }  // namespace
 
+const std::vector<std::pair<std::string, int>>& TRAVEL_COSTS() {
+    static const std::vector<std::pair<std::string, int>> costs = {
+        {"lokal", 0}, {"regional", 150}, {"national", 400}, {"international", 1200}};
+    return costs;
+}
+
 int tour_travel_cost(const std::string& scope) {
-    if (scope == "lokal") return 0;
-    if (scope == "regional") return 150;
-    if (scope == "national") return 400;
-    if (scope == "international") return 1200;
+    for (const auto& [s, cost] : TRAVEL_COSTS())
+        if (s == scope) return cost;
     return 0;
 }
 

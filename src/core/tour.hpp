@@ -4,13 +4,16 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tv {
 
 struct Player;
 
-// Travel cost of one stop by its scope.
+// Scope -> travel cost of one stop, in euros.
+const std::vector<std::pair<std::string, int>>& TRAVEL_COSTS();
+// Travel cost of one stop by its scope; 0 for an unknown scope.
 int tour_travel_cost(const std::string& scope);
 
 struct TourTemplate {

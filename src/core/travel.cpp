@@ -332,8 +332,9 @@ std::pair<bool, std::string> rent_second_home(Player& player, const std::string&
 }
 
 std::pair<bool, std::string> terminate_second_home(Player& player, const std::string& city_id) {
+    // The list always exists on the record (it starts empty), so having no
+    // flat at all is refused like having none in this city.
     auto& homes = player.second_homes;
-    if (homes.empty()) return {false, "Kein Wohnsitz vorhanden."};
     const auto before = homes.size();
     homes.erase(std::remove_if(homes.begin(), homes.end(),
                                [&](const SecondHome& h) { return h.city_id == city_id; }),

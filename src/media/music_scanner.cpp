@@ -153,14 +153,27 @@ std::optional<FileReading> read_file(const fs::path& path, const std::atomic<boo
                 r.bpm_from_tag = true;
             }
         }
-        if (!r.bpm_from_tag) r.analysed = analyze_file_tempo(path, cancel);
+        if (!r.bpm_from_tag) {
+            // A decoder or beat tracker that gives up leaves the tempo to the
+            // style guess; the track itself is still good.
+            try {
+                r.analysed = analyze_file_tempo(path, cancel);
+            } catch (...) {
+                r.analysed.reset();
+            }
+        }
 
         std::string year = tags.year;
         if (utf8::length(year) > 4) year = utf8::truncate(year, 4);
         const std::string label = tags.label.empty() ? tags.album : tags.label;
 
         if (found->picture) {
-            if (auto thumb = thumb_from_picture(*found->picture)) r.track.cover_b64 = catalogue_cover_b64(*thumb);
+            // Broken artwork only costs the cover, never the track.
+            try {
+                if (auto thumb = thumb_from_picture(*found->picture)) r.track.cover_b64 = catalogue_cover_b64(*thumb);
+            } catch (...) {
+                r.track.cover_b64.clear();
+            }
         }
 
         CatalogTrack& t = r.track;

@@ -18,6 +18,9 @@
 #include <taglib/wavfile.h>
 #include <taglib/xiphcomment.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <fstream>
 #include <initializer_list>
 
 #include "core/utf8.hpp"
@@ -122,12 +125,68 @@ RawTags tags_of(TagLib::File* file) {
     return t;
 }
 
+bool has_aac_extension(const std::filesystem::path& path) {
+    std::string ext = path.extension().string();
+    for (char& c : ext)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return ext == ".aac";
+}
+
+// Whether a file is a raw AAC stream: an optional ID3v2 tag, then an ADIF
+// header or ADTS frames, the first of which leads straight to the next one
+// (or to the end of the file), so that noise with a lucky sync word is not
+// taken for audio.
+bool is_raw_aac(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    auto read_at = [&](std::uint64_t offset, size_t count) {
+        std::string buf(count, '\0');
+        in.clear();
+        in.seekg(static_cast<std::streamoff>(offset));
+        in.read(buf.data(), static_cast<std::streamsize>(count));
+        buf.resize(static_cast<size_t>(std::max<std::streamsize>(0, in.gcount())));
+        return buf;
+    };
+    const auto byte = [](const std::string& b, size_t i) { return static_cast<unsigned>(static_cast<unsigned char>(b[i])); };
+    std::error_code ec;
+    const std::uint64_t file_size = std::filesystem::file_size(path, ec);
+    if (ec) return false;
+    std::uint64_t start = 0;
+    const std::string id3 = read_at(0, 10);
+    if (id3.size() == 10 && id3.compare(0, 3, "ID3") == 0) {
+        const std::uint64_t size = (byte(id3, 6) & 0x7f) << 21 | (byte(id3, 7) & 0x7f) << 14 |
+                                   (byte(id3, 8) & 0x7f) << 7 | (byte(id3, 9) & 0x7f);
+        start = 10 + size + ((byte(id3, 5) & 0x10) ? 10 : 0);
+    }
+    const std::string head = read_at(start, 2 * 8192 + 7);
+    if (head.size() >= 4 && head.compare(0, 4, "ADIF") == 0) return true;
+    auto adts_frame_length = [&](size_t at) -> size_t {
+        if (head.size() < at + 7) return 0;
+        if (byte(head, at) != 0xFF || (byte(head, at + 1) & 0xF6) != 0xF0) return 0;  // sync word, layer 0
+        if (((byte(head, at + 2) >> 2) & 0x0F) > 12) return 0;                        // sampling rate index
+        const size_t length =
+            (byte(head, at + 3) & 0x03) << 11 | byte(head, at + 4) << 3 | byte(head, at + 5) >> 5;
+        return length >= 7 ? length : 0;
+    };
+    const size_t first = adts_frame_length(0);
+    if (first == 0) return false;
+    return start + first == file_size || adts_frame_length(first) != 0;
+}
+
 std::optional<TagLib::FileRef> open(const std::filesystem::path& path) {
     // Only regular files (links followed): a named pipe or a device with an
     // audio name would block the reader or never end.
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec)) return std::nullopt;
     TagLib::FileRef ref(path.c_str(), false);
+    if (ref.isNull() && has_aac_extension(path)) {
+        // TagLib has no reader of its own for raw AAC; its tag, when there is
+        // one, is the ID3v2 tag in front, which the MPEG reader understands.
+        if (!is_raw_aac(path)) return std::nullopt;
+        TagLib::FileRef aac(new TagLib::MPEG::File(path.c_str(), false));
+        if (aac.isNull() || aac.file() == nullptr || !aac.file()->isValid()) return std::nullopt;
+        return aac;
+    }
     if (ref.isNull() || ref.file() == nullptr || !ref.file()->isValid()) return std::nullopt;
     // TagLib takes an MPEG file without a single audio frame (an empty file,
     // text named .mp3) as valid; it is no audio file.

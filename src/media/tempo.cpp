@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <vector>
 
 #include "core/numbers.hpp"
@@ -76,14 +75,14 @@ struct OnsetEnvelope {
 
 OnsetEnvelope onsets(const Downsampled& audio, unsigned step, int type) {
     OnsetEnvelope env;
-    const unsigned frame = (getenv("TV_FM") ? atoi(getenv("TV_FM")) : 2) * step;
+    const unsigned frame = 2 * step;
     env.frame_rate = audio.rate / step;
     DFConfig config{};
     config.stepSize = step;
     config.frameLength = frame;
     config.DFType = type;
     config.dbRise = 3.0;
-    config.adaptiveWhitening = getenv("TV_WH") != nullptr;
+    config.adaptiveWhitening = false;
     config.whiteningRelaxCoeff = -1;
     config.whiteningFloor = -1;
     DetectionFunction df(config);
@@ -235,7 +234,7 @@ std::optional<double> track_tempo(const AudioBlock& audio) {
             if (!std::isfinite(v)) v = 0.0;  // one bad sample would poison every spectrum after it
         }
         const auto step = static_cast<unsigned>(std::max(16L, std::lround(low.rate / kFrameRate)));
-        const OnsetEnvelope env = onsets(low, step, getenv("TV_DF") ? atoi(getenv("TV_DF")) : DF_COMPLEXSD);
+        const OnsetEnvelope env = onsets(low, step, DF_COMPLEXSD);
         const std::vector<double> beats = track_beats(env);
         const auto steady = steady_period(beats);
         if (!steady) return std::nullopt;

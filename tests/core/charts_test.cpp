@@ -112,6 +112,24 @@ TEST(Charts, BuildAcceptsEveryCatalogueForm) {
     }
 }
 
+TEST(Charts, FirstScoreComesFromTheDrawnHypeNotTheStoredOne) {
+    Json fresh = {{"title", "Fresh"}, {"year", "2024"}};  // no hype of its own
+    Json old = {{"title", "Old"}, {"year", "2001"}, {"hype", 0.0}};
+    auto r = std::make_shared<ScriptedRandom>(Script{
+        U(0.61234), U(1.0),          // fresh hype, score
+        U(0.12345), R(0.9), U(0.9),  // old hype, no lift, score
+    });
+    ScopedRng scope(r);
+    ChartSystem chart;
+    chart.build_from_library(Json::array({fresh, old}), 2024);
+    EXPECT_TRUE(r->finished());
+    ASSERT_EQ(chart.entries.size(), 2u);
+    EXPECT_EQ(chart.entries[0].hype, 0.612);
+    EXPECT_EQ(chart.entries[0].chart_score, 0.6123);
+    EXPECT_EQ(chart.entries[1].hype, 0.123);
+    EXPECT_EQ(chart.entries[1].chart_score, 0.1111);
+}
+
 TEST(Charts, BuildFromScannedTracks) {
     std::vector<CatalogTrack> tracks(3);
     tracks[0].title = "Scanned";

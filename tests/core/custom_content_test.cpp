@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 
 #include "core/catalogs.hpp"
 #include "core/custom_content.hpp"
@@ -211,6 +212,23 @@ TEST_F(CustomContent, AnUnreadableTempoDropsEveryUserStyle) {
     EXPECT_EQ(get_all_genres(), BUILTIN_GENRES());
     write_file_atomic(catalog_path(), "{broken");
     EXPECT_EQ(get_all_genres(), BUILTIN_GENRES());
+}
+
+// Aliases that are not a text cost the aliases only; tempo bounds the table
+// cannot hold are kept at its limits, never wrapped into another tempo.
+TEST_F(CustomContent, OddUserStyleEntriesKeepTheStyle) {
+    write_user("custom_styles.json", R"([
+        {"name": "Goa", "bpm_lo": 140, "bpm_hi": 150, "aliases": ["psy goa"]},
+        {"name": "Huge", "bpm_lo": 1e300, "bpm_hi": -5000000000},
+        {"name": "Long", "bpm_lo": "99999999999999999999", "bpm_hi": 4294967426}
+    ])");
+    EXPECT_EQ(_load_custom_genres(), (std::vector<std::string>{"Goa", "Huge", "Long"}));
+    EXPECT_EQ(STYLE_BPM().get("Goa"), (BpmRange{140, 150}));
+    EXPECT_FALSE(STYLE_BPM().get("psy goa"));
+    constexpr int kMin = std::numeric_limits<int>::min();
+    constexpr int kMax = std::numeric_limits<int>::max();
+    EXPECT_EQ(STYLE_BPM().get("Huge"), (BpmRange{kMin, kMax}));
+    EXPECT_EQ(STYLE_BPM().get("Long"), (BpmRange{kMax, kMax}));
 }
 
 TEST_F(CustomContent, SavedEntriesAreReadBack) {

@@ -86,7 +86,7 @@ TEST(Harmony, CamelotScoreOfPairs) {
         {"8A", "8A", 1.0}, {"8a", " 8A ", 1.0}, {"8A", "8B", 0.8}, {"8A", "9B", 0.9},
         {"12A", "1A", 0.9}, {"12B", "1B", 0.9}, {"3A", "9A", 0.1}, {"", "8A", 0.5},
         {"13A", "8A", 0.5}, {"8A", "Am", 0.5}, {"\u00a08a\u00a0", "9B", 0.9}, {"08A", "8A", 0.5},
-        {"8C", "8A", 0.5},
+        {"8C", "8A", 0.5}, {"\x1f" "8A\x1c", "8A", 1.0},
     };
     for (const auto& c : cases) EXPECT_DOUBLE_EQ(camelot_score(c.a, c.b), c.score) << c.a << "/" << c.b;
 }

@@ -217,6 +217,13 @@ TEST(LabelContract, RebuildingFromAThinRecordFillsDefaultsAndRefusesNonRecords) 
     EXPECT_TRUE(c.clauses.empty());
     EXPECT_FALSE(c.to_dict().contains("unknown_key"));
     EXPECT_THROW(tv::LabelContract::from_dict(tv::Json::array()), std::invalid_argument);
+
+    // A hand-edited clause of the wrong kind still leaves the contract in place.
+    d["clauses"] = tv::Json::array({tv::Json{{"id", "360_deal"}, {"text", 7}, {"bad", 1}}});
+    auto edited = tv::LabelContract::from_dict(d);
+    ASSERT_EQ(edited.clauses.size(), 1u);
+    EXPECT_EQ(edited.clauses[0].id, "360_deal");
+    EXPECT_TRUE(edited.has_360);
 }
 
 TEST(LabelRoster, RowsAndClausesInTableOrder) {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "core/numbers.hpp"
 
 using namespace tv;
@@ -20,6 +23,9 @@ TEST(Numbers, RoundHalfToEvenOnTheExactValue) {
 TEST(Numbers, TruncationAndFloorDivision) {
     EXPECT_EQ(py_int(2.9), 2);
     EXPECT_EQ(py_int(-2.9), -2);
+    EXPECT_EQ(py_int(1e30), std::numeric_limits<long long>::max());
+    EXPECT_EQ(py_int(-1e30), std::numeric_limits<long long>::min());
+    EXPECT_EQ(py_round_int(std::nan("")), 0);
     EXPECT_EQ(floor_div(-7, 2), -4);
     EXPECT_EQ(floor_mod(-7, 2), 1);
     EXPECT_EQ(floor_div(7, 2), 3);

@@ -201,6 +201,9 @@ TEST(PlayerRecord, MonthlyFanChurn) {
         {1, false, std::nullopt, 1000, 500, 129, 755, 1642},
         // Burned out, and the locked plan has no social hours.
         {1, true, 0.0, 1000, 500, 129, 675, 1624},
+        // Five social hours are enough to hold the casual fans; four are not.
+        {1, false, 5.0, 1000, 500, 129, 755, 1642},
+        {1, false, 4.0, 1000, 500, 129, 755, 1554},
     };
     for (const Case& c : cases) {
         Player p("A", "#FFF");
@@ -345,6 +348,19 @@ TEST(PlayerRecord, TrainingEdges) {
     EXPECT_DOUBLE_EQ(tired.skill_djing, 20);
     EXPECT_EQ(tired.fans_social, 0);
     EXPECT_DOUBLE_EQ(tired.reputation, 5);
+}
+
+// A plan with a `networking` entry trains on it even when it is zero; the
+// rivals' `network` entry only stands in where `networking` is missing.
+TEST(PlayerRecord, TrainingPrefersTheNetworkingEntry) {
+    Player p("A", "#FFF");
+    p.week_plan = Json{{"networking", 0}, {"network", 10}};
+    p._network_done_this_week = true;
+    auto r = script({});
+    ScopedRng scope(r);
+    p.apply_skill_training();
+    EXPECT_DOUBLE_EQ(p.skill_networking, 5);
+    EXPECT_DOUBLE_EQ(p.reputation, 5);
 }
 
 TEST(PlayerRecord, TrainingReadsTheLockedPlan) {

@@ -117,7 +117,8 @@ TEST(SetScoring, StyleFitByEqualityContainmentOrFirstWord) {
         bool fits;
     };
     const Case cases[] = {{"techno", true},      {"Hard Techno", true}, {"Techno (Peak Time)", true},
-                          {" ACID techno ", true}, {"Tech House", false}, {"House", false}};
+                          {" ACID techno ", true}, {"Tech House", false}, {"House", false},
+                          {"Acid\u00a0Jazz", true}};  // words split at any blank
     for (const auto& c : cases) {
         auto s = calc_set_score(set_of(5, c.style, 140), "tresor");
         EXPECT_EQ(s.score, c.fits ? 0.9 : 0.5) << c.style;

@@ -233,6 +233,15 @@ TEST(SkillUnlock, SpecialConditions) {
     }
     EXPECT_FALSE(check_special_condition(p, "track_went_viral"));
     EXPECT_FALSE(check_special_condition(p, "anything_else"));
+
+    // One viral track among others is enough, and then the viral skill opens.
+    p.tracks = {Track("Quiet", "Techno", 0.5, "Anna", 1), Track("Loud", "Techno", 0.9, "Anna", 2)};
+    EXPECT_FALSE(check_special_condition(p, "track_went_viral"));
+    p.tracks[1].went_viral = true;
+    EXPECT_TRUE(check_special_condition(p, "track_went_viral"));
+    p.skill_tree_unlocked = {"viral_instinkt"};
+    p.skill_points_earned = 5;
+    EXPECT_EQ(can_unlock(p, "viral_moment_skill"), std::make_pair(true, std::string("OK")));
 }
 
 TEST(SkillPoints, LogKeepsTheLastTwentyAwards) {

@@ -277,8 +277,13 @@ TEST(TravelCosts, RentingAndGivingUpASecondHome) {
     EXPECT_EQ(terminate_second_home(p, "london"),
               std::make_pair(true, std::string("Wohnsitz gekündigt. 1160€ Kaution zurück.")));
     EXPECT_DOUBLE_EQ(p.money, 5160);
+    // The emptied list still exists: the refusal names the city case.
     EXPECT_EQ(terminate_second_home(p, "london"),
-              std::make_pair(false, std::string("Kein Wohnsitz vorhanden.")));
+              std::make_pair(false, std::string("Kein Wohnsitz in dieser Stadt.")));
+    EXPECT_DOUBLE_EQ(p.money, 5160);
+    Player fresh("Ben", "#00DCC8");
+    EXPECT_EQ(terminate_second_home(fresh, "london"),
+              std::make_pair(false, std::string("Kein Wohnsitz in dieser Stadt.")));
 }
 
 TEST(TravelCosts, WeeklyRentOfEverySecondHome) {

@@ -20,6 +20,7 @@
 #include "media/cover_thumb.hpp"
 #include "media/music_scanner.hpp"
 #include "media/scan_fixtures.hpp"
+#include "support/scripted_random.hpp"
 #include "support/temp_dir.hpp"
 
 using namespace tv;
@@ -111,6 +112,8 @@ TEST_F(ScanTest, FixtureFolderOfEveryFormatScansIntoExactRecords) {
          std::nullopt, "Final", "F", "F Records", "", "Lo-Fi", "", std::nullopt, false},
         {"g.wav", {{"TITLE", "Wave"}, {"ARTIST", "G"}, {"BPM", "0"}}, scanfx::Picture{png, "image/png", true},
          "Wave", "G", "", "", "Techno", "", std::nullopt, true},
+        // A raw AAC stream, which TagLib itself does not open.
+        {"Hal - Stream.aac", {}, std::nullopt, "Stream", "Hal", "", "", "Techno", "", std::nullopt, false},
     };
     for (const auto& c : cases) {
         make(c.file, 4.0, c.file.find(".wav") != std::string::npos ? 128.0 : 0.0);
@@ -131,13 +134,13 @@ TEST_F(ScanTest, FixtureFolderOfEveryFormatScansIntoExactRecords) {
 
     EXPECT_EQ(result.source, "local_scan");
     EXPECT_EQ(result.scan_dir, dir.path().string());
-    EXPECT_EQ(result.total_files, 9);
-    EXPECT_EQ(result.total_found, 8);
+    EXPECT_EQ(result.total_files, 10);
+    EXPECT_EQ(result.total_found, 9);
     EXPECT_EQ(result.skipped, 1);
     EXPECT_EQ(result.bpm_from_tag, 4);
-    EXPECT_EQ(result.bpm_estimated, 4);
-    ASSERT_EQ(result.entries.size(), 8u);
-    ASSERT_EQ(sources.size(), 8u);
+    EXPECT_EQ(result.bpm_estimated, 5);
+    ASSERT_EQ(result.entries.size(), 9u);
+    ASSERT_EQ(sources.size(), 9u);
 
     // Entries follow the walk order.
     std::vector<std::string> walked;
@@ -229,6 +232,7 @@ TEST_F(ScanTest, BadInputIsSkippedAndCountedWithoutHanging) {
     for (char& ch : noise) ch = static_cast<char>(gen());
     write_bytes(dir.path() / "noise.flac", noise);
     write_bytes(dir.path() / "noise.m4a", noise);
+    write_bytes(dir.path() / "noise.aac", noise);
     const std::string whole = read_bytes(good);
     write_bytes(dir.path() / "cut.mp3", whole.substr(0, whole.size() / 3));  // truncated mid-stream
     fs::create_directories(dir.path() / "folder.mp3");                        // a folder with an audio name
@@ -246,10 +250,10 @@ TEST_F(ScanTest, BadInputIsSkippedAndCountedWithoutHanging) {
     MusicCatalog result = job.get();
     ::chmod((dir.path() / "locked").c_str(), 0755);
 
-    // good, empty x2, noise x2, cut, dangling, pipe, endless (+ hidden.wav when root can read the folder anyway)
-    EXPECT_EQ(result.total_files, locked_is_readable ? 10 : 9);
+    // good, empty x2, noise x3, cut, dangling, pipe, endless (+ hidden.wav when root can read the folder anyway)
+    EXPECT_EQ(result.total_files, locked_is_readable ? 11 : 10);
     EXPECT_EQ(result.total_found + result.skipped, result.total_files);
-    EXPECT_GE(result.skipped, 7);  // the empty, noise, dangling, pipe and endless files give no track
+    EXPECT_GE(result.skipped, 8);  // the empty, noise, dangling, pipe and endless files give no track
     auto good_track = std::find_if(result.entries.begin(), result.entries.end(),
                                    [](const CatalogTrack& t) { return t.title == "Good"; });
     ASSERT_NE(good_track, result.entries.end());
@@ -257,6 +261,7 @@ TEST_F(ScanTest, BadInputIsSkippedAndCountedWithoutHanging) {
     for (const auto& e : result.entries) {
         EXPECT_NE(fs::path(e._file_path).filename(), "empty.mp3");
         EXPECT_NE(fs::path(e._file_path).filename(), "noise.flac");
+        EXPECT_NE(fs::path(e._file_path).filename(), "noise.aac");
     }
 }
 
@@ -378,6 +383,74 @@ TEST_F(ScanTest, ParallelScanDrawsLikeASingleThreadedOne) {
     for (size_t i = 0; i < 10; ++i) EXPECT_EQ(dump_json(one.entries[i].to_dict()), dump_json(many.entries[i].to_dict()));
 }
 
+// Per kept or duplicate file, in walk order: a tempo guess when the file had
+// no usable tempo, then energy, hype and price; a file that gives no track
+// draws nothing.
+TEST_F(ScanTest, DrawsFollowTheWalkOrderAndTheOrderWithinATrack) {
+    struct File {
+        std::string name;
+        std::vector<std::pair<std::string, std::string>> tags;
+        double energy_noise, hype, price;
+    };
+    const std::vector<File> files = {
+        {"tagged.ogg", {{"TITLE", "Tagged"}, {"ARTIST", "A"}, {"GENRE", "House"}, {"BPM", "140"}}, 0.03, 0.61, 9.99},
+        {"guess.ogg", {{"TITLE", "Guess"}, {"ARTIST", "A"}, {"GENRE", "Deep House"}}, -0.02, 0.7, 20.5},
+        {"again.ogg", {{"TITLE", "TAGGED"}, {"ARTIST", "a"}, {"GENRE", "House"}, {"BPM", "140"}}, 0.01, 0.99, 24.0},
+    };
+    for (const auto& f : files) ASSERT_TRUE(scanfx::write_tags(make(f.name, 1.0), f.tags)) << f.name;
+    write_bytes(dir.path() / "broken.ogg", "");
+
+    // Whether the untagged tone gets a tempo from the beat tracker decides
+    // whether it draws a guess; learn that first.
+    std::vector<TempoSource> sources;
+    ScanOptions options;
+    options.tempo_sources = &sources;
+    (void)scan_directory(dir.path().string(), {}, {}, options);
+    ASSERT_EQ(sources.size(), 2u);
+
+    using tvtest::U;
+    tvtest::Script script;
+    std::vector<const File*> walked;
+    for (const auto& path : collect_audio_files(dir.path())) {
+        const std::string name = path.filename().string();
+        auto f = std::find_if(files.begin(), files.end(), [&](const File& x) { return x.name == name; });
+        if (f == files.end()) continue;  // broken.ogg
+        walked.push_back(&*f);
+        if (name == "guess.ogg" && std::find(sources.begin(), sources.end(), TempoSource::estimated) != sources.end())
+            script.push_back(U(121.26));
+        script.insert(script.end(), {U(f->energy_noise), U(f->hype), U(f->price)});
+    }
+    auto r = std::make_shared<tvtest::ScriptedRandom>(script);
+    MusicCatalog result;
+    {
+        ScopedRng scope(r);
+        sources.clear();
+        options.threads = 4;
+        result = scan_directory(dir.path().string(), {}, {}, options);
+    }
+    EXPECT_TRUE(r->finished());
+    EXPECT_EQ(result.skipped, 2);  // the empty file and the later of the two equal tracks
+    ASSERT_EQ(result.entries.size(), 2u);
+    const File* first_tagged = nullptr;
+    for (const File* f : walked)
+        if (f->name != "guess.ogg" && first_tagged == nullptr) first_tagged = f;
+    for (size_t i = 0; i < result.entries.size(); ++i) {
+        const CatalogTrack& t = result.entries[i];
+        const bool guess = t.title == "Guess";
+        const File& f = guess ? files[1] : *first_tagged;
+        SCOPED_TRACE(f.name);
+        EXPECT_EQ(fs::path(t._file_path).filename().string(), f.name);
+        EXPECT_EQ(t.hype, f.hype);
+        EXPECT_EQ(t.price, f.price);
+        if (!guess) {
+            EXPECT_EQ(t.energy, f.energy_noise == 0.03 ? 0.76 : 0.74);
+        } else if (sources[i] == TempoSource::estimated) {
+            EXPECT_EQ(t.bpm, 121.3);
+            EXPECT_EQ(t.energy, 0.57);
+        }
+    }
+}
+
 TEST_F(ScanTest, ReadFileTagsKeepsTheScanOnlyFields) {
     const fs::path tagged = make("x.flac");
     ASSERT_TRUE(scanfx::write_tags(tagged, {{"TITLE", "X"}, {"BPM", "132"}}));
@@ -391,6 +464,20 @@ TEST_F(ScanTest, ReadFileTagsKeepsTheScanOnlyFields) {
     ASSERT_TRUE(u);
     EXPECT_TRUE(u->bpm_estimated);
     EXPECT_FALSE(read_file_tags(dir.path() / "missing.flac"));
+}
+
+TEST_F(ScanTest, RawAacTakesItsTagsFromTheId3TagInFront) {
+    const fs::path p = dir.path() / "stream.aac";
+    ASSERT_TRUE(scanfx::run({"ffmpeg", "-nostdin", "-loglevel", "error", "-y", "-f", "lavfi", "-i",
+                             "sine=frequency=440:sample_rate=44100:duration=2", "-c:a", "aac", "-write_id3v2", "1",
+                             "-metadata", "title=Tagged Stream", "-metadata", "artist=AAC Artist", "-metadata",
+                             "TBPM=126", "file:" + p.string()}));
+    auto t = read_file_tags(p);
+    ASSERT_TRUE(t);
+    EXPECT_EQ(t->title, "Tagged Stream");
+    EXPECT_EQ(t->artist, "AAC Artist");
+    EXPECT_EQ(t->bpm, 126.0);
+    EXPECT_FALSE(t->bpm_estimated);
 }
 
 TEST(ScanCovers, FrontCoverWinsAndTransparencyIsDropped) {
