@@ -6,12 +6,12 @@ namespace tv {
 
 const std::vector<DifficultyProfile>& DIFFICULTY_PROFILES() {
     static const std::vector<DifficultyProfile> profiles{
-        {"easy", 1200.0, 200.0, 0.02, 0.1, {1, 2}, 0.25, 5, {1, 2}, 10, 0.2, 0.35, 0.7, 0.6, 2,
+        {{1200.0, 200.0, 0.02, 0.1, {1, 2}, 0.25, 5, {1, 2}, 10, 0.2, 0.35, 0.7, 0.6, 2}, "easy",
          "EINSTEIGER"},
-        {"normal", 800.0, 350.0, 0.04, 0.25, {2, 5}, 0.15, 15, {3, 7}, 20, 0.4, 0.0, 1.0, 1.0, 0,
+        {{800.0, 350.0, 0.04, 0.25, {2, 5}, 0.15, 15, {3, 7}, 20, 0.4, 0.0, 1.0, 1.0, 0}, "normal",
          "NORMAL"},
-        {"hardcore", 500.0, 600.0, 0.08, 0.4, {3, 8}, 0.08, 25, {5, 12}, 30, 0.6, -0.15, 1.5, 1.3,
-         -1, "HARDCORE"},
+        {{500.0, 600.0, 0.08, 0.4, {3, 8}, 0.08, 25, {5, 12}, 30, 0.6, -0.15, 1.5, 1.3, -1}, "hardcore",
+         "HARDCORE"},
     };
     return profiles;
 }
@@ -30,20 +30,7 @@ Balance& BALANCE() {
 const DifficultyProfile& apply_difficulty_profile(const std::string& difficulty) {
     const DifficultyProfile& p = difficulty_profile(difficulty);
     Balance& b = BALANCE();
-    b.start_money = p.start_money;
-    b.monthly_rent = p.monthly_rent;
-    b.rent_increase_yearly = p.rent_increase_yearly;
-    b.fan_plateau_chance = p.fan_plateau_chance;
-    b.fan_plateau_weeks = p.fan_plateau_weeks;
-    b.virality_threshold = p.virality_threshold;
-    b.blacklist_threshold = p.blacklist_threshold;
-    b.blacklist_duration = p.blacklist_duration;
-    b.label_drop_threshold = p.label_drop_threshold;
-    b.fee_variance = p.fee_variance;
-    b.gig_fail_reduction = p.gig_fail_reduction;
-    b.hype_decay_mult = p.hype_decay_mult;
-    b.burnout_mult = p.burnout_mult;
-    b.booking_offer_bonus = p.booking_offer_bonus;
+    static_cast<BalanceValues&>(b) = p;
     return p;
 }
 

@@ -14,8 +14,8 @@ struct Player;
 
 using IntRange = std::pair<int, int>;  // (low, high), both ends included
 
-struct DifficultyProfile {
-    std::string id;
+// The values a difficulty sets; the defaults are those of `normal`.
+struct BalanceValues {
     double start_money = 800.0;
     double monthly_rent = 350.0;
     double rent_increase_yearly = 0.04;
@@ -30,27 +30,21 @@ struct DifficultyProfile {
     double hype_decay_mult = 1.0;
     double burnout_mult = 1.0;
     int booking_offer_bonus = 0;
+};
+
+struct DifficultyProfile : BalanceValues {
+    std::string id;
     std::string label_name = "NORMAL";
 };
 
 // The values in force. A default-made record holds the values the process
 // starts with (close to `normal`, but with 3..8 blacklist weeks, a fee
 // variance of 0.5 and the negotiation weight only it carries).
-struct Balance {
-    double start_money = 800.0;
-    double monthly_rent = 350.0;
-    double rent_increase_yearly = 0.04;
-    double fan_plateau_chance = 0.25;
-    IntRange fan_plateau_weeks{2, 5};
-    double virality_threshold = 0.15;
-    double blacklist_threshold = 15;
-    IntRange blacklist_duration{3, 8};
-    double label_drop_threshold = 20;
-    double fee_variance = 0.5;
-    double gig_fail_reduction = 0.0;
-    double hype_decay_mult = 1.0;
-    double burnout_mult = 1.0;
-    int booking_offer_bonus = 0;
+struct Balance : BalanceValues {
+    Balance() {
+        blacklist_duration = {3, 8};
+        fee_variance = 0.5;
+    }
     double fee_negotiation_skill_weight = 0.005;
 };
 

@@ -16,6 +16,9 @@ namespace {
 std::mutex g_layout_mutex;
 std::optional<PathLayout> g_test_layout;
 std::atomic<bool> g_seeded{false};
+// Held while the defaults are copied, so a second thread asking for the
+// folder waits instead of reading a half-copied file.
+std::mutex g_seed_mutex;
 
 const char* kPersistentDirname = ".tonvelar_userdata";
 
@@ -37,6 +40,8 @@ PathLayout current_layout() {
 }
 
 void seed_defaults(const fs::path& target) {
+    if (g_seeded.load()) return;
+    std::lock_guard seed_lock(g_seed_mutex);
     if (g_seeded.exchange(true)) return;
     std::error_code ec;
     const fs::path shipped = current_layout().program_dir / "userdata";

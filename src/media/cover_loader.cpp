@@ -82,7 +82,7 @@ Fetched fetch(const std::string& url, const std::string& token) {
 
     for (int hop = 0; hop <= s.max_redirects; ++hop) {
         if (!current.isValid() || current.scheme().toLower() != "https" || current.host().isEmpty())
-            return {std::nullopt, Failure{"URLError", "only https addresses are fetched: " +
+            return {std::nullopt, Failure{"AddressError", "only https addresses are fetched: " +
                                                           current.toString().toStdString()}};
         QNetworkRequest req(current);
         req.setSslConfiguration(tls);
@@ -136,7 +136,7 @@ Fetched fetch(const std::string& url, const std::string& token) {
             const bool timed_out = reply->error() == QNetworkReply::OperationCanceledError ||
                                    reply->error() == QNetworkReply::TimeoutError;
             reply->deleteLater();
-            return {std::nullopt, Failure{timed_out ? "TimeoutError" : "URLError", message}};
+            return {std::nullopt, Failure{timed_out ? "TimeoutError" : "AddressError", message}};
         }
         const QByteArray body = reply->readAll();
         reply->deleteLater();
@@ -232,7 +232,7 @@ std::optional<QImage> _download_pil(const std::string& url, QSize size, const st
 
         auto img = decode_rgb(*got.body);
         if (!img) {
-            report({"UnidentifiedImageError", "cannot identify image file"});
+            report({"ImageError", "cannot identify image file"});
             return std::nullopt;
         }
         try {
@@ -245,7 +245,7 @@ std::optional<QImage> _download_pil(const std::string& url, QSize size, const st
         }
         auto scaled = scale_lanczos(*img, size.width(), size.height());
         if (!scaled) {
-            report({"ValueError", "the picture cannot be scaled"});
+            report({"ScaleError", "the picture cannot be scaled"});
             return std::nullopt;
         }
         remember(key, *scaled);
