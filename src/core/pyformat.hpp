@@ -42,7 +42,7 @@ std::optional<std::string> py_format(const std::string& text, const TParams& par
 // The shortest text that reads back as the same float ("0.1", "1.0", "1e+16").
 std::string py_repr(double x);
 
-// A value formatted with one format specification such as ".2f" or ",".
+// A value formatted the way one placeholder asks, e.g. ".2f" or ",".
 // Nothing when the format does not fit the value.
 std::optional<std::string> py_format_value(const TValue& value, const std::string& spec);
 
