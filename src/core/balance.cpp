@@ -1,6 +1,7 @@
 #include "core/balance.hpp"
 
 #include "core/player.hpp"
+#include "core/table_lookup.hpp"
 
 namespace tv {
 
@@ -17,9 +18,8 @@ const std::vector<DifficultyProfile>& DIFFICULTY_PROFILES() {
 }
 
 const DifficultyProfile& difficulty_profile(const std::string& difficulty) {
-    for (const auto& p : DIFFICULTY_PROFILES())
-        if (p.id == difficulty) return p;
-    return DIFFICULTY_PROFILES()[1];
+    const DifficultyProfile* p = find_by_id(DIFFICULTY_PROFILES(), difficulty);
+    return p ? *p : DIFFICULTY_PROFILES()[1];
 }
 
 Balance& BALANCE() {

@@ -10,6 +10,7 @@
 #include "core/player.hpp"
 #include "core/pyformat.hpp"
 #include "core/random.hpp"
+#include "core/record_fields.hpp"
 #include "core/utf8.hpp"
 
 namespace tv {
@@ -17,12 +18,6 @@ namespace tv {
 namespace {
 
 std::string cut(const std::string& s, size_t n) { return utf8::truncate(s, n); }
-
-std::string text_of(const Json& obj, const char* key) {
-    auto it = obj.find(key);
-    if (it == obj.end() || !it->is_string()) return "";
-    return it->get<std::string>();
-}
 
 // A catalogue year as the game reads it: the text, trimmed, its first four
 // characters as a whole number.
@@ -51,12 +46,6 @@ std::optional<int> parse_year(const Json& track) {
     return static_cast<int>(negative ? -value : value);
 }
 
-std::optional<double> number_of(const Json& obj, const char* key) {
-    auto it = obj.find(key);
-    if (it == obj.end() || !it->is_number()) return std::nullopt;
-    return it->get<double>();
-}
-
 }  // namespace
 
 Json ChartEntry::to_dict() const {
@@ -77,25 +66,16 @@ Json ChartEntry::to_dict() const {
 ChartEntry ChartEntry::from_dict(const Json& d) {
     ChartEntry e;
     if (!d.is_object()) return from_dict(Json::object());
-    auto text = [&](const char* k, const char* def) {
-        auto it = d.find(k);
-        return it != d.end() && it->is_string() ? it->get<std::string>() : std::string(def);
-    };
-    auto num = [&](const char* k, double def) {
-        auto it = d.find(k);
-        return it != d.end() && it->is_number() ? it->get<double>() : def;
-    };
-    e.title = text("title", "");
-    e.artist = text("artist", "");
-    e.genre = text("genre", "Techno");
-    e.hype = num("hype", 0.1);
-    e.owner = text("owner", "library");
-    e.owner_color = text("owner_color", "#888888");
-    e.release_year = static_cast<int>(py_int(num("release_year", 0)));
-    e.week_released = static_cast<int>(py_int(num("week_released", 0)));
-    e.chart_score = num("chart_score", 0.0);
-    auto it = d.find("is_player");
-    e.is_player = it != d.end() && it->is_boolean() && it->get<bool>();
+    e.title = rec::text(d, "title");
+    e.artist = rec::text(d, "artist");
+    e.genre = rec::text(d, "genre", "Techno");
+    e.hype = rec::num(d, "hype", 0.1);
+    e.owner = rec::text(d, "owner", "library");
+    e.owner_color = rec::text(d, "owner_color", "#888888");
+    e.release_year = rec::whole_int(d, "release_year", 0);
+    e.week_released = rec::whole_int(d, "week_released", 0);
+    e.chart_score = rec::num(d, "chart_score", 0.0);
+    e.is_player = rec::flag(d, "is_player", false);
     return e;
 }
 
@@ -130,9 +110,9 @@ void ChartSystem::build_from_library(const Json& catalog, int current_year) {
             const int age = std::max(0, current_year - year);
 
             double hype;
-            const std::optional<double> given = number_of(track, "hype");
-            if (given && *given > 0.05) {
-                hype = *given;
+            const double given = rec::num(track, "hype", 0.0);
+            if (given > 0.05) {
+                hype = given;
                 if (age > 7) {
                     hype *= rng().uniform(0.15, 0.35);
                     if (rng().random() < 0.15) hype = std::min(1.0, hype * 2.5);
@@ -151,12 +131,12 @@ void ChartSystem::build_from_library(const Json& catalog, int current_year) {
                 if (rng().random() < 0.15) hype = std::min(1.0, hype * 2.5);
             }
 
-            std::string genre = text_of(track, "style");
-            if (genre.empty()) genre = text_of(track, "genre");
+            std::string genre = rec::text(track, "style");
+            if (genre.empty()) genre = rec::text(track, "genre");
             if (genre.empty()) genre = "Techno";
-            std::string title = text_of(track, "title");
+            std::string title = rec::text(track, "title");
             if (title.empty()) title = "Unknown";
-            std::string artist = text_of(track, "artist");
+            std::string artist = rec::text(track, "artist");
             if (artist.empty()) artist = "Unknown";
 
             // The key comes from genre and title alone, so a chart entry and

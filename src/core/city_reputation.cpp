@@ -3,13 +3,12 @@
 #include <algorithm>
 
 #include "core/numbers.hpp"
+#include "core/record_fields.hpp"
 
 namespace tv {
 
 int CityReputation::get(const std::string& city_id) const {
-    auto it = reps.find(city_id);
-    if (it == reps.end() || !it->is_number()) return 0;
-    return static_cast<int>(py_int(it->get<double>()));
+    return rec::whole_int(reps, city_id.c_str(), 0);
 }
 
 void CityReputation::add(const std::string& city_id, int delta) {

@@ -3,19 +3,9 @@
 #include <unordered_map>
 
 #include "core/paths.hpp"
+#include "core/record_fields.hpp"
 
 namespace tv {
-
-namespace {
-
-const Json* non_empty_text(const Json& entry, const std::string& key) {
-    auto it = entry.find(key);
-    if (it == entry.end() || !it->is_string() || it->get_ref<const std::string&>().empty())
-        return nullptr;
-    return &*it;
-}
-
-}  // namespace
 
 std::string _loc(const Json& entry, const std::string& key) {
     if (!entry.is_object()) return "";
@@ -24,10 +14,10 @@ std::string _loc(const Json& entry, const std::string& key) {
         lang = get_current_language();
     } catch (...) {
     }
-    if (const Json* v = non_empty_text(entry, key + "_" + lang)) return v->get<std::string>();
-    auto it = entry.find(key);
-    if (it != entry.end() && it->is_string()) return it->get<std::string>();
-    return "";
+    // An empty translation falls back to the plain text.
+    std::string text = rec::text(entry, (key + "_" + lang).c_str());
+    if (text.empty()) text = rec::text(entry, key.c_str());
+    return text;
 }
 
 std::vector<Json> _load_custom(const std::string& filename) {
@@ -47,13 +37,13 @@ std::vector<Json> _merge(const std::vector<Json>& builtin, const std::vector<Jso
     std::vector<Json> merged(builtin);
     std::unordered_map<std::string, size_t> position;
     for (size_t i = 0; i < builtin.size(); ++i) {
-        if (const Json* id = non_empty_text(builtin[i], "id"))
-            position.emplace(id->get<std::string>(), i);
+        const std::string id = rec::text(builtin[i], "id");
+        if (!id.empty()) position.emplace(id, i);
     }
     for (const Json& entry : custom) {
-        const Json* id = entry.is_object() ? non_empty_text(entry, "id") : nullptr;
-        if (id) {
-            auto it = position.find(id->get<std::string>());
+        const std::string id = rec::text(entry, "id");
+        if (!id.empty()) {
+            auto it = position.find(id);
             if (it != position.end()) {
                 merged[it->second] = entry;
                 continue;
@@ -71,14 +61,8 @@ std::vector<Json> keep_complete(std::vector<Json> rows, std::initializer_list<co
     for (auto& row : rows) {
         if (!row.is_object()) continue;
         bool ok = true;
-        for (const char* k : text_keys) {
-            auto it = row.find(k);
-            ok = ok && it != row.end() && it->is_string();
-        }
-        for (const char* k : number_keys) {
-            auto it = row.find(k);
-            ok = ok && it != row.end() && it->is_number();
-        }
+        for (const char* k : text_keys) ok = ok && rec::opt_text(row, k).has_value();
+        for (const char* k : number_keys) ok = ok && rec::has_number(row, k);
         if (ok) out.push_back(std::move(row));
     }
     return out;

@@ -6,6 +6,7 @@
 #include "core/numbers.hpp"
 #include "core/player.hpp"
 #include "core/random.hpp"
+#include "core/table_lookup.hpp"
 #include "core/utf8.hpp"
 
 namespace tv {
@@ -19,15 +20,13 @@ const std::vector<WearRate>& WEAR_RATES() {
 }
 
 double wear_rate_for(const std::string& eq_id) {
-    for (const auto& r : WEAR_RATES())
-        if (r.id == eq_id) return r.weekly_rate;
-    return 0.004;
+    const auto* r = find_by_id(WEAR_RATES(), eq_id);
+    return r ? r->weekly_rate : 0.004;
 }
 
 double repair_cost_for(const std::string& eq_id) {
-    for (const auto& r : WEAR_RATES())
-        if (r.id == eq_id) return r.repair_cost;
-    return 300;
+    const auto* r = find_by_id(WEAR_RATES(), eq_id);
+    return r ? r->repair_cost : 300;
 }
 
 const std::vector<VenuePersonality>& VENUE_PERSONALITIES() {

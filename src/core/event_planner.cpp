@@ -10,6 +10,7 @@
 #include "core/pyformat.hpp"
 #include "core/random.hpp"
 #include "core/record_fields.hpp"
+#include "core/table_lookup.hpp"
 
 namespace tv {
 
@@ -57,9 +58,8 @@ SupportAct SupportAct::from_dict(const Json& d) {
 PlannedEvent::PlannedEvent(const std::string& format_id_, const Player& player, int current_week,
                            std::optional<SupportAct> support_act_, std::optional<std::string> genre_,
                            std::optional<double> ticket_price_) {
-    const EventFormat* fmt = &EVENT_FORMATS().front();
-    for (const auto& f : EVENT_FORMATS())
-        if (f.id == format_id_) fmt = &f;
+    const EventFormat* fmt = find_by_id(EVENT_FORMATS(), format_id_);
+    if (!fmt) fmt = &EVENT_FORMATS().front();
     format_id = fmt->id;
     name = fmt->name;
     player_name = player.name;

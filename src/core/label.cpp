@@ -8,6 +8,7 @@
 #include "core/player.hpp"
 #include "core/random.hpp"
 #include "core/record_fields.hpp"
+#include "core/table_lookup.hpp"
 
 namespace tv {
 
@@ -23,9 +24,7 @@ const std::vector<LabelRosterEntry>& LABEL_ROSTER() {
 }
 
 const LabelRosterEntry* find_label(const std::string& label_id) {
-    for (const auto& row : LABEL_ROSTER())
-        if (row.id == label_id) return &row;
-    return nullptr;
+    return find_by_id(LABEL_ROSTER(), label_id);
 }
 
 const std::vector<ContractClause>& CONTRACT_CLAUSES() {
@@ -125,10 +124,7 @@ ContractTickResult LabelContract::tick_week(Player& player, double stream_income
 
     // A clause only bites when the contract actually holds it.
     if (has_clause("social_clause")) {
-        const WeekPlan& plan = player.active_week_plan();
-        double social = 0.0;
-        if (plan.is_object() && plan.contains("social") && plan["social"].is_number())
-            social = plan["social"].get<double>();
+        const double social = rec::num(player.active_week_plan(), "social", 0.0);
         if (social < 3) {
             player.reputation = std::max(0.0, player.reputation - 2);
             res.events.emplace_back(t("label_social_clause_fail", {{"label", label_name}}), "bad");

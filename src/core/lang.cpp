@@ -8,6 +8,7 @@
 #include "core/console.hpp"
 #include "core/json_io.hpp"
 #include "core/paths.hpp"
+#include "core/record_fields.hpp"
 
 namespace tv {
 
@@ -55,12 +56,7 @@ bool supported(const std::string& code) {
 fs::path preference_path() { return userdata_path("language.json"); }
 
 std::string stored_preference() {
-    Json pref = read_json_file(preference_path(), Json::object());
-    if (pref.is_object()) {
-        auto it = pref.find("language");
-        if (it != pref.end() && it->is_string()) return it->get<std::string>();
-    }
-    return "de";
+    return rec::text(read_json_file(preference_path(), Json::object()), "language", "de");
 }
 
 // Caller holds g_mutex.

@@ -5,6 +5,8 @@
 #include "core/lang.hpp"
 #include "core/numbers.hpp"
 #include "core/player.hpp"
+#include "core/record_fields.hpp"
+#include "core/table_lookup.hpp"
 
 namespace tv {
 
@@ -33,23 +35,19 @@ Json ActiveLoan::to_dict() const {
 ActiveLoan ActiveLoan::from_dict(const Json& d) {
     ActiveLoan l;
     if (!d.is_object()) return l;
-    auto num = [&](const char* key, double fallback) {
-        return d.contains(key) && d[key].is_number() ? d[key].get<double>() : fallback;
-    };
-    l.id = d.contains("id") && d["id"].is_string() ? d["id"].get<std::string>() : "";
-    l.name = d.contains("name") && d["name"].is_string() ? d["name"].get<std::string>() : l.id;
-    l.remaining = num("remaining", 0.0);
-    l.weekly_payment = num("weekly_payment", 0.0);
-    l.weeks_left = static_cast<int>(py_int(num("weeks_left", 0)));
-    l.original = num("original", 0.0);
+    l.id = rec::text(d, "id");
+    l.name = rec::text(d, "name", l.id);
+    l.remaining = rec::num(d, "remaining", 0.0);
+    l.weekly_payment = rec::num(d, "weekly_payment", 0.0);
+    l.weeks_left = rec::whole_int(d, "weeks_left", 0);
+    l.original = rec::num(d, "original", 0.0);
     return l;
 }
 
 std::pair<bool, std::string> apply_for_loan(Player& player, const std::string& loan_id) {
     const auto options = get_loan_options();
-    const auto opt = std::find_if(options.begin(), options.end(),
-                                  [&](const LoanOption& o) { return o.id == loan_id; });
-    if (opt == options.end()) return {false, t("loan_unknown")};
+    const LoanOption* opt = find_by_id(options, loan_id);
+    if (!opt) return {false, t("loan_unknown")};
 
     auto& loans = player.loans;
     if (loans.size() >= 3) return {false, t("loan_max_reached")};

@@ -312,8 +312,7 @@ int calc_resident_chance(const Player& player, const Json& club, const Json& mix
     const double r = player.reputation;
     const std::string club_id = rec::text(club, "club_id", club_key(club));
     const auto gigs = std::count_if(player.gig_history.begin(), player.gig_history.end(), [&](const Json& g) {
-        return g.is_object() && g.contains("venue_id") && g["venue_id"].is_string() &&
-               g["venue_id"].get<std::string>() == club_id;
+        return rec::opt_text(g, "venue_id") == club_id;
     });
     const double chance = 0.35 * q + 0.3 * c + 0.2 * r +
                           0.15 * std::min(100.0, 15.0 * static_cast<double>(gigs));
@@ -380,7 +379,7 @@ std::vector<Json> get_available_resident_clubs(Player& player) {
         const std::string status = rec::text(app, "status", "");
         if (std::find(live.begin(), live.end(), status) == live.end()) continue;
         active.push_back(rec::text(app, "club_id", ""));
-        if (app.contains("id") && app["id"].is_string()) active.push_back(app["id"].get<std::string>());
+        if (auto id = rec::opt_text(app, "id")) active.push_back(*id);
     }
     auto is_active = [&](const std::string& id) {
         return std::find(active.begin(), active.end(), id) != active.end();

@@ -7,6 +7,7 @@
 #include "core/numbers.hpp"
 #include "core/player.hpp"
 #include "core/random.hpp"
+#include "core/record_fields.hpp"
 #include "core/skill_effects.hpp"
 #include "core/genres.hpp"
 
@@ -140,13 +141,8 @@ std::vector<WeekEvent> NetworkSystem::tick_week(const Player& player) {
     const int n = get_skill_bonuses(player).network_weekly;
 
     const WeekPlan& plan = player.active_week_plan();
-    double hours = 0;
-    if (plan.is_object()) {
-        if (plan.contains("networking") && plan["networking"].is_number())
-            hours = plan["networking"].get<double>();
-        else if (plan.contains("network") && plan["network"].is_number())
-            hours = plan["network"].get<double>();
-    }
+    const double hours = rec::has_number(plan, "networking") ? rec::num(plan, "networking", 0.0)
+                                                              : rec::num(plan, "network", 0.0);
     const long long g1 = py_int(0.5 * n);
     const long long g2 = static_cast<long long>(std::floor(hours / 4));
     const int growth = static_cast<int>(std::min<long long>(6, g1 + g2));
@@ -208,14 +204,13 @@ Json NetworkSystem::to_dict() const {
 NetworkSystem NetworkSystem::from_dict(const Json& d) {
     NetworkSystem net;
     if (!d.is_object() || !d.contains("npcs") || !d["npcs"].is_array()) return net;
-    for (const auto& rec : d["npcs"]) {
-        if (!rec.is_object()) continue;
+    for (const auto& row : d["npcs"]) {
+        if (!row.is_object()) continue;
         NPC npc;
-        npc.name = rec.value("name", std::string());
-        npc.role = rec.value("role", std::string("mentor"));
-        const Json rel = rec.value("relationship", Json(0));
-        npc.relationship = rel.is_number() ? static_cast<int>(py_int(rel.get<double>())) : 0;
-        npc.unlocked = rec.value("unlocked", false);
+        npc.name = row.value("name", std::string());
+        npc.role = row.value("role", std::string("mentor"));
+        npc.relationship = rec::whole_int(row, "relationship", 0);
+        npc.unlocked = row.value("unlocked", false);
         draw_details(npc);
         net.npcs.push_back(std::move(npc));
     }

@@ -9,6 +9,7 @@
 #include "core/player.hpp"
 #include "core/random.hpp"
 #include "core/record_fields.hpp"
+#include "core/table_lookup.hpp"
 
 namespace tv {
 
@@ -38,9 +39,7 @@ const std::vector<VinylTier>& VINYL_TIERS() {
 }
 
 const VinylTier* find_vinyl_tier(const std::string& tier_id) {
-    for (const auto& t : VINYL_TIERS())
-        if (t.id == tier_id) return &t;
-    return nullptr;
+    return find_by_id(VINYL_TIERS(), tier_id);
 }
 
 const std::vector<DigitalCampaign>& DIGITAL_CAMPAIGNS() {
@@ -57,9 +56,7 @@ const std::vector<DigitalCampaign>& DIGITAL_CAMPAIGNS() {
 }
 
 const DigitalCampaign* find_campaign(const std::string& campaign_id) {
-    for (const auto& c : DIGITAL_CAMPAIGNS())
-        if (c.id == campaign_id) return &c;
-    return nullptr;
+    return find_by_id(DIGITAL_CAMPAIGNS(), campaign_id);
 }
 
 bool genres_match(const std::string& label_genre, const std::string& artist_genre) {

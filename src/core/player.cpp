@@ -5,37 +5,19 @@
 #include "core/catalogs.hpp"
 #include "core/numbers.hpp"
 #include "core/random.hpp"
+#include "core/record_fields.hpp"
 
 namespace tv {
 
 namespace {
 
 // Hours a plan gives an activity; a missing or broken entry is no hours.
-double plan_hours(const WeekPlan& plan, const char* key) {
-    if (!plan.is_object()) return 0.0;
-    auto it = plan.find(key);
-    if (it == plan.end() || !it->is_number()) return 0.0;
-    return it->get<double>();
-}
+double plan_hours(const WeekPlan& plan, const char* key) { return rec::num(plan, key, 0.0); }
 
 // Rival plans name the networking hours `network`.
 double networking_hours(const WeekPlan& plan) {
     if (plan.is_object() && plan.contains("networking")) return plan_hours(plan, "networking");
     return plan_hours(plan, "network");
-}
-
-double number_or(const Json& row, const char* key, double fallback) {
-    if (!row.is_object()) return fallback;
-    auto it = row.find(key);
-    if (it == row.end() || !it->is_number()) return fallback;
-    return it->get<double>();
-}
-
-std::string text_or(const Json& row, const char* key) {
-    if (!row.is_object()) return {};
-    auto it = row.find(key);
-    if (it == row.end() || !it->is_string()) return {};
-    return it->get<std::string>();
 }
 
 bool owns(const std::vector<std::string>& ids, const std::string& id) {
@@ -60,11 +42,10 @@ Json PressMention::to_dict() const {
 
 PressMention PressMention::from_dict(const Json& d) {
     PressMention m;
-    m.outlet = text_or(d, "outlet");
-    m.text = text_or(d, "text");
-    if (d.is_object() && d.contains("positive") && d["positive"].is_boolean())
-        m.positive = d["positive"].get<bool>();
-    m.week = static_cast<int>(py_int(number_or(d, "week", 0)));
+    m.outlet = rec::text(d, "outlet");
+    m.text = rec::text(d, "text");
+    m.positive = rec::flag(d, "positive", m.positive);
+    m.week = rec::whole_int(d, "week", 0);
     return m;
 }
 
@@ -102,8 +83,8 @@ void Player::set_fans_casual(double v) { fans_casual_ = stored_count(v); }
 double Player::dj_quality() const {
     double gear = 0.3;
     for (const Json& item : get_equipment_catalog()) {
-        if (text_or(item, "id") == dj_equipment) {
-            gear = number_or(item, "quality", 0.3);
+        if (rec::text(item, "id") == dj_equipment) {
+            gear = rec::num(item, "quality", 0.3);
             break;
         }
     }
@@ -120,9 +101,9 @@ double Player::prod_quality() const {
     double s = 0.0;
     bool any = false;
     for (const Json& item : SOFTWARE_CATALOG()) {
-        const std::string id = text_or(item, "id");
+        const std::string id = rec::text(item, "id");
         if (id == "pirated_daw" || !owns(software, id)) continue;
-        const double q = number_or(item, "prod_quality", 0.0);
+        const double q = rec::num(item, "prod_quality", 0.0);
         s = any ? std::max(s, q) : q;
         any = true;
     }
@@ -161,19 +142,18 @@ std::pair<bool, std::string> Player::buy_equipment(const std::string& eq_id) {
     const std::vector<Json> catalog = get_equipment_catalog();
     const Json* item = nullptr;
     for (const Json& row : catalog) {
-        if (text_or(row, "id") == eq_id) {
+        if (rec::text(row, "id") == eq_id) {
             item = &row;
             break;
         }
     }
     // A row without a usable price cannot be sold.
-    if (item == nullptr || !item->contains("price") || !(*item)["price"].is_number())
-        return {false, "Kein Geld"};
-    const double price = (*item)["price"].get<double>();
+    if (item == nullptr || !rec::has_number(*item, "price")) return {false, "Kein Geld"};
+    const double price = rec::num(*item, "price", 0.0);
     if (money < price) return {false, "Kein Geld"};
 
     money -= price;
-    const std::string cat = text_or(*item, "cat");
+    const std::string cat = rec::text(*item, "cat");
     if (cat == "dj") {
         // The turntable stands beside the controller; any other DJ item
         // replaces the controller outright.
@@ -182,7 +162,7 @@ std::pair<bool, std::string> Player::buy_equipment(const std::string& eq_id) {
     } else if (cat == "prod") {
         if (!owns(prod_equipment, eq_id)) prod_equipment.push_back(eq_id);
     }
-    return {true, text_or(*item, "name") + " gekauft!"};
+    return {true, rec::text(*item, "name") + " gekauft!"};
 }
 
 void Player::fan_churn() {
@@ -202,9 +182,9 @@ void Player::fan_churn() {
 }
 
 long long Player::gain_fans_from_gig(const Json& venue, double crowd_score) {
-    const double capacity = number_or(venue, "capacity", 100);
+    const double capacity = rec::num(venue, "capacity", 100);
     const long long gain = py_int(capacity * crowd_score * rng().uniform(0.1, 0.25));
-    const long long tier = py_int(number_or(venue, "min_stage", 0));
+    const long long tier = rec::whole(venue, "min_stage", 0);
     const long long half = floor_div(gain, 2);
     if (tier >= 3) {
         fans_festival += half;

@@ -1,7 +1,5 @@
 #include "core/random.hpp"
 
-#include <atomic>
-#include <cmath>
 
 namespace tv {
 
@@ -18,14 +16,6 @@ long long Random::randint(long long a, long long b) {
     return a + randbelow(b - a + 1);
 }
 
-double Random::gauss(double mu, double sigma) {
-    // Box-Muller; 1 - random() keeps the logarithm away from zero.
-    const double u1 = 1.0 - random();
-    const double u2 = random();
-    const double z = std::sqrt(-2.0 * std::log(u1)) * std::cos(2.0 * M_PI * u2);
-    return mu + sigma * z;
-}
-
 SystemRandom::SystemRandom() {
     std::random_device rd;
     std::seed_seq seq{rd(), rd(), rd(), rd()};
@@ -37,7 +27,6 @@ SystemRandom::SystemRandom(uint64_t s) : engine_(s) {}
 void SystemRandom::seed(uint64_t s) {
     std::lock_guard lock(mutex_);
     engine_.seed(s);
-    has_spare_gauss_ = false;
 }
 
 uint64_t SystemRandom::bits(int k) { return engine_() >> (64 - k); }
@@ -57,25 +46,6 @@ long long SystemRandom::randbelow(long long n) {
     uint64_t r = bits(k);
     while (r >= un) r = bits(k);
     return static_cast<long long>(r);
-}
-
-double SystemRandom::gauss(double mu, double sigma) {
-    double z;
-    {
-        std::lock_guard lock(mutex_);
-        if (has_spare_gauss_) {
-            has_spare_gauss_ = false;
-            z = spare_gauss_;
-        } else {
-            double u1 = 1.0 - static_cast<double>(bits(53)) * (1.0 / 9007199254740992.0);
-            double u2 = static_cast<double>(bits(53)) * (1.0 / 9007199254740992.0);
-            double rad = std::sqrt(-2.0 * std::log(u1));
-            z = rad * std::cos(2.0 * M_PI * u2);
-            spare_gauss_ = rad * std::sin(2.0 * M_PI * u2);
-            has_spare_gauss_ = true;
-        }
-    }
-    return mu + sigma * z;
 }
 
 namespace {

@@ -24,8 +24,6 @@ public:
     virtual double uniform(double a, double b);
     // A whole number in [a, b], both ends included.
     virtual long long randint(long long a, long long b);
-    // A normally distributed float.
-    virtual double gauss(double mu, double sigma);
 
     // One element, chosen uniformly. Throws on an empty list.
     template <class T>
@@ -70,14 +68,11 @@ public:
     void seed(uint64_t s);
     double random() override;
     long long randbelow(long long n) override;
-    double gauss(double mu, double sigma) override;
 
 private:
     uint64_t bits(int k);  // k random bits, lock held by caller
     std::mutex mutex_;
     std::mt19937_64 engine_;
-    bool has_spare_gauss_ = false;
-    double spare_gauss_ = 0.0;
 };
 
 // The game-wide generator.

@@ -223,8 +223,11 @@ RemixOffer generate_remix_offer(const Player& player, int current_week) {
     if (r.random() < 0.7) entry = pick_catalog_entry();
     if (entry) {
         const Json& e = *entry;
-        o.track_name = e.contains("title") && e["title"].is_string() ? e["title"].get<std::string>()
-                                                                      : r.choice(TRACK_NAMES());
+        // The fallback name is drawn only when the record has no title.
+        if (auto title = rec::opt_text(e, "title"))
+            o.track_name = *title;
+        else
+            o.track_name = r.choice(TRACK_NAMES());
         o.artist = rec::text(e, "artist", row.name);
         o.style = rec::text(e, "style", row.style);
         o.orig_bpm = rec::num(e, "bpm", row.bpm);

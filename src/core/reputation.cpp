@@ -8,6 +8,7 @@
 #include "core/numbers.hpp"
 #include "core/player.hpp"
 #include "core/random.hpp"
+#include "core/record_fields.hpp"
 #include "core/venues.hpp"
 
 namespace tv {
@@ -40,9 +41,7 @@ std::vector<WeekEvent> check_reputation_consequences(Player& player) {
             const long long weeks =
                 rng().randint(b.blacklist_duration.first, b.blacklist_duration.second);
             player.blacklisted_venues[id] = static_cast<int>(weeks);
-            std::string name = venue.contains("name") && venue["name"].is_string()
-                                   ? venue["name"].get<std::string>()
-                                   : id;
+            std::string name = rec::text(venue, "name", id);
             if (name.empty()) name = id;
             events.emplace_back(t("event_blacklist", {{"venue", name}, {"weeks", weeks}}), "bad");
         }

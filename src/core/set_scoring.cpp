@@ -11,6 +11,7 @@
 #include "core/numbers.hpp"
 #include "core/player.hpp"
 #include "core/pyformat.hpp"
+#include "core/record_fields.hpp"
 #include "core/utf8.hpp"
 #include "core/venues.hpp"
 #include "core/world_venues.hpp"
@@ -61,12 +62,6 @@ std::string normalized_id(const std::string& venue_id) {
     for (char& c : id)
         if (c == ' ' || c == '-') c = '_';
     return id;
-}
-
-std::string text_field(const Json& obj, const char* key) {
-    auto it = obj.find(key);
-    if (it == obj.end() || !it->is_string()) return "";
-    return it->get<std::string>();
 }
 
 std::optional<double> number_field(const Json& obj, const char* key) {
@@ -132,7 +127,7 @@ VenueGenreProfile get_venue_profile(const std::string& venue_id, const Json* ven
 
     try {
         for (const auto& v : get_venues()) {
-            if (text_field(v, "id") != venue_id) continue;
+            if (rec::text(v, "id") != venue_id) continue;
             auto styles = styles_of(v);
             if (styles.empty()) continue;
             VenueGenreProfile p;
@@ -148,7 +143,7 @@ VenueGenreProfile get_venue_profile(const std::string& venue_id, const Json* ven
         for (auto city = clubs.begin(); city != clubs.end(); ++city) {
             if (!city->is_array()) continue;
             for (const auto& club : *city) {
-                if (!club.is_object() || text_field(club, "id") != venue_id) continue;
+                if (!club.is_object() || rec::text(club, "id") != venue_id) continue;
                 auto styles = styles_of(club);
                 if (styles.empty()) continue;
                 VenueGenreProfile p;
@@ -174,8 +169,8 @@ SetScore calc_set_score(const std::vector<Json>& tracks, const std::string& venu
 
     long long fitting = 0;
     for (const auto& r : records) {
-        std::string style = text_field(r, "style");
-        if (style.empty()) style = text_field(r, "genre");
+        std::string style = rec::text(r, "style");
+        if (style.empty()) style = rec::text(r, "genre");
         if (style.empty()) style = "Techno";
         style = utf8::to_lower(style);
         for (const auto& wanted : profile.styles)
@@ -255,7 +250,7 @@ SetScore calc_set_score(const std::vector<Json>& tracks, const std::string& venu
 std::pair<double, std::string> apply_set_to_gig(Player& player, const Json& offer,
                                                 double base_crowd_score, const Json* /*venue_data*/) {
     const double b = base_crowd_score;
-    const std::string venue_id = offer.is_object() ? text_field(offer, "venue_id") : "";
+    const std::string venue_id = rec::text(offer, "venue_id");
     std::string key;
     if (offer.is_object() && offer.contains("id") && !offer["id"].is_null())
         key = booking_key(offer["id"]);
@@ -276,7 +271,7 @@ std::pair<double, std::string> apply_set_to_gig(Player& player, const Json& offe
 
     const std::string first_warning = verdict.warnings.empty() ? "" : verdict.warnings.front();
     if (s >= 0.75) {
-        std::string venue_name = offer.is_object() ? text_field(offer, "venue_name") : "";
+        std::string venue_name = rec::text(offer, "venue_name");
         if (venue_name.empty()) venue_name = "den Club";
         return {py_round(std::min(1.0, 0.55 * b + 0.45 * s + 0.05), 3),
                 "Set perfekt für " + venue_name + "! (" + verdict.label + ")"};

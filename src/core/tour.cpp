@@ -6,6 +6,8 @@
 #include "core/numbers.hpp"
 #include "core/player.hpp"
 #include "core/random.hpp"
+#include "core/record_fields.hpp"
+#include "core/table_lookup.hpp"
 #include "core/venues.hpp"
 
 namespace tv {
@@ -21,10 +23,6 @@ std::vector<std::string> allowed_scopes(int stage) {
         case 4: return {"national", "international"};
         default: return {"lokal"};
     }
-}
-
-double num(const Json& row, const char* key, double fallback) {
-    return row.contains(key) && row[key].is_number() ? row[key].get<double>() : fallback;
 }
 
 }  // namespace
@@ -69,9 +67,8 @@ const std::vector<TourCity>& TOUR_CITIES() {
 Tour::Tour(const std::string& template_id, const Player& player, int start_week_)
     : player_name(player.name), start_week(start_week_) {
     const auto& templates = TOUR_TEMPLATES();
-    auto it = std::find_if(templates.begin(), templates.end(),
-                           [&](const TourTemplate& tt) { return tt.id == template_id; });
-    const TourTemplate& tmpl = it == templates.end() ? templates.front() : *it;
+    const TourTemplate* found = find_by_id(templates, template_id);
+    const TourTemplate& tmpl = found ? *found : templates.front();
     id = tmpl.id;
     name = tmpl.name;
     slots = tmpl.slots;
@@ -81,7 +78,7 @@ Tour::Tour(const std::string& template_id, const Player& player, int start_week_
     const int lowest = std::max(0, player.stage - 1);
     std::vector<Json> venues;
     for (const auto& v : VENUES()) {
-        const double ms = num(v, "min_stage", 0);
+        const double ms = rec::num(v, "min_stage", 0);
         if (ms <= player.stage && ms >= lowest) venues.push_back(v);
     }
     const auto scopes = allowed_scopes(player.stage);
@@ -101,7 +98,7 @@ Tour::Tour(const std::string& template_id, const Player& player, int start_week_
         stop.scope = city.scope;
         stop.venue_id = venue.value("id", std::string());
         stop.week = week;
-        stop.fee = py_int(num(venue, "base_fee", 0) * city.fee_factor * tmpl.cost_mult * factor);
+        stop.fee = py_int(rec::num(venue, "base_fee", 0) * city.fee_factor * tmpl.cost_mult * factor);
         stop.travel_cost = tour_travel_cost(city.scope);
         stops.push_back(std::move(stop));
         week += step;

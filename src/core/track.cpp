@@ -5,6 +5,7 @@
 
 #include "core/numbers.hpp"
 #include "core/random.hpp"
+#include "core/record_fields.hpp"
 
 namespace tv {
 
@@ -64,15 +65,11 @@ Track Track::from_dict(const Json& d) {
     Track t(d["title"].get<std::string>(), d["genre"].get<std::string>(),
             d["quality"].get<double>(), d["owner"].get<std::string>(),
             static_cast<int>(py_int(d["week_created"].get<double>())));
-    if (d.contains("streams") && d["streams"].is_number())
-        t.streams = py_int(d["streams"].get<double>());
-    if (d.contains("released") && d["released"].is_boolean()) t.released = d["released"].get<bool>();
-    if (d.contains("release_week") && d["release_week"].is_number())
-        t.release_week = static_cast<int>(py_int(d["release_week"].get<double>()));
-    t.hype = 0.5;
-    if (d.contains("hype") && d["hype"].is_number()) t.hype = d["hype"].get<double>();
-    if (d.contains("earned_total") && d["earned_total"].is_number())
-        t.earned_total = d["earned_total"].get<double>();
+    t.streams = rec::whole(d, "streams", t.streams);
+    t.released = rec::flag(d, "released", t.released);
+    t.release_week = rec::opt_int(d, "release_week");
+    t.hype = rec::num(d, "hype", 0.5);
+    t.earned_total = rec::num(d, "earned_total", t.earned_total);
     return t;
 }
 

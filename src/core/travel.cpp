@@ -7,6 +7,7 @@
 #include "core/lang.hpp"
 #include "core/numbers.hpp"
 #include "core/player.hpp"
+#include "core/record_fields.hpp"
 #include "core/skill_effects.hpp"
 #include "core/utf8.hpp"
 
@@ -82,16 +83,6 @@ std::string upper(const std::string& s) { return utf8::to_upper(s); }
 
 TravelLeg leg_of(const DirectRoute& r) { return {r.from, r.to, r.hours, r.cost, r.transport}; }
 
-int json_int(const Json& d, const char* key, int fallback) {
-    if (!d.is_object() || !d.contains(key) || !d[key].is_number()) return fallback;
-    return static_cast<int>(py_int(d[key].get<double>()));
-}
-
-std::string json_str(const Json& d, const char* key, const std::string& fallback) {
-    if (!d.is_object() || !d.contains(key) || !d[key].is_string()) return fallback;
-    return d[key].get<std::string>();
-}
-
 }  // namespace
 
 const std::vector<DirectRoute>& DIRECT_ROUTES() {
@@ -125,11 +116,11 @@ Json TravelLeg::to_dict() const {
 
 TravelLeg TravelLeg::from_dict(const Json& d) {
     TravelLeg l;
-    l.from = json_str(d, "from", "");
-    l.to = json_str(d, "to", "");
-    l.hours = json_int(d, "hours", 0);
-    l.cost = json_int(d, "cost", 0);
-    l.transport = json_str(d, "transport", "");
+    l.from = rec::text(d, "from");
+    l.to = rec::text(d, "to");
+    l.hours = rec::whole_int(d, "hours", 0);
+    l.cost = rec::whole_int(d, "cost", 0);
+    l.transport = rec::text(d, "transport");
     return l;
 }
 
@@ -150,15 +141,15 @@ Json TravelPlanEntry::to_dict() const {
 
 TravelPlanEntry TravelPlanEntry::from_dict(const Json& d) {
     TravelPlanEntry e;
-    e.destination = json_str(d, "destination", "berlin");
-    e.arrive_week = json_int(d, "arrive_week", 0);
-    e.depart_week = json_int(d, "depart_week", e.arrive_week - 1);
+    e.destination = rec::text(d, "destination", "berlin");
+    e.arrive_week = rec::whole_int(d, "arrive_week", 0);
+    e.depart_week = rec::whole_int(d, "depart_week", e.arrive_week - 1);
     if (d.is_object() && d.contains("route") && d["route"].is_array())
         for (const auto& l : d["route"]) e.route.push_back(TravelLeg::from_dict(l));
-    e.total_hours = json_int(d, "total_hours", 0);
-    e.total_cost = json_int(d, "total_cost", 0);
+    e.total_hours = rec::whole_int(d, "total_hours", 0);
+    e.total_cost = rec::whole_int(d, "total_cost", 0);
     e.gig_offer_id = d.is_object() ? d.value("gig_offer_id", Json()) : Json();
-    e.status = json_str(d, "status", "planned");
+    e.status = rec::text(d, "status", "planned");
     return e;
 }
 
@@ -171,10 +162,10 @@ Json SecondHome::to_dict() const {
 
 SecondHome SecondHome::from_dict(const Json& d) {
     SecondHome h;
-    h.city_id = json_str(d, "city_id", "");
-    h.weekly_rent = json_int(d, "weekly_rent", 0);
-    h.deposit = json_int(d, "deposit", 0);
-    h.since_week = json_int(d, "since_week", 0);
+    h.city_id = rec::text(d, "city_id");
+    h.weekly_rent = rec::whole_int(d, "weekly_rent", 0);
+    h.deposit = rec::whole_int(d, "deposit", 0);
+    h.since_week = rec::whole_int(d, "since_week", 0);
     return h;
 }
 
@@ -248,8 +239,8 @@ std::vector<TravelWarning> get_travel_warning(const Player& player, int current_
     std::vector<TravelWarning> out;
     for (const auto& offer : player.booking_offers) {
         if (!offer.is_object() || !offer.value("accepted", false)) continue;
-        const std::string city = json_str(offer, "city_id", "berlin");
-        const int gig_week = json_int(offer, "week", 0);
+        const std::string city = rec::text(offer, "city_id", "berlin");
+        const int gig_week = rec::whole_int(offer, "week", 0);
         if (city == player.current_city) continue;
         // A journey arriving in the gig week itself completes only after
         // that week's gigs, so it does not reach the gig.

@@ -162,15 +162,6 @@ std::string title(std::string_view s) {
     return out;
 }
 
-std::string capitalize(std::string_view s) {
-    std::u32string cps = decode(s);
-    for (size_t i = 0; i < cps.size(); ++i) {
-        const auto c = static_cast<UChar32>(cps[i]);
-        cps[i] = static_cast<char32_t>(i == 0 ? u_totitle(c) : u_tolower(c));
-    }
-    return encode(cps);
-}
-
 bool is_alpha(char32_t c) { return u_isalpha(static_cast<UChar32>(c)); }
 bool is_alnum(char32_t c) { return u_isalnum(static_cast<UChar32>(c)); }
 bool is_digit(char32_t c) { return u_isdigit(static_cast<UChar32>(c)); }

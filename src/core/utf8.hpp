@@ -30,9 +30,6 @@ std::string to_upper(std::string_view s);
 // title case, every other cased letter in lower case.
 std::string title(std::string_view s);
 
-// Python's str.capitalize(): first character upper case, the rest lower case.
-std::string capitalize(std::string_view s);
-
 // Strips white space (any script) at both ends.
 std::string strip(std::string_view s);
 

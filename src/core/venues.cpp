@@ -4,6 +4,7 @@
 
 #include "core/custom_content.hpp"
 #include "core/lang.hpp"
+#include "core/record_fields.hpp"
 #include "core/world_venues.hpp"
 
 namespace tv {
@@ -20,11 +21,6 @@ Json venue(const char* id, const std::string& name, int capacity, int min_stage,
                 {"genre_bonus", genre_bonus}};
 }
 
-bool truthy_text(const Json& club, const char* key) {
-    auto it = club.find(key);
-    return it != club.end() && it->is_string() && !it->get_ref<const std::string&>().empty();
-}
-
 Json number_or(const Json& club, const char* key, int fallback) {
     auto it = club.find(key);
     if (it != club.end() && it->is_number()) return *it;
@@ -33,21 +29,19 @@ Json number_or(const Json& club, const char* key, int fallback) {
 
 // A user world club as a venue of the home-city booking.
 Json club_as_venue(const std::string& city, const Json& club) {
+    // An empty text counts as no name at all.
     std::string name;
-    if (truthy_text(club, "name_de"))
+    if (!rec::text(club, "name_de").empty()) {
         name = _loc(club, "name");
-    else if (truthy_text(club, "club_name"))
-        name = club["club_name"].get<std::string>();
-    else if (truthy_text(club, "name"))
-        name = club["name"].get<std::string>();
+    } else {
+        name = rec::text(club, "club_name");
+        if (name.empty()) name = rec::text(club, "name");
+    }
 
-    Json fee = 100;
-    if (auto it = club.find("base_fee"); it != club.end() && it->is_number())
-        fee = *it;
-    else if (auto jt = club.find("fee_base"); jt != club.end() && jt->is_number())
-        fee = *jt;
+    const Json fee = rec::has_number(club, "base_fee") ? number_or(club, "base_fee", 100)
+                                                       : number_or(club, "fee_base", 100);
 
-    return Json{{"id", truthy_text(club, "id") ? club["id"].get<std::string>() : std::string()},
+    return Json{{"id", rec::text(club, "id")},
                 {"name", name},
                 {"city", city},
                 {"capacity", number_or(club, "capacity", 100)},
@@ -83,14 +77,13 @@ std::vector<Json> get_venues() {
     try {
         std::unordered_set<std::string> ids;
         for (const Json& v : venues)
-            if (v.contains("id") && v["id"].is_string()) ids.insert(v["id"].get<std::string>());
+            if (auto id = rec::opt_text(v, "id")) ids.insert(*id);
         const Json clubs = get_world_clubs();
         for (auto city = clubs.begin(); city != clubs.end(); ++city) {
             if (!city->is_array()) continue;
             for (const Json& club : *city) {
                 if (!club.is_object()) continue;
-                auto flag = club.find("_custom");
-                if (flag == club.end() || !flag->is_boolean() || !flag->get<bool>()) continue;
+                if (!rec::flag(club, "_custom", false)) continue;
                 Json v = club_as_venue(city.key(), club);
                 const std::string id = v["id"].get<std::string>();
                 if (ids.count(id)) continue;

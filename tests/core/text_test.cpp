@@ -20,7 +20,6 @@ TEST(Utf8, CaseMappingAndLettersOfAnyScript) {
     EXPECT_EQ(utf8::title("deep house"), "Deep House");
     EXPECT_EQ(utf8::title("drum'n'bass"), "Drum'N'Bass");  // as str.title() does
     EXPECT_EQ(utf8::title("ÉLECTRO-pop"), "Électro-Pop");
-    EXPECT_EQ(utf8::capitalize("tECHNO"), "Techno");
     EXPECT_TRUE(utf8::is_alpha(U'ж'));
     EXPECT_TRUE(utf8::is_alpha(U'東'));
     EXPECT_FALSE(utf8::is_alnum(U'-'));

@@ -13,7 +13,6 @@ const char* kind_name(Draw::Kind k) {
         case Draw::Uniform: return "uniform()";
         case Draw::Randint: return "randint()";
         case Draw::Below: return "randbelow()/choice()";
-        case Draw::Gauss: return "gauss()";
     }
     return "?";
 }
@@ -53,7 +52,5 @@ long long ScriptedRandom::randint(long long a, long long b) {
     EXPECT_TRUE(v >= a && v <= b) << "scripted randint " << v << " outside " << a << ".." << b;
     return v;
 }
-
-double ScriptedRandom::gauss(double, double) { return next(Draw::Gauss, "gauss()").value; }
 
 }  // namespace tvtest

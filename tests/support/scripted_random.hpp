@@ -18,7 +18,7 @@
 namespace tvtest {
 
 struct Draw {
-    enum Kind { Random, Uniform, Randint, Below, Gauss } kind;
+    enum Kind { Random, Uniform, Randint, Below } kind;
     double value;
 };
 
@@ -26,7 +26,6 @@ inline Draw R(double v) { return {Draw::Random, v}; }      // random()
 inline Draw U(double v) { return {Draw::Uniform, v}; }     // uniform(a, b) -> v
 inline Draw I(long long v) { return {Draw::Randint, static_cast<double>(v)}; }  // randint(a, b) -> v
 inline Draw B(long long v) { return {Draw::Below, static_cast<double>(v)}; }    // randbelow(n) -> v (choice, shuffle, sample)
-inline Draw G(double v) { return {Draw::Gauss, v}; }       // gauss(mu, sigma) -> v
 
 using Script = std::vector<Draw>;
 
@@ -38,7 +37,6 @@ public:
     long long randbelow(long long n) override;
     double uniform(double a, double b) override;
     long long randint(long long a, long long b) override;
-    double gauss(double mu, double sigma) override;
 
     bool finished() const { return pos_ == script_.size(); }
     size_t used() const { return pos_; }
