@@ -6,8 +6,8 @@
 #include <atomic>
 #include <string>
 
-#include "core/lang.hpp"
-#include "core/paths.hpp"
+#include "core/base/lang.hpp"
+#include "core/base/paths.hpp"
 
 namespace tvtest {
 

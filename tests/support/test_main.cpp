@@ -2,7 +2,7 @@
 // real one or see what another test left behind.
 #include <gtest/gtest.h>
 
-#include "core/random.hpp"
+#include "core/base/random.hpp"
 #include "support/temp_dir.hpp"
 
 namespace {

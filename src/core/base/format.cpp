@@ -1,0 +1,61 @@
+#include "core/base/format.hpp"
+
+#include <cmath>
+#include <cstdio>
+
+#include "core/base/lang.hpp"
+
+namespace tv {
+
+std::string group_thousands(double amount, int decimals, char group_sep, char dec_sep) {
+    char buf[512];
+    std::snprintf(buf, sizeof buf, "%.*f", decimals, amount);
+    std::string s(buf);
+    bool neg = false;
+    if (!s.empty() && s[0] == '-') {
+        neg = true;
+        s.erase(0, 1);
+    }
+    std::string int_part = s;
+    std::string frac;
+    if (const size_t dot = s.find('.'); dot != std::string::npos) {
+        int_part = s.substr(0, dot);
+        frac = s.substr(dot + 1);
+    }
+    std::string grouped;
+    const size_t n = int_part.size();
+    for (size_t k = 0; k < n; ++k) {
+        grouped.push_back(int_part[k]);
+        const size_t left = n - k - 1;
+        if (left > 0 && left % 3 == 0) grouped.push_back(group_sep);
+    }
+    std::string out = neg ? "-" : "";
+    out += grouped;
+    if (!frac.empty()) {
+        out.push_back(dec_sep);
+        out += frac;
+    }
+    return out;
+}
+
+std::string fmt_money(double amount) {
+    std::string lang = "de";
+    try {
+        lang = get_current_language();
+    } catch (...) {
+    }
+    if (lang == "en") return "€" + group_thousands(amount, 2, ',', '.');
+    return group_thousands(amount, 2, '.', ',') + "€";
+}
+
+std::string fmt_fans(long long f) {
+    char buf[64];
+    if (f >= 1000000) {
+        std::snprintf(buf, sizeof buf, "%.1fM", static_cast<double>(f) / 1000000.0);
+        return buf;
+    }
+    if (f >= 1000) return std::to_string(f / 1000) + "K";
+    return std::to_string(f);
+}
+
+}  // namespace tv

@@ -1,0 +1,141 @@
+#include "core/base/lang.hpp"
+
+#include <fstream>
+#include <memory>
+#include <mutex>
+#include <unordered_map>
+
+#include "core/base/console.hpp"
+#include "core/base/json_io.hpp"
+#include "core/base/paths.hpp"
+#include "core/base/record_fields.hpp"
+
+namespace tv {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using TextMap = std::unordered_map<std::string, std::string>;
+
+struct LangState {
+    std::string code = "de";
+    std::shared_ptr<const TextMap> current;
+    std::shared_ptr<const TextMap> fallback;
+};
+
+std::mutex g_mutex;
+bool g_loaded = false;
+LangState g_state;
+
+std::shared_ptr<const TextMap> load_file(const std::string& code) {
+    auto map = std::make_shared<TextMap>();
+    const fs::path path = assets_dir() / "lang" / (code + ".json");
+    std::error_code ec;
+    if (!fs::exists(path, ec)) return map;
+    try {
+        Json data = read_json_file_strict(path);
+        if (!data.is_object()) throw std::runtime_error("not a JSON object");
+        for (auto it = data.begin(); it != data.end(); ++it) {
+            if (it.key() == "_meta") continue;
+            if (it.value().is_string()) (*map)[it.key()] = it.value().get<std::string>();
+        }
+    } catch (const std::exception& e) {
+        console_line("[LANG] Fehler beim Laden von " + code + ".json: " + e.what());
+        return std::make_shared<TextMap>();
+    }
+    return map;
+}
+
+bool supported(const std::string& code) {
+    for (const auto& [c, name] : LANGUAGES())
+        if (c == code) return true;
+    return false;
+}
+
+fs::path preference_path() { return userdata_path("language.json"); }
+
+std::string stored_preference() {
+    return rec::text(read_json_file(preference_path(), Json::object()), "language", "de");
+}
+
+// Caller holds g_mutex.
+std::string load_locked(std::optional<std::string> code) {
+    std::string c = code ? *code : stored_preference();
+    if (!supported(c)) c = "de";
+    LangState next;
+    next.code = c;
+    next.fallback = load_file("de");
+    if (c == "de") {
+        next.current = next.fallback;
+    } else {
+        auto other = load_file(c);
+        next.current = other->empty() ? next.fallback : other;
+    }
+    g_state = std::move(next);
+    g_loaded = true;
+    return c;
+}
+
+LangState snapshot() {
+    std::lock_guard lock(g_mutex);
+    if (!g_loaded) load_locked(std::nullopt);
+    return g_state;
+}
+
+std::string lookup(const LangState& s, const std::string& key) {
+    if (s.current) {
+        auto it = s.current->find(key);
+        if (it != s.current->end() && !it->second.empty()) return it->second;
+    }
+    if (s.fallback) {
+        auto it = s.fallback->find(key);
+        if (it != s.fallback->end() && !it->second.empty()) return it->second;
+    }
+    return key;
+}
+
+}  // namespace
+
+const std::vector<std::pair<std::string, std::string>>& LANGUAGES() {
+    static const std::vector<std::pair<std::string, std::string>> langs = {
+        {"de", "Deutsch"},
+        {"en", "English"},
+    };
+    return langs;
+}
+
+std::string load_language(std::optional<std::string> code) {
+    std::lock_guard lock(g_mutex);
+    return load_locked(std::move(code));
+}
+
+void save_language(const std::string& code) {
+    try {
+        // One line with a blank after the colon, as the shipped default has it.
+        Json line = code;
+        write_file_atomic(preference_path(), "{\"language\": " + dump_json(line, -1) + "}");
+    } catch (const std::exception& e) {
+        console_line(std::string("[LANG] Fehler beim Speichern der Sprache: ") + e.what());
+    }
+    load_language(code);
+}
+
+std::string get_current_language() { return snapshot().code; }
+
+std::string t(const std::string& key) { return lookup(snapshot(), key); }
+
+std::string t(const std::string& key, const TParams& params) {
+    std::string text = lookup(snapshot(), key);
+    if (params.empty()) return text;
+    auto filled = format_named(text, params);
+    return filled ? *filled : text;
+}
+
+void reset_language_for_testing() {
+    std::lock_guard lock(g_mutex);
+    g_loaded = false;
+    g_state = LangState{};
+}
+
+}  // namespace tv

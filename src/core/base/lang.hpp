@@ -1,0 +1,37 @@
+#pragma once
+// Translation: keys to texts of the current language, German as fallback,
+// the key itself as last resort.
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/base/named_format.hpp"
+
+namespace tv {
+
+// The supported languages in display order: code, display name.
+const std::vector<std::pair<std::string, std::string>>& LANGUAGES();
+
+// Loads a language and makes it current; without a code, the stored
+// preference. Returns the code now current.
+std::string load_language(std::optional<std::string> code = std::nullopt);
+
+// Stores the preference and loads the language (even when the write fails).
+void save_language(const std::string& code);
+
+// "de" or "en".
+std::string get_current_language();
+
+// The text of a key; placeholders stay as they are.
+std::string t(const std::string& key);
+
+// The text of a key with its named placeholders filled; a text that cannot be
+// filled is returned unfilled. An empty list of values behaves like t(key).
+std::string t(const std::string& key, const TParams& params);
+
+// Drops the loaded maps so the next use loads afresh (tests).
+void reset_language_for_testing();
+
+}  // namespace tv

@@ -1,0 +1,63 @@
+#include "core/base/numbers.hpp"
+
+#include <cfenv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+
+namespace tv {
+
+double round_half_even(double x, int ndigits) {
+    if (!std::isfinite(x)) return x;
+    if (ndigits < 0) {
+        const double p = std::pow(10.0, -ndigits);
+        return std::nearbyint(x / p) * p;
+    }
+    if (ndigits > 300) return x;
+    // printf converts the exact binary value and breaks exact ties to even,
+    // which is what the rules were written against.
+    char buf[512];
+    std::snprintf(buf, sizeof buf, "%.*f", ndigits, x);
+    return std::strtod(buf, nullptr);
+}
+
+namespace {
+// Converting a double beyond the range of long long is undefined; hold it at
+// the ends instead (no game value comes near them).
+long long to_whole(double x) {
+    constexpr double lo = -9223372036854775808.0;  // -2^63, exact
+    constexpr double hi = 9223372036854775808.0;   // 2^63, exact
+    if (std::isnan(x)) return 0;
+    if (x <= lo) return std::numeric_limits<long long>::min();
+    if (x >= hi) return std::numeric_limits<long long>::max();
+    return static_cast<long long>(x);
+}
+}  // namespace
+
+long long round_half_even_int(double x) {
+    // nearbyint follows the current rounding mode; the default is to-nearest-even.
+    return to_whole(std::nearbyint(x));
+}
+
+long long trunc_toward_zero(double x) { return to_whole(std::trunc(x)); }
+
+long long floor_div(long long a, long long b) {
+    long long q = a / b;
+    if ((a % b != 0) && ((a < 0) != (b < 0))) --q;
+    return q;
+}
+
+long long floor_mod(long long a, long long b) {
+    long long m = a % b;
+    if (m != 0 && ((m < 0) != (b < 0))) m += b;
+    return m;
+}
+
+double clamp(double x, double lo, double hi) {
+    if (x < lo) return lo;
+    if (x > hi) return hi;
+    return x;
+}
+
+}  // namespace tv

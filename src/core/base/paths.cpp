@@ -1,0 +1,102 @@
+#include "core/base/paths.hpp"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <mutex>
+
+namespace tv {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::mutex g_layout_mutex;
+std::optional<PathLayout> g_test_layout;
+std::atomic<bool> g_seeded{false};
+// Held while the defaults are copied, so a second thread asking for the
+// folder waits instead of reading a half-copied file.
+std::mutex g_seed_mutex;
+
+const char* kPersistentDirname = ".tonvelar_userdata";
+
+[[maybe_unused]] fs::path executable_dir() {
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (ec) return fs::current_path(ec);
+    return exe.parent_path();
+}
+
+PathLayout current_layout() {
+    std::lock_guard lock(g_layout_mutex);
+    if (g_test_layout) return *g_test_layout;
+#ifdef TONVELAR_RUN_FROM_PROJECT
+    return PathLayout{fs::path(TONVELAR_PROJECT_DIR), true};
+#else
+    return PathLayout{executable_dir(), false};
+#endif
+}
+
+void seed_defaults(const fs::path& target) {
+    if (g_seeded.load()) return;
+    std::lock_guard seed_lock(g_seed_mutex);
+    if (g_seeded.exchange(true)) return;
+    std::error_code ec;
+    const fs::path shipped = current_layout().program_dir / "userdata";
+    fs::directory_iterator it(shipped, ec);
+    if (ec) return;
+    for (const auto& entry : it) {
+        std::error_code e2;
+        if (!entry.is_regular_file(e2)) continue;
+        const fs::path dest = target / entry.path().filename();
+        if (fs::exists(fs::symlink_status(dest, e2))) continue;
+        fs::copy_file(entry.path(), dest, fs::copy_options::none, e2);
+        if (e2) continue;
+        auto when = fs::last_write_time(entry.path(), e2);
+        if (!e2) fs::last_write_time(dest, when, e2);
+    }
+}
+
+}  // namespace
+
+fs::path home_dir() {
+    if (const char* home = std::getenv("HOME"); home && *home) return fs::path(home);
+    if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir) return fs::path(pw->pw_dir);
+    return fs::path(".");
+}
+
+fs::path program_dir() { return current_layout().program_dir; }
+
+fs::path assets_dir() { return program_dir() / "assets"; }
+
+bool run_from_project() { return current_layout().run_from_project; }
+
+fs::path userdata_dir() {
+    const PathLayout layout = current_layout();
+    if (layout.run_from_project) {
+        fs::path dir = layout.program_dir / "userdata";
+        fs::create_directories(dir);
+        return dir;
+    }
+    fs::path dir = home_dir() / kPersistentDirname;
+    fs::create_directories(dir);
+    seed_defaults(dir);
+    return dir;
+}
+
+fs::path userdata_path(const std::string& filename) {
+    fs::path dir = userdata_dir();
+    if (filename.empty()) return dir;
+    return dir / filename;
+}
+
+void set_path_layout_for_testing(std::optional<PathLayout> layout) {
+    std::lock_guard lock(g_layout_mutex);
+    g_test_layout = std::move(layout);
+}
+
+void reset_seed_flag_for_testing() { g_seeded = false; }
+
+}  // namespace tv

@@ -1,0 +1,179 @@
+#include "core/base/utf8.hpp"
+
+#include <unicode/uchar.h>
+
+namespace tv::utf8 {
+
+namespace {
+
+// Decodes one sequence at s[i]; returns its length or 0 when malformed.
+size_t decode_one(std::string_view s, size_t i, char32_t& out) {
+    const auto b0 = static_cast<unsigned char>(s[i]);
+    if (b0 < 0x80) {
+        out = b0;
+        return 1;
+    }
+    size_t len;
+    char32_t cp;
+    char32_t min;
+    if ((b0 & 0xE0) == 0xC0) {
+        len = 2; cp = b0 & 0x1F; min = 0x80;
+    } else if ((b0 & 0xF0) == 0xE0) {
+        len = 3; cp = b0 & 0x0F; min = 0x800;
+    } else if ((b0 & 0xF8) == 0xF0) {
+        len = 4; cp = b0 & 0x07; min = 0x10000;
+    } else {
+        return 0;
+    }
+    if (i + len > s.size()) return 0;
+    for (size_t k = 1; k < len; ++k) {
+        const auto b = static_cast<unsigned char>(s[i + k]);
+        if ((b & 0xC0) != 0x80) return 0;
+        cp = (cp << 6) | (b & 0x3F);
+    }
+    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
+    out = cp;
+    return len;
+}
+
+template <class F>
+std::string map_code_points(std::string_view s, F f) {
+    std::string out;
+    out.reserve(s.size());
+    for (char32_t c : decode(s)) append(out, f(c));
+    return out;
+}
+
+}  // namespace
+
+void append(std::string& out, char32_t c) {
+    if (c < 0x80) {
+        out.push_back(static_cast<char>(c));
+    } else if (c < 0x800) {
+        out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else if (c < 0x10000) {
+        out.push_back(static_cast<char>(0xE0 | (c >> 12)));
+        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else {
+        out.push_back(static_cast<char>(0xF0 | (c >> 18)));
+        out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    }
+}
+
+std::u32string decode(std::string_view s) {
+    std::u32string out;
+    out.reserve(s.size());
+    size_t i = 0;
+    while (i < s.size()) {
+        char32_t c;
+        size_t n = decode_one(s, i, c);
+        if (n == 0) {
+            out.push_back(static_cast<unsigned char>(s[i]));
+            ++i;
+        } else {
+            out.push_back(c);
+            i += n;
+        }
+    }
+    return out;
+}
+
+std::string encode(std::u32string_view s) {
+    std::string out;
+    out.reserve(s.size());
+    for (char32_t c : s) append(out, c);
+    return out;
+}
+
+bool is_valid(std::string_view s) {
+    size_t i = 0;
+    while (i < s.size()) {
+        char32_t c;
+        size_t n = decode_one(s, i, c);
+        if (n == 0) return false;
+        i += n;
+    }
+    return true;
+}
+
+std::string repair(std::string_view s) {
+    if (is_valid(s)) return std::string(s);
+    return encode(decode(s));
+}
+
+size_t length(std::string_view s) {
+    size_t count = 0;
+    size_t i = 0;
+    while (i < s.size()) {
+        char32_t c;
+        size_t n = decode_one(s, i, c);
+        i += n == 0 ? 1 : n;
+        ++count;
+    }
+    return count;
+}
+
+std::string substr(std::string_view s, size_t start, size_t n) {
+    std::u32string cps = decode(s);
+    if (start >= cps.size()) return {};
+    return encode(std::u32string_view(cps).substr(start, n));
+}
+
+std::string truncate(std::string_view s, size_t n) { return substr(s, 0, n); }
+
+std::string to_lower(std::string_view s) {
+    return map_code_points(s, [](char32_t c) { return static_cast<char32_t>(u_tolower(static_cast<UChar32>(c))); });
+}
+
+std::string to_upper(std::string_view s) {
+    std::string out;
+    out.reserve(s.size());
+    for (char32_t c : decode(s)) {
+        if (c == U'ß') {  // the one full mapping players meet: "ß" -> "SS"
+            out += "SS";
+            continue;
+        }
+        append(out, static_cast<char32_t>(u_toupper(static_cast<UChar32>(c))));
+    }
+    return out;
+}
+
+namespace {
+bool is_cased(char32_t c) { return u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_CASED); }
+}  // namespace
+
+std::string title(std::string_view s) {
+    std::string out;
+    out.reserve(s.size());
+    bool prev_cased = false;
+    for (char32_t c : decode(s)) {
+        const bool cased = is_cased(c);
+        if (cased) {
+            c = prev_cased ? static_cast<char32_t>(u_tolower(static_cast<UChar32>(c)))
+                           : static_cast<char32_t>(u_totitle(static_cast<UChar32>(c)));
+        }
+        prev_cased = cased;
+        append(out, c);
+    }
+    return out;
+}
+
+bool is_alpha(char32_t c) { return u_isalpha(static_cast<UChar32>(c)); }
+bool is_alnum(char32_t c) { return u_isalnum(static_cast<UChar32>(c)); }
+bool is_digit(char32_t c) { return u_isdigit(static_cast<UChar32>(c)); }
+bool is_space(char32_t c) { return u_isUWhiteSpace(static_cast<UChar32>(c)) || c == U'\x1c' || c == U'\x1d' || c == U'\x1e' || c == U'\x1f'; }
+
+std::string strip(std::string_view s) {
+    std::u32string cps = decode(s);
+    size_t b = 0;
+    size_t e = cps.size();
+    while (b < e && is_space(cps[b])) ++b;
+    while (e > b && is_space(cps[e - 1])) --e;
+    return encode(std::u32string_view(cps).substr(b, e - b));
+}
+
+}  // namespace tv::utf8

@@ -1,0 +1,143 @@
+#pragma once
+// Remix commissions: artists ask the player to remix a track for a fee and a
+// share of the remix's streaming income. One commission is worked on at a
+// time; delivery grades it, pays it, files it in the collection and starts
+// its streaming.
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/base/json_io.hpp"
+
+namespace tv {
+
+struct Player;
+
+struct RemixArtist {
+    std::string name;
+    std::string label;
+    std::string style;
+    int bpm = 130;
+    int rep_bonus = 0;
+};
+
+// The commissioning artists of a career stage; stages above 3 use stage 3.
+const std::vector<RemixArtist>& remix_artists_for_stage(int stage);
+const std::vector<std::vector<RemixArtist>>& ARTISTS_BY_STAGE();
+// Titles for commissions that do not come from the catalogue.
+const std::vector<std::string>& TRACK_NAMES();
+
+// One commission; the same record is the offer, the active commission and
+// the delivered remix. The delivery fields stay empty until delivery.
+// Rivals file delivered remixes in a reduced form with `fee_earned` and no
+// `streaming_active`; those never stream.
+struct RemixOffer {
+    std::string id;
+    std::string artist;
+    std::string label;
+    std::string track_name;
+    std::string style = "Techno";
+    double orig_bpm = 128;
+    int fee = 0;
+    int streaming_pct = 15;
+    int deadline = 0;
+    int week_offered = 0;
+    int rep_bonus = 0;
+    std::string status = "open";  // open, accepted, declined, completed, expired
+    int quality = 0;
+    long long streams_earned = 0;
+    bool from_catalog = false;
+    std::optional<std::string> grade;
+    std::optional<std::string> feedback;
+    std::optional<int> week_completed;
+    std::optional<bool> streaming_active;
+    std::optional<int> fee_earned;  // rivals' reduced form only
+
+    Json to_dict() const;
+    static RemixOffer from_dict(const Json& d);
+};
+
+// What the remix page hands over at delivery.
+struct RemixDecisions {
+    std::string struktur = "original";  // original, kreativ
+    std::string bpm = "behalten";       // behalten, anpassen
+    std::string element = "synths";     // vocals, synths, drums, bass
+    std::string zeit = "normal";        // schnell, normal, viel
+    double minigame_score = 0;          // 0..100
+    std::optional<RemixOffer> offer;    // the commission judged
+    double minigame_max = 100;
+};
+
+struct StreamingBreakdownItem {
+    std::string type;  // "track" or "remix"
+    std::string name;
+    long long streams = 0;
+    double earned = 0.0;
+    std::optional<int> pct;  // remixes: the player's share in percent
+};
+
+struct StreamingWeek {
+    long long streams = 0;
+    double earned = 0.0;
+    std::vector<StreamingBreakdownItem> items;  // tracks first, then remixes
+};
+
+// A paid remix fee noted for the weekly turn's finance record.
+struct PendingIncome {
+    double amount = 0.0;
+    std::string label;
+    std::string type = "remix";
+
+    Json to_dict() const;
+    static PendingIncome from_dict(const Json& d);
+};
+
+// The outcome of a delivery; no quality when there was nothing to deliver.
+struct RemixResult {
+    std::optional<int> quality;
+    std::string feedback;
+    int earned = 0;
+    int rep_gain = 0;
+    std::string grade;
+};
+
+// The grade a delivered remix of that quality earns, with what it pays.
+struct RemixGrade {
+    std::string grade;
+    std::string feedback_key;
+    double rep_factor = 1.0;
+    double fee_share = 1.0;
+};
+RemixGrade remix_grade_for(int quality);
+
+// The player's remix fields always exist; kept as the entry point the
+// callers use before reading them.
+void init_remix_system(Player& player);
+RemixOffer* get_active_remix(Player& player);
+const RemixOffer* get_active_remix(const Player& player);
+
+// A new offer for the player's stage; not stored.
+RemixOffer generate_remix_offer(const Player& player, int current_week);
+
+// Withdraws open offers whose deadline week has passed, so ignored offers
+// stop blocking new ones. Returns how many were withdrawn.
+int expire_remix_offers(Player& player, int current_week);
+int count_open_remix_offers(const Player& player);
+
+std::pair<bool, std::string> accept_remix(Player& player, const RemixOffer& offer);
+
+int calc_remix_quality(const RemixDecisions& decisions, const Player& player);
+
+// Delivers the active commission in `current_week`.
+RemixResult submit_remix(Player& player, RemixDecisions decisions, int current_week);
+
+// The week's streams of released tracks and delivered remixes. Draws the
+// remixes' streams and adds them to their `streams_earned`: call once a week.
+StreamingWeek calc_weekly_streaming(Player& player);
+// The same figures as expected values, drawing nothing and changing nothing,
+// for previews.
+StreamingWeek estimate_weekly_streaming(const Player& player);
+
+}  // namespace tv

@@ -1,0 +1,103 @@
+#include "core/content/catalogs.hpp"
+
+#include <string>
+
+#include "core/content/custom_content.hpp"
+#include "core/base/lang.hpp"
+
+namespace tv {
+
+namespace {
+
+Json gear(const char* id, const std::string& name, const char* cat, int price, double quality,
+          const char* desc_key) {
+    return Json{{"id", id}, {"name", name}, {"cat", cat}, {"price", price},
+                {"quality", quality}, {"desc", t(desc_key)}};
+}
+
+// Money in the tables is a whole number where it is whole and a float where
+// it has cents, so that a save or an export keeps the value as written.
+Json money(double v) {
+    if (v == static_cast<double>(static_cast<long long>(v))) return Json(static_cast<long long>(v));
+    return Json(v);
+}
+
+Json software(const char* id, const std::string& name, double monthly, double onetime,
+              double prod_quality, double dj_quality, double crash_risk, const std::string& desc) {
+    return Json{{"id", id},
+                {"name", name},
+                {"monthly", money(monthly)},
+                {"onetime", money(onetime)},
+                {"prod_quality", prod_quality},
+                {"dj_quality", dj_quality},
+                {"crash_risk", crash_risk},
+                {"desc", desc}};
+}
+
+Json distributor(const char* id, const char* name, const char* desc_key, double monthly,
+                 double royalty, double hype_bonus, double playlist_chance, int min_stage) {
+    return Json{{"id", id},
+                {"name", name},
+                {"desc", t(desc_key)},
+                {"monthly", monthly},
+                {"royalty", royalty},
+                {"hype_bonus", hype_bonus},
+                {"playlist_chance", playlist_chance},
+                {"min_stage", min_stage}};
+}
+
+}  // namespace
+
+const std::vector<Json>& EQUIPMENT_CATALOG() {
+    static const std::vector<Json> table = {
+        gear("ctrl_cheap", "USB CONTROLLER", "dj", 150, 0.4, "equip_desc_ctrl_cheap"),
+        gear("ctrl_mid", "PRO-CONTROLLER 400", "dj", 350, 0.6, "equip_desc_ctrl_mid"),
+        gear("ctrl_pro", "PRO-CONTROLLER 1000", "dj", 1200, 0.75, "equip_desc_ctrl_pro"),
+        gear("cdj_setup", "DUAL-DECK + MIXER PRO", "dj", 4800, 0.9, "equip_desc_cdj"),
+        gear("full_booth", "FESTIVAL BOOTH", "dj", 12000, 1.0, "equip_desc_booth"),
+        gear("technics", "VINYL TURNTABLE MK7", "dj", 3200, 0.85, "equip_desc_vinyl"),
+        gear("interface", "AUDIO INTERFACE", "prod", 120, 0.3, "equip_desc_interface"),
+        gear("monitors", t("equip_name_monitors"), "prod", 600, 0.5, "equip_desc_monitors"),
+        gear("synth", "SYNTHESIZER", "prod", 450, 0.4, "equip_desc_synth"),
+        gear("sampler", "SAMPLER MK2", "prod", 500, 0.35, "equip_desc_sampler"),
+        gear("studio_full", t("equip_name_profi"), "prod", 8000, 1.0, "equip_desc_studio"),
+    };
+    return table;
+}
+
+const std::vector<Json>& SOFTWARE_CATALOG() {
+    static const std::vector<Json> table = {
+        software("pirated_daw", t("equip_name_pirated"), 0, 0, -0.3, 0.0, 0.15, t("equip_desc_pirated")),
+        software("ableton_intro", "STUDIO DAW INTRO", 0, 99, 0.4, 0.0, 0.0, t("equip_desc_daw_intro")),
+        software("ableton_suite", "STUDIO DAW SUITE", 0, 799, 0.85, 0.0, 0.0, t("equip_desc_daw_suite")),
+        software("serato", "DJ PERFORMANCE PRO", 9.99, 0, 0.0, 0.15, 0.0, "DJ Performance +15%"),
+        software("splice", "SAMPLE CLOUD", 7.99, 0, 0.2, 0.0, 0.0, t("equip_desc_splice")),
+        software("beatport_str", "TRACK STORE PRO", 19.99, 0, 0.0, 0.05, 0.0, t("equip_desc_beatport")),
+    };
+    return table;
+}
+
+const std::vector<Json>& DISTRIBUTOR_CATALOG() {
+    static const std::vector<Json> table = {
+        distributor("tunecore_basic", "TonvDist Basic", "equip_desc_einfach", 9.99, 1.0, 0.0, 0.02, 0),
+        distributor("distrokid", "SwiftDist", "equip_desc_indie", 19.99, 1.0, 0.05, 0.05, 0),
+        distributor("amuse_pro", "ArtistRoute Pro", "equip_desc_profi_dist", 49.99, 1.0, 0.12, 0.12, 1),
+    };
+    return table;
+}
+
+std::vector<Json> get_equipment_catalog() {
+    return _merge(EQUIPMENT_CATALOG(),
+                  keep_complete(_load_custom("custom_equipment.json"), {"id", "name", "cat"}, {"price"}));
+}
+
+std::vector<Json> get_software_catalog() {
+    return _merge(SOFTWARE_CATALOG(), keep_complete(_load_custom("custom_software.json"), {"id", "name"}, {}));
+}
+
+std::vector<Json> get_distributor_catalog() {
+    return _merge(DISTRIBUTOR_CATALOG(),
+                  keep_complete(_load_custom("custom_distributors.json"), {"id", "name"}, {}));
+}
+
+}  // namespace tv

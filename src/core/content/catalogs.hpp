@@ -1,0 +1,31 @@
+#pragma once
+// The shop catalogues: DJ and production gear, software and music
+// distributors. Each row is a JSON object so that a user's own entries keep
+// every key the content editor gave them.
+//
+// Gear rows:        id, name, cat ("dj" | "prod"), price, quality, desc
+// Software rows:    id, name, monthly, onetime, prod_quality, dj_quality, crash_risk, desc
+// Distributor rows: id, name, desc, monthly, royalty, hype_bonus, playlist_chance, min_stage
+//
+// The built-in tables take their translated texts the first time they are
+// used and keep them for the rest of the run. The get_ functions merge the
+// user's files over them afresh on every call.
+#include <vector>
+
+#include "core/base/json_io.hpp"
+
+namespace tv {
+
+// The built-in rows alone, in shop order.
+const std::vector<Json>& EQUIPMENT_CATALOG();
+const std::vector<Json>& SOFTWARE_CATALOG();
+const std::vector<Json>& DISTRIBUTOR_CATALOG();
+
+// Built-ins merged with custom_equipment.json, custom_software.json and
+// custom_distributors.json: a user row with a built-in id takes that row's
+// place, other user rows follow in file order. A new list on every call.
+std::vector<Json> get_equipment_catalog();
+std::vector<Json> get_software_catalog();
+std::vector<Json> get_distributor_catalog();
+
+}  // namespace tv

@@ -1,0 +1,82 @@
+#include "core/content/custom_content.hpp"
+
+#include <unordered_map>
+
+#include "core/base/paths.hpp"
+#include "core/base/record_fields.hpp"
+
+namespace tv {
+
+std::string _loc(const Json& entry, const std::string& key) {
+    if (!entry.is_object()) return "";
+    std::string lang = "de";
+    try {
+        lang = get_current_language();
+    } catch (...) {
+    }
+    // An empty translation falls back to the plain text.
+    std::string text = rec::text(entry, (key + "_" + lang).c_str());
+    if (text.empty()) text = rec::text(entry, key.c_str());
+    return text;
+}
+
+std::vector<Json> _load_custom(const std::string& filename) {
+    std::vector<Json> out;
+    try {
+        Json data = read_json_file(userdata_path(filename), Json::array());
+        if (!data.is_array()) return out;
+        for (auto& entry : data)
+            if (entry.is_object()) out.push_back(std::move(entry));
+    } catch (...) {
+        out.clear();
+    }
+    return out;
+}
+
+std::vector<Json> _merge(const std::vector<Json>& builtin, const std::vector<Json>& custom) {
+    std::vector<Json> merged(builtin);
+    std::unordered_map<std::string, size_t> position;
+    for (size_t i = 0; i < builtin.size(); ++i) {
+        const std::string id = rec::text(builtin[i], "id");
+        if (!id.empty()) position.emplace(id, i);
+    }
+    for (const Json& entry : custom) {
+        const std::string id = rec::text(entry, "id");
+        if (!id.empty()) {
+            auto it = position.find(id);
+            if (it != position.end()) {
+                merged[it->second] = entry;
+                continue;
+            }
+        }
+        merged.push_back(entry);
+    }
+    return merged;
+}
+
+std::vector<Json> keep_complete(std::vector<Json> rows, std::initializer_list<const char*> text_keys,
+                                std::initializer_list<const char*> number_keys) {
+    std::vector<Json> out;
+    out.reserve(rows.size());
+    for (auto& row : rows) {
+        if (!row.is_object()) continue;
+        bool ok = true;
+        for (const char* k : text_keys) ok = ok && rec::opt_text(row, k).has_value();
+        for (const char* k : number_keys) ok = ok && rec::has_number(row, k);
+        if (ok) out.push_back(std::move(row));
+    }
+    return out;
+}
+
+bool save_custom_entries(const std::string& filename, const std::vector<Json>& entries) {
+    try {
+        Json list = Json::array();
+        for (const Json& e : entries) list.push_back(e);
+        write_json_file(userdata_path(filename), list, 2, false);
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+}  // namespace tv

@@ -1,0 +1,100 @@
+#include "core/content/venues.hpp"
+
+#include <unordered_set>
+
+#include "core/content/custom_content.hpp"
+#include "core/base/lang.hpp"
+#include "core/base/record_fields.hpp"
+#include "core/content/world_venues.hpp"
+
+namespace tv {
+
+namespace {
+
+Json venue(const char* id, const std::string& name, int capacity, int min_stage, int base_fee,
+           std::vector<std::string> genre_bonus) {
+    return Json{{"id", id},
+                {"name", name},
+                {"capacity", capacity},
+                {"min_stage", min_stage},
+                {"base_fee", base_fee},
+                {"genre_bonus", genre_bonus}};
+}
+
+Json number_or(const Json& club, const char* key, int fallback) {
+    auto it = club.find(key);
+    if (it != club.end() && it->is_number()) return *it;
+    return Json(fallback);
+}
+
+// A user world club as a venue of the home-city booking.
+Json club_as_venue(const std::string& city, const Json& club) {
+    // An empty text counts as no name at all.
+    std::string name;
+    if (!rec::text(club, "name_de").empty()) {
+        name = _loc(club, "name");
+    } else {
+        name = rec::text(club, "club_name");
+        if (name.empty()) name = rec::text(club, "name");
+    }
+
+    const Json fee = rec::has_number(club, "base_fee") ? number_or(club, "base_fee", 100)
+                                                       : number_or(club, "fee_base", 100);
+
+    return Json{{"id", rec::text(club, "id")},
+                {"name", name},
+                {"city", city},
+                {"capacity", number_or(club, "capacity", 100)},
+                {"min_stage", number_or(club, "min_stage", 0)},
+                {"min_rep", number_or(club, "min_rep", 0)},
+                {"base_fee", fee},
+                {"genre_bonus", Json::array()}};
+}
+
+}  // namespace
+
+const std::vector<Json>& VENUES() {
+    static const std::vector<Json> table = {
+        venue("living_room", t("venue_wohnzimmer"), 20, 0, 50, {}),
+        venue("bar_klein", "KIEZ-BAR", 80, 0, 130, {"TECHNO", "HOUSE"}),
+        venue("bar_mittel", "SZENEKNEIPE", 150, 1, 200, {"TECHNO", "MINIMAL", "ACID"}),
+        venue("club_klein", "UNDERGROUND CLUB", 300, 1, 400, {"TECHNO", "INDUSTRIAL", "ACID"}),
+        venue("club_mittel", "STADTCLUB", 600, 2, 900, {"HOUSE", "TECHNO", "DRUM & BASS"}),
+        venue("club_gross", "GROSSCLUB", 1200, 2, 2000, {"HOUSE", "TRANCE", "TECHNO"}),
+        venue("warehouse", "WAREHOUSE RAVE", 2000, 3, 3000, {"TECHNO", "INDUSTRIAL", "HARDCORE"}),
+        venue("festival_small", "OPEN AIR", 3000, 3, 4000, {"TECHNO", "HOUSE", "TRANCE"}),
+        venue("arena_club", "ARENA CLUB", 5000, 3, 6000, {"HOUSE", "DRUM & BASS", "GARAGE"}),
+        venue("festival_mid", "FESTIVAL STAGE", 8000, 4, 12000, {}),
+        venue("festival_main", "MAIN STAGE", 25000, 4, 30000, {}),
+    };
+    return table;
+}
+
+std::vector<Json> get_venues() {
+    std::vector<Json> venues =
+        _merge(VENUES(), keep_complete(_load_custom("custom_venues.json"), {"id", "name"},
+                                       {"capacity", "min_stage", "base_fee"}));
+    try {
+        std::unordered_set<std::string> ids;
+        for (const Json& v : venues)
+            if (auto id = rec::opt_text(v, "id")) ids.insert(*id);
+        const Json clubs = get_world_clubs();
+        for (auto city = clubs.begin(); city != clubs.end(); ++city) {
+            if (!city->is_array()) continue;
+            for (const Json& club : *city) {
+                if (!club.is_object()) continue;
+                if (!rec::flag(club, "_custom", false)) continue;
+                Json v = club_as_venue(city.key(), club);
+                const std::string id = v["id"].get<std::string>();
+                if (ids.count(id)) continue;
+                ids.insert(id);
+                venues.push_back(std::move(v));
+            }
+        }
+    } catch (...) {
+        // keep the venues gathered so far
+    }
+    return venues;
+}
+
+}  // namespace tv

@@ -1,0 +1,19 @@
+#pragma once
+// The clubs of the home city. Rows are JSON objects:
+//   id, name, capacity, min_stage, base_fee, genre_bonus (upper-case style words)
+// A venue's min_stage is also its tier for the fans won there.
+#include <vector>
+
+#include "core/base/json_io.hpp"
+
+namespace tv {
+
+// The built-in venues, smallest first; texts fixed on first use.
+const std::vector<Json>& VENUES();
+
+// VENUES merged with custom_venues.json, followed by the user's own world
+// clubs as local venues (those also carry `city` and `min_rep`). A new list
+// on every call.
+std::vector<Json> get_venues();
+
+}  // namespace tv

@@ -1,0 +1,43 @@
+#pragma once
+// The world map: 36 cities with their position, the stage from which they
+// open up and the travel cost from home, and the clubs of each city. Users
+// add clubs of their own in custom_clubs.json; they are merged in on every
+// read so that an edit in the content editor shows at the next offers.
+#include <string>
+#include <vector>
+
+#include "core/base/json_io.hpp"
+
+namespace tv {
+
+struct WorldCity {
+    std::string id;
+    std::string name;     // the same in both languages
+    std::string country;  // two-letter code
+    int x = 0;            // position in a 1000 x 500 map frame
+    int y = 0;
+    int stage_min = 0;    // stage from which offers come and travel opens
+    int travel_cost = 0;  // euros, for a world-club offer when the player is elsewhere
+    std::string region;   // "local", "regional", "national" or "international"
+    std::string desc;
+};
+
+// The cities in map order; descriptions fixed in the language of first use.
+const std::vector<WorldCity>& WORLD_CITIES();
+
+// The built-in clubs: a JSON object from city id to the list of that city's
+// clubs (id, name, capacity, min_rep, min_stage, fee_base). Never holds user
+// clubs.
+const Json& WORLD_CLUBS();
+
+// A fresh copy of WORLD_CLUBS with the user's clubs merged in: a user club
+// replaces the club with its id in its city, in place, or joins the end of
+// that city's list (a city without built-in clubs gets a list). The copy is
+// the caller's to change.
+Json get_world_clubs();
+
+// Writes the clubs (each with its `city_id`) as the whole of custom_clubs.json.
+// False when the file cannot be written.
+bool save_custom_clubs(const std::vector<Json>& clubs_with_city);
+
+}  // namespace tv

@@ -1,0 +1,106 @@
+#include "core/growth/loans.hpp"
+
+#include <algorithm>
+
+#include "core/base/lang.hpp"
+#include "core/base/numbers.hpp"
+#include "core/player/player.hpp"
+#include "core/base/record_fields.hpp"
+#include "core/base/table_lookup.hpp"
+
+namespace tv {
+
+double LoanOption::weekly_instalment() const { return amount * (1 + rate) / weeks; }
+
+std::vector<LoanOption> get_loan_options() {
+    return {
+        {"klein", t("loan_name_klein"), 1000, 0.08, 12, 0, 0, t("loan_quick")},
+        {"mittel", t("loan_name_mittel"), 5000, 0.12, 24, 0, 10, t("loan_bank")},
+        {"label", "LABEL ADVANCE", 15000, 0.2, 52, 2, 30, t("loan_label")},
+        {"investor", "INVESTOR", 50000, 0.15, 104, 3, 50, t("investor_deal")},
+    };
+}
+
+Json ActiveLoan::to_dict() const {
+    Json d = Json::object();
+    d["id"] = id;
+    d["name"] = name;
+    d["remaining"] = remaining;
+    d["weekly_payment"] = weekly_payment;
+    d["weeks_left"] = weeks_left;
+    d["original"] = original;
+    return d;
+}
+
+ActiveLoan ActiveLoan::from_dict(const Json& d) {
+    ActiveLoan l;
+    if (!d.is_object()) return l;
+    l.id = rec::text(d, "id");
+    l.name = rec::text(d, "name", l.id);
+    l.remaining = rec::num(d, "remaining", 0.0);
+    l.weekly_payment = rec::num(d, "weekly_payment", 0.0);
+    l.weeks_left = rec::whole_int(d, "weeks_left", 0);
+    l.original = rec::num(d, "original", 0.0);
+    return l;
+}
+
+std::pair<bool, std::string> apply_for_loan(Player& player, const std::string& loan_id) {
+    const auto options = get_loan_options();
+    const LoanOption* opt = find_by_id(options, loan_id);
+    if (!opt) return {false, t("loan_unknown")};
+
+    auto& loans = player.loans;
+    if (loans.size() >= 3) return {false, t("loan_max_reached")};
+    if (std::any_of(loans.begin(), loans.end(), [&](const ActiveLoan& l) { return l.id == loan_id; }))
+        return {false, t("loan_already_active", {{"name", opt->name}})};
+    if (player.stage < opt->min_stage)
+        return {false, t("loan_stage_needed", {{"stage", opt->min_stage}, {"name", opt->name}})};
+    if (player.reputation < opt->min_rep)
+        return {false, t("loan_rep_needed",
+                         {{"rep", static_cast<long long>(opt->min_rep)}, {"name", opt->name}})};
+
+    player.money += opt->amount;
+    ActiveLoan loan;
+    loan.id = opt->id;
+    loan.name = opt->name;
+    loan.remaining = opt->amount * (1 + opt->rate);
+    loan.weekly_payment = opt->weekly_instalment();
+    loan.weeks_left = opt->weeks;
+    loan.original = opt->amount;
+    loans.push_back(std::move(loan));
+    return {true, t("loan_success", {{"name", opt->name},
+                                     {"amount", static_cast<long long>(opt->amount)},
+                                     {"weekly", round_half_even_int(opt->weekly_instalment())}})};
+}
+
+std::vector<WeekEvent> process_loans(Player& player) {
+    std::vector<WeekEvent> events;
+    std::vector<ActiveLoan> staying;
+    for (auto& loan : player.loans) {
+        const double payment = std::min(loan.weekly_payment, loan.remaining);
+        player.money -= payment;
+        loan.remaining -= payment;
+        loan.weeks_left -= 1;
+        // A remainder of a cent or less is forgiven.
+        if (loan.remaining <= 0.01 || loan.weeks_left <= 0) {
+            events.emplace_back(t("loan_repaid_msg", {{"name", loan.name}}), "good");
+        } else {
+            staying.push_back(std::move(loan));
+        }
+    }
+    player.loans = std::move(staying);
+
+    if (player.money < -2000) {
+        player.reputation = std::max(0.0, player.reputation - 3);
+        events.emplace_back(t("money_crisis"), "bad");
+    }
+    return events;
+}
+
+double get_total_debt(const Player& player) {
+    double total = 0.0;
+    for (const auto& l : player.loans) total += l.remaining;
+    return total;
+}
+
+}  // namespace tv

@@ -1,0 +1,53 @@
+#pragma once
+// Loans: four offers, at most three running and never two of one kind, paid
+// back in equal weekly instalments that already include the interest.
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/base/json_io.hpp"
+#include "core/player/week_event.hpp"
+
+namespace tv {
+
+struct Player;
+
+struct LoanOption {
+    std::string id;
+    std::string name;  // translated
+    double amount = 0;
+    double rate = 0;  // interest on the whole loan, not per year
+    int weeks = 1;
+    int min_stage = 0;
+    double min_rep = 0;
+    std::string desc;  // translated
+
+    // amount x (1 + rate) / weeks
+    double weekly_instalment() const;
+};
+
+// The four offers, built on every call so their texts follow the language.
+std::vector<LoanOption> get_loan_options();
+
+struct ActiveLoan {
+    std::string id;
+    std::string name;  // the offer's name when the loan was taken
+    double remaining = 0;
+    double weekly_payment = 0;  // fixed when taken; every reader uses it
+    int weeks_left = 0;
+    double original = 0;
+
+    Json to_dict() const;
+    static ActiveLoan from_dict(const Json& d);
+};
+
+std::pair<bool, std::string> apply_for_loan(Player& player, const std::string& loan_id);
+
+// One week's instalments, then the penalty for deep debt (money below
+// -2000), which applies with or without loans.
+std::vector<WeekEvent> process_loans(Player& player);
+
+double get_total_debt(const Player& player);
+
+}  // namespace tv

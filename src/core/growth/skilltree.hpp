@@ -1,0 +1,85 @@
+#pragma once
+// The skill tree: 48 skills in six branches, bought with skill points that
+// weekly activity earns, and the endgame goals bought with money.
+//
+// Unlocking applies a few one-off effects at once (skill levels, reputation,
+// fans, weekly income); the lasting effects are derived from the unlocked
+// ids on every call of get_skill_bonuses and never stored.
+
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "core/base/json_io.hpp"
+
+namespace tv {
+
+struct Player;
+
+struct SkillDef {
+    std::string id;
+    std::string ast;  // branch id
+    int cost = 1;
+    int row = 0;
+    int col = 0;
+    std::string name;                        // translated when the table is built
+    std::vector<std::string> required;       // all needed (`requires` is a C++ keyword)
+    std::vector<std::string> requires_also;  // cross-branch, all needed
+    std::vector<std::string> conflicts;      // none may be unlocked
+    std::string desc;                        // translated when the table is built
+    Json effect = Json::object();            // effect name -> number or flag, in table order
+    bool legendary = false;
+    std::string special;  // career condition id, empty when none
+};
+
+// The 48 skills in table order; the order decides which missing requirement
+// is reported first. Texts are taken on first use and kept until restart.
+const std::vector<SkillDef>& SKILLS();
+const std::unordered_map<std::string, const SkillDef*>& SKILL_BY_ID();
+// Null for an unknown id.
+const SkillDef* find_skill(const std::string& id);
+
+// Branch id -> colour, and branch id -> display name, in branch order.
+const Json& AST_COLORS();
+const Json& AST_NAMES();
+
+struct EndgameGoal {
+    std::string id;
+    std::string name;
+    std::string desc;
+    int min_stage = 0;
+    long long min_fans = 0;
+    long long cost = 0;
+    Json reward = Json::object();  // reward key -> value, in table order
+};
+
+// The 14 endgame goals in table order; texts taken on first use.
+const std::vector<EndgameGoal>& ENDGAME_GOALS();
+
+// The skill fields are plain members of Player, so there is nothing left to
+// create; kept so the weekly turn reads as the rules describe it.
+void init_skill_tree(Player& player);
+
+// Available points: earned minus spent, never below 0.
+int calc_skill_points(const Player& player);
+
+// Adds `amount`; a non-empty (already translated) reason is logged as
+// "+N (reason)", keeping the last 20 lines.
+void earn_skill_points(Player& player, int amount, const std::string& reason = "");
+
+// The week's activity points; returns their sum. `gig_result` is the week's
+// best gig grade when the weekly turn has one ("GREAT" or "OK" earn points).
+int process_weekly_skill_points(Player& player, int current_week,
+                                const std::optional<std::string>& gig_result = std::nullopt);
+
+// (allowed, "OK") or (false, the first reason that blocks the skill).
+std::pair<bool, std::string> can_unlock(const Player& player, const std::string& skill_id);
+
+bool check_special_condition(const Player& player, const std::string& condition);
+
+// Unlocks the skill, pays its cost and applies its one-off effects.
+std::pair<bool, std::string> unlock_skill(Player& player, const std::string& skill_id);
+
+}  // namespace tv

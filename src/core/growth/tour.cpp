@@ -1,0 +1,154 @@
+#include "core/growth/tour.hpp"
+
+#include <algorithm>
+
+#include "core/base/lang.hpp"
+#include "core/base/numbers.hpp"
+#include "core/player/player.hpp"
+#include "core/base/random.hpp"
+#include "core/base/record_fields.hpp"
+#include "core/base/table_lookup.hpp"
+#include "core/content/venues.hpp"
+
+namespace tv {
+
+namespace {
+
+std::vector<std::string> allowed_scopes(int stage) {
+    switch (stage) {
+        case 0: return {"lokal"};
+        case 1: return {"lokal", "regional"};
+        case 2: return {"lokal", "regional", "national"};
+        case 3: return {"regional", "national", "international"};
+        case 4: return {"national", "international"};
+        default: return {"lokal"};
+    }
+}
+
+}  // namespace
+
+const std::vector<std::pair<std::string, int>>& TRAVEL_COSTS() {
+    static const std::vector<std::pair<std::string, int>> costs = {
+        {"lokal", 0}, {"regional", 150}, {"national", 400}, {"international", 1200}};
+    return costs;
+}
+
+int tour_travel_cost(const std::string& scope) {
+    for (const auto& [s, cost] : TRAVEL_COSTS())
+        if (s == scope) return cost;
+    return 0;
+}
+
+const std::vector<TourTemplate>& TOUR_TEMPLATES() {
+    static const std::vector<TourTemplate> templates = {
+        {"weekend", t("tour_weekend"), 3, 2, 0, 1.0, 1.1},
+        {"regional", t("tour_regional"), 5, 4, 1, 1.2, 1.25},
+        {"national", t("tour_national"), 8, 6, 2, 1.5, 1.4},
+        {"eu_tour", t("tour_eu"), 12, 8, 3, 2.0, 1.6},
+        {"world", t("tour_world"), 20, 16, 4, 3.0, 2.0},
+    };
+    return templates;
+}
+
+const std::vector<TourCity>& TOUR_CITIES() {
+    static const std::vector<TourCity> cities = {
+        {"Berlin", "lokal", 1.3},           {"Hamburg", "regional", 1.1},
+        {"Frankfurt", "regional", 1.1},     {"Köln", "regional", 1.0},
+        {"München", "regional", 1.15},      {"Leipzig", "regional", 1.05},
+        {"Wien", "national", 1.2},          {"Zürich", "national", 1.4},
+        {"Amsterdam", "national", 1.3},     {"London", "international", 1.5},
+        {"Paris", "international", 1.4},    {"Detroit", "international", 1.6},
+        {"New York", "international", 1.7}, {"Tokyo", "international", 1.8},
+        {"Ibiza", "international", 2.0},
+    };
+    return cities;
+}
+
+Tour::Tour(const std::string& template_id, const Player& player, int start_week_)
+    : player_name(player.name), start_week(start_week_) {
+    const auto& templates = TOUR_TEMPLATES();
+    const TourTemplate* found = find_by_id(templates, template_id);
+    const TourTemplate& tmpl = found ? *found : templates.front();
+    id = tmpl.id;
+    name = tmpl.name;
+    slots = tmpl.slots;
+    fan_bonus = tmpl.fan_bonus;
+    cost_mult = tmpl.cost_mult;
+
+    const int lowest = std::max(0, player.stage - 1);
+    std::vector<Json> venues;
+    for (const auto& v : VENUES()) {
+        const double ms = rec::num(v, "min_stage", 0);
+        if (ms <= player.stage && ms >= lowest) venues.push_back(v);
+    }
+    const auto scopes = allowed_scopes(player.stage);
+    std::vector<TourCity> cities;
+    for (const auto& c : TOUR_CITIES())
+        if (std::find(scopes.begin(), scopes.end(), c.scope) != scopes.end()) cities.push_back(c);
+
+    int week = start_week;
+    const int step = std::max(1, tmpl.duration_weeks / tmpl.slots);
+    for (int i = 0; i < tmpl.slots; ++i) {
+        if (venues.empty() || cities.empty()) break;
+        const Json& venue = rng().choice(venues);
+        const TourCity& city = rng().choice(cities);
+        const double factor = rng().uniform(0.8, 1.3);
+        TourStop stop;
+        stop.city = city.name;
+        stop.scope = city.scope;
+        stop.venue_id = venue.value("id", std::string());
+        stop.week = week;
+        stop.fee = trunc_toward_zero(rec::num(venue, "base_fee", 0) * city.fee_factor * tmpl.cost_mult * factor);
+        stop.travel_cost = tour_travel_cost(city.scope);
+        stops.push_back(std::move(stop));
+        week += step;
+    }
+    end_week = stops.empty() ? start_week + tmpl.duration_weeks : stops.back().week;
+}
+
+std::optional<TourStopResult> Tour::play_stop(int stop_idx, double crowd_score, Player& player) {
+    if (stop_idx < 0 || stop_idx >= static_cast<int>(stops.size())) return std::nullopt;
+    TourStop& stop = stops[static_cast<size_t>(stop_idx)];
+    if (stop.played) return std::nullopt;
+
+    stop.played = true;
+    const std::string result = crowd_score > 0.7 ? "great" : crowd_score > 0.4 ? "ok" : "bad";
+    stop.result = result;
+
+    long long fee = stop.fee;
+    if (player.has_agent) fee = trunc_toward_zero(static_cast<double>(fee) * (1 - player.agent_cut));
+    player.money += static_cast<double>(fee - stop.travel_cost);
+    player.total_earned += static_cast<double>(fee);
+    total_earned += static_cast<double>(fee);
+    total_costs += stop.travel_cost;
+
+    const long long fans = trunc_toward_zero(crowd_score * 50 * fan_bonus);
+    player.fans_festival += fans / 2;
+    player.fans_social += fans / 2;
+    stop.fans_gain = fans;
+
+    if (result == "great") player.reputation = std::min(100.0, player.reputation + 1.5);
+    if (result == "bad") player.reputation = std::max(0.0, player.reputation - 2);
+
+    TourStopResult out;
+    if (stops_remaining() == 0) {
+        completed = true;
+        active = false;
+        out.completed = true;
+        out.bonus_fans = trunc_toward_zero(fan_bonus * 500);
+        player.fans_social += out.bonus_fans;
+        player.reputation = std::min(100.0, player.reputation + 3);
+        return out;
+    }
+    out.fee = fee;
+    out.fans = fans;
+    out.result = result;
+    return out;
+}
+
+int Tour::stops_remaining() const {
+    return static_cast<int>(
+        std::count_if(stops.begin(), stops.end(), [](const TourStop& s) { return !s.played; }));
+}
+
+}  // namespace tv

@@ -1,0 +1,352 @@
+#include "core/growth/travel.hpp"
+
+#include <algorithm>
+#include <deque>
+#include <unordered_set>
+
+#include "core/base/lang.hpp"
+#include "core/base/numbers.hpp"
+#include "core/player/player.hpp"
+#include "core/base/record_fields.hpp"
+#include "core/growth/skill_effects.hpp"
+#include "core/base/utf8.hpp"
+
+namespace tv {
+
+namespace {
+
+std::vector<DirectRoute> build_routes() {
+    std::vector<DirectRoute> r = {
+        {"berlin", "hamburg", 2, 35, "Zug"},
+        {"berlin", "koeln", 4, 60, "Zug"},
+        {"berlin", "muenchen", 6, 80, "Zug"},
+        {"berlin", "frankfurt", 4, 55, "Zug"},
+        {"hamburg", "koeln", 4, 50, "Zug"},
+        {"hamburg", "frankfurt", 3, 50, "Zug"},
+        {"muenchen", "frankfurt", 3, 45, "Zug"},
+        {"koeln", "frankfurt", 1, 30, "Zug"},
+        {"frankfurt", "amsterdam", 5, 80, "Zug/Flug"},
+        {"frankfurt", "brussels", 3, 65, "Zug"},
+        {"frankfurt", "zuerich", 3, 60, "Zug"},
+        {"frankfurt", "wien", 7, 90, "Zug"},
+        {"frankfurt", "prag", 5, 70, "Zug"},
+        {"berlin", "prag", 5, 60, "Zug"},
+        {"berlin", "wien", 9, 100, "Zug"},
+        {"berlin", "warschau", 6, 70, "Zug"},
+        {"amsterdam", "brussels", 2, 40, "Zug"},
+        {"amsterdam", "london", 3, 120, "Flug/Eurostar"},
+        {"frankfurt", "london", 2, 120, "Flug"},
+        {"frankfurt", "paris", 1, 90, "Flug"},
+        {"frankfurt", "barcelona", 2, 130, "Flug"},
+        {"frankfurt", "stockholm", 2, 110, "Flug"},
+        {"frankfurt", "budapest", 2, 95, "Flug"},
+        {"frankfurt", "ibiza", 2, 150, "Flug"},
+        {"frankfurt", "tbilisi", 4, 180, "Flug"},
+        {"london", "paris", 1, 90, "Eurostar"},
+        {"london", "barcelona", 2, 130, "Flug"},
+        {"london", "ibiza", 2, 160, "Flug"},
+        {"paris", "barcelona", 6, 90, "Zug/Flug"},
+        {"amsterdam", "stockholm", 2, 100, "Flug"},
+        {"amsterdam", "prag", 2, 80, "Flug"},
+        {"amsterdam", "warschau", 2, 90, "Flug"},
+        {"frankfurt", "new_york", 9, 650, "Flug"},
+        {"london", "new_york", 8, 600, "Flug"},
+        {"amsterdam", "new_york", 8, 620, "Flug"},
+        {"new_york", "chicago", 2, 150, "Flug"},
+        {"new_york", "detroit", 1, 120, "Flug"},
+        {"new_york", "miami", 3, 180, "Flug"},
+        {"new_york", "sao_paulo", 10, 800, "Flug"},
+        {"frankfurt", "tokyo", 12, 900, "Flug"},
+        {"london", "tokyo", 12, 880, "Flug"},
+        {"frankfurt", "seoul", 11, 880, "Flug"},
+        {"frankfurt", "singapore", 12, 750, "Flug"},
+        {"singapore", "melbourne", 8, 600, "Flug"},
+        {"singapore", "tokyo", 7, 500, "Flug"},
+        {"singapore", "seoul", 6, 450, "Flug"},
+        {"frankfurt", "melbourne", 21, 1400, "Flug"},
+        {"dubai", "melbourne", 13, 900, "Flug"},
+        {"dubai", "tokyo", 9, 700, "Flug"},
+        {"dubai", "singapore", 7, 500, "Flug"},
+        {"frankfurt", "dubai", 6, 400, "Flug"},
+        {"london", "dubai", 7, 420, "Flug"},
+    };
+    const size_t pairs = r.size();
+    for (size_t i = 0; i < pairs; ++i) {
+        DirectRoute back = r[i];
+        std::swap(back.from, back.to);
+        r.push_back(std::move(back));
+    }
+    return r;
+}
+
+std::string upper(const std::string& s) { return utf8::to_upper(s); }
+
+TravelLeg leg_of(const DirectRoute& r) { return {r.from, r.to, r.hours, r.cost, r.transport}; }
+
+}  // namespace
+
+const std::vector<DirectRoute>& DIRECT_ROUTES() {
+    static const std::vector<DirectRoute> routes = build_routes();
+    return routes;
+}
+
+const std::vector<std::pair<std::string, int>>& HOTEL_COSTS() {
+    static const std::vector<std::pair<std::string, int>> costs = {
+        {"berlin", 0},      {"hamburg", 120},   {"koeln", 100},     {"frankfurt", 130},
+        {"muenchen", 140},  {"amsterdam", 160}, {"wien", 130},      {"prag", 90},
+        {"warschau", 80},   {"budapest", 85},   {"bukarest", 75},   {"kiew", 70},
+        {"london", 290},    {"paris", 260},     {"barcelona", 180}, {"ibiza", 220},
+        {"stockholm", 170}, {"madrid", 160},    {"lissabon", 140},  {"new_york", 460},
+        {"chicago", 380},   {"miami", 340},     {"detroit", 250},   {"los_angeles", 420},
+        {"tokyo", 310},     {"melbourne", 280}, {"sydney", 295},    {"dubai", 350},
+        {"singapore", 320}, {"bangkok", 150},
+    };
+    return costs;
+}
+
+int hotel_cost_of(const std::string& city_id) {
+    for (const auto& [city, cost] : HOTEL_COSTS())
+        if (city == city_id) return cost;
+    return DEFAULT_HOTEL_COST;
+}
+
+Json TravelLeg::to_dict() const {
+    return Json{{"from", from}, {"to", to}, {"hours", hours}, {"cost", cost}, {"transport", transport}};
+}
+
+TravelLeg TravelLeg::from_dict(const Json& d) {
+    TravelLeg l;
+    l.from = rec::text(d, "from");
+    l.to = rec::text(d, "to");
+    l.hours = rec::whole_int(d, "hours", 0);
+    l.cost = rec::whole_int(d, "cost", 0);
+    l.transport = rec::text(d, "transport");
+    return l;
+}
+
+Json TravelPlanEntry::to_dict() const {
+    Json legs = Json::array();
+    for (const auto& l : route) legs.push_back(l.to_dict());
+    Json d = Json::object();
+    d["destination"] = destination;
+    d["arrive_week"] = arrive_week;
+    d["depart_week"] = depart_week;
+    d["route"] = legs;
+    d["total_hours"] = total_hours;
+    d["total_cost"] = total_cost;
+    d["gig_offer_id"] = gig_offer_id;
+    d["status"] = status;
+    return d;
+}
+
+TravelPlanEntry TravelPlanEntry::from_dict(const Json& d) {
+    TravelPlanEntry e;
+    e.destination = rec::text(d, "destination", "berlin");
+    e.arrive_week = rec::whole_int(d, "arrive_week", 0);
+    e.depart_week = rec::whole_int(d, "depart_week", e.arrive_week - 1);
+    if (d.is_object() && d.contains("route") && d["route"].is_array())
+        for (const auto& l : d["route"]) e.route.push_back(TravelLeg::from_dict(l));
+    e.total_hours = rec::whole_int(d, "total_hours", 0);
+    e.total_cost = rec::whole_int(d, "total_cost", 0);
+    e.gig_offer_id = d.is_object() ? d.value("gig_offer_id", Json()) : Json();
+    e.status = rec::text(d, "status", "planned");
+    return e;
+}
+
+Json SecondHome::to_dict() const {
+    return Json{{"city_id", city_id},
+                {"weekly_rent", weekly_rent},
+                {"deposit", deposit},
+                {"since_week", since_week}};
+}
+
+SecondHome SecondHome::from_dict(const Json& d) {
+    SecondHome h;
+    h.city_id = rec::text(d, "city_id");
+    h.weekly_rent = rec::whole_int(d, "weekly_rent", 0);
+    h.deposit = rec::whole_int(d, "deposit", 0);
+    h.since_week = rec::whole_int(d, "since_week", 0);
+    return h;
+}
+
+void init_travel(Player& player) {
+    if (player.current_city.empty()) player.current_city = "berlin";
+    if (player.home_city.empty()) player.home_city = "berlin";
+}
+
+std::optional<Route> find_route(const std::string& origin, const std::string& destination,
+                                int max_stops) {
+    if (origin == destination) return Route{};
+    const auto& table = DIRECT_ROUTES();
+    for (const auto& r : table)
+        if (r.from == origin && r.to == destination) return Route{leg_of(r)};
+
+    std::deque<std::pair<std::string, Route>> queue;
+    queue.emplace_back(origin, Route{});
+    std::unordered_set<std::string> visited{origin};
+    while (!queue.empty()) {
+        auto [city, legs] = std::move(queue.front());
+        queue.pop_front();
+        for (const auto& r : table) {
+            if (r.from != city || visited.count(r.to)) continue;
+            Route extended = legs;
+            extended.push_back(leg_of(r));
+            if (r.to == destination) return extended;
+            if (static_cast<int>(extended.size()) <= max_stops) {
+                visited.insert(r.to);
+                queue.emplace_back(r.to, std::move(extended));
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+std::pair<int, int> route_totals(const std::optional<Route>& route) {
+    int hours = 0;
+    int cost = 0;
+    if (route)
+        for (const auto& l : *route) {
+            hours += l.hours;
+            cost += l.cost;
+        }
+    return {hours, cost};
+}
+
+std::string route_description(const std::optional<Route>& route) {
+    if (!route || route->empty()) return "Bereits vor Ort";
+    std::string out = upper(route->front().from);
+    for (const auto& l : *route) out += " → " + upper(l.to);
+    return out;
+}
+
+TravelPlanEntry& plan_travel(Player& player, const std::string& destination, int arrive_week,
+                             const std::optional<Route>& route, Json gig_offer_id) {
+    TravelPlanEntry e;
+    e.destination = destination;
+    e.arrive_week = arrive_week;
+    e.depart_week = arrive_week - 1;
+    if (route) e.route = *route;
+    const auto [hours, cost] = route_totals(route);
+    e.total_hours = hours;
+    e.total_cost = cost;
+    e.gig_offer_id = std::move(gig_offer_id);
+    e.status = "planned";
+    player.travel_plan.push_back(std::move(e));
+    return player.travel_plan.back();
+}
+
+std::vector<TravelWarning> get_travel_warning(const Player& player, int current_week) {
+    std::vector<TravelWarning> out;
+    for (const auto& offer : player.booking_offers) {
+        if (!offer.is_object() || !offer.value("accepted", false)) continue;
+        const std::string city = rec::text(offer, "city_id", "berlin");
+        const int gig_week = rec::whole_int(offer, "week", 0);
+        if (city == player.current_city) continue;
+        // A journey arriving in the gig week itself completes only after
+        // that week's gigs, so it does not reach the gig.
+        const bool covered = std::any_of(
+            player.travel_plan.begin(), player.travel_plan.end(), [&](const TravelPlanEntry& e) {
+                return e.status == "planned" && e.destination == city && e.arrive_week < gig_week;
+            });
+        if (covered) continue;
+        TravelWarning w;
+        w.offer = offer;
+        w.city_id = city;
+        w.gig_week = gig_week;
+        w.weeks_left = gig_week - current_week;
+        w.urgent = w.weeks_left <= 1;
+        out.push_back(std::move(w));
+    }
+    return out;
+}
+
+std::vector<WeekEvent> process_travel_week(Player& player, int current_week) {
+    std::vector<WeekEvent> events;
+    const double mult = std::max(0.5, get_skill_bonuses(player).travel_cost_mult);
+    // Indexes rather than iterators: the list is not changed in size here,
+    // but entries are updated as they complete.
+    const size_t n = player.travel_plan.size();
+    for (size_t i = 0; i < n; ++i) {
+        TravelPlanEntry& e = player.travel_plan[i];
+        if (e.status != "planned" || e.arrive_week > current_week) continue;
+        player.current_city = e.destination;
+        e.status = "completed";
+        auto& hist = player.city_history;
+        if (std::find(hist.begin(), hist.end(), e.destination) == hist.end())
+            hist.push_back(e.destination);
+        const std::string city = upper(e.destination);
+        events.emplace_back(t("ev_arrived", {{"city", city}}), "good");
+        const long long fare = trunc_toward_zero(e.total_cost * mult);
+        if (fare > 0) {
+            player.money -= static_cast<double>(fare);
+            WeekEvent cost_ev(t("ev_arrived_city", {{"city", city}}), "travel");
+            cost_ev.extra["cost"] = fare;
+            cost_ev.extra["is_travel_cost"] = true;
+            events.push_back(std::move(cost_ev));
+        }
+    }
+    return events;
+}
+
+int get_hotel_cost(const Player& player, const std::string& city_id) {
+    if (city_id == player.home_city) return 0;
+    for (const auto& h : player.second_homes)
+        if (h.city_id == city_id) return 0;
+    return hotel_cost_of(city_id);
+}
+
+int calc_weekly_hotel_cost(const Player& player) {
+    return get_hotel_cost(player, player.current_city);
+}
+
+SecondHomePrice get_second_home_price(const std::string& city_id) {
+    const int h = hotel_cost_of(city_id);
+    SecondHomePrice p;
+    p.weekly_rent = static_cast<int>(trunc_toward_zero(3.5 * h));
+    p.deposit = 8 * h;
+    p.buy_price = p.deposit + p.weekly_rent;
+    return p;
+}
+
+std::pair<bool, std::string> rent_second_home(Player& player, const std::string& city_id,
+                                              int current_week) {
+    const SecondHomePrice price = get_second_home_price(city_id);
+    if (player.money < price.buy_price)
+        return {false, "Nicht genug Geld. Benötigt: " + std::to_string(price.buy_price) +
+                           "€ (Kaution + erste Woche)"};
+    for (const auto& h : player.second_homes)
+        if (h.city_id == city_id) return {false, t("residence_already_exists")};
+    player.money -= price.buy_price;
+    player.second_homes.push_back({city_id, price.weekly_rent, price.deposit, current_week});
+    return {true, "Wohnsitz in " + upper(city_id) + " gemietet! " + std::to_string(price.weekly_rent) +
+                      "€/Woche"};
+}
+
+std::pair<bool, std::string> terminate_second_home(Player& player, const std::string& city_id) {
+    // The list always exists on the record (it starts empty), so having no
+    // flat at all is refused like having none in this city.
+    auto& homes = player.second_homes;
+    const auto before = homes.size();
+    homes.erase(std::remove_if(homes.begin(), homes.end(),
+                               [&](const SecondHome& h) { return h.city_id == city_id; }),
+                homes.end());
+    if (homes.size() == before) return {false, "Kein Wohnsitz in dieser Stadt."};
+    const int refund = get_second_home_price(city_id).deposit / 2;
+    player.money += refund;
+    return {true, "Wohnsitz gekündigt. " + std::to_string(refund) + "€ Kaution zurück."};
+}
+
+std::vector<WeekEvent> process_second_home_costs(Player& player) {
+    std::vector<WeekEvent> events;
+    for (const auto& h : player.second_homes) {
+        if (h.weekly_rent <= 0) continue;
+        player.money -= h.weekly_rent;
+        WeekEvent ev(t("ev_rent_city", {{"city", upper(h.city_id)}, {"amount", h.weekly_rent}}),
+                     "neutral");
+        ev.extra["amount"] = h.weekly_rent;  // the turn books the sum
+        events.push_back(std::move(ev));
+    }
+    return events;
+}
+
+}  // namespace tv

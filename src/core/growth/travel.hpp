@@ -1,0 +1,123 @@
+#pragma once
+// Travel between cities: the table of direct connections and the route
+// search over it, planned journeys that complete at the end of their arrival
+// week, warnings for gigs no journey reaches in time, the weekly hotel bill
+// away from home, and second homes that replace the hotel in their city.
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/base/json_io.hpp"
+#include "core/player/week_event.hpp"
+
+namespace tv {
+
+struct Player;
+
+struct DirectRoute {
+    std::string from;
+    std::string to;
+    int hours = 0;
+    int cost = 0;
+    std::string transport;
+};
+
+// The 52 defined pairs followed by their reverses (104 entries). The order
+// decides between equally short routes.
+const std::vector<DirectRoute>& DIRECT_ROUTES();
+
+// City id -> weekly hotel cost; unlisted cities cost DEFAULT_HOTEL_COST.
+const std::vector<std::pair<std::string, int>>& HOTEL_COSTS();
+inline constexpr int DEFAULT_HOTEL_COST = 150;
+int hotel_cost_of(const std::string& city_id);
+
+struct TravelLeg {
+    std::string from;
+    std::string to;
+    int hours = 0;
+    int cost = 0;
+    std::string transport;
+
+    Json to_dict() const;
+    static TravelLeg from_dict(const Json& d);
+};
+
+using Route = std::vector<TravelLeg>;
+
+struct TravelPlanEntry {
+    std::string destination;
+    int arrive_week = 0;  // the player arrives at the end of this week
+    int depart_week = -1;
+    Route route;
+    int total_hours = 0;
+    int total_cost = 0;
+    Json gig_offer_id;  // null when the journey serves no offer
+    std::string status = "planned";  // planned, completed or cancelled
+
+    Json to_dict() const;
+    static TravelPlanEntry from_dict(const Json& d);
+};
+
+struct SecondHome {
+    std::string city_id;
+    int weekly_rent = 0;
+    int deposit = 0;
+    int since_week = 0;
+
+    Json to_dict() const;
+    static SecondHome from_dict(const Json& d);
+};
+
+struct TravelWarning {
+    Json offer;  // the BookingOffer
+    std::string city_id;
+    int gig_week = 0;
+    int weeks_left = 0;
+    bool urgent = false;
+};
+
+// Fills the travel fields a record may lack (city history, travelling flag).
+void init_travel(Player& player);
+
+// Breadth-first over the table: the fewest legs win, at most max_stops + 1;
+// among equals the first met in table order. Empty when already there,
+// nothing when unreachable.
+std::optional<Route> find_route(const std::string& origin, const std::string& destination,
+                                int max_stops = 2);
+// (hours, cost); (0, 0) for an empty or missing route.
+std::pair<int, int> route_totals(const std::optional<Route>& route);
+std::string route_description(const std::optional<Route>& route);
+
+TravelPlanEntry& plan_travel(Player& player, const std::string& destination, int arrive_week,
+                             const std::optional<Route>& route, Json gig_offer_id = nullptr);
+
+// Accepted gigs in another city that no planned journey reaches in time.
+// A journey counts only when it arrives before the gig week: arrivals are
+// processed after the week's gigs are played.
+std::vector<TravelWarning> get_travel_warning(const Player& player, int current_week);
+
+// Completes the journeys due by `current_week`, moves the player and charges
+// the fares. Fares come back as events of type "travel" with `cost` and
+// `is_travel_cost` in `extra`.
+std::vector<WeekEvent> process_travel_week(Player& player, int current_week);
+
+int get_hotel_cost(const Player& player, const std::string& city_id);
+int calc_weekly_hotel_cost(const Player& player);
+
+struct SecondHomePrice {
+    int weekly_rent = 0;
+    int deposit = 0;
+    int buy_price = 0;  // deposit + first week's rent, what renting takes
+};
+SecondHomePrice get_second_home_price(const std::string& city_id);
+
+std::pair<bool, std::string> rent_second_home(Player& player, const std::string& city_id,
+                                              int current_week);
+std::pair<bool, std::string> terminate_second_home(Player& player, const std::string& city_id);
+// Charges every second home's weekly rent; one neutral event per rent,
+// carrying the rent as `amount` in `extra`.
+std::vector<WeekEvent> process_second_home_costs(Player& player);
+
+}  // namespace tv

@@ -1,0 +1,97 @@
+#pragma once
+// The music catalogue: the player's scanned tracks in one JSON file in the
+// home folder, read by the shop, the charts, the rivals and the remix offers.
+// Every query sees the file as it is on disk now; a parsed copy is kept only
+// while the file's size and modification time stay the same.
+
+#include <cstddef>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/base/json_io.hpp"
+
+namespace tv {
+
+// `.tonvelar_catalog.json` in the home folder.
+std::filesystem::path catalog_path();
+
+// One track of the catalogue. A scan also fills the two scan-only fields,
+// which never reach the file.
+struct CatalogTrack {
+    std::string title;
+    std::string artist;
+    std::string label;
+    std::string year;
+    std::string style;
+    std::string key;
+    std::string genre;
+    double bpm = 0.0;
+    double energy = 0.0;
+    double hype = 0.0;
+    double price = 0.0;
+    std::string catno;
+    long long have = 0;
+    long long want = 0;
+    std::string thumb;
+    std::string cover_b64;
+    std::string id;
+
+    // Scan-only.
+    bool bpm_estimated = false;
+    std::string _file_path;
+
+    // The file's fields in file order (never the scan-only ones).
+    Json to_dict() const;
+    // Missing or mistyped keys take their defaults.
+    static CatalogTrack from_dict(const Json& d);
+};
+
+// A scan result, and the top level of the catalogue file.
+struct MusicCatalog {
+    std::string source = "local_scan";
+    std::string scan_dir;
+    long long total_files = 0;
+    long long total_found = 0;
+    long long bpm_from_tag = 0;
+    long long bpm_estimated = 0;
+    long long skipped = 0;
+    std::vector<CatalogTrack> entries;
+    std::string scanned_at;  // empty until saved
+
+    Json to_dict() const;
+};
+
+// Summary of the catalogue file; all empty when there is no usable file.
+struct CatalogInfo {
+    bool present = false;  // false: the "empty record"
+    long long total = 0;
+    std::string scanned_at;
+    std::string scan_dir;
+    long long bpm_tags = 0;
+    long long bpm_est = 0;
+};
+
+// Writes the scan result as the catalogue file, replacing it whole and
+// atomically. Sets `scanned_at` to today's local date. Throws on failure.
+void save_catalog(MusicCatalog& result);
+
+// The catalogue object, a bare list wrapped as an object, any other JSON value
+// as read; nothing when the file is missing, unreadable or malformed.
+std::optional<Json> load_catalog();
+
+// Sorted distinct non-empty styles (or genres where the style is empty).
+std::vector<std::string> get_catalog_genres();
+
+// Up to `count` tracks filtered by a search text and a style; a random
+// selection when more match.
+std::vector<CatalogTrack> get_catalog_tracks(std::size_t count = 50, const std::string& query = "",
+                                             const std::string& style = "");
+
+// Whether the file exists (also when it cannot be read).
+bool catalog_exists();
+
+CatalogInfo catalog_info();
+
+}  // namespace tv

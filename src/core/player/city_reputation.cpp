@@ -1,0 +1,46 @@
+#include "core/player/city_reputation.hpp"
+
+#include <algorithm>
+
+#include "core/base/numbers.hpp"
+#include "core/base/record_fields.hpp"
+
+namespace tv {
+
+int CityReputation::get(const std::string& city_id) const {
+    return rec::whole_int(reps, city_id.c_str(), 0);
+}
+
+void CityReputation::add(const std::string& city_id, int delta) {
+    reps[city_id] = std::clamp(get(city_id) + delta, 0, 100);
+}
+
+double CityReputation::get_fee_multiplier(const std::string& city_id) const {
+    const int r = get(city_id);
+    // An unknown DJ takes a cut; a local hero commands a premium.
+    if (r <= 0) return 0.65;
+    if (r < 20) return 0.75;
+    if (r < 40) return 0.9;
+    if (r < 60) return 1.0;
+    if (r < 80) return 1.2;
+    return 1.5;
+}
+
+double CityReputation::get_crowd_bonus(const std::string& city_id) const {
+    return std::min(0.15, get(city_id) / 700.0);
+}
+
+Json CityReputation::to_dict() const { return reps; }
+
+CityReputation& CityReputation::from_dict(const Json& d) {
+    reps = Json::object();
+    if (d.is_object()) {
+        for (auto it = d.begin(); it != d.end(); ++it) {
+            // Only numbers can be a reputation; anything else is left out.
+            if (it.value().is_number()) reps[it.key()] = trunc_toward_zero(it.value().get<double>());
+        }
+    }
+    return *this;
+}
+
+}  // namespace tv

@@ -1,0 +1,292 @@
+#include "core/player/player.hpp"
+
+#include <algorithm>
+
+#include "core/content/catalogs.hpp"
+#include "core/base/numbers.hpp"
+#include "core/base/random.hpp"
+#include "core/base/record_fields.hpp"
+
+namespace tv {
+
+namespace {
+
+// Hours a plan gives an activity; a missing or broken entry is no hours.
+double plan_hours(const WeekPlan& plan, const char* key) { return rec::num(plan, key, 0.0); }
+
+// Rival plans name the networking hours `network`.
+double networking_hours(const WeekPlan& plan) {
+    if (plan.is_object() && plan.contains("networking")) return plan_hours(plan, "networking");
+    return plan_hours(plan, "network");
+}
+
+bool owns(const std::vector<std::string>& ids, const std::string& id) {
+    return std::find(ids.begin(), ids.end(), id) != ids.end();
+}
+
+// Weekly practice: the closer a skill is to the top, the less an hour adds.
+double trained(double current, double hours) {
+    if (hours <= 0) return current;
+    const double factor = std::max(0.1, 1.0 - current / 120.0);
+    const double gain = hours * 0.4 * factor * rng().uniform(0.8, 1.2);
+    return std::min(100.0, current + gain);
+}
+
+long long stored_count(double v) { return std::max(0LL, trunc_toward_zero(v)); }
+
+}  // namespace
+
+Json PressMention::to_dict() const {
+    return Json{{"outlet", outlet}, {"text", text}, {"positive", positive}, {"week", week}};
+}
+
+PressMention PressMention::from_dict(const Json& d) {
+    PressMention m;
+    m.outlet = rec::text(d, "outlet");
+    m.text = rec::text(d, "text");
+    m.positive = rec::flag(d, "positive", m.positive);
+    m.week = rec::whole_int(d, "week", 0);
+    return m;
+}
+
+Player::Player(std::string name_, std::string color_, bool is_human_,
+               std::optional<std::string> ai_profile_)
+    : name(std::move(name_)),
+      color(std::move(color_)),
+      is_human(is_human_),
+      ai_profile(std::move(ai_profile_)),
+      week_plan(DEFAULT_WEEK_PLAN()) {}
+
+long long Player::total_fans() const {
+    return fans_local + fans_social + fans_streaming + fans_festival;
+}
+
+long long Player::fans_hardcore() const {
+    if (fans_hardcore_) return *fans_hardcore_;
+    return std::max(10LL, trunc_toward_zero(static_cast<double>(total_fans()) * 0.05));
+}
+
+long long Player::fans_regular() const {
+    if (fans_regular_) return *fans_regular_;
+    return std::max(30LL, trunc_toward_zero(static_cast<double>(total_fans()) * 0.3));
+}
+
+long long Player::fans_casual() const {
+    if (fans_casual_) return *fans_casual_;
+    return std::max(0LL, total_fans() - fans_hardcore() - fans_regular());
+}
+
+void Player::set_fans_hardcore(double v) { fans_hardcore_ = stored_count(v); }
+void Player::set_fans_regular(double v) { fans_regular_ = stored_count(v); }
+void Player::set_fans_casual(double v) { fans_casual_ = stored_count(v); }
+
+double Player::dj_quality() const {
+    double gear = 0.3;
+    for (const Json& item : get_equipment_catalog()) {
+        if (rec::text(item, "id") == dj_equipment) {
+            gear = rec::num(item, "quality", 0.3);
+            break;
+        }
+    }
+    double q = gear * 0.5 + skill_djing / 100.0 * 0.5;
+    if (has_technics) q += 0.1;
+    // The DJ software's 0.15, weighted down: it helps, it does not make the DJ.
+    if (owns(software, "serato")) q += 0.015;
+    return std::min(1.0, q);
+}
+
+double Player::prod_quality() const {
+    // Only the built-in software counts here: the user's own entries are for
+    // show in the shop and the studio.
+    double s = 0.0;
+    bool any = false;
+    for (const Json& item : SOFTWARE_CATALOG()) {
+        const std::string id = rec::text(item, "id");
+        if (id == "pirated_daw" || !owns(software, id)) continue;
+        const double q = rec::num(item, "prod_quality", 0.0);
+        s = any ? std::max(s, q) : q;
+        any = true;
+    }
+    if (!any) s = 0.0;
+    if (owns(software, "pirated_daw") && s == 0.0) s = -0.15;
+    s = clamp(s, -0.15, 1.0);
+    if (owns(software, "splice")) s = std::min(1.0, s + 0.1);
+
+    double gear = 0.0;
+    for (const std::string& id : prod_equipment) {
+        if (id == "monitors") gear += 0.1;
+        else if (id == "synth") gear += 0.08;
+        else if (id == "sampler") gear += 0.06;
+        else if (id == "studio_full") gear += 0.2;
+        else if (id == "interface") gear += 0.04;
+    }
+    const double base = std::max(0.05, s) * (0.5 + skill_production / 100.0 * 0.5);
+    return clamp(base + gear, 0.0, 1.0);
+}
+
+const Stage& Player::get_stage_data() const {
+    const long long fans = total_fans();
+    for (auto it = STAGES.rbegin(); it != STAGES.rend(); ++it) {
+        if (fans >= it->min_fans && reputation >= it->min_rep) return *it;
+    }
+    return STAGES.front();
+}
+
+void Player::update_stage() { stage = get_stage_data().id; }
+
+const WeekPlan& Player::active_week_plan() const {
+    return _locked_week_plan ? *_locked_week_plan : week_plan;
+}
+
+std::pair<bool, std::string> Player::buy_equipment(const std::string& eq_id) {
+    const std::vector<Json> catalog = get_equipment_catalog();
+    const Json* item = nullptr;
+    for (const Json& row : catalog) {
+        if (rec::text(row, "id") == eq_id) {
+            item = &row;
+            break;
+        }
+    }
+    // A row without a usable price cannot be sold.
+    if (item == nullptr || !rec::has_number(*item, "price")) return {false, "Kein Geld"};
+    const double price = rec::num(*item, "price", 0.0);
+    if (money < price) return {false, "Kein Geld"};
+
+    money -= price;
+    const std::string cat = rec::text(*item, "cat");
+    if (cat == "dj") {
+        // The turntable stands beside the controller; any other DJ item
+        // replaces the controller outright.
+        if (eq_id == "technics") has_technics = true;
+        else dj_equipment = eq_id;
+    } else if (cat == "prod") {
+        if (!owns(prod_equipment, eq_id)) prod_equipment.push_back(eq_id);
+    }
+    return {true, rec::text(*item, "name") + " gekauft!"};
+}
+
+void Player::fan_churn() {
+    // A month without gigs lets the scene and the feed forget the DJ.
+    if (gigs_this_month == 0) {
+        fans_social = std::max(0LL, trunc_toward_zero(static_cast<double>(fans_social) * 0.93));
+        fans_local = std::max(0LL, trunc_toward_zero(static_cast<double>(fans_local) * 0.97));
+    }
+    fans_festival = std::max(0LL, trunc_toward_zero(static_cast<double>(fans_festival) * 0.85));
+
+    // In this order: a casual count never stored is derived from the churned
+    // channels and the hardcore and regular counts stored just before it.
+    set_fans_hardcore(static_cast<double>(fans_hardcore()) * 0.98);
+    set_fans_regular(static_cast<double>(fans_regular()) * (is_burned_out ? 0.85 : 0.95));
+    const double casual_keep = plan_hours(active_week_plan(), "social") >= 5 ? 0.93 : 0.88;
+    set_fans_casual(static_cast<double>(fans_casual()) * casual_keep);
+}
+
+long long Player::gain_fans_from_gig(const Json& venue, double crowd_score) {
+    const double capacity = rec::num(venue, "capacity", 100);
+    const long long gain = trunc_toward_zero(capacity * crowd_score * rng().uniform(0.1, 0.25));
+    const long long tier = rec::whole(venue, "min_stage", 0);
+    const long long half = floor_div(gain, 2);
+    if (tier >= 3) {
+        fans_festival += half;
+        fans_social += half;
+    } else if (tier >= 1) {
+        fans_local += half;
+        fans_social += half;
+    } else {
+        fans_local += gain;
+    }
+
+    long long hardcore_gain = 0;
+    if (crowd_score >= 0.8) {
+        hardcore_gain = std::max(1LL, trunc_toward_zero(static_cast<double>(gain) * 0.05));
+        set_fans_hardcore(static_cast<double>(fans_hardcore() + hardcore_gain));
+    }
+    if (crowd_score >= 0.55) {
+        set_fans_regular(static_cast<double>(
+            fans_regular() + std::max(1LL, trunc_toward_zero(static_cast<double>(gain) * 0.15))));
+    } else if (crowd_score < 0.35) {
+        set_fans_regular(static_cast<double>(
+            std::max(0LL, fans_regular() - trunc_toward_zero(static_cast<double>(gain) * 0.1))));
+    }
+    return hardcore_gain;
+}
+
+void Player::apply_skill_training() {
+    if (is_burned_out) return;
+    const WeekPlan plan = active_week_plan();
+
+    skill_djing = trained(skill_djing, plan_hours(plan, "djing"));
+    skill_production = trained(skill_production, plan_hours(plan, "production"));
+    const double network_h = networking_hours(plan);
+    skill_networking = trained(skill_networking, network_h);
+    const double social_h = plan_hours(plan, "social");
+    skill_social = trained(skill_social, social_h);
+    skill_business = trained(skill_business, plan_hours(plan, "business"));
+
+    // Planned hours only pay off in fans and standing when the DJ actually
+    // did something this week.
+    const bool active = _gig_played_this_week || _post_done_this_week || _prod_done_this_week ||
+                        _remix_done_this_week || _network_done_this_week;
+    if (!active) return;
+
+    if (social_h > 0) {
+        const double mult = 1.0 + skill_social * 0.02;
+        const long long fan_gain = trunc_toward_zero(social_h * 15.0 * mult * rng().uniform(0.7, 1.3));
+        fans_social = std::max(0LL, fans_social + fan_gain);
+        set_fans_casual(static_cast<double>(
+            fans_casual() + std::max(0LL, trunc_toward_zero(static_cast<double>(fan_gain) * 0.4))));
+    }
+    if (network_h > 0) {
+        reputation = std::min(100.0, reputation + network_h * 0.02 * rng().uniform(0.5, 1.5));
+    }
+}
+
+bool Player::calculate_burnout(int gigs_this_week) {
+    const WeekPlan& plan = active_week_plan();
+    const double rest = plan_hours(plan, "rest");
+    if (rest >= 40) {
+        burnout_risk = std::max(0.0, burnout_risk - 25);
+        _on_vacation = true;
+        return false;
+    }
+    _on_vacation = false;
+
+    const double work = plan_hours(plan, "djing") + plan_hours(plan, "production");
+    burnout_risk = std::min(100.0, burnout_risk + (work > 0 ? 3 : 0) + 2.0 * gigs_this_week);
+    if (rest < 10) {
+        burnout_risk = std::min(100.0, burnout_risk + std::max(5.0, (10 - rest) * 3));
+    } else if (rest >= 20) {
+        burnout_risk = std::max(0.0, burnout_risk - 8);
+    } else {
+        burnout_risk = std::max(0.0, burnout_risk - 5);
+    }
+
+    if (burnout_risk >= 100 && !is_burned_out) {
+        is_burned_out = true;
+        burnout_weeks_left = static_cast<int>(rng().randint(2, 5));
+        if (!week_plan.is_object()) week_plan = Json::object();
+        for (auto& hours : week_plan) hours = 0;
+        week_plan["rest"] = HOURS_PER_WEEK;
+        return true;
+    }
+    return false;
+}
+
+void Player::tick_burnout() {
+    if (!is_burned_out) return;
+    if (burnout_weeks_left > 0) --burnout_weeks_left;
+    if (burnout_weeks_left <= 0) {
+        is_burned_out = false;
+        burnout_risk = 20;
+        burnout_survived = true;
+        week_plan = DEFAULT_WEEK_PLAN();
+    }
+}
+
+void Player::add_press_mention(const std::string& outlet_id, const std::string& text,
+                               bool positive, int week) {
+    press_mentions.push_back(PressMention{outlet_id, text, positive, week});
+    if (press_mentions.size() > 20) press_mentions.erase(press_mentions.begin());
+}
+
+}  // namespace tv

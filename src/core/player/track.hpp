@@ -1,0 +1,56 @@
+#pragma once
+// An own production and the records of the player's collection.
+
+#include <optional>
+#include <string>
+
+#include "core/base/json_io.hpp"
+
+namespace tv {
+
+// One track the player (or a rival) produced. It waits unreleased until it
+// is released; from then on every weekly tick earns streaming money while
+// its hype first rises and then fades.
+struct Track {
+    std::string title;
+    std::string genre;
+    double quality = 0.0;
+    std::string owner;
+    int week_created = 0;
+    long long streams = 0;
+    long long weekly_streams = 0;
+    bool released = false;
+    std::optional<int> release_week;
+    double hype = 0.0;
+    double earned_total = 0.0;
+    std::optional<std::string> label;
+    bool label_own = false;
+
+    // Attached by the studio and the rivals; they start afresh after a load.
+    std::optional<std::string> style;
+    std::optional<std::string> key;
+    std::optional<double> bpm;
+    std::optional<double> energy;
+    // Set once the track has gone viral; the skill tree unlocks on it.
+    bool went_viral = false;
+
+    Track() = default;
+    Track(std::string title, std::string genre, double quality, std::string owner, int week);
+
+    // Advances a released track by one week and returns the euros it earned;
+    // an unreleased track earns 0.0 and stays as it is.
+    double tick_week(int current_week);
+
+    // The ten fields a save keeps.
+    Json to_dict() const;
+    // Rebuilds a saved track; throws std::invalid_argument when one of
+    // title, genre, quality, owner or week_created is missing.
+    static Track from_dict(const Json& d);
+};
+
+// A record of the player's collection: a bought catalogue track with its
+// week of purchase and fading hype, an own production or a remix. Entries
+// keep every key their writer gave them, so they stay maps.
+using LibraryTrack = Json;
+
+}  // namespace tv

@@ -1,0 +1,76 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "core/base/json_io.hpp"
+#include "core/base/paths.hpp"
+#include "core/base/version.hpp"
+#include "support/temp_dir.hpp"
+
+using namespace tv;
+namespace fs = std::filesystem;
+
+namespace {
+struct InstalledProgram : ::testing::Test {
+    tvtest::TempDir prog;
+    void SetUp() override {
+        fs::create_directories(prog.path() / "userdata" / "sub");
+        std::ofstream(prog.path() / "userdata" / "language.json") << "{\"language\": \"de\"}";
+        std::ofstream(prog.path() / "userdata" / "custom_styles.json") << "[]";
+        std::ofstream(prog.path() / "userdata" / "sub" / "ignored.json") << "[]";
+        set_path_layout_for_testing(PathLayout{prog.path(), false});
+        reset_seed_flag_for_testing();
+    }
+};
+}  // namespace
+
+TEST_F(InstalledProgram, FirstUseCreatesAndSeedsTheFolder) {
+    const fs::path dir = userdata_dir();
+    EXPECT_EQ(dir, tvtest::test_home() / ".tonvelar_userdata");
+    EXPECT_TRUE(fs::exists(dir / "language.json"));
+    EXPECT_TRUE(fs::exists(dir / "custom_styles.json"));
+    EXPECT_FALSE(fs::exists(dir / "sub"));
+    EXPECT_EQ(userdata_path("settings.json"), dir / "settings.json");
+    EXPECT_EQ(userdata_path(), dir);
+}
+
+TEST_F(InstalledProgram, LaterRunsKeepUserFilesAndAddMissingDefaults) {
+    const fs::path dir = tvtest::test_home() / ".tonvelar_userdata";
+    fs::create_directories(dir);
+    std::ofstream(dir / "language.json") << "{\"language\": \"en\"}";
+    userdata_dir();
+    EXPECT_EQ(read_file(dir / "language.json"), "{\"language\": \"en\"}");
+    EXPECT_TRUE(fs::exists(dir / "custom_styles.json"));
+    // seeding happens once a run: a file deleted now is not brought back
+    fs::remove(dir / "custom_styles.json");
+    userdata_dir();
+    EXPECT_FALSE(fs::exists(dir / "custom_styles.json"));
+}
+
+TEST(ProjectRun, UsesTheProjectFolderWithoutCopying) {
+    tvtest::TempDir prog;
+    set_path_layout_for_testing(PathLayout{prog.path(), true});
+    EXPECT_EQ(userdata_dir(), prog.path() / "userdata");
+    EXPECT_TRUE(fs::is_directory(prog.path() / "userdata"));
+    EXPECT_FALSE(fs::exists(tvtest::test_home() / ".tonvelar_userdata"));
+}
+
+TEST(Version, LabelsAndChangeLog) {
+    EXPECT_EQ(get_version_full(), "v6.7.42 (2026-06-26)");
+    tvtest::TempDir prog;
+    set_path_layout_for_testing(PathLayout{prog.path(), false});
+    EXPECT_TRUE(get_latest_changes(10).empty());
+    {
+        std::ofstream log(prog.path() / "CHANGELOG.md");
+        log << "# Changes   \n\n## 3\n- c\n## 2\n- b\n## 1\n- a\n";
+    }
+    EXPECT_EQ(get_latest_changes(1), (std::vector<std::string>{"# Changes", "", "## 3", "- c"}));
+    {
+        std::ofstream log(prog.path() / "CHANGELOG.md");
+        for (int s = 0; s < 3; ++s) {
+            log << "## " << s << "\n";
+            for (int i = 0; i < 20; ++i) log << "line\n";
+        }
+    }
+    EXPECT_EQ(get_latest_changes(20).size(), 40u);
+}

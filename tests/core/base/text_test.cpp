@@ -1,0 +1,76 @@
+#include <gtest/gtest.h>
+
+#include "core/base/format.hpp"
+#include "core/base/lang.hpp"
+#include "core/base/md5.hpp"
+#include "core/base/named_format.hpp"
+#include "core/base/utf8.hpp"
+
+using namespace tv;
+
+TEST(Md5, HexOfUtf8Text) {
+    EXPECT_EQ(md5_hex(""), "d41d8cd98f00b204e9800998ecf8427e");
+    EXPECT_EQ(md5_hex("abc"), "900150983cd24fb0d6963f7d28e17f72");
+    EXPECT_EQ(md5_hex("Köln").size(), 32u);
+}
+
+TEST(Utf8, CaseMappingAndLettersOfAnyScript) {
+    EXPECT_EQ(utf8::to_lower("ÄRGER Über"), "ärger über");
+    EXPECT_EQ(utf8::to_upper("straße"), "STRASSE");
+    EXPECT_EQ(utf8::title("deep house"), "Deep House");
+    EXPECT_EQ(utf8::title("drum'n'bass"), "Drum'N'Bass");  // as str.title() does
+    EXPECT_EQ(utf8::title("ÉLECTRO-pop"), "Électro-Pop");
+    EXPECT_TRUE(utf8::is_alpha(U'ж'));
+    EXPECT_TRUE(utf8::is_alpha(U'東'));
+    EXPECT_FALSE(utf8::is_alnum(U'-'));
+    EXPECT_EQ(utf8::strip("  \u00a0Tag\t "), "Tag");
+}
+
+TEST(Utf8, CutsByCodePointsAndRepairsBrokenBytes) {
+    EXPECT_EQ(utf8::truncate("Köln Mühle", 4), "Köln");
+    EXPECT_EQ(utf8::length("Köln"), 4u);
+    EXPECT_EQ(utf8::repair("Caf\xE9"), "Café");
+    EXPECT_TRUE(utf8::is_valid(utf8::repair("\xFF\xFE\xC3")));
+    EXPECT_EQ(utf8::repair("ok ü"), "ok ü");
+}
+
+TEST(PyFormat, PlaceholdersAndSpecs) {
+    struct Case { const char* text; TParams params; const char* want; } cases[] = {
+        {"{n} Fans", {{"n", 3}}, "3 Fans"},
+        {"{x}", {{"x", 2.5}}, "2.5"},
+        {"{x}", {{"x", 1.0}}, "1.0"},
+        {"{pct:.0f}%", {{"pct", 12.5}}, "12%"},
+        {"{pct:.0f}%", {{"pct", 13}}, "13%"},  // whole numbers take float formats
+        {"{a:,}", {{"a", 1234567}}, "1,234,567"},
+        {"{a:,.2f}", {{"a", -1234.5}}, "-1,234.50"},
+        {"{a:+d}", {{"a", 5}}, "+5"},
+        {"{s:>5}|", {{"s", "ab"}}, "   ab|"},
+        {"{{lit}} {n}", {{"n", 1}}, "{lit} 1"},
+        {"{r:.1%}", {{"r", 0.256}}, "25.6%"},
+    };
+    for (const auto& c : cases) {
+        auto got = format_named(c.text, c.params);
+        ASSERT_TRUE(got.has_value()) << c.text;
+        EXPECT_EQ(*got, c.want) << c.text;
+    }
+    EXPECT_FALSE(format_named("{missing}", {{"n", 1}}));
+    EXPECT_FALSE(format_named("{n:d}", {{"n", 1.5}}));
+    EXPECT_FALSE(format_named("broken {", {{"n", 1}}));
+    EXPECT_EQ(float_repr(1e16), "1e+16");
+    EXPECT_EQ(float_repr(0.1), "0.1");
+    EXPECT_EQ(float_repr(123456789012345.0), "123456789012345.0");
+}
+
+TEST(MoneyAndFans, FollowTheLanguage) {
+    EXPECT_EQ(fmt_money(1234.56), "1.234,56€");
+    EXPECT_EQ(fmt_money(-1234.5), "-1.234,50€");
+    EXPECT_EQ(fmt_money(0), "0,00€");
+    load_language("en");
+    EXPECT_EQ(fmt_money(1234.56), "€1,234.56");
+    EXPECT_EQ(fmt_money(-1234.5), "€-1,234.50");
+    struct Case { long long n; const char* want; } fans[] = {
+        {1250000, "1.2M"}, {12345678, "12.3M"}, {1000000, "1.0M"}, {1999, "1K"},
+        {999999, "999K"}, {999, "999"}, {-5, "-5"},
+    };
+    for (const auto& c : fans) EXPECT_EQ(fmt_fans(c.n), c.want);
+}

@@ -1,0 +1,299 @@
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "core/base/lang.hpp"
+#include "core/player/player.hpp"
+#include "core/growth/travel.hpp"
+
+using namespace tv;
+
+namespace {
+
+std::vector<std::string> stops_of(const Route& r) {
+    std::vector<std::string> out;
+    if (!r.empty()) out.push_back(r.front().from);
+    for (const auto& l : r) out.push_back(l.to);
+    return out;
+}
+
+Json accepted_offer(const std::string& city, int week, bool accepted = true) {
+    return Json{{"id", "o1"}, {"city_id", city}, {"week", week}, {"accepted", accepted}};
+}
+
+}  // namespace
+
+TEST(TravelRoutes, TableHoldsEachPairAndItsReverse) {
+    const auto& t = DIRECT_ROUTES();
+    ASSERT_EQ(t.size(), 104u);
+    EXPECT_EQ(t[0].from, "berlin");
+    EXPECT_EQ(t[0].to, "hamburg");
+    EXPECT_EQ(t[52].from, "hamburg");
+    EXPECT_EQ(t[52].to, "berlin");
+    EXPECT_EQ(t[103].from, "dubai");
+    EXPECT_EQ(t[103].to, "london");
+    EXPECT_EQ(t[103].cost, 420);
+    EXPECT_EQ(t[103].transport, "Flug");
+}
+
+TEST(TravelRoutes, FewestLegsFirstThenTableOrder) {
+    struct Case {
+        const char* from;
+        const char* to;
+        std::vector<std::string> stops;
+        int hours, cost;
+    };
+    const std::vector<Case> cases = {
+        {"berlin", "hamburg", {"berlin", "hamburg"}, 2, 35},
+        {"hamburg", "berlin", {"hamburg", "berlin"}, 2, 35},
+        {"berlin", "tokyo", {"berlin", "frankfurt", "tokyo"}, 16, 955},
+        // Two legs beat the cheaper and faster three via Dubai.
+        {"berlin", "melbourne", {"berlin", "frankfurt", "melbourne"}, 25, 1455},
+        // The reverse of pair 13 is met before the reverse of pair 31.
+        {"prag", "london", {"prag", "frankfurt", "london"}, 7, 190},
+        {"warschau", "sao_paulo", {"warschau", "amsterdam", "new_york", "sao_paulo"}, 20, 1510},
+    };
+    for (const auto& c : cases) {
+        const auto route = find_route(c.from, c.to, 3);
+        ASSERT_TRUE(route) << c.from << " -> " << c.to;
+        EXPECT_EQ(stops_of(*route), c.stops) << c.from << " -> " << c.to;
+        EXPECT_EQ(route_totals(route), std::make_pair(c.hours, c.cost)) << c.from << " -> " << c.to;
+    }
+    EXPECT_EQ(route_description(find_route("berlin", "tokyo", 3)), "BERLIN → FRANKFURT → TOKYO");
+}
+
+TEST(TravelRoutes, EmptyMissingAndLimitedRoutes) {
+    const auto here = find_route("berlin", "berlin", 3);
+    ASSERT_TRUE(here);
+    EXPECT_TRUE(here->empty());
+    EXPECT_EQ(route_description(here), "Bereits vor Ort");
+    EXPECT_EQ(route_totals(here), std::make_pair(0, 0));
+
+    EXPECT_FALSE(find_route("berlin", "madrid", 3));
+    EXPECT_FALSE(find_route("madrid", "berlin", 3));
+    EXPECT_EQ(route_description(std::nullopt), "Bereits vor Ort");
+    EXPECT_EQ(route_totals(std::nullopt), std::make_pair(0, 0));
+
+    // No stopover allowed: only direct connections.
+    EXPECT_FALSE(find_route("berlin", "tokyo", 0));
+    EXPECT_TRUE(find_route("berlin", "tokyo", 1));
+    // The default allows two stopovers, which Warsaw to Sao Paulo needs.
+    EXPECT_EQ(find_route("warschau", "sao_paulo")->size(), 3u);
+    EXPECT_FALSE(find_route("warschau", "sao_paulo", 1));
+}
+
+TEST(TravelRoutes, EveryConnectedCityReachesEveryOtherWithinThreeLegs) {
+    std::set<std::string> cities;
+    for (const auto& r : DIRECT_ROUTES()) cities.insert(r.from);
+    ASSERT_EQ(cities.size(), 28u);
+    for (const auto& a : cities)
+        for (const auto& b : cities) {
+            const auto route = find_route(a, b, 3);
+            ASSERT_TRUE(route) << a << " -> " << b;
+            EXPECT_LE(route->size(), 3u) << a << " -> " << b;
+            if (!route->empty()) {
+                EXPECT_EQ(route->front().from, a);
+                EXPECT_EQ(route->back().to, b);
+            }
+        }
+}
+
+TEST(TravelPlans, PlanningRecordsTheRouteAndItsTotals) {
+    Player p("Anna", "#FA4C29");
+    const auto& e = plan_travel(p, "tokyo", 14, find_route("berlin", "tokyo", 3), "o7");
+    EXPECT_EQ(p.travel_plan.size(), 1u);
+    EXPECT_EQ(e.destination, "tokyo");
+    EXPECT_EQ(e.arrive_week, 14);
+    EXPECT_EQ(e.depart_week, 13);
+    EXPECT_EQ(e.total_hours, 16);
+    EXPECT_EQ(e.total_cost, 955);
+    EXPECT_EQ(e.route.size(), 2u);
+    EXPECT_EQ(e.gig_offer_id, "o7");
+    EXPECT_EQ(e.status, "planned");
+
+    const TravelPlanEntry back = TravelPlanEntry::from_dict(e.to_dict());
+    EXPECT_EQ(back.to_dict(), e.to_dict());
+    EXPECT_EQ(back.route[1].transport, "Flug");
+    EXPECT_TRUE(plan_travel(p, "hamburg", 3, find_route("berlin", "hamburg")).gig_offer_id.is_null());
+}
+
+TEST(TravelPlans, WarningsForGigsNoJourneyReachesInTime) {
+    struct Case {
+        const char* label;
+        std::string status;
+        std::string destination;
+        int arrive;
+        bool warned;
+    };
+    // Gig in Hamburg in week 12; the player is in Berlin in week 10.
+    const std::vector<Case> cases = {
+        {"no journey", "", "", 0, true},
+        {"arrives the week before", "planned", "hamburg", 11, false},
+        {"arrives in the gig week, after the gigs", "planned", "hamburg", 12, true},
+        {"arrives too late", "planned", "hamburg", 13, true},
+        {"cancelled", "cancelled", "hamburg", 11, true},
+        {"already completed", "completed", "hamburg", 11, true},
+        {"to another city", "planned", "koeln", 11, true},
+    };
+    for (const auto& c : cases) {
+        Player p("Anna", "#FA4C29");
+        p.booking_offers = {accepted_offer("hamburg", 12)};
+        if (!c.status.empty()) {
+            plan_travel(p, c.destination, c.arrive, find_route("berlin", c.destination));
+            p.travel_plan.back().status = c.status;
+        }
+        const auto w = get_travel_warning(p, 10);
+        ASSERT_EQ(w.size(), c.warned ? 1u : 0u) << c.label;
+        if (c.warned) {
+            EXPECT_EQ(w[0].city_id, "hamburg");
+            EXPECT_EQ(w[0].gig_week, 12);
+            EXPECT_EQ(w[0].weeks_left, 2);
+            EXPECT_FALSE(w[0].urgent);
+            EXPECT_EQ(w[0].offer["id"], "o1");
+        }
+    }
+
+    Player p("Anna", "#FA4C29");
+    p.booking_offers = {accepted_offer("berlin", 11), accepted_offer("koeln", 11, false),
+                        Json{{"accepted", true}},  // no city: Berlin, where the player is
+                        accepted_offer("paris", 11)};
+    const auto w = get_travel_warning(p, 10);
+    ASSERT_EQ(w.size(), 1u);
+    EXPECT_EQ(w[0].city_id, "paris");
+    EXPECT_TRUE(w[0].urgent);
+    // From Paris the two Berlin gigs (one without a city) need the journey.
+    p.current_city = "paris";
+    const auto from_paris = get_travel_warning(p, 10);
+    ASSERT_EQ(from_paris.size(), 2u);
+    EXPECT_EQ(from_paris[0].city_id, "berlin");
+    EXPECT_EQ(from_paris[1].city_id, "berlin");
+    EXPECT_EQ(from_paris[1].gig_week, 0);
+    EXPECT_EQ(from_paris[1].weeks_left, -10);
+}
+
+TEST(TravelPlans, ArrivalsMoveThePlayerAndChargeTheFare) {
+    Player p("Anna", "#FA4C29");
+    p.money = 2000;
+    plan_travel(p, "hamburg", 5, find_route("berlin", "hamburg"));
+    plan_travel(p, "tokyo", 6, find_route("berlin", "tokyo", 3));
+    plan_travel(p, "koeln", 7, find_route("berlin", "koeln"));
+    p.travel_plan[2].status = "cancelled";
+
+    auto events = process_travel_week(p, 6);
+    EXPECT_EQ(p.current_city, "tokyo");  // the last due journey decides
+    EXPECT_EQ(p.city_history, (std::vector<std::string>{"berlin", "hamburg", "tokyo"}));
+    EXPECT_EQ(p.travel_plan[0].status, "completed");
+    EXPECT_EQ(p.travel_plan[1].status, "completed");
+    EXPECT_EQ(p.travel_plan[2].status, "cancelled");
+    EXPECT_DOUBLE_EQ(p.money, 2000 - 35 - 955);
+    ASSERT_EQ(events.size(), 4u);
+    EXPECT_EQ(events[0], WeekEvent(t("ev_arrived", {{"city", "HAMBURG"}}), "good"));
+    EXPECT_EQ(events[1].type, "travel");
+    EXPECT_EQ(events[1].text, t("ev_arrived_city", {{"city", "HAMBURG"}}));
+    EXPECT_EQ(events[1].extra["cost"], 35);
+    EXPECT_EQ(events[1].extra["is_travel_cost"], true);
+    EXPECT_EQ(events[3].extra["cost"], 955);
+
+    EXPECT_TRUE(process_travel_week(p, 7).empty());  // nothing due any more
+
+    // Tour management cuts the fare by a fifth, whole euros kept.
+    Player q("Ben", "#00DCC8");
+    q.skill_tree_unlocked = {"tourmanagement"};
+    plan_travel(q, "tokyo", 3, find_route("berlin", "tokyo", 3));
+    events = process_travel_week(q, 3);
+    EXPECT_EQ(events.back().extra["cost"], 764);
+    EXPECT_DOUBLE_EQ(q.money, 800 - 764);
+
+    // A journey with no fare has no cost event.
+    Player r("Cem", "#00DCC8");
+    plan_travel(r, "berlin", 3, find_route("berlin", "berlin"));
+    EXPECT_EQ(process_travel_week(r, 3).size(), 1u);
+}
+
+TEST(TravelCosts, HotelAwayFromHomeUnlessASecondHomeIsThere) {
+    Player p("Anna", "#FA4C29");
+    EXPECT_EQ(calc_weekly_hotel_cost(p), 0);
+    struct Case {
+        const char* city;
+        int cost;
+    };
+    for (auto c : {Case{"london", 290}, Case{"hamburg", 120}, Case{"madrid", 160},
+                   Case{"reykjavik", 150}}) {
+        p.current_city = c.city;
+        EXPECT_EQ(calc_weekly_hotel_cost(p), c.cost) << c.city;
+    }
+    p.current_city = "london";
+    p.money = 5000;
+    ASSERT_TRUE(rent_second_home(p, "london", 4).first);
+    EXPECT_EQ(calc_weekly_hotel_cost(p), 0);
+    p.home_city = "hamburg";
+    EXPECT_EQ(get_hotel_cost(p, "hamburg"), 0);
+    EXPECT_EQ(get_hotel_cost(p, "berlin"), 0);  // Berlin's hotel costs nothing anyway
+}
+
+TEST(TravelCosts, SecondHomePrices) {
+    struct Case {
+        const char* city;
+        int rent, deposit;
+    };
+    for (auto c : {Case{"london", 1015, 2320}, Case{"nowhere", 525, 1200}, Case{"budapest", 297, 680},
+                   Case{"berlin", 0, 0}}) {
+        const auto price = get_second_home_price(c.city);
+        EXPECT_EQ(price.weekly_rent, c.rent) << c.city;
+        EXPECT_EQ(price.deposit, c.deposit) << c.city;
+        EXPECT_EQ(price.buy_price, c.rent + c.deposit) << c.city;
+    }
+}
+
+TEST(TravelCosts, RentingAndGivingUpASecondHome) {
+    Player p("Anna", "#FA4C29");
+    p.money = 3334;
+    auto [ok, msg] = rent_second_home(p, "london", 9);
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(msg, "Nicht genug Geld. Benötigt: 3335€ (Kaution + erste Woche)");
+    EXPECT_TRUE(p.second_homes.empty());
+
+    p.money = 3335;
+    std::tie(ok, msg) = rent_second_home(p, "london", 9);
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(msg, "Wohnsitz in LONDON gemietet! 1015€/Woche");
+    EXPECT_DOUBLE_EQ(p.money, 0);
+    ASSERT_EQ(p.second_homes.size(), 1u);
+    EXPECT_EQ(p.second_homes[0].to_dict(),
+              Json({{"city_id", "london"}, {"weekly_rent", 1015}, {"deposit", 2320}, {"since_week", 9}}));
+    EXPECT_EQ(SecondHome::from_dict(p.second_homes[0].to_dict()).to_dict(), p.second_homes[0].to_dict());
+
+    // Too little money is reported before the home that already exists.
+    EXPECT_EQ(rent_second_home(p, "london", 10).second,
+              "Nicht genug Geld. Benötigt: 3335€ (Kaution + erste Woche)");
+    p.money = 4000;
+    EXPECT_EQ(rent_second_home(p, "london", 10).second, t("residence_already_exists"));
+    EXPECT_DOUBLE_EQ(p.money, 4000);
+
+    EXPECT_EQ(terminate_second_home(p, "paris"),
+              std::make_pair(false, std::string("Kein Wohnsitz in dieser Stadt.")));
+    EXPECT_EQ(terminate_second_home(p, "london"),
+              std::make_pair(true, std::string("Wohnsitz gekündigt. 1160€ Kaution zurück.")));
+    EXPECT_DOUBLE_EQ(p.money, 5160);
+    // The emptied list still exists: the refusal names the city case.
+    EXPECT_EQ(terminate_second_home(p, "london"),
+              std::make_pair(false, std::string("Kein Wohnsitz in dieser Stadt.")));
+    EXPECT_DOUBLE_EQ(p.money, 5160);
+    Player fresh("Ben", "#00DCC8");
+    EXPECT_EQ(terminate_second_home(fresh, "london"),
+              std::make_pair(false, std::string("Kein Wohnsitz in dieser Stadt.")));
+}
+
+TEST(TravelCosts, WeeklyRentOfEverySecondHome) {
+    Player p("Anna", "#FA4C29");
+    p.money = 0;
+    p.second_homes = {{"london", 1015, 2320, 3}, {"prag", 315, 720, 4}, {"free", 0, 0, 5}};
+    const auto events = process_second_home_costs(p);
+    EXPECT_DOUBLE_EQ(p.money, -1330);
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0].type, "neutral");
+    EXPECT_EQ(events[0].text, t("ev_rent_city", {{"city", "LONDON"}, {"amount", 1015}}));
+    EXPECT_EQ(events[1].extra["amount"], 315);
+}

@@ -1,0 +1,372 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <regex>
+#include <set>
+
+#include "core/base/json_io.hpp"
+#include "core/music/music_catalog.hpp"
+#include "support/scripted_random.hpp"
+
+using namespace tv;
+namespace fs = std::filesystem;
+
+namespace {
+
+void write_text(const std::string& text) {
+    std::ofstream out(catalog_path(), std::ios::binary | std::ios::trunc);
+    out << text;
+}
+
+Json track(const std::string& title, const std::string& artist, const std::string& style) {
+    return Json{{"title", title}, {"artist", artist}, {"style", style}, {"bpm", 128.0}};
+}
+
+Json catalogue_of(const Json& entries) {
+    Json d = Json::object();
+    d["source"] = "local_scan";
+    d["scan_dir"] = "/music";
+    d["total_files"] = static_cast<long long>(entries.size());
+    d["total_found"] = static_cast<long long>(entries.size());
+    d["bpm_from_tag"] = 1;
+    d["bpm_estimated"] = 2;
+    d["skipped"] = 0;
+    d["entries"] = entries;
+    d["scanned_at"] = "2026-01-02";
+    return d;
+}
+
+std::vector<std::string> titles(const std::vector<CatalogTrack>& tracks) {
+    std::vector<std::string> out;
+    for (const auto& t : tracks) out.push_back(t.title);
+    return out;
+}
+
+}  // namespace
+
+TEST(MusicCatalog, WithoutAFileEveryQueryIsEmpty) {
+    EXPECT_FALSE(catalog_exists());
+    EXPECT_FALSE(load_catalog().has_value());
+    EXPECT_TRUE(get_catalog_genres().empty());
+    EXPECT_TRUE(get_catalog_tracks(50).empty());
+    EXPECT_FALSE(catalog_info().present);
+}
+
+TEST(MusicCatalog, BareListIsReadAsAWrappedCatalogue) {
+    Json list = Json::array();
+    for (int i = 0; i < 12; ++i) list.push_back(track("T" + std::to_string(i), "A", "Techno"));
+    write_text(dump_json(list));
+
+    auto doc = load_catalog();
+    ASSERT_TRUE(doc && doc->is_object());
+    std::vector<std::string> keys;
+    for (auto it = doc->begin(); it != doc->end(); ++it) keys.push_back(it.key());
+    EXPECT_EQ(keys, (std::vector<std::string>{"source", "scan_dir", "scanned_at", "total_found", "bpm_from_tag",
+                                              "bpm_estimated", "skipped", "entries"}));
+    EXPECT_EQ((*doc)["entries"], list);
+
+    CatalogInfo info = catalog_info();
+    EXPECT_TRUE(info.present);
+    EXPECT_EQ(info.total, 12);
+    EXPECT_EQ(info.scanned_at, "?");
+    EXPECT_EQ(info.scan_dir, "?");
+    EXPECT_EQ(info.bpm_tags, 0);
+    EXPECT_EQ(info.bpm_est, 0);
+    EXPECT_EQ(get_catalog_tracks(50).size(), 12u);
+}
+
+TEST(MusicCatalog, BrokenOrOddFilesGiveEmptyAnswers) {
+    struct Case {
+        const char* name;
+        std::string text;
+        bool loads;  // load_catalog gives a value (as read)
+    };
+    const Case cases[] = {
+        {"malformed", "{\"entries\": [", false},
+        {"trailing garbage", "{\"entries\": []} x", false},
+        {"empty file", "", false},
+        {"invalid utf-8", "{\"entries\": [{\"title\": \"Caf\xE9\"}]}", false},
+        {"a number", "42", true},
+        {"a text", "\"hello\"", true},
+        {"object without entries", "{\"source\": \"x\"}", true},
+        {"entries not a list", "{\"entries\": {\"a\": 1}}", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        write_text(c.text);
+        EXPECT_TRUE(catalog_exists());
+        EXPECT_EQ(load_catalog().has_value(), c.loads);
+        EXPECT_TRUE(get_catalog_genres().empty());
+        EXPECT_TRUE(get_catalog_tracks(50).empty());
+    }
+    write_text("{ broken");
+    EXPECT_FALSE(catalog_info().present);
+    write_text("[1, 2]");  // a list of non-objects is still a catalogue of two (unusable) entries
+    EXPECT_EQ(catalog_info().total, 2);
+    EXPECT_TRUE(get_catalog_tracks(50).empty());
+}
+
+TEST(MusicCatalog, EntriesMissingKeysOrWithWrongTypesTakeDefaults) {
+    Json entries = Json::array();
+    entries.push_back(Json{{"title", "Only a title"}});
+    entries.push_back(Json{{"title", true}, {"artist", nullptr}, {"bpm", "fast"}, {"have", 3.9}, {"style", "House"},
+                           {"year", 2019}, {"catno", 12.5}});
+    entries.push_back("not an object");
+    Json doc = Json::object();
+    doc["entries"] = entries;  // no counters at all
+    write_text(dump_json(doc));
+
+    auto tracks = get_catalog_tracks(50);
+    ASSERT_EQ(tracks.size(), 2u);
+    EXPECT_EQ(tracks[0].title, "Only a title");
+    EXPECT_EQ(tracks[0].artist, "");
+    EXPECT_EQ(tracks[0].bpm, 0.0);
+    EXPECT_EQ(tracks[1].title, "");
+    EXPECT_EQ(tracks[1].bpm, 0.0);
+    EXPECT_EQ(tracks[1].have, 3);
+    EXPECT_EQ(tracks[1].year, "2019");  // numbers in text fields read as their text
+    EXPECT_EQ(tracks[1].catno, "12.5");
+    CatalogInfo info = catalog_info();
+    EXPECT_EQ(info.total, 3);  // the number of entries when total_found is missing
+    EXPECT_EQ(info.scanned_at, "?");
+    EXPECT_EQ(info.bpm_tags, 0);
+}
+
+TEST(MusicCatalog, GenresAreDistinctTrimmedAndSortedByCharacterCode) {
+    Json entries = Json::array();
+    entries.push_back(track("a", "x", "Techno"));
+    entries.push_back(track("b", "x", " House "));
+    entries.push_back(track("c", "x", "techno"));
+    entries.push_back(Json{{"title", "d"}, {"style", ""}, {"genre", "Ambient"}});
+    entries.push_back(Json{{"title", "e"}, {"genre", "Électro"}});
+    entries.push_back(Json{{"title", "f"}, {"style", 5}, {"genre", 7}});
+    entries.push_back(Json{{"title", "g"}, {"style", "   "}});
+    entries.push_back(42);
+    entries.push_back(track("h", "x", "Techno"));
+    write_text(dump_json(catalogue_of(entries)));
+    EXPECT_EQ(get_catalog_genres(), (std::vector<std::string>{"Ambient", "House", "Techno", "techno", "Électro"}));
+}
+
+TEST(MusicCatalog, TracksAreFilteredByTextAndByStyleContainment) {
+    Json entries = Json::array();
+    entries.push_back(track("Night Drive", "Kora", "Techno"));
+    entries.push_back(track("Sunrise", "Nightmares", "Deep House"));
+    entries.push_back(track("Pulse", "Lumen", "Tech House"));
+    entries.push_back(track("Ember", "Vale", "Afro House"));
+    entries.push_back(track("Void", "Kora", "Dark Techno"));
+    entries.push_back(Json{{"artist", "No Title"}});
+    write_text(dump_json(catalogue_of(entries)));
+
+    struct Case {
+        std::string query, style;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {"", "", {"Night Drive", "Sunrise", "Pulse", "Ember", "Void", ""}},
+        {"", "Alle Styles", {"Night Drive", "Sunrise", "Pulse", "Ember", "Void", ""}},
+        {"", "House", {"Sunrise", "Pulse", "Ember"}},
+        {"", "techno", {"Night Drive", "Void"}},
+        {"NIGHT", "", {"Night Drive", "Sunrise"}},  // title or artist
+        {"kora", "Dark", {"Void"}},
+        {"tech", "", {"Night Drive", "Pulse", "Void"}},  // the style is searched too
+        {"nothing like it", "", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.query + "|" + c.style);
+        EXPECT_EQ(titles(get_catalog_tracks(50, c.query, c.style)), c.expected);
+    }
+}
+
+TEST(MusicCatalog, MoreMatchesThanWantedGiveARandomSelection) {
+    Json entries = Json::array();
+    for (int i = 0; i < 3; ++i) entries.push_back(track("T" + std::to_string(i), "A", "Techno"));
+    write_text(dump_json(catalogue_of(entries)));
+    {
+        auto r = std::make_shared<tvtest::ScriptedRandom>(tvtest::Script{});
+        ScopedRng scope(r);
+        EXPECT_EQ(titles(get_catalog_tracks(5)), (std::vector<std::string>{"T0", "T1", "T2"}));  // no draw
+        EXPECT_EQ(titles(get_catalog_tracks(3)), (std::vector<std::string>{"T0", "T1", "T2"}));
+    }
+
+    for (int i = 3; i < 10; ++i) entries.push_back(track("T" + std::to_string(i), "A", "Techno"));
+    write_text(dump_json(catalogue_of(entries)));
+    {
+        using tvtest::B;
+        // sample(10, 2): index 9 of 10, then index 0 of the remaining 9
+        auto r = std::make_shared<tvtest::ScriptedRandom>(tvtest::Script{B(9), B(0)});
+        ScopedRng scope(r);
+        EXPECT_EQ(titles(get_catalog_tracks(2)), (std::vector<std::string>{"T9", "T0"}));
+        EXPECT_TRUE(r->finished());
+    }
+    auto five = titles(get_catalog_tracks(5));
+    EXPECT_EQ(five.size(), 5u);
+    EXPECT_EQ(std::set<std::string>(five.begin(), five.end()).size(), 5u);
+}
+
+TEST(MusicCatalog, AChangedFileIsSeenAtOnceEvenWithTheSameSize) {
+    Json entries = Json::array();
+    entries.push_back(track("AAAA", "A", "Techno"));
+    write_text(dump_json(catalogue_of(entries)));
+    EXPECT_EQ(titles(get_catalog_tracks(50)), std::vector<std::string>{"AAAA"});
+    EXPECT_EQ(titles(get_catalog_tracks(50)), std::vector<std::string>{"AAAA"});
+
+    entries[0]["title"] = "BBBB";  // same length, written at once
+    write_text(dump_json(catalogue_of(entries)));
+    EXPECT_EQ(titles(get_catalog_tracks(50)), std::vector<std::string>{"BBBB"});
+
+    fs::remove(catalog_path());
+    EXPECT_TRUE(get_catalog_tracks(50).empty());
+    EXPECT_FALSE(load_catalog().has_value());
+}
+
+TEST(MusicCatalog, SaveWritesTheFileFieldsOnlyWithTheDateAfterTheEntries) {
+    MusicCatalog result;
+    result.scan_dir = "/home/dj/Musik";
+    result.total_files = 3;
+    result.total_found = 2;
+    result.bpm_from_tag = 1;
+    result.bpm_estimated = 1;
+    result.skipped = 1;
+    CatalogTrack a;
+    a.title = "Straße";
+    a.artist = "Björk";
+    a.style = "Techno";
+    a.genre = "Electronic";
+    a.bpm = 128.0;
+    a.energy = 0.8;
+    a.bpm_estimated = false;
+    a._file_path = "/home/dj/Musik/a.mp3";
+    CatalogTrack b = a;
+    b.title = "Other";
+    b.bpm_estimated = true;
+    result.entries = {a, b};
+
+    save_catalog(result);
+    EXPECT_TRUE(std::regex_match(result.scanned_at, std::regex(R"(\d{4}-\d{2}-\d{2})")));
+    EXPECT_TRUE(result.entries[0]._file_path.empty());
+
+    const std::string text = read_file(catalog_path());
+    EXPECT_EQ(text.find("_file_path"), std::string::npos);
+    EXPECT_EQ(text.find("\"bpm_estimated\"", text.find("\"entries\"")), std::string::npos);
+    EXPECT_NE(text.find("Straße"), std::string::npos);  // written unescaped
+    EXPECT_NE(text.find("\"bpm\": 128.0"), std::string::npos);
+
+    Json doc = read_json_file(catalog_path());
+    std::vector<std::string> keys;
+    for (auto it = doc.begin(); it != doc.end(); ++it) keys.push_back(it.key());
+    EXPECT_EQ(keys, (std::vector<std::string>{"source", "scan_dir", "total_files", "total_found", "bpm_from_tag",
+                                              "bpm_estimated", "skipped", "entries", "scanned_at"}));
+    std::vector<std::string> track_keys;
+    for (auto it = doc["entries"][0].begin(); it != doc["entries"][0].end(); ++it) track_keys.push_back(it.key());
+    EXPECT_EQ(track_keys, (std::vector<std::string>{"title", "artist", "label", "year", "style", "key", "genre", "bpm",
+                                                    "energy", "hype", "price", "catno", "have", "want", "thumb",
+                                                    "cover_b64", "id"}));
+    EXPECT_TRUE(doc["entries"][0]["have"].is_number_integer());
+
+    CatalogInfo info = catalog_info();
+    EXPECT_EQ(info.total, 2);
+    EXPECT_EQ(info.scan_dir, "/home/dj/Musik");
+    EXPECT_EQ(info.bpm_tags, 1);
+    EXPECT_EQ(info.bpm_est, 1);
+    EXPECT_EQ(info.scanned_at, result.scanned_at);
+}
+
+TEST(MusicCatalog, SaveIntoAnUnwritablePlaceThrowsAndKeepsTheOldFile) {
+    Json entries = Json::array();
+    entries.push_back(track("Old", "A", "Techno"));
+    write_text(dump_json(catalogue_of(entries)));
+    // The home folder itself replaced by a file path that cannot hold children.
+    const char* old_home = std::getenv("HOME");
+    ASSERT_NE(old_home, nullptr);
+    const std::string saved_home = old_home;
+    const fs::path blocker = fs::path(saved_home) / "blocker";
+    std::ofstream(blocker) << "x";
+    setenv("HOME", (blocker / "sub").c_str(), 1);
+    MusicCatalog result;
+    EXPECT_ANY_THROW(save_catalog(result));
+    setenv("HOME", saved_home.c_str(), 1);
+    EXPECT_EQ(titles(get_catalog_tracks(50)), std::vector<std::string>{"Old"});
+}
+
+// The catalogue has its own JSON reader for speed; it must agree with the
+// general parser on every document, and refuse what that parser refuses.
+TEST(MusicCatalog, CatalogueReaderAgreesWithTheGeneralParser) {
+    const std::string accepted[] = {
+        R"({"a": "x\"y\\z\/\b\f\n\r\t", "b": "\u00e9\u20ac\ud83c\udfb5", "c": "Grüße 🎵"})",
+        R"({"i": 0, "n": -17, "big": 9223372036854775807, "huge": 18446744073709551615, "neg": -9223372036854775808})",
+        R"({"f": 1.0, "g": -0.5, "e": 1e3, "E": 2.5E-2, "z": -0.0, "x": 123.456e+2})",
+        R"({"t": true, "f": false, "n": null, "l": [], "o": {}, "nest": [[{"a": [1, {"b": []}]}]]})",
+        R"({"dup": 1, "other": 2, "dup": 3})",
+        " \n\t[1, \"two\", 3.0]\r\n ",
+    };
+    for (const auto& text : accepted) {
+        SCOPED_TRACE(text);
+        write_text(text);
+        auto got = load_catalog();
+        ASSERT_TRUE(got.has_value());
+        Json expected = Json::parse(text);
+        if (expected.is_array()) {
+            EXPECT_EQ((*got)["entries"], expected);
+        } else {
+            EXPECT_EQ(dump_json(*got, -1), dump_json(expected, -1));
+            EXPECT_EQ(*got, expected);
+        }
+    }
+    const std::string refused[] = {
+        R"({"a": 01})", R"({"a": 1.})", R"({"a": .5})", R"({"a": -})", R"({"a": 1e})", R"({"a": +1})",
+        R"({"a": "\ud83c"})", R"({"a": "\udfb5"})", R"({"a": "\x"})", R"({"a": "\u12"})",
+        "{\"a\": \"tab\there\"}", R"({"a": tru})", R"({"a": 1,})", R"([1,])", R"({a: 1})", R"({"a" 1})",
+        R"({"a": 1e999})", R"({"a": "unterminated)", "{\"a\": \"\xC3\x28\"}", "{\"a\": \"\xED\xA0\x80\"}",
+        R"([1] [2])", "",
+    };
+    for (const auto& text : refused) {
+        SCOPED_TRACE(text);
+        write_text(text);
+        EXPECT_FALSE(load_catalog().has_value());
+    }
+    write_text(std::string(200000, '['));  // no stack overflow
+    EXPECT_FALSE(load_catalog().has_value());
+}
+
+// A large catalogue is read by several threads; the result must be the same,
+// and damage anywhere in it must still be noticed.
+TEST(MusicCatalog, LargeCataloguesReadInParallelTheSameWay) {
+    Json entries = Json::array();
+    const std::string cover(10000, 'Q');
+    for (int i = 0; i < 1000; ++i) {
+        Json t = track("Tïtle \"" + std::to_string(i) + "\" \\ [x] {y}", "Ärtist\n" + std::to_string(i % 7), "Techno");
+        t["cover_b64"] = cover + std::to_string(i);
+        t["nested"] = Json{{"list", Json::array({1, 2.5, "]"})}};
+        entries.push_back(t);
+    }
+    const std::string text = dump_json(catalogue_of(entries));
+    ASSERT_GT(text.size(), 9u << 20);
+    write_text(text);
+    auto doc = load_catalog();
+    ASSERT_TRUE(doc);
+    EXPECT_EQ(*doc, Json::parse(text));
+    EXPECT_EQ(get_catalog_tracks(2000).size(), 1000u);
+
+    write_text(dump_json(entries));  // the bare-list form
+    doc = load_catalog();
+    ASSERT_TRUE(doc);
+    EXPECT_EQ((*doc)["entries"], entries);
+
+    // Damage in the middle of one entry, between entries, and after the list.
+    const size_t middle = text.find("\"Tïtle \\\"500\\\"");
+    ASSERT_NE(middle, std::string::npos);
+    std::string broken = text;
+    broken.insert(middle, "}");
+    write_text(broken);
+    EXPECT_FALSE(load_catalog());
+    broken = text;
+    const size_t between = text.find("},\n    {", middle);
+    broken.erase(between + 1, 1);  // drop a comma between two entries
+    write_text(broken);
+    EXPECT_FALSE(load_catalog());
+    broken = text;
+    broken.insert(text.rfind(']'), ", ");
+    write_text(broken);
+    EXPECT_FALSE(load_catalog());
+}

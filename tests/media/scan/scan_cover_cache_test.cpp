@@ -1,0 +1,372 @@
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QSslCertificate>
+#include <QSslKey>
+#include <QSslSocket>
+#include <QTcpServer>
+#include <QTimer>
+
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <mutex>
+#include <thread>
+
+#include "core/base/json_io.hpp"
+#include "core/base/paths.hpp"
+#include "media/scan/cover_loader.hpp"
+#include "media/scan/cover_thumb.hpp"
+#include "media/scan/scan_fixtures.hpp"
+#include "support/temp_dir.hpp"
+
+using namespace tv;
+using namespace tv::media;
+namespace fs = std::filesystem;
+
+namespace {
+
+QCoreApplication& app() {
+    static int argc = 1;
+    static char name[] = "test_media_scan";
+    static char* argv[] = {name, nullptr};
+    static QCoreApplication* instance = QCoreApplication::instance() ? nullptr : new QCoreApplication(argc, argv);
+    (void)instance;
+    return *QCoreApplication::instance();
+}
+
+std::string png_of(int w, int h) { return scanfx::picture_bytes(w, h, "PNG"); }
+
+struct Seen {
+    std::string path;
+    std::map<std::string, std::string> headers;  // lower-case names
+};
+
+// A tiny HTTPS server on 127.0.0.1 with a certificate from a throwaway CA. It
+// lives on the test's thread and is served while the loader waits in its
+// event loop (or while the test spins one).
+class LocalHttps : public QTcpServer {
+public:
+    LocalHttps(const QSslCertificate& cert, const QSslKey& key) : cert_(cert), key_(key) {
+        listen(QHostAddress::LocalHost, 0);
+    }
+    std::string base(const char* host = "127.0.0.1") const {
+        return std::string("https://") + host + ":" + std::to_string(serverPort());
+    }
+    std::vector<Seen> requests() {
+        std::lock_guard lock(mutex_);
+        return seen_;
+    }
+    void route(const std::string& path, int status, std::string body, std::string extra_headers = "") {
+        routes_[path] = {status, std::move(body), std::move(extra_headers)};
+    }
+
+protected:
+    void incomingConnection(qintptr fd) override {
+        auto* sock = new QSslSocket(this);
+        if (!sock->setSocketDescriptor(fd)) {
+            delete sock;
+            return;
+        }
+        sock->setLocalCertificate(cert_);
+        sock->setPrivateKey(key_);
+        auto buffer = std::make_shared<QByteArray>();
+        connect(sock, &QSslSocket::readyRead, sock, [this, sock, buffer] {
+            buffer->append(sock->readAll());
+            const qsizetype end = buffer->indexOf("\r\n\r\n");
+            if (end < 0) return;
+            answer(sock, buffer->left(end).toStdString());
+            buffer->clear();
+        });
+        connect(sock, &QSslSocket::disconnected, sock, &QObject::deleteLater);
+        connect(sock, &QSslSocket::errorOccurred, sock, [sock](QAbstractSocket::SocketError) { sock->deleteLater(); });
+        sock->startServerEncryption();
+    }
+
+private:
+    struct Route {
+        int status;
+        std::string body;
+        std::string headers;
+    };
+
+    void answer(QSslSocket* sock, const std::string& head) {
+        Seen s;
+        std::istringstream in(head);
+        std::string line;
+        std::getline(in, line);
+        {
+            std::istringstream rl(line);
+            std::string method;
+            rl >> method >> s.path;
+        }
+        while (std::getline(in, line)) {
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            const size_t colon = line.find(':');
+            if (colon == std::string::npos) continue;
+            std::string name = line.substr(0, colon);
+            for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            std::string value = line.substr(colon + 1);
+            value.erase(0, value.find_first_not_of(' '));
+            s.headers[name] = value;
+        }
+        {
+            std::lock_guard lock(mutex_);
+            seen_.push_back(s);
+        }
+        std::string path = s.path.substr(0, s.path.find('?'));
+        Route r{404, "not found", ""};
+        if (auto it = routes_.find(path); it != routes_.end()) r = it->second;
+        std::string reason = r.status == 200 ? "OK" : r.status == 302 ? "Found" : r.status == 403 ? "Forbidden" : "Not Found";
+        std::string out = "HTTP/1.1 " + std::to_string(r.status) + " " + reason + "\r\n" +
+                          "Content-Length: " + std::to_string(r.body.size()) + "\r\nConnection: close\r\n" +
+                          r.headers + "\r\n";
+        sock->write(out.data(), static_cast<qint64>(out.size()));
+        sock->write(r.body.data(), static_cast<qint64>(r.body.size()));
+        sock->disconnectFromHost();
+    }
+
+    QSslCertificate cert_;
+    QSslKey key_;
+    std::map<std::string, Route> routes_;
+    std::mutex mutex_;
+    std::vector<Seen> seen_;
+};
+
+class CoverCache : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        pki_ = new tvtest::TempDir;
+        const fs::path d = pki_->path();
+        auto p = [&](const char* f) { return (d / f).string(); };
+        {
+            std::ofstream ext(d / "ext.cnf");
+            ext << "subjectAltName=IP:127.0.0.1,DNS:localhost\nbasicConstraints=CA:FALSE\n"
+                   "keyUsage=digitalSignature,keyEncipherment\nextendedKeyUsage=serverAuth\n";
+        }
+        ok_ = scanfx::run({"openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", p("ca.key"), "-out",
+                           p("ca.pem"), "-days", "2", "-subj", "/CN=Tonvelar Throwaway Test CA"}) &&
+              scanfx::run({"openssl", "req", "-newkey", "rsa:2048", "-nodes", "-keyout", p("server.key"), "-out",
+                           p("server.csr"), "-subj", "/CN=127.0.0.1"}) &&
+              scanfx::run({"openssl", "x509", "-req", "-in", p("server.csr"), "-CA", p("ca.pem"), "-CAkey",
+                           p("ca.key"), "-CAcreateserial", "-out", p("server.pem"), "-days", "2", "-extfile",
+                           p("ext.cnf")});
+    }
+    static void TearDownTestSuite() {
+        delete pki_;
+        pki_ = nullptr;
+    }
+
+    void SetUp() override {
+        if (!ok_) GTEST_SKIP() << "openssl could not make the test certificates";
+        app();  // before anything of the TLS backend, which hooks into the application
+        if (!QSslSocket::supportsSsl()) GTEST_SKIP() << "no TLS backend";
+        clear_cover_memory_cache_for_testing();
+        saved_ = cover_loader_settings();
+        cover_loader_settings().ca_file = pki_->path() / "ca.pem";
+        QFile cf(QString::fromStdString((pki_->path() / "server.pem").string()));
+        QFile kf(QString::fromStdString((pki_->path() / "server.key").string()));
+        ASSERT_TRUE(cf.open(QIODevice::ReadOnly));
+        ASSERT_TRUE(kf.open(QIODevice::ReadOnly));
+        server_ = std::make_unique<LocalHttps>(QSslCertificate(cf.readAll(), QSsl::Pem),
+                                               QSslKey(kf.readAll(), QSsl::Rsa, QSsl::Pem));
+        ASSERT_TRUE(server_->isListening());
+        server_->route("/cover.png", 200, png_of(120, 90));
+    }
+    void TearDown() override {
+        cover_loader_settings() = saved_;
+        server_.reset();
+    }
+
+    std::string url(const std::string& path, const char* host = "127.0.0.1") { return server_->base(host) + path; }
+
+    static inline tvtest::TempDir* pki_ = nullptr;
+    static inline bool ok_ = false;
+    CoverLoaderSettings saved_;
+    std::unique_ptr<LocalHttps> server_;
+};
+
+}  // namespace
+
+TEST_F(CoverCache, DownloadsOnceThenServesFromMemoryAndDisk) {
+    const std::string u = url("/cover.png");
+    auto img = _download_pil(u, QSize(80, 80));
+    ASSERT_TRUE(img);
+    EXPECT_EQ(img->size(), QSize(80, 80));
+    EXPECT_EQ(img->format(), QImage::Format_RGB888);
+    EXPECT_EQ(server_->requests().size(), 1u);
+
+    // The disk file holds the full picture as JPEG.
+    QImage disk;
+    ASSERT_TRUE(disk.load(QString::fromStdString(_disk_path(u).string()), "JPEG"));
+    EXPECT_EQ(disk.size(), QSize(120, 90));
+    EXPECT_EQ(_disk_path(u).parent_path(), home_dir() / ".tonvelarwerkhof" / "covers");
+
+    EXPECT_TRUE(_download_pil(u, QSize(80, 80)));  // memory
+    clear_cover_memory_cache_for_testing();
+    auto other = _download_pil(u, QSize(30, 20));  // disk, another size
+    ASSERT_TRUE(other);
+    EXPECT_EQ(other->size(), QSize(30, 20));
+    EXPECT_EQ(server_->requests().size(), 1u);
+    EXPECT_NE(_cache_key(u, QSize(80, 80)), _cache_key(u, QSize(30, 20)));
+}
+
+TEST_F(CoverCache, DamagedDiskFileIsDeletedAndFetchedAgain) {
+    const std::string u = url("/cover.png");
+    fs::create_directories(cover_cache_dir());
+    std::ofstream(_disk_path(u)) << "garbage, not a picture";
+    auto img = _download_pil(u, QSize(80, 80));
+    ASSERT_TRUE(img);
+    EXPECT_EQ(server_->requests().size(), 1u);
+    QImage disk;
+    EXPECT_TRUE(disk.load(QString::fromStdString(_disk_path(u).string()), "JPEG"));
+}
+
+TEST_F(CoverCache, BodySizeLimits) {
+    std::string png = png_of(1, 1);
+    ASSERT_LT(png.size(), 100u);
+    std::string hundred = png + std::string(100 - png.size(), '\0');  // a picture with trailing padding
+    server_->route("/99", 200, hundred.substr(0, 99));
+    server_->route("/100", 200, hundred);
+    server_->route("/huge", 200, std::string(11 * 1024 * 1024, 'x'));
+
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(_download_pil(url("/99"), QSize(80, 80)));
+    const std::string quiet = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(quiet, "");
+    EXPECT_FALSE(fs::exists(_disk_path(url("/99"))));
+    auto img = _download_pil(url("/100"), QSize(8, 8));
+    ASSERT_TRUE(img);
+    EXPECT_EQ(img->size(), QSize(8, 8));
+    EXPECT_FALSE(_download_pil(url("/huge"), QSize(80, 80)));
+    EXPECT_FALSE(fs::exists(_disk_path(url("/huge"))));
+}
+
+TEST_F(CoverCache, FailuresGiveNothingAndOnlySomeLeaveAConsoleLine) {
+    server_->route("/forbidden", 403, std::string(200, 'x'));
+    server_->route("/garbage", 200, std::string(500, 'g'));
+    struct Case {
+        std::string url;
+        bool line;
+    };
+    const Case cases[] = {
+        {url("/forbidden"), false},
+        {url("/missing"), true},
+        {url("/garbage"), true},
+        {"http://127.0.0.1:9/cover.png", true},  // never fetched without TLS
+        {"", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.url);
+        testing::internal::CaptureStdout();
+        EXPECT_FALSE(_download_pil(c.url, QSize(80, 80)));
+        const std::string out = testing::internal::GetCapturedStdout();
+        if (c.line) {
+            EXPECT_EQ(out.rfind("[Cover] ", 0), 0u) << out;
+            EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
+        } else {
+            EXPECT_EQ(out, "");
+        }
+    }
+    // A server whose certificate the program does not trust: nothing, silently.
+    cover_loader_settings().ca_file = "/nonexistent/ca.pem";  // falls back to the system store
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(_download_pil(url("/cover.png"), QSize(80, 80)));
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_FALSE(fs::exists(_disk_path(url("/cover.png"))));
+}
+
+TEST(CoverToken, GoesOnlyToDiscogsOverHttps) {
+    const std::pair<const char*, bool> cases[] = {
+        {"https://www.discogs.com/image.jpg", true},   {"https://discogs.com/x", true},
+        {"https://i.discogs.com/a/b.jpeg", true},      {"https://API.Discogs.com/x", true},
+        {"http://www.discogs.com/image.jpg", false},   {"https://discogs.com.evil.net/x", false},
+        {"https://evildiscogs.com/x", false},          {"https://www.discogs.com@evil.net/x", false},
+        {"https://127.0.0.1/x", false},                {"ftp://discogs.com/x", false},
+        {"not an address", false},
+    };
+    for (const auto& [u, allowed] : cases) {
+        SCOPED_TRACE(u);
+        EXPECT_EQ(token_allowed_for(u), allowed);
+    }
+}
+
+TEST_F(CoverCache, TokenIsSentOnlyToTheDiscogsHostAndDroppedOnRedirect) {
+    // Make the test server the "Discogs site" so that it may see the token.
+    cover_loader_settings().discogs_site = server_->base() + "/";
+    server_->route("/redirect", 302, "", "Location: " + url("/cover.png", "localhost") + "\r\n");
+    server_->route("/same", 302, "", "Location: /cover.png?same=1\r\n");
+
+    ASSERT_TRUE(_download_pil(url("/cover.png"), QSize(10, 10), std::string("SECRET")));
+    ASSERT_TRUE(_download_pil(url("/redirect"), QSize(10, 10), std::string("SECRET")));
+    ASSERT_TRUE(_download_pil(url("/same"), QSize(10, 10), std::string("SECRET")));
+    ASSERT_TRUE(_download_pil(url("/cover.png?other", "localhost"), QSize(10, 10), std::string("SECRET")));
+    auto seen = server_->requests();
+    ASSERT_EQ(seen.size(), 6u);
+    EXPECT_EQ(seen[0].headers["authorization"], "Discogs token=SECRET");
+    EXPECT_EQ(seen[0].headers["accept"], "image/webp,image/jpeg,image/*,*/*");
+    EXPECT_EQ(seen[0].headers["referer"], server_->base() + "/");
+    EXPECT_EQ(seen[0].headers["user-agent"].rfind("TonvelarDJSim/2.0 +", 0), 0u);
+    EXPECT_EQ(seen[1].headers["authorization"], "Discogs token=SECRET");  // /redirect itself
+    EXPECT_EQ(seen[2].headers.count("authorization"), 0u);                // on localhost after the hop
+    EXPECT_EQ(seen[3].headers["authorization"], "Discogs token=SECRET");  // /same
+    EXPECT_EQ(seen[4].headers["authorization"], "Discogs token=SECRET");  // same host after the hop
+    EXPECT_EQ(seen[5].headers.count("authorization"), 0u);                // never to another host
+}
+
+TEST_F(CoverCache, TokenComesFromTheFirstConfigFileThatExists) {
+    tvtest::TempDir program;
+    set_path_layout_for_testing(PathLayout{program.path(), false});
+    const fs::path home_cfg = home_dir() / ".tonvelarwerkhof" / "tonvelar_config.json";
+    fs::create_directories(home_cfg.parent_path());
+
+    EXPECT_EQ(read_discogs_token(), std::nullopt);
+    write_json_file(home_cfg, Json{{"discogs_token", "FROM_HOME"}});
+    EXPECT_EQ(read_discogs_token(), "FROM_HOME");
+    write_json_file(program.path() / "tonvelar_config.json", Json{{"other", 1}});
+    EXPECT_EQ(read_discogs_token(), "");  // the home file is not consulted
+    std::ofstream(program.path() / "tonvelar_config.json") << "{ broken";
+    EXPECT_EQ(read_discogs_token(), std::nullopt);
+
+    // End to end: a program-folder file without a token sends no header.
+    write_json_file(program.path() / "tonvelar_config.json", Json{{"other", 1}});
+    cover_loader_settings().discogs_site = server_->base() + "/";
+    ASSERT_TRUE(_download_pil(url("/cover.png"), QSize(10, 10)));
+    fs::remove(program.path() / "tonvelar_config.json");
+    clear_cover_memory_cache_for_testing();
+    fs::remove(_disk_path(url("/cover.png")));
+    ASSERT_TRUE(_download_pil(url("/cover.png"), QSize(10, 10)));
+    auto seen = server_->requests();
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0].headers.count("authorization"), 0u);
+    EXPECT_EQ(seen[1].headers["authorization"], "Discogs token=FROM_HOME");
+    set_path_layout_for_testing(std::nullopt);
+}
+
+TEST_F(CoverCache, WorkerThreadsShareTheCacheSafely) {
+    const std::string u = url("/cover.png");
+    std::atomic<int> done{0};
+    std::vector<std::optional<QImage>> got(4);
+    std::vector<std::thread> workers;
+    for (int i = 0; i < 4; ++i)
+        workers.emplace_back([&, i] {
+            got[static_cast<size_t>(i)] = _download_pil(u, QSize(80, 80));
+            ++done;
+        });
+    // The server lives on this thread: serve it until the workers are done.
+    QElapsedTimer timer;
+    timer.start();
+    while (done.load() < 4 && timer.elapsed() < 30000) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    for (auto& w : workers) w.join();
+    for (const auto& g : got) {
+        ASSERT_TRUE(g);
+        EXPECT_EQ(g->size(), QSize(80, 80));
+    }
+    EXPECT_GE(server_->requests().size(), 1u);
+    QImage disk;
+    EXPECT_TRUE(disk.load(QString::fromStdString(_disk_path(u).string()), "JPEG"));
+}
