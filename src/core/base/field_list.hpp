@@ -9,7 +9,8 @@
 //         v("hype", s.hype, [] { return 0.5; });   // default when missing or wrong
 //         v("bpm", rec::whole_valued(s.bpm));       // a whole value is written whole
 //     }
-//     TV_SAVED_RECORD(ActiveLoan)
+//     TV_SAVED_RECORD(ActiveLoan)          // in the header
+//     TV_SAVED_RECORD_DEFINE(ActiveLoan)   // in its source file
 //
 // and to_dict/from_dict come from that list. S is the record, const when
 // writing. Reading follows the rules of record_fields.hpp: a missing key or
@@ -330,7 +331,13 @@ R read_fields(const Json& d) {
 
 }  // namespace tv::rec
 
-// to_dict/from_dict of a record from its `fields` list.
-#define TV_SAVED_RECORD(Type)                                                          \
-    ::tv::Json to_dict() const { return ::tv::rec::write_fields(*this); }              \
-    static Type from_dict(const ::tv::Json& d) { return ::tv::rec::read_fields<Type>(d); }
+// to_dict/from_dict of a record from its `fields` list: the record's header
+// declares them with TV_SAVED_RECORD(Type), its source file defines them
+// with TV_SAVED_RECORD_DEFINE(Type), so only that file needs the JSON library.
+#define TV_SAVED_RECORD(Type)  \
+    ::tv::Json to_dict() const; \
+    static Type from_dict(const ::tv::Json& d);
+
+#define TV_SAVED_RECORD_DEFINE(Type)                                                  \
+    ::tv::Json Type::to_dict() const { return ::tv::rec::write_fields(*this); }      \
+    Type Type::from_dict(const ::tv::Json& d) { return ::tv::rec::read_fields<Type>(d); }
