@@ -1,8 +1,9 @@
 #pragma once
-// Reading fields of saved or hand-made records: a missing key, or one of the
-// wrong kind, gives the caller's default, so an old or edited save still loads.
+// Reading single fields of loose records (table rows, user files, plans)
+// that have no field list of their own: a missing key, or one of the wrong
+// kind, gives the caller's default, so an edited file still loads. Saved
+// records read through their field list (field_list.hpp) by the same rules.
 
-#include <cmath>
 #include <optional>
 #include <string>
 
@@ -28,11 +29,6 @@ inline int whole_int(const Json& d, const char* key, int fallback) {
     return static_cast<int>(whole(d, key, fallback));
 }
 
-inline std::optional<int> opt_int(const Json& d, const char* key) {
-    if (!has_number(d, key)) return std::nullopt;
-    return whole_int(d, key, 0);
-}
-
 inline double num(const Json& d, const char* key, double fallback) {
     auto it = d.find(key);
     if (it == d.end() || !it->is_number()) return fallback;
@@ -55,14 +51,6 @@ inline std::optional<std::string> opt_text(const Json& d, const char* key) {
     auto it = d.find(key);
     if (it == d.end() || !it->is_string()) return std::nullopt;
     return it->get<std::string>();
-}
-
-// A number for a saved record: a whole value is written as a whole number,
-// so a tempo of 128 or a price of 15 reads back the way it was given.
-inline Json number(double x) {
-    if (std::isfinite(x) && x == std::floor(x) && std::fabs(x) < 1e15)
-        return Json(static_cast<long long>(x));
-    return Json(x);
 }
 
 }  // namespace tv::rec

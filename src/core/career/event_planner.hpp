@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/base/json_io.hpp"
+#include "core/player/planned_event.hpp"
 
 namespace tv {
 
@@ -26,14 +26,7 @@ struct EventFormat {
 };
 const std::vector<EventFormat>& EVENT_FORMATS();
 
-struct SupportAct {
-    std::string name;
-    int cost = 0;
-    int draw = 0;  // extra visitors
-
-    Json to_dict() const;
-    static SupportAct from_dict(const Json& d);
-};
+// The acts a booking can add, cheapest first.
 const std::vector<SupportAct>& SUPPORT_ACTS();
 
 struct EventSummary {
@@ -44,51 +37,24 @@ struct EventSummary {
     std::string name;
 };
 
-struct PlannedEvent {
-    std::string format_id;
-    std::string name;
-    std::string player_name;
-    int week_planned = 0;
-    int capacity = 0;
-    int venue_cost = 0;
-    double ticket_price = 0;
-    double risk = 0.0;
-    std::string genre = "Techno";
-    std::optional<SupportAct> support_act;
-    int support_cost = 0;
-    int support_draw = 0;
-    std::string status = "planned";   // planned, played, cancelled
-    std::optional<std::string> result;  // GREAT, OK, WEAK, PROBLEM once played
-    double profit = 0.0;
+// Books a format (an unknown id gives the house party) for two weeks ahead.
+// Without a genre one is drawn from all genres; a missing or zero ticket
+// price takes the format's.
+PlannedEvent plan_event(const std::string& format_id, const Player& player, int current_week,
+                        std::optional<SupportAct> support_act = std::nullopt,
+                        std::optional<std::string> genre = std::nullopt,
+                        std::optional<double> ticket_price = std::nullopt);
 
-    PlannedEvent() = default;
-    // Books a format (an unknown id gives the house party) for two weeks
-    // ahead. Without a genre one is drawn from all genres; a missing or zero
-    // ticket price takes the format's.
-    PlannedEvent(const std::string& format_id, const Player& player, int current_week,
-                 std::optional<SupportAct> support_act = std::nullopt,
-                 std::optional<std::string> genre = std::nullopt,
-                 std::optional<double> ticket_price = std::nullopt);
+// Plays the event; nothing unless it is still planned. The costs were paid
+// at booking, so only the ticket income reaches the player.
+std::optional<EventSummary> simulate_event(PlannedEvent& event, Player& player);
+// The weekly turn's name for the same play.
+inline std::optional<EventSummary> execute_event(PlannedEvent& event, Player& player) {
+    return simulate_event(event, player);
+}
 
-    int total_cost() const { return venue_cost + support_cost; }
-    // Visitors needed to cover the cost, rounded up so that the break-even
-    // crowd really covers it.
-    int break_even_attendance() const;
-
-    // Plays the event; nothing unless it is still planned. The costs were
-    // paid at booking, so only the ticket income reaches the player.
-    std::optional<EventSummary> simulate(Player& player);
-    std::optional<EventSummary> execute(Player& player) { return simulate(player); }
-
-    std::string result_text() const;
-
-    // Cancels and returns the penalty; the player pays it as far as the
-    // money goes, and nothing when already in debt.
-    int cancel(Player& player);
-
-    Json to_dict() const;
-    // Sets the saved fields without drawing a new genre.
-    static PlannedEvent from_dict(const Json& d);
-};
+// Cancels and returns the penalty; the player pays it as far as the money
+// goes, and nothing when already in debt.
+int cancel_event(PlannedEvent& event, Player& player);
 
 }  // namespace tv

@@ -145,56 +145,7 @@ const std::vector<Json>& RESIDENT_CLUBS() {
     return clubs;
 }
 
-Json ResidentContract::to_dict() const {
-    Json d = Json::object();
-    d["club_id"] = club_id;
-    d["club_name"] = club_name;
-    d["fee"] = fee;
-    d["since_week"] = since_week;
-    return d;
-}
-
-ResidentContract ResidentContract::from_dict(const Json& d) {
-    ResidentContract c;
-    if (!d.is_object()) return c;
-    c.club_id = rec::text(d, "club_id", c.club_id);
-    c.club_name = rec::text(d, "club_name", c.club_id);
-    c.fee = rec::whole_int(d, "fee", c.fee);
-    c.since_week = rec::whole_int(d, "since_week", c.since_week);
-    return c;
-}
-
-Json MixtapeQuality::to_dict() const {
-    Json d = Json::object();
-    d["score"] = score;
-    d["grade"] = grade;
-    Json det = Json::object();
-    for (const auto& [label, value] : details) det[label] = value;
-    d["details"] = std::move(det);
-    if (error) {
-        d["error"] = *error;
-        return d;
-    }
-    d["avg_bpm"] = avg_bpm;
-    d["avg_energy"] = avg_energy;
-    d["dominant_style"] = dominant_style;
-    return d;
-}
-
-MixtapeQuality MixtapeQuality::from_dict(const Json& d) {
-    MixtapeQuality q;
-    if (!d.is_object()) return q;
-    q.score = rec::whole_int(d, "score", q.score);
-    q.grade = rec::text(d, "grade", q.grade);
-    if (auto it = d.find("details"); it != d.end() && it->is_object())
-        for (auto e = it->begin(); e != it->end(); ++e)
-            if (e.value().is_number()) q.details.emplace_back(e.key(), static_cast<int>(trunc_toward_zero(e.value().get<double>())));
-    q.avg_bpm = rec::num(d, "avg_bpm", q.avg_bpm);
-    q.avg_energy = rec::num(d, "avg_energy", q.avg_energy);
-    q.dominant_style = rec::text(d, "dominant_style", q.dominant_style);
-    q.error = rec::opt_text(d, "error");
-    return q;
-}
+TV_SAVED_RECORD_DEFINE(MixtapeQuality)
 
 MixtapeQuality calc_mixtape_quality(const std::vector<Json>& tracklist,
                                     const std::optional<std::string>& club_id) {

@@ -6,10 +6,12 @@
 
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
-#include "core/base/json_io.hpp"
+#include "core/base/field_list.hpp"
+#include "core/player/residency.hpp"
 
 namespace tv {
 
@@ -30,28 +32,62 @@ const ClubProfile& get_club_profile(const std::string& club_id);
 // the user's clubs join them with keys of their own.
 const std::vector<Json>& RESIDENT_CLUBS();
 
-// A residency contract: the club pays `fee` every week from `since_week`.
-struct ResidentContract {
-    std::string club_id;
-    std::string club_name;
-    int fee = 0;
-    int since_week = 0;
+// The named sub-scores of a mixtape, in display order.
+using ScoreDetails = std::vector<std::pair<std::string, int>>;
 
-    Json to_dict() const;
-    static ResidentContract from_dict(const Json& d);
+}  // namespace tv
+
+namespace tv::rec {
+
+// Sub-scores are saved as the keys of one object, in display order; one
+// that is not a whole number the field can hold is left out.
+template <>
+struct Codec<ScoreDetails> {
+    static Json write(const ScoreDetails& rows) {
+        Json o = Json::object();
+        for (const auto& [label, value] : rows) o[label] = value;
+        return o;
+    }
+    static bool read(const Json& j, ScoreDetails& out) {
+        if (!j.is_object()) return false;
+        out.clear();
+        for (auto it = j.begin(); it != j.end(); ++it) {
+            int value = 0;
+            if (Codec<int>::read(it.value(), value)) out.emplace_back(it.key(), value);
+        }
+        return true;
+    }
 };
+
+}  // namespace tv::rec
+
+namespace tv {
 
 struct MixtapeQuality {
     int score = 0;
     std::string grade = "F";
-    std::vector<std::pair<std::string, int>> details;  // in display order
+    ScoreDetails details;
     double avg_bpm = 0.0;
     double avg_energy = 0.0;
     std::string dominant_style;
     std::optional<std::string> error;  // set for too short a tracklist
 
-    Json to_dict() const;
-    static MixtapeQuality from_dict(const Json& d);
+    // The short form of a too short tracklist carries its error in place of
+    // the averages; reading takes whatever the record holds.
+    template <class S, class V>
+    static void fields(S& s, V& v) {
+        constexpr bool reading = !std::is_const_v<S>;
+        v("score", s.score);
+        v("grade", s.grade);
+        v("details", s.details);  // an object of label -> sub-score, in display order
+        if (reading || s.error) v("error", s.error);
+        if (reading || !s.error) {
+            v("avg_bpm", s.avg_bpm);
+            v("avg_energy", s.avg_energy);
+            v("dominant_style", s.dominant_style);
+        }
+    }
+    TV_SAVED_RECORD(MixtapeQuality)
 };
 
 // Scores a tracklist of collection records for a club (the default profile

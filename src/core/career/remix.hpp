@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/base/json_io.hpp"
+#include "core/player/remix_offer.hpp"
 
 namespace tv {
 
@@ -28,36 +28,6 @@ const std::vector<RemixArtist>& remix_artists_for_stage(int stage);
 const std::vector<std::vector<RemixArtist>>& ARTISTS_BY_STAGE();
 // Titles for commissions that do not come from the catalogue.
 const std::vector<std::string>& TRACK_NAMES();
-
-// One commission; the same record is the offer, the active commission and
-// the delivered remix. The delivery fields stay empty until delivery.
-// Rivals file delivered remixes in a reduced form with `fee_earned` and no
-// `streaming_active`; those never stream.
-struct RemixOffer {
-    std::string id;
-    std::string artist;
-    std::string label;
-    std::string track_name;
-    std::string style = "Techno";
-    double orig_bpm = 128;
-    int fee = 0;
-    int streaming_pct = 15;
-    int deadline = 0;
-    int week_offered = 0;
-    int rep_bonus = 0;
-    std::string status = "open";  // open, accepted, declined, completed, expired
-    int quality = 0;
-    long long streams_earned = 0;
-    bool from_catalog = false;
-    std::optional<std::string> grade;
-    std::optional<std::string> feedback;
-    std::optional<int> week_completed;
-    std::optional<bool> streaming_active;
-    std::optional<int> fee_earned;  // rivals' reduced form only
-
-    Json to_dict() const;
-    static RemixOffer from_dict(const Json& d);
-};
 
 // What the remix page hands over at delivery.
 struct RemixDecisions {
@@ -82,16 +52,6 @@ struct StreamingWeek {
     long long streams = 0;
     double earned = 0.0;
     std::vector<StreamingBreakdownItem> items;  // tracks first, then remixes
-};
-
-// A paid remix fee noted for the weekly turn's finance record.
-struct PendingIncome {
-    double amount = 0.0;
-    std::string label;
-    std::string type = "remix";
-
-    Json to_dict() const;
-    static PendingIncome from_dict(const Json& d);
 };
 
 // The outcome of a delivery; no quality when there was nothing to deliver.

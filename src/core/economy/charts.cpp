@@ -48,36 +48,7 @@ std::optional<int> parse_year(const Json& track) {
 
 }  // namespace
 
-Json ChartEntry::to_dict() const {
-    Json d = Json::object();
-    d["title"] = title;
-    d["artist"] = artist;
-    d["genre"] = genre;
-    d["hype"] = hype;
-    d["owner"] = owner;
-    d["owner_color"] = owner_color;
-    d["release_year"] = release_year;
-    d["week_released"] = week_released;
-    d["chart_score"] = chart_score;
-    d["is_player"] = is_player;
-    return d;
-}
-
-ChartEntry ChartEntry::from_dict(const Json& d) {
-    ChartEntry e;
-    if (!d.is_object()) return from_dict(Json::object());
-    e.title = rec::text(d, "title");
-    e.artist = rec::text(d, "artist");
-    e.genre = rec::text(d, "genre", "Techno");
-    e.hype = rec::num(d, "hype", 0.1);
-    e.owner = rec::text(d, "owner", "library");
-    e.owner_color = rec::text(d, "owner_color", "#888888");
-    e.release_year = rec::whole_int(d, "release_year", 0);
-    e.week_released = rec::whole_int(d, "week_released", 0);
-    e.chart_score = rec::num(d, "chart_score", 0.0);
-    e.is_player = rec::flag(d, "is_player", false);
-    return e;
-}
+TV_SAVED_RECORD_DEFINE(ChartEntry)
 
 bool chart_title_matches(const ChartEntry& entry, const std::string& title) {
     return entry.title == cut(title, 40);

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/base/field_list.hpp"
 #include "core/base/json_io.hpp"
 
 namespace tv {
@@ -38,9 +39,22 @@ struct ChartEntry {
 
     bool belongs_to_human() const { return owner == "human" || is_player; }
 
-    // The saved form: no key, rank, hype change or promotion.
-    Json to_dict() const;
-    static ChartEntry from_dict(const Json& d);
+    // The saved form: no key, rank, hype change or promotion. A restored
+    // entry that lost a value reads as a catalogue track.
+    template <class S, class V>
+    static void fields(S& s, V& v) {
+        v("title", s.title);
+        v("artist", s.artist);
+        v("genre", s.genre, [] { return std::string("Techno"); });
+        v("hype", s.hype, [] { return 0.1; });
+        v("owner", s.owner, [] { return std::string("library"); });
+        v("owner_color", s.owner_color, [] { return std::string("#888888"); });
+        v("release_year", s.release_year);
+        v("week_released", s.week_released);
+        v("chart_score", s.chart_score);
+        v("is_player", s.is_player);
+    }
+    TV_SAVED_RECORD(ChartEntry)
 };
 
 // Whether a stored title stands for this title (titles are kept cut to 40

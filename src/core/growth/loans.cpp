@@ -5,7 +5,6 @@
 #include "core/base/lang.hpp"
 #include "core/base/numbers.hpp"
 #include "core/player/player.hpp"
-#include "core/base/record_fields.hpp"
 #include "core/base/table_lookup.hpp"
 
 namespace tv {
@@ -19,29 +18,6 @@ std::vector<LoanOption> get_loan_options() {
         {"label", "LABEL ADVANCE", 15000, 0.2, 52, 2, 30, t("loan_label")},
         {"investor", "INVESTOR", 50000, 0.15, 104, 3, 50, t("investor_deal")},
     };
-}
-
-Json ActiveLoan::to_dict() const {
-    Json d = Json::object();
-    d["id"] = id;
-    d["name"] = name;
-    d["remaining"] = remaining;
-    d["weekly_payment"] = weekly_payment;
-    d["weeks_left"] = weeks_left;
-    d["original"] = original;
-    return d;
-}
-
-ActiveLoan ActiveLoan::from_dict(const Json& d) {
-    ActiveLoan l;
-    if (!d.is_object()) return l;
-    l.id = rec::text(d, "id");
-    l.name = rec::text(d, "name", l.id);
-    l.remaining = rec::num(d, "remaining", 0.0);
-    l.weekly_payment = rec::num(d, "weekly_payment", 0.0);
-    l.weeks_left = rec::whole_int(d, "weeks_left", 0);
-    l.original = rec::num(d, "original", 0.0);
-    return l;
 }
 
 std::pair<bool, std::string> apply_for_loan(Player& player, const std::string& loan_id) {

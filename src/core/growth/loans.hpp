@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/base/json_io.hpp"
+#include "core/player/active_loan.hpp"
 #include "core/player/week_event.hpp"
 
 namespace tv {
@@ -29,18 +29,6 @@ struct LoanOption {
 
 // The four offers, built on every call so their texts follow the language.
 std::vector<LoanOption> get_loan_options();
-
-struct ActiveLoan {
-    std::string id;
-    std::string name;  // the offer's name when the loan was taken
-    double remaining = 0;
-    double weekly_payment = 0;  // fixed when taken; every reader uses it
-    int weeks_left = 0;
-    double original = 0;
-
-    Json to_dict() const;
-    static ActiveLoan from_dict(const Json& d);
-};
 
 std::pair<bool, std::string> apply_for_loan(Player& player, const std::string& loan_id);
 

@@ -85,19 +85,13 @@ const std::vector<std::string>& NPC_BACKSTORIES() {
     return stories;
 }
 
-bool NPC::can_unlock(double player_rep) const { return player_rep >= role_data().unlock_rep; }
+const std::string& npc_title(const NPC& npc) { return npc_role(npc.role).title; }
 
-bool NPC::get_benefit_active() const { return unlocked && relationship > 30; }
-
-int NPC::interact(const std::string& action) {
-    if (action != "positive") return 0;
-    const int change = 10;
-    relationship = std::clamp(relationship + change, -100, 100);
-    ++interactions;
-    return change;
+bool npc_can_unlock(const NPC& npc, double player_rep) {
+    return player_rep >= npc_role(npc.role).unlock_rep;
 }
 
-void NetworkSystem::generate_npcs(int count) {
+void generate_npcs(NetworkSystem& net, int count) {
     std::vector<std::string> roles = {"mentor", "mentor", "agent", "promoter",
                                       "collab", "collab", "rival", "press_contact"};
     rng().shuffle(roles);
@@ -108,35 +102,18 @@ void NetworkSystem::generate_npcs(int count) {
         npc.name = rng().choice(NPC_FIRST_NAMES());
         npc.name += " " + rng().choice(NPC_LAST_NAMES());
         draw_details(npc);
-        npcs.push_back(std::move(npc));
+        net.npcs.push_back(std::move(npc));
     }
 }
 
-std::vector<NPC*> NetworkSystem::get_available(double player_rep) {
+std::vector<NPC*> available_contacts(NetworkSystem& net, double player_rep) {
     std::vector<NPC*> out;
-    for (auto& npc : npcs)
-        if (npc.active && npc.can_unlock(player_rep)) out.push_back(&npc);
+    for (auto& npc : net.npcs)
+        if (npc.active && npc_can_unlock(npc, player_rep)) out.push_back(&npc);
     return out;
 }
 
-std::vector<NPC*> NetworkSystem::get_active_benefits() {
-    std::vector<NPC*> out;
-    for (auto& npc : npcs)
-        if (npc.get_benefit_active()) out.push_back(&npc);
-    return out;
-}
-
-double NetworkSystem::get_booking_bonus() const {
-    double bonus = 1.0;
-    for (const auto& npc : npcs) {
-        if (!npc.get_benefit_active()) continue;
-        if (npc.role == "agent") bonus += 0.2;
-        if (npc.role == "promoter") bonus += 0.3;
-    }
-    return std::min(bonus, 2.5);
-}
-
-std::vector<WeekEvent> NetworkSystem::tick_week(const Player& player) {
+std::vector<WeekEvent> network_tick_week(NetworkSystem& net, const Player& player) {
     std::vector<WeekEvent> events;
     const int n = get_skill_bonuses(player).network_weekly;
 
@@ -147,12 +124,12 @@ std::vector<WeekEvent> NetworkSystem::tick_week(const Player& player) {
     const long long g2 = static_cast<long long>(std::floor(hours / 4));
     const int growth = static_cast<int>(std::min<long long>(6, g1 + g2));
     if (growth > 0)
-        for (auto& npc : npcs)
+        for (auto& npc : net.npcs)
             if (npc.unlocked) npc.relationship = std::min(100, npc.relationship + growth);
 
     const double meet_chance = std::min(0.2, 0.1 + 0.01 * n);
 
-    for (const auto& npc : npcs) {
+    for (const auto& npc : net.npcs) {
         if (npc.role != "collab" || !npc.unlocked || npc.relationship <= 40) continue;
         if (rng().random() < 0.05) {
             WeekEvent ev(t("collab_npc", {{"name", npc.name}}), "good");
@@ -163,11 +140,11 @@ std::vector<WeekEvent> NetworkSystem::tick_week(const Player& player) {
 
     if (rng().random() < meet_chance && player.reputation > 5) {
         std::vector<NPC*> candidates;
-        for (NPC* npc : get_available(player.reputation))
+        for (NPC* npc : available_contacts(net, player.reputation))
             if (!npc->unlocked) candidates.push_back(npc);
         if (!candidates.empty()) {
             const NPC* pick = rng().choice(candidates);
-            WeekEvent ev(t("news_nw_contact", {{"contact", pick->name}, {"role", pick->title()}}),
+            WeekEvent ev(t("news_nw_contact", {{"contact", pick->name}, {"role", npc_title(*pick)}}),
                          "neutral");
             ev.extra["npc_meet"] = pick->name;
             events.push_back(std::move(ev));
@@ -176,51 +153,20 @@ std::vector<WeekEvent> NetworkSystem::tick_week(const Player& player) {
     return events;
 }
 
-NPC* NetworkSystem::meet_npc(const std::string& npc_name) {
-    for (auto& npc : npcs) {
-        if (npc.name != npc_name) continue;
-        npc.unlocked = true;
-        npc.interact("positive");
-        return &npc;
-    }
-    return nullptr;
+void redraw_contact_details(NetworkSystem& net) {
+    for (auto& npc : net.npcs) draw_details(npc);
 }
 
-int NetworkSystem::met_count() const {
-    return static_cast<int>(
-        std::count_if(npcs.begin(), npcs.end(), [](const NPC& n) { return n.unlocked; }));
-}
-
-Json NetworkSystem::to_dict() const {
-    Json list = Json::array();
-    for (const auto& npc : npcs)
-        list.push_back({{"name", npc.name},
-                        {"role", npc.role},
-                        {"relationship", npc.relationship},
-                        {"unlocked", npc.unlocked}});
-    return Json{{"npcs", list}};
-}
-
-NetworkSystem NetworkSystem::from_dict(const Json& d) {
-    NetworkSystem net;
-    if (!d.is_object() || !d.contains("npcs") || !d["npcs"].is_array()) return net;
-    for (const auto& row : d["npcs"]) {
-        if (!row.is_object()) continue;
-        NPC npc;
-        npc.name = row.value("name", std::string());
-        npc.role = row.value("role", std::string("mentor"));
-        npc.relationship = rec::whole_int(row, "relationship", 0);
-        npc.unlocked = row.value("unlocked", false);
-        draw_details(npc);
-        net.npcs.push_back(std::move(npc));
-    }
+NetworkSystem load_network(const Json& saved) {
+    NetworkSystem net = NetworkSystem::from_dict(saved);
+    redraw_contact_details(net);
     return net;
 }
 
 void init_network_for_player(Player& player) {
     if (player.network) return;
     NetworkSystem net;
-    net.generate_npcs(8);
+    generate_npcs(net, 8);
     player.network = std::move(net);
 }
 

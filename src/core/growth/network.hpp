@@ -4,11 +4,11 @@
 // and care. Agents and promoters in good standing raise gig fees;
 // collaborators now and then propose a collaboration.
 
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/base/json_io.hpp"
+#include "core/player/contact_network.hpp"
 #include "core/player/week_event.hpp"
 
 namespace tv {
@@ -33,48 +33,26 @@ const std::vector<std::string>& NPC_CITIES();
 // The ten backstory texts, translated on first use.
 const std::vector<std::string>& NPC_BACKSTORIES();
 
-struct NPC {
-    std::string name;
-    std::string role = "mentor";
-    std::string city;
-    std::string genre;
-    int reputation = 50;
-    std::string backstory;
-    int relationship = 0;  // -100..100
-    int interactions = 0;
-    bool unlocked = false;
-    bool active = true;
+// The contact's title as its role names it.
+const std::string& npc_title(const NPC& npc);
+// Whether the player's reputation allows meeting the contact.
+bool npc_can_unlock(const NPC& npc, double player_rep);
 
-    const NpcRole& role_data() const { return npc_role(role); }
-    const std::string& title() const { return role_data().title; }
-    bool can_unlock(double player_rep) const;
-    bool get_benefit_active() const;
-    // "positive" raises the relationship by 10 (kept within -100..100),
-    // counts the interaction and returns 10; other actions change nothing.
-    int interact(const std::string& action = "positive");
-};
+// Draws `count` contacts (at most 8) from the shuffled role list and adds
+// them to the network.
+void generate_npcs(NetworkSystem& net, int count = 8);
+// Active contacts the reputation allows to meet, met or not.
+std::vector<NPC*> available_contacts(NetworkSystem& net, double player_rep);
+// Relationship growth from networking hours and skills, collaboration
+// offers and the week's tip about a contact worth meeting.
+std::vector<WeekEvent> network_tick_week(NetworkSystem& net, const Player& player);
 
-struct NetworkSystem {
-    std::vector<NPC> npcs;  // in generation order
-
-    // Draws `count` contacts (at most 8) from the shuffled role list.
-    void generate_npcs(int count = 8);
-    // Active contacts the reputation allows to meet, met or not.
-    std::vector<NPC*> get_available(double player_rep);
-    std::vector<NPC*> get_active_benefits();
-    // 1.0 + 0.2 per agent and 0.3 per promoter with an active benefit, at most 2.5.
-    double get_booking_bonus() const;
-    std::vector<WeekEvent> tick_week(const Player& player);
-    // Meets the first contact of that name; null when there is none.
-    NPC* meet_npc(const std::string& npc_name);
-    int met_count() const;
-
-    // The saved form: {npcs: [{name, role, relationship, unlocked}, ...]}.
-    Json to_dict() const;
-    // Rebuilds a saved network: each contact keeps name, role, relationship
-    // and met flag; city, genre, reputation and backstory are drawn afresh.
-    static NetworkSystem from_dict(const Json& d);
-};
+// City, genre, reputation and backstory of every contact, drawn in list
+// order; a save keeps none of them.
+void redraw_contact_details(NetworkSystem& net);
+// Rebuilds a saved network: each contact keeps name, role, relationship and
+// met flag; the rest is drawn afresh.
+NetworkSystem load_network(const Json& saved);
 
 // Gives a player without a network one of eight fresh contacts.
 void init_network_for_player(Player& player);

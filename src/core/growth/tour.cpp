@@ -64,16 +64,18 @@ const std::vector<TourCity>& TOUR_CITIES() {
     return cities;
 }
 
-Tour::Tour(const std::string& template_id, const Player& player, int start_week_)
-    : player_name(player.name), start_week(start_week_) {
+Tour build_tour(const std::string& template_id, const Player& player, int start_week) {
+    Tour tour;
+    tour.player_name = player.name;
+    tour.start_week = start_week;
     const auto& templates = TOUR_TEMPLATES();
     const TourTemplate* found = find_by_id(templates, template_id);
     const TourTemplate& tmpl = found ? *found : templates.front();
-    id = tmpl.id;
-    name = tmpl.name;
-    slots = tmpl.slots;
-    fan_bonus = tmpl.fan_bonus;
-    cost_mult = tmpl.cost_mult;
+    tour.id = tmpl.id;
+    tour.name = tmpl.name;
+    tour.slots = tmpl.slots;
+    tour.fan_bonus = tmpl.fan_bonus;
+    tour.cost_mult = tmpl.cost_mult;
 
     const int lowest = std::max(0, player.stage - 1);
     std::vector<Json> venues;
@@ -100,15 +102,17 @@ Tour::Tour(const std::string& template_id, const Player& player, int start_week_
         stop.week = week;
         stop.fee = trunc_toward_zero(rec::num(venue, "base_fee", 0) * city.fee_factor * tmpl.cost_mult * factor);
         stop.travel_cost = tour_travel_cost(city.scope);
-        stops.push_back(std::move(stop));
+        tour.stops.push_back(std::move(stop));
         week += step;
     }
-    end_week = stops.empty() ? start_week + tmpl.duration_weeks : stops.back().week;
+    tour.end_week = tour.stops.empty() ? start_week + tmpl.duration_weeks : tour.stops.back().week;
+    return tour;
 }
 
-std::optional<TourStopResult> Tour::play_stop(int stop_idx, double crowd_score, Player& player) {
-    if (stop_idx < 0 || stop_idx >= static_cast<int>(stops.size())) return std::nullopt;
-    TourStop& stop = stops[static_cast<size_t>(stop_idx)];
+std::optional<TourStopResult> play_tour_stop(Tour& tour, int stop_idx, double crowd_score,
+                                             Player& player) {
+    if (stop_idx < 0 || stop_idx >= static_cast<int>(tour.stops.size())) return std::nullopt;
+    TourStop& stop = tour.stops[static_cast<size_t>(stop_idx)];
     if (stop.played) return std::nullopt;
 
     stop.played = true;
@@ -119,10 +123,10 @@ std::optional<TourStopResult> Tour::play_stop(int stop_idx, double crowd_score, 
     if (player.has_agent) fee = trunc_toward_zero(static_cast<double>(fee) * (1 - player.agent_cut));
     player.money += static_cast<double>(fee - stop.travel_cost);
     player.total_earned += static_cast<double>(fee);
-    total_earned += static_cast<double>(fee);
-    total_costs += stop.travel_cost;
+    tour.total_earned += static_cast<double>(fee);
+    tour.total_costs += stop.travel_cost;
 
-    const long long fans = trunc_toward_zero(crowd_score * 50 * fan_bonus);
+    const long long fans = trunc_toward_zero(crowd_score * 50 * tour.fan_bonus);
     player.fans_festival += fans / 2;
     player.fans_social += fans / 2;
     stop.fans_gain = fans;
@@ -131,11 +135,11 @@ std::optional<TourStopResult> Tour::play_stop(int stop_idx, double crowd_score, 
     if (result == "bad") player.reputation = std::max(0.0, player.reputation - 2);
 
     TourStopResult out;
-    if (stops_remaining() == 0) {
-        completed = true;
-        active = false;
+    if (tour.stops_remaining() == 0) {
+        tour.completed = true;
+        tour.active = false;
         out.completed = true;
-        out.bonus_fans = trunc_toward_zero(fan_bonus * 500);
+        out.bonus_fans = trunc_toward_zero(tour.fan_bonus * 500);
         player.fans_social += out.bonus_fans;
         player.reputation = std::min(100.0, player.reputation + 3);
         return out;
@@ -144,11 +148,6 @@ std::optional<TourStopResult> Tour::play_stop(int stop_idx, double crowd_score, 
     out.fans = fans;
     out.result = result;
     return out;
-}
-
-int Tour::stops_remaining() const {
-    return static_cast<int>(
-        std::count_if(stops.begin(), stops.end(), [](const TourStop& s) { return !s.played; }));
 }
 
 }  // namespace tv

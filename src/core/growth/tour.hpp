@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "core/player/tour_record.hpp"
+
 namespace tv {
 
 struct Player;
@@ -34,18 +36,6 @@ struct TourCity {
 };
 const std::vector<TourCity>& TOUR_CITIES();
 
-struct TourStop {
-    std::string city;
-    std::string scope;
-    std::string venue_id;
-    int week = 0;
-    long long fee = 0;
-    bool played = false;
-    std::optional<std::string> result;  // great, ok or bad once played
-    long long fans_gain = 0;
-    int travel_cost = 0;
-};
-
 struct TourStopResult {
     // A stop that is not the last one.
     long long fee = 0;  // after the agent's cut
@@ -56,30 +46,13 @@ struct TourStopResult {
     long long bonus_fans = 0;
 };
 
-struct Tour {
-    std::string id;
-    std::string name;
-    std::string player_name;
-    int start_week = 0;
-    int end_week = 0;  // the week of the last stop
-    int slots = 0;
-    double fan_bonus = 1.0;
-    double cost_mult = 1.0;
-    bool active = true;
-    bool completed = false;
-    std::vector<TourStop> stops;
-    double total_earned = 0.0;
-    double total_costs = 0.0;
+// Builds the stops for the player's stage; an unknown template id takes the
+// first template. Stops lie one week apart from the start week, and the tour
+// ends with its last stop, so every stop can be played.
+Tour build_tour(const std::string& template_id, const Player& player, int start_week);
 
-    Tour() = default;
-    // Builds the stops for the player's stage; an unknown template id takes
-    // the first template. Stops lie one week apart from the start week, and
-    // the tour ends with its last stop, so every stop can be played.
-    Tour(const std::string& template_id, const Player& player, int start_week);
-
-    // Nothing for an index past the last stop or a stop already played.
-    std::optional<TourStopResult> play_stop(int stop_idx, double crowd_score, Player& player);
-    int stops_remaining() const;
-};
+// Nothing for an index past the last stop or a stop already played.
+std::optional<TourStopResult> play_tour_stop(Tour& tour, int stop_idx, double crowd_score,
+                                             Player& player);
 
 }  // namespace tv

@@ -110,65 +110,6 @@ int hotel_cost_of(const std::string& city_id) {
     return DEFAULT_HOTEL_COST;
 }
 
-Json TravelLeg::to_dict() const {
-    return Json{{"from", from}, {"to", to}, {"hours", hours}, {"cost", cost}, {"transport", transport}};
-}
-
-TravelLeg TravelLeg::from_dict(const Json& d) {
-    TravelLeg l;
-    l.from = rec::text(d, "from");
-    l.to = rec::text(d, "to");
-    l.hours = rec::whole_int(d, "hours", 0);
-    l.cost = rec::whole_int(d, "cost", 0);
-    l.transport = rec::text(d, "transport");
-    return l;
-}
-
-Json TravelPlanEntry::to_dict() const {
-    Json legs = Json::array();
-    for (const auto& l : route) legs.push_back(l.to_dict());
-    Json d = Json::object();
-    d["destination"] = destination;
-    d["arrive_week"] = arrive_week;
-    d["depart_week"] = depart_week;
-    d["route"] = legs;
-    d["total_hours"] = total_hours;
-    d["total_cost"] = total_cost;
-    d["gig_offer_id"] = gig_offer_id;
-    d["status"] = status;
-    return d;
-}
-
-TravelPlanEntry TravelPlanEntry::from_dict(const Json& d) {
-    TravelPlanEntry e;
-    e.destination = rec::text(d, "destination", "berlin");
-    e.arrive_week = rec::whole_int(d, "arrive_week", 0);
-    e.depart_week = rec::whole_int(d, "depart_week", e.arrive_week - 1);
-    if (d.is_object() && d.contains("route") && d["route"].is_array())
-        for (const auto& l : d["route"]) e.route.push_back(TravelLeg::from_dict(l));
-    e.total_hours = rec::whole_int(d, "total_hours", 0);
-    e.total_cost = rec::whole_int(d, "total_cost", 0);
-    e.gig_offer_id = d.is_object() ? d.value("gig_offer_id", Json()) : Json();
-    e.status = rec::text(d, "status", "planned");
-    return e;
-}
-
-Json SecondHome::to_dict() const {
-    return Json{{"city_id", city_id},
-                {"weekly_rent", weekly_rent},
-                {"deposit", deposit},
-                {"since_week", since_week}};
-}
-
-SecondHome SecondHome::from_dict(const Json& d) {
-    SecondHome h;
-    h.city_id = rec::text(d, "city_id");
-    h.weekly_rent = rec::whole_int(d, "weekly_rent", 0);
-    h.deposit = rec::whole_int(d, "deposit", 0);
-    h.since_week = rec::whole_int(d, "since_week", 0);
-    return h;
-}
-
 void init_travel(Player& player) {
     if (player.current_city.empty()) player.current_city = "berlin";
     if (player.home_city.empty()) player.home_city = "berlin";

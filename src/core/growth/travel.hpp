@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "core/base/json_io.hpp"
+#include "core/player/second_home.hpp"
+#include "core/player/travel_plan.hpp"
 #include "core/player/week_event.hpp"
 
 namespace tv {
@@ -32,43 +34,6 @@ const std::vector<DirectRoute>& DIRECT_ROUTES();
 const std::vector<std::pair<std::string, int>>& HOTEL_COSTS();
 inline constexpr int DEFAULT_HOTEL_COST = 150;
 int hotel_cost_of(const std::string& city_id);
-
-struct TravelLeg {
-    std::string from;
-    std::string to;
-    int hours = 0;
-    int cost = 0;
-    std::string transport;
-
-    Json to_dict() const;
-    static TravelLeg from_dict(const Json& d);
-};
-
-using Route = std::vector<TravelLeg>;
-
-struct TravelPlanEntry {
-    std::string destination;
-    int arrive_week = 0;  // the player arrives at the end of this week
-    int depart_week = -1;
-    Route route;
-    int total_hours = 0;
-    int total_cost = 0;
-    Json gig_offer_id;  // null when the journey serves no offer
-    std::string status = "planned";  // planned, completed or cancelled
-
-    Json to_dict() const;
-    static TravelPlanEntry from_dict(const Json& d);
-};
-
-struct SecondHome {
-    std::string city_id;
-    int weekly_rent = 0;
-    int deposit = 0;
-    int since_week = 0;
-
-    Json to_dict() const;
-    static SecondHome from_dict(const Json& d);
-};
 
 struct TravelWarning {
     Json offer;  // the BookingOffer

@@ -1,6 +1,7 @@
 #include "core/player/city_reputation.hpp"
 
 #include <algorithm>
+#include <utility>
 
 #include "core/base/numbers.hpp"
 #include "core/base/record_fields.hpp"
@@ -30,17 +31,28 @@ double CityReputation::get_crowd_bonus(const std::string& city_id) const {
     return std::min(0.15, get(city_id) / 700.0);
 }
 
-Json CityReputation::to_dict() const { return reps; }
+Json CityReputation::to_dict() const { return rec::Codec<CityReputation>::write(*this); }
 
 CityReputation& CityReputation::from_dict(const Json& d) {
     reps = Json::object();
-    if (d.is_object()) {
-        for (auto it = d.begin(); it != d.end(); ++it) {
-            // Only numbers can be a reputation; anything else is left out.
-            if (it.value().is_number()) reps[it.key()] = trunc_toward_zero(it.value().get<double>());
-        }
-    }
+    rec::Codec<CityReputation>::read(d, *this);
     return *this;
 }
 
 }  // namespace tv
+
+namespace tv::rec {
+
+Json Codec<CityReputation>::write(const CityReputation& v) { return v.reps; }
+
+bool Codec<CityReputation>::read(const Json& j, CityReputation& out) {
+    if (!j.is_object()) return false;
+    Json reps = Json::object();
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        if (it.value().is_number()) reps[it.key()] = trunc_toward_zero(it.value().get<double>());
+    }
+    out.reps = std::move(reps);
+    return true;
+}
+
+}  // namespace tv::rec

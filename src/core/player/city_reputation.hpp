@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "core/base/field_list.hpp"
 #include "core/base/json_io.hpp"
 
 namespace tv {
@@ -25,3 +26,16 @@ struct CityReputation {
 };
 
 }  // namespace tv
+
+namespace tv::rec {
+
+// The saved form is the city map itself, not a record of named fields, so
+// it has its own kind. A value that is no number is left out rather than
+// spoiling the rest; a saved form that is no object counts as wrong.
+template <>
+struct Codec<CityReputation> {
+    static Json write(const CityReputation& v);
+    static bool read(const Json& j, CityReputation& out);
+};
+
+}  // namespace tv::rec

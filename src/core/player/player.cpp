@@ -36,18 +36,7 @@ long long stored_count(double v) { return std::max(0LL, trunc_toward_zero(v)); }
 
 }  // namespace
 
-Json PressMention::to_dict() const {
-    return Json{{"outlet", outlet}, {"text", text}, {"positive", positive}, {"week", week}};
-}
-
-PressMention PressMention::from_dict(const Json& d) {
-    PressMention m;
-    m.outlet = rec::text(d, "outlet");
-    m.text = rec::text(d, "text");
-    m.positive = rec::flag(d, "positive", m.positive);
-    m.week = rec::whole_int(d, "week", 0);
-    return m;
-}
+TV_SAVED_RECORD_DEFINE(PressMention)
 
 Player::Player(std::string name_, std::string color_, bool is_human_,
                std::optional<std::string> ai_profile_)

@@ -17,18 +17,16 @@
 #include "core/player/track.hpp"
 #include "core/content/week_plan.hpp"
 
-// [economy] includes
-// [growth] includes
-#include "core/growth/loans.hpp"
-#include "core/growth/network.hpp"
-#include "core/growth/tour.hpp"
-#include "core/growth/travel.hpp"
-// [career] includes
-#include "core/career/event_planner.hpp"
-#include "core/career/label.hpp"
-#include "core/career/mixtape.hpp"
-#include "core/career/own_label.hpp"
-#include "core/career/remix.hpp"
+#include "core/player/active_loan.hpp"
+#include "core/player/contact_network.hpp"
+#include "core/player/second_home.hpp"
+#include "core/player/tour_record.hpp"
+#include "core/player/travel_plan.hpp"
+#include "core/player/label_contract.hpp"
+#include "core/player/own_label_records.hpp"
+#include "core/player/planned_event.hpp"
+#include "core/player/remix_offer.hpp"
+#include "core/player/residency.hpp"
 
 namespace tv {
 
@@ -39,8 +37,14 @@ struct PressMention {
     bool positive = true;
     int week = 0;  // absolute week
 
-    Json to_dict() const;
-    static PressMention from_dict(const Json& d);
+    template <class S, class V>
+    static void fields(S& s, V& v) {
+        v("outlet", s.outlet);
+        v("text", s.text);
+        v("positive", s.positive);
+        v("week", s.week);
+    }
+    TV_SAVED_RECORD(PressMention)
 };
 
 struct Player {
@@ -162,8 +166,6 @@ struct Player {
     std::vector<Json> current_set;
     Json career_path;  // null when none
 
-    // [economy] fields
-    // [growth] fields
     std::vector<TravelPlanEntry> travel_plan;
     std::vector<SecondHome> second_homes;
     std::optional<NetworkSystem> network;  // none until first needed
@@ -175,7 +177,8 @@ struct Player {
     // Highest gig milestone already paid in skill points; none after a load,
     // when the count as it stands is taken as paid.
     std::optional<int> _skill_milestone_gigs = 0;
-    // [career] fields
+
+    // Events, label deals, remixes and residencies
     std::vector<PlannedEvent> planned_events;
     std::optional<LabelContract> label_contract;  // none until signed; stays when it ends
     std::optional<OwnLabel> own_label;            // none until founded

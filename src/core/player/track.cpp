@@ -1,11 +1,9 @@
 #include "core/player/track.hpp"
 
 #include <algorithm>
-#include <stdexcept>
 
 #include "core/base/numbers.hpp"
 #include "core/base/random.hpp"
-#include "core/base/record_fields.hpp"
 
 namespace tv {
 
@@ -42,35 +40,6 @@ double Track::tick_week(int current_week) {
     return earned;
 }
 
-Json Track::to_dict() const {
-    Json d = Json::object();
-    d["title"] = title;
-    d["genre"] = genre;
-    d["quality"] = quality;
-    d["owner"] = owner;
-    d["week_created"] = week_created;
-    d["streams"] = streams;
-    d["released"] = released;
-    d["release_week"] = release_week ? Json(*release_week) : Json();
-    d["hype"] = hype;
-    d["earned_total"] = earned_total;
-    return d;
-}
-
-Track Track::from_dict(const Json& d) {
-    if (!d.is_object()) throw std::invalid_argument("track record is not an object");
-    for (const char* key : {"title", "genre", "quality", "owner", "week_created"}) {
-        if (!d.contains(key)) throw std::invalid_argument(std::string("track record lacks ") + key);
-    }
-    Track t(d["title"].get<std::string>(), d["genre"].get<std::string>(),
-            d["quality"].get<double>(), d["owner"].get<std::string>(),
-            static_cast<int>(trunc_toward_zero(d["week_created"].get<double>())));
-    t.streams = rec::whole(d, "streams", t.streams);
-    t.released = rec::flag(d, "released", t.released);
-    t.release_week = rec::opt_int(d, "release_week");
-    t.hype = rec::num(d, "hype", 0.5);
-    t.earned_total = rec::num(d, "earned_total", t.earned_total);
-    return t;
-}
+TV_SAVED_RECORD_DEFINE(Track)
 
 }  // namespace tv

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "core/base/field_list.hpp"
 #include "core/base/json_io.hpp"
 
 namespace tv {
@@ -41,11 +42,23 @@ struct Track {
     // an unreleased track earns 0.0 and stays as it is.
     double tick_week(int current_week);
 
-    // The ten fields a save keeps.
-    Json to_dict() const;
-    // Rebuilds a saved track; throws std::invalid_argument when one of
-    // title, genre, quality, owner or week_created is missing.
-    static Track from_dict(const Json& d);
+    // The ten fields a save keeps. A saved track without its five production
+    // facts cannot be rebuilt: from_dict throws std::invalid_argument naming
+    // the first one missing. A track saved before hype was kept starts at 0.5.
+    template <class S, class V>
+    static void fields(S& s, V& v) {
+        v.required("title", s.title);
+        v.required("genre", s.genre);
+        v.required("quality", s.quality);
+        v.required("owner", s.owner);
+        v.required("week_created", s.week_created);
+        v("streams", s.streams);
+        v("released", s.released);
+        v("release_week", s.release_week);
+        v("hype", s.hype, [] { return 0.5; });
+        v("earned_total", s.earned_total);
+    }
+    TV_SAVED_RECORD(Track)
 };
 
 // A record of the player's collection: a bought catalogue track with its

@@ -25,7 +25,7 @@ TEST(PlannedEvent, BookingTakesTheFormatTwoWeeksAheadAndDrawsAGenre) {
     ASSERT_FALSE(genres.empty());
     auto r = std::make_shared<ScriptedRandom>(Script{B(2)});
     tv::ScopedRng scope(r);
-    tv::PlannedEvent e("club_night", p, 10, act("SCENE DJ"));
+    auto e = tv::plan_event("club_night", p, 10, act("SCENE DJ"));
     EXPECT_TRUE(r->finished());
     EXPECT_EQ(e.genre, genres[2]);
     EXPECT_EQ(e.name, "EIGENE CLUB NIGHT");
@@ -42,11 +42,11 @@ TEST(PlannedEvent, BookingTakesTheFormatTwoWeeksAheadAndDrawsAGenre) {
 
     // An unknown format is a house party; a given genre and price are kept,
     // a zero price takes the format's.
-    tv::PlannedEvent party("garden_party", p, 3, std::nullopt, std::string("Dub Techno"), 12.0);
+    auto party = tv::plan_event("garden_party", p, 3, std::nullopt, std::string("Dub Techno"), 12.0);
     EXPECT_EQ(party.format_id, "house_party");
     EXPECT_EQ(party.genre, "Dub Techno");
     EXPECT_DOUBLE_EQ(party.ticket_price, 12);
-    tv::PlannedEvent zero("house_party", p, 3, std::nullopt, std::string("EBM"), 0.0);
+    auto zero = tv::plan_event("house_party", p, 3, std::nullopt, std::string("EBM"), 0.0);
     EXPECT_DOUBLE_EQ(zero.ticket_price, 10);
 }
 
@@ -65,7 +65,7 @@ TEST(PlannedEvent, BreakEvenCoversTheCost) {
                                            {"rave", "", -1, 400}}) {
         std::optional<tv::SupportAct> a;
         if (*c.support) a = act(c.support);
-        tv::PlannedEvent e(c.format, p, 1, a, std::string("Techno"));
+        auto e = tv::plan_event(c.format, p, 1, a, std::string("Techno"));
         if (c.ticket < 0) e.ticket_price = 0;  // no ticket price: the whole capacity
         EXPECT_EQ(e.break_even_attendance(), c.visitors) << c.format << " " << c.support;
         if (c.ticket == 0 && e.ticket_price > 0) {
@@ -76,13 +76,13 @@ TEST(PlannedEvent, BreakEvenCoversTheCost) {
 
 TEST(PlannedEvent, SmallHousePartyFillsTheFloorOfTenAndBreaksEvenWithoutGain) {
     tv::Player p("Kim", "#fff");  // 50 fans, reputation 5
-    tv::PlannedEvent e("house_party", p, 1, std::nullopt, std::string("Techno"));
+    auto e = tv::plan_event("house_party", p, 1, std::nullopt, std::string("Techno"));
     p.money -= e.total_cost();  // the events page pays at booking
     const double money = p.money;
     // base draw 26; share 0.025 + 0.0 -> 0.1 (floor); 2.6 visitors -> 10; no trouble; fans 10 x 0.05
     auto r = std::make_shared<ScriptedRandom>(Script{U(0.0), R(0.5), U(0.05)});
     tv::ScopedRng scope(r);
-    const auto s = e.execute(p);
+    const auto s = tv::execute_event(e, p);
     EXPECT_TRUE(r->finished());
     ASSERT_TRUE(s.has_value());
     EXPECT_EQ(s->attendance, 10);
@@ -97,7 +97,7 @@ TEST(PlannedEvent, SmallHousePartyFillsTheFloorOfTenAndBreaksEvenWithoutGain) {
     EXPECT_EQ(e.result_text(), "HOUSE PARTY: " + tv::t("event_result_weak") + " \u2014 +0€");
 
     // Played once only.
-    EXPECT_FALSE(e.simulate(p).has_value());
+    EXPECT_FALSE(tv::simulate_event(e, p).has_value());
 }
 
 TEST(PlannedEvent, CrowdShareSupportDrawTroubleAndFans) {
@@ -127,11 +127,11 @@ TEST(PlannedEvent, CrowdShareSupportDrawTroubleAndFans) {
         tv::Player q = p;
         std::optional<tv::SupportAct> a;
         if (*c.support) a = act(c.support);
-        tv::PlannedEvent e(c.format, q, 1, a, std::string("Techno"));
+        auto e = tv::plan_event(c.format, q, 1, a, std::string("Techno"));
         const double money = q.money;
         auto r = std::make_shared<ScriptedRandom>(Script{U(c.share_draw), R(c.trouble_roll), U(0.05)});
         tv::ScopedRng scope(r);
-        const auto s = e.simulate(q);
+        const auto s = tv::simulate_event(e, q);
         EXPECT_TRUE(r->finished());
         EXPECT_EQ(s->attendance, c.attendance);
         EXPECT_EQ(s->result, c.grade);
@@ -150,10 +150,10 @@ TEST(PlannedEvent, CrowdShareSupportDrawTroubleAndFans) {
 
 TEST(PlannedEvent, TroubleCanDropBelowTheFloor) {
     tv::Player p("Kim", "#fff");
-    tv::PlannedEvent e("house_party", p, 1, std::nullopt, std::string("Techno"));
+    auto e = tv::plan_event("house_party", p, 1, std::nullopt, std::string("Techno"));
     auto r = std::make_shared<ScriptedRandom>(Script{U(0.0), R(0.01), U(0.08)});
     tv::ScopedRng scope(r);
-    EXPECT_EQ(e.simulate(p)->attendance, 3);
+    EXPECT_EQ(tv::simulate_event(e, p)->attendance, 3);
     EXPECT_EQ(e.result_text(), "HOUSE PARTY: " + tv::t("event_result_problem") + " \u2014 -70€");
 }
 
@@ -164,19 +164,19 @@ TEST(PlannedEvent, CancellingCostsHalfTheVenueAsFarAsTheMoneyGoes) {
     };
     for (const Case& c : std::vector<Case>{{50000, 35000}, {4000, 0}, {-500, -500}, {0, 0}}) {
         tv::Player p("Kim", "#fff");
-        tv::PlannedEvent e("festival", p, 1, act("LOCAL OPENER"), std::string("Techno"));
+        auto e = tv::plan_event("festival", p, 1, act("LOCAL OPENER"), std::string("Techno"));
         p.money = c.money;
-        EXPECT_EQ(e.cancel(p), 15000);  // the act's cost does not count
+        EXPECT_EQ(tv::cancel_event(e, p), 15000);  // the act's cost does not count
         EXPECT_DOUBLE_EQ(p.money, c.after) << c.money;
         EXPECT_EQ(e.status, "cancelled");
-        EXPECT_FALSE(e.simulate(p).has_value());
+        EXPECT_FALSE(tv::simulate_event(e, p).has_value());
         EXPECT_EQ(e.result_text(), "EIGENES FESTIVAL: " + tv::t("event_result_cancelled"));
     }
 }
 
 TEST(PlannedEvent, SaveRecordKeepsItsFifteenFieldsAndItsGenre) {
     tv::Player p("Kim", "#fff");
-    tv::PlannedEvent e("open_air", p, 30, act("SCENE DJ"), std::string("Acid Techno"));
+    auto e = tv::plan_event("open_air", p, 30, act("SCENE DJ"), std::string("Acid Techno"));
     EXPECT_EQ(e.result_text(), "OPEN AIR FESTIVAL: " + tv::t("plan_planned_events") + " (W32)");
     const tv::Json d = e.to_dict();
     std::vector<std::string> keys;
@@ -202,8 +202,8 @@ TEST(PlannedEvent, SaveRecordKeepsItsFifteenFieldsAndItsGenre) {
 
 TEST(PlannedEvent, AnEventWhoseWeekHasPassedStillPlays) {
     tv::Player p("Kim", "#fff");
-    tv::PlannedEvent e("house_party", p, 1, std::nullopt, std::string("Techno"));
+    auto e = tv::plan_event("house_party", p, 1, std::nullopt, std::string("Techno"));
     auto back = tv::PlannedEvent::from_dict(e.to_dict());
     EXPECT_LT(back.week_planned, 10);
-    EXPECT_TRUE(back.execute(p).has_value());
+    EXPECT_TRUE(tv::execute_event(back, p).has_value());
 }

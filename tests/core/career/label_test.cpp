@@ -38,7 +38,7 @@ TEST(LabelContract, SigningTakesTheRosterRowAndDrawsTermAdvanceAndClauses) {
     // 360_deal then exclusivity, the good pick dist_global.
     auto r = std::make_shared<ScriptedRandom>(Script{I(40), I(9000), I(2), I(1), B(3), B(0), B(1)});
     tv::ScopedRng scope(r);
-    tv::LabelContract c("indie_mid", "Kim", 7);
+    const auto c = tv::sign_label_contract("indie_mid", "Kim", 7);
     EXPECT_TRUE(r->finished());
 
     EXPECT_EQ(c.label_name, "DUNKELHEIT MUSIK");
@@ -63,7 +63,7 @@ TEST(LabelContract, SigningTakesTheRosterRowAndDrawsTermAdvanceAndClauses) {
 TEST(LabelContract, UnknownLabelTakesTheFirstRowButKeepsItsId) {
     auto r = std::make_shared<ScriptedRandom>(Script{I(26), I(2000), I(1), I(0), B(0)});
     tv::ScopedRng scope(r);
-    tv::LabelContract c("no_such_label", "Kim", 1);
+    const auto c = tv::sign_label_contract("no_such_label", "Kim", 1);
     EXPECT_TRUE(r->finished());
     EXPECT_EQ(c.label_id, "no_such_label");
     EXPECT_EQ(c.label_name, "SCHATTEN RECORDS");
@@ -77,7 +77,7 @@ TEST(LabelContract, SteadyIncomeRecoupsTheAdvanceInTheTwentySecondTickOnce) {
     auto c = bare_contract(15000, 0.7, 60);
     int recoup_events = 0;
     for (int week = 1; week <= 30; ++week) {
-        auto res = c.tick_week(p, 1000);
+        auto res = tv::label_contract_tick_week(c, p, 1000);
         EXPECT_DOUBLE_EQ(res.label_cut, 700);
         EXPECT_DOUBLE_EQ(res.player_share, 300);
         EXPECT_EQ(c.is_recouped(), week >= 22) << "week " << week;
@@ -111,7 +111,7 @@ TEST(LabelContract, ClausePenaltiesBiteOnlyWhenTheContractHoldsTheClause) {
         auto c = bare_contract(0, 0.6, 52);
         if (*cs.clause) c.clauses.push_back(clause(cs.clause));
         c.has_360 = c.has_clause("360_deal");
-        auto res = c.tick_week(p, 1000);
+        auto res = tv::label_contract_tick_week(c, p, 1000);
         EXPECT_DOUBLE_EQ(p.reputation, cs.rep_after);
         EXPECT_DOUBLE_EQ(res.player_share, cs.share);
         EXPECT_DOUBLE_EQ(res.gig_cut, c.has_360 ? 0.15 : 0.0);
@@ -128,7 +128,7 @@ TEST(LabelContract, ClauseChecksReadTheLockedPlanAndTheGigFlag) {
     p._gig_played_this_week = true;
     auto c = bare_contract(0, 0.6, 52);
     c.clauses = {clause("social_clause"), clause("tour_clause")};
-    auto res = c.tick_week(p, 0);
+    auto res = tv::label_contract_tick_week(c, p, 0);
     EXPECT_TRUE(res.events.empty());
     EXPECT_DOUBLE_EQ(p.reputation, 1);
 
@@ -136,7 +136,7 @@ TEST(LabelContract, ClauseChecksReadTheLockedPlanAndTheGigFlag) {
     // reputation floor holds.
     p._locked_week_plan.reset();
     p._gig_played_this_week = false;
-    res = c.tick_week(p, 0);
+    res = tv::label_contract_tick_week(c, p, 0);
     EXPECT_EQ(c.weeks_active, 2);
     EXPECT_EQ(res.events.size(), 2u);
     EXPECT_DOUBLE_EQ(p.reputation, 0);
@@ -151,7 +151,7 @@ TEST(LabelContract, AlbumDeadlineWarnsAtEightWeeksAndChargesOnceThenExpiresInThe
     c.album_deadline = c.signed_week + 52;
     c.advance_recouped = 2005;  // keep the recoup event out of the way
     std::vector<std::vector<tv::WeekEvent>> log;
-    for (int i = 0; i < 52; ++i) log.push_back(c.tick_week(p, 0).events);
+    for (int i = 0; i < 52; ++i) log.push_back(tv::label_contract_tick_week(c, p, 0).events);
 
     for (int i = 0; i < 52; ++i) {
         SCOPED_TRACE(i + 1);
@@ -174,13 +174,13 @@ TEST(LabelContract, AlbumDeadlineWarnsAtEightWeeksAndChargesOnceThenExpiresInThe
     EXPECT_EQ(c.weeks_remaining(), 0);
 
     // Charged once: ticking on (as a cancelled-late contract might) costs nothing more.
-    c.tick_week(p, 0);
+    tv::label_contract_tick_week(c, p, 0);
     EXPECT_DOUBLE_EQ(p.money, 10000 - 601.5);
     EXPECT_EQ(c.weeks_remaining(), 0);  // never below 0
 }
 
 TEST(LabelContract, SaveRecordHoldsTheTwentyFieldsAndRebuildsAContractThatTicksAlike) {
-    tv::LabelContract original("major_small", "Kim", 12);
+    auto original = tv::sign_label_contract("major_small", "Kim", 12);
     const tv::Json d = original.to_dict();
     const std::vector<std::string> keys = {
         "label_id", "label_name", "tier", "player_name", "signed_week", "duration_weeks", "end_week",
@@ -194,8 +194,8 @@ TEST(LabelContract, SaveRecordHoldsTheTwentyFieldsAndRebuildsAContractThatTicksA
     EXPECT_EQ(rebuilt.to_dict(), d);
     tv::Player a("Kim", "#fff"), b("Kim", "#fff");
     for (int i = 0; i < 90; ++i) {
-        auto ra = original.tick_week(a, 500 + i);
-        auto rb = rebuilt.tick_week(b, 500 + i);
+        auto ra = tv::label_contract_tick_week(original, a, 500 + i);
+        auto rb = tv::label_contract_tick_week(rebuilt, b, 500 + i);
         ASSERT_EQ(ra.events, rb.events);
         ASSERT_DOUBLE_EQ(ra.player_share, rb.player_share);
     }
@@ -204,7 +204,7 @@ TEST(LabelContract, SaveRecordHoldsTheTwentyFieldsAndRebuildsAContractThatTicksA
     EXPECT_DOUBLE_EQ(a.reputation, b.reputation);
 }
 
-TEST(LabelContract, RebuildingFromAThinRecordFillsDefaultsAndRefusesNonRecords) {
+TEST(LabelContract, RebuildingFromAThinRecordFillsDefaultsAndANonRecordReadsAsEmpty) {
     tv::Json d = tv::Json::object();
     d["label_id"] = "indie_small";
     d["advance"] = 3000;
@@ -216,7 +216,9 @@ TEST(LabelContract, RebuildingFromAThinRecordFillsDefaultsAndRefusesNonRecords) 
     EXPECT_TRUE(c.active);
     EXPECT_TRUE(c.clauses.empty());
     EXPECT_FALSE(c.to_dict().contains("unknown_key"));
-    EXPECT_THROW(tv::LabelContract::from_dict(tv::Json::array()), std::invalid_argument);
+    // Something that is not a record at all reads as an empty contract.
+    const auto none = tv::LabelContract::from_dict(tv::Json::array());
+    EXPECT_EQ(none.to_dict(), tv::LabelContract().to_dict());
 
     // A hand-edited clause of the wrong kind still leaves the contract in place.
     d["clauses"] = tv::Json::array({tv::Json{{"id", "360_deal"}, {"text", 7}, {"bad", 1}}});

@@ -302,3 +302,41 @@ TEST(ClubProfiles, KnownAndDefault) {
     EXPECT_EQ(d.bpm_max, 150);
     EXPECT_EQ(d.preferred, std::vector<std::string>{"Techno"});
 }
+
+TEST(MixtapeQuality, SaveRecordKeepsTheFullOrTheShortFormAndReadsBackAlike) {
+    const auto full = tv::calc_mixtape_quality(techno_tracks({0.6, 0.7, 0.8, 0.9, 0.9, 0.8}));
+    const auto short_form = tv::calc_mixtape_quality(techno_tracks({0.7}));
+    struct Case {
+        const char* what;
+        const tv::MixtapeQuality& quality;
+        std::vector<std::string> keys;
+    };
+    const std::vector<Case> cases = {
+        {"full", full, {"score", "grade", "details", "avg_bpm", "avg_energy", "dominant_style"}},
+        {"short", short_form, {"score", "grade", "details", "error"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const tv::Json d = c.quality.to_dict();
+        std::vector<std::string> keys;
+        for (auto it = d.begin(); it != d.end(); ++it) keys.push_back(it.key());
+        EXPECT_EQ(keys, c.keys);
+        const tv::Json again = tv::MixtapeQuality::from_dict(tv::parse_json(tv::dump_json(d))).to_dict();
+        EXPECT_EQ(tv::dump_json(again), tv::dump_json(d));
+    }
+    // The sub-scores keep their display order as keys of one object.
+    const tv::Json details = full.to_dict()["details"];
+    ASSERT_EQ(details.size(), 6u);
+    EXPECT_EQ(details.begin().key(), "BPM-Kohärenz");
+    EXPECT_EQ(details["Länge"], 70);
+
+    // A sub-score of the wrong kind is left out; a fraction keeps its whole part.
+    tv::Json edited = full.to_dict();
+    edited["details"]["Genre-Match"] = "hoch";
+    edited["details"]["Länge"] = 70.9;
+    const auto back = tv::MixtapeQuality::from_dict(edited);
+    ASSERT_EQ(back.details.size(), 5u);
+    EXPECT_EQ(back.details[1].first, "Energie-Kurve");
+    EXPECT_EQ(back.details.back(), (std::pair<std::string, int>{"Länge", 70}));
+    EXPECT_EQ(tv::MixtapeQuality::from_dict(tv::Json("x")).to_dict(), tv::MixtapeQuality().to_dict());
+}

@@ -66,10 +66,10 @@ TEST(OwnLabel, FoundingNeedsStageReleasesAndMoneyReportedInThatOrder) {
 
 TEST(OwnLabel, FreshLabelCostsTheWeeklyShareAndGetsItsFirstDemoInTheSixthRun) {
     tv::Player p = founder();
-    tv::OwnLabel label("NACHTWERK", "Techno", p, 20);
+    auto label = tv::found_own_label("NACHTWERK", "Techno", p, 20);
     for (int run = 1; run <= 6; ++run) {
         const double before = p.money;
-        auto items = label.tick_week(p, 20 + run);
+        auto items = tv::own_label_tick_week(label, p, 20 + run);
         EXPECT_DOUBLE_EQ(p.money, before - 125);
         const auto* m = marker_of(items);
         ASSERT_NE(m, nullptr);
@@ -85,14 +85,14 @@ TEST(OwnLabel, FreshLabelCostsTheWeeklyShareAndGetsItsFirstDemoInTheSixthRun) {
 
 TEST(OwnLabel, WithThreeArtistsADemoComesEveryThirdRunAndUnansweredDemosExpire) {
     tv::Player p = founder();
-    tv::OwnLabel label("NACHTWERK", "Techno", p, 1);
+    auto label = tv::found_own_label("NACHTWERK", "Techno", p, 1);
     for (const char* name : {"DJ SCHATTEN", "KLANGFORM", "PULSWERK"}) {
         tv::DemoTape d = demo_of(name, 0.4);
-        label.sign_artist(d, 1000, 0.5, 1);
+        tv::sign_artist(label, d, 1000, 0.5, 1);
     }
     std::vector<int> arrivals;
     for (int week = 2; week <= 13; ++week) {
-        label.tick_week(p, week);
+        tv::own_label_tick_week(label, p, week);
         for (const auto& d : label.demo_tapes)
             if (d.week_received == week) arrivals.push_back(week);
         // A pending demo leaves in the run after its expiry week.
@@ -105,13 +105,13 @@ TEST(OwnLabel, WithThreeArtistsADemoComesEveryThirdRunAndUnansweredDemosExpire) 
 
 TEST(OwnLabel, NoDemoArrivesWhenEveryArtistIsSignedOrWaiting) {
     tv::Player p = founder();
-    tv::OwnLabel label("NACHTWERK", "Techno", p, 1);
+    auto label = tv::found_own_label("NACHTWERK", "Techno", p, 1);
     for (size_t i = 0; i < tv::DEMO_ARTISTS().size(); ++i) {
         tv::DemoTape d = demo_of(tv::DEMO_ARTISTS()[i].name, 0.4);
         d.week_received = 1;
         d.expires_week = 100;
         if (i < 3) {
-            label.sign_artist(d, 500, 0.5, 1);
+            tv::sign_artist(label, d, 500, 0.5, 1);
             label.artists.back().end_week = 1000;
             label.artists.back()._next_release_week = 1000;
         } else {
@@ -122,7 +122,7 @@ TEST(OwnLabel, NoDemoArrivesWhenEveryArtistIsSignedOrWaiting) {
     // Scripted: three artists each roll for a bonus and miss; no demo draw follows.
     auto r = std::make_shared<ScriptedRandom>(Script{R(0.5), R(0.5), R(0.5)});
     tv::ScopedRng scope(r);
-    auto items = label.tick_week(p, 5);
+    auto items = tv::own_label_tick_week(label, p, 5);
     EXPECT_TRUE(r->finished());
     EXPECT_EQ(label.demo_tapes.size(), 7u);
     EXPECT_EQ(label._weeks_since_demo, 0);  // the counter still restarts
@@ -130,20 +130,20 @@ TEST(OwnLabel, NoDemoArrivesWhenEveryArtistIsSignedOrWaiting) {
 
 TEST(OwnLabel, ArtistStreamsStartTheWeekAfterTheFirstRelease) {
     tv::Player p = founder();
-    tv::OwnLabel label("NACHTWERK", "Techno", p, 10);
+    auto label = tv::found_own_label("NACHTWERK", "Techno", p, 10);
     // Signing draws the term (60) and the first release delay (4).
     {
         auto r = std::make_shared<ScriptedRandom>(Script{I(60), I(4)});
         tv::ScopedRng scope(r);
         tv::DemoTape d = demo_of("KLANGFORM", 0.6);
-        label.sign_artist(d, 2000, 0.5, 10);
+        tv::sign_artist(label, d, 2000, 0.5, 10);
         EXPECT_TRUE(r->finished());
     }
     auto& artist = label.artists[0];
     EXPECT_EQ(artist._next_release_week, 14);
     EXPECT_EQ(artist.end_week, 70);
     for (int week = 10; week <= 15; ++week) {
-        const tv::ArtistWeek w = artist.run_week(week, label.name);
+        const tv::ArtistWeek w = tv::run_artist_week(artist, week, label.name);
         if (week < 15) {
             EXPECT_EQ(artist.weekly_streams, 0) << week;
             EXPECT_EQ(w.income > 0, std::any_of(w.events.begin(), w.events.end(), [](const tv::WeekEvent& e) {
@@ -167,11 +167,11 @@ TEST(OwnLabel, LabelShareCountsInFullAfterRecoupmentWhichStopsAtTheAdvance) {
     a._next_release_week = 100;
     auto r = std::make_shared<ScriptedRandom>(Script{I(2000), R(0.5), I(1000), R(0.01), I(700)});
     tv::ScopedRng scope(r);
-    auto w1 = a.run_week(5, "L");
+    auto w1 = tv::run_artist_week(a, 5, "L");
     EXPECT_DOUBLE_EQ(w1.income, 4.0);  // 2000 streams x 0.004 x 0.5
     EXPECT_DOUBLE_EQ(a.advance_recouped, 3.0);
     EXPECT_TRUE(a.is_recouped());
-    auto w2 = a.run_week(6, "L");
+    auto w2 = tv::run_artist_week(a, 6, "L");
     EXPECT_DOUBLE_EQ(w2.income, 2.0 + 700);  // the share plus a bonus
     EXPECT_DOUBLE_EQ(a.advance_recouped, 3.0);
     EXPECT_DOUBLE_EQ(a.total_earned, 6.0);
@@ -180,7 +180,7 @@ TEST(OwnLabel, LabelShareCountsInFullAfterRecoupmentWhichStopsAtTheAdvance) {
 
 TEST(OwnLabel, ArtistIncomeReachesThePlayerAndTheMarker) {
     tv::Player p = founder();
-    tv::OwnLabel label("NACHTWERK", "Techno", p, 1);
+    auto label = tv::found_own_label("NACHTWERK", "Techno", p, 1);
     tv::SignedArtist a;
     a.name = "KLANGFORM";
     a.quality = 1.0;
@@ -193,7 +193,7 @@ TEST(OwnLabel, ArtistIncomeReachesThePlayerAndTheMarker) {
     auto r = std::make_shared<ScriptedRandom>(Script{I(1000), R(0.5)});
     tv::ScopedRng scope(r);
     const double money = p.money;
-    const auto items = label.tick_week(p, 2);
+    const auto items = tv::own_label_tick_week(label, p, 2);
     EXPECT_TRUE(r->finished());
     const auto* m = marker_of(items);
     ASSERT_NE(m, nullptr);
@@ -206,17 +206,17 @@ TEST(OwnLabel, ArtistIncomeReachesThePlayerAndTheMarker) {
 TEST(OwnLabel, WeekItemsComeInOrderArtistMarkerDemoVinylCampaign) {
     tv::Player p = founder();
     p.reputation = 40;
-    tv::OwnLabel label("NACHTWERK", "Techno", p, 1);
+    auto label = tv::found_own_label("NACHTWERK", "Techno", p, 1);
     tv::SignedArtist a;
     a.name = "KLANGFORM";
     a.end_week = 100;
     a._next_release_week = 6;
     label.artists.push_back(a);
     label._weeks_since_demo = 4;  // one artist: a demo every fifth run
-    auto vinyl = label.press_vinyl("single", "Nachtbus", 1);
+    auto vinyl = tv::press_vinyl(label, "single", "Nachtbus", 1);
     ASSERT_TRUE(vinyl);
     label.vinyl_releases[0].duration = 1;
-    ASSERT_TRUE(label.start_campaign("press_release", 1));
+    ASSERT_TRUE(tv::start_campaign(label, "press_release", 1));
     const double label_rep = label.reputation;
 
     auto r = std::make_shared<ScriptedRandom>(Script{
@@ -226,7 +226,7 @@ TEST(OwnLabel, WeekItemsComeInOrderArtistMarkerDemoVinylCampaign) {
     });
     tv::ScopedRng scope(r);
     const double money = p.money;
-    auto items = label.tick_week(p, 6);
+    auto items = tv::own_label_tick_week(label, p, 6);
     EXPECT_TRUE(r->finished());
 
     ASSERT_EQ(items.size(), 6u);
@@ -258,25 +258,25 @@ TEST(OwnLabel, VinylSalesNeverPassTheCopiesAndTheLastWeekStillPays) {
     auto r = std::make_shared<ScriptedRandom>(Script{I(30), U(10.0), I(30), U(12.0)});
     tv::ScopedRng scope(r);
     const double money = p.money;
-    EXPECT_TRUE(v.run_week(p).empty());
+    EXPECT_TRUE(tv::run_vinyl_week(v, p).empty());
     EXPECT_EQ(v.copies_sold, 10);  // 15 sold, capped at the pressing
     EXPECT_DOUBLE_EQ(p.money, money + 150);
-    auto last = v.run_week(p);
+    auto last = tv::run_vinyl_week(v, p);
     EXPECT_EQ(last.size(), 1u);
     EXPECT_FALSE(v.active);
     EXPECT_EQ(v.copies_sold, 10);
     EXPECT_DOUBLE_EQ(p.money, money + 150 + 3 * 12.0);  // 30 x 0.1 = 3 sold in the last week
     EXPECT_DOUBLE_EQ(p.total_earned, 150 + 36.0);
-    EXPECT_TRUE(v.run_week(p).empty());  // an ended pressing does nothing
+    EXPECT_TRUE(tv::run_vinyl_week(v, p).empty());  // an ended pressing does nothing
 }
 
 TEST(OwnLabel, PlaylistPitchBoostsForThreeRunsAndEndsInTheFourth) {
     tv::Player p = founder();
-    tv::OwnLabel label("NACHTWERK", "Techno", p, 1);
-    label.start_campaign("playlist_pitch", 1);
+    auto label = tv::found_own_label("NACHTWERK", "Techno", p, 1);
+    tv::start_campaign(label, "playlist_pitch", 1);
     std::vector<double> boosts;
     for (int week = 2; week <= 5; ++week) {
-        label.tick_week(p, week);
+        tv::own_label_tick_week(label, p, week);
         boosts.push_back(label._active_stream_mult);
     }
     EXPECT_EQ(boosts, (std::vector<double>{1.3, 1.3, 1.3, 1.0}));
@@ -295,7 +295,7 @@ TEST(OwnLabel, OneWeekCampaignsApplyTheirOneTimeEffectsAndEndAtOnce) {
     night.duration = row->duration_weeks;
     auto r = std::make_shared<ScriptedRandom>(Script{U(1.1)});
     tv::ScopedRng scope(r);
-    auto events = night.run_week(p);
+    auto events = tv::run_campaign_week(night, p);
     ASSERT_EQ(events.size(), 3u);
     EXPECT_EQ(p.fans_social, 880);
     EXPECT_DOUBLE_EQ(p.reputation, 100);  // capped
@@ -304,7 +304,7 @@ TEST(OwnLabel, OneWeekCampaignsApplyTheirOneTimeEffectsAndEndAtOnce) {
 
 TEST(OwnLabel, PageActionsChangeTheLabelAsDescribed) {
     tv::Player p = founder();
-    tv::OwnLabel label("NACHTWERK", "Techno", p, 3);
+    auto label = tv::found_own_label("NACHTWERK", "Techno", p, 3);
     EXPECT_EQ(label.owner, "Kim");
     EXPECT_DOUBLE_EQ(label.reputation, 10);
 
@@ -316,19 +316,19 @@ TEST(OwnLabel, PageActionsChangeTheLabelAsDescribed) {
     EXPECT_EQ(label.total_releases, 1);
     EXPECT_DOUBLE_EQ(label.reputation, 14);
 
-    EXPECT_FALSE(label.press_vinyl("shellac", "X", 3));
-    auto v = label.press_vinyl("ep", "Nachtbus", 3);
+    EXPECT_FALSE(tv::press_vinyl(label, "shellac", "X", 3));
+    auto v = tv::press_vinyl(label, "ep", "Nachtbus", 3);
     ASSERT_TRUE(v);
     EXPECT_EQ(v->copies, 500);
     EXPECT_EQ(v->duration, 12);
     EXPECT_DOUBLE_EQ(label.reputation, 21.5);  // half the tier's bonus here; the page adds the rest
 
-    EXPECT_FALSE(label.start_campaign("billboard", 3));
-    EXPECT_EQ(label.start_campaign("social_ads", 3)->duration, 6);
+    EXPECT_FALSE(tv::start_campaign(label, "billboard", 3));
+    EXPECT_EQ(tv::start_campaign(label, "social_ads", 3)->duration, 6);
 
     tv::DemoTape good = demo_of("MONDPHASE", 0.7), weak = demo_of("STAHLWERK", 0.3);
-    label.sign_artist(good, 4000, 0.6, 3);
-    label.sign_artist(weak, 500, 0.4, 3);
+    tv::sign_artist(label, good, 4000, 0.6, 3);
+    tv::sign_artist(label, weak, 500, 0.4, 3);
     EXPECT_EQ(good.status, "signed");
     EXPECT_EQ(label.total_releases, 2);  // only the strong demo counts as a release
     EXPECT_EQ(label.artists[0].advance_paid, 4000);
@@ -340,7 +340,8 @@ TEST(OwnLabel, PageActionsChangeTheLabelAsDescribed) {
 TEST(OwnLabel, DemoTapeDrawsAndGenreMatch) {
     auto r = std::make_shared<ScriptedRandom>(Script{U(0.62512), U(-0.125), B(7), I(4000), U(0.33333)});
     tv::ScopedRng scope(r);
-    tv::DemoTape d(tv::DEMO_ARTISTS()[6], 9, std::string("Techno"));  // TIEFENRAUSCH, Deep House
+    // TIEFENRAUSCH, Deep House
+    const auto d = tv::draw_demo_tape(tv::DEMO_ARTISTS()[6], 9, std::string("Techno"));
     EXPECT_DOUBLE_EQ(d.true_quality, 0.625);
     EXPECT_DOUBLE_EQ(d.visible_hype, 0.5);
     EXPECT_EQ(d.bpm, 150);
@@ -355,14 +356,14 @@ TEST(OwnLabel, DemoTapeDrawsAndGenreMatch) {
 
 TEST(OwnLabel, SaveRecordRoundTripsAndFillsDefaults) {
     tv::Player p = founder();
-    tv::OwnLabel label("NACHTWERK", "EBM", p, 4);
+    auto label = tv::found_own_label("NACHTWERK", "EBM", p, 4);
     tv::DemoTape d = demo_of("KLANGFORM", 0.7);
-    label.sign_artist(d, 1500, 0.5, 4);
+    tv::sign_artist(label, d, 1500, 0.5, 4);
     label.demo_tapes.push_back(demo_of("PULSWERK", 0.3));
     label.demo_tapes.back().expires_week = 100;
-    label.press_vinyl("album", "X", 4);
-    label.start_campaign("playlist_pitch", 4);
-    label.tick_week(p, 5);
+    tv::press_vinyl(label, "album", "X", 4);
+    tv::start_campaign(label, "playlist_pitch", 4);
+    tv::own_label_tick_week(label, p, 5);
 
     const tv::Json rec = label.to_dict();
     std::vector<std::string> keys;
@@ -389,5 +390,6 @@ TEST(OwnLabel, SaveRecordRoundTripsAndFillsDefaults) {
     EXPECT_DOUBLE_EQ(thin.reputation, 10);
     EXPECT_EQ(thin.color, "#FA4C29");
     EXPECT_TRUE(thin.active);
-    EXPECT_THROW(tv::OwnLabel::from_dict(tv::Json("x")), std::invalid_argument);
+    // Something that is not a record at all reads as an empty label.
+    EXPECT_EQ(tv::OwnLabel::from_dict(tv::Json("x")).to_dict(), thin.to_dict());
 }

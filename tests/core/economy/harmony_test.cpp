@@ -12,7 +12,7 @@ using namespace tvtest;
 
 namespace {
 
-Json rec(std::initializer_list<std::pair<const char*, const char*>> kv) {
+Json track_row(std::initializer_list<std::pair<const char*, const char*>> kv) {
     Json j = Json::object();
     for (const auto& [k, v] : kv) j[k] = v;
     return j;
@@ -20,7 +20,7 @@ Json rec(std::initializer_list<std::pair<const char*, const char*>> kv) {
 
 std::vector<Json> keyed(std::initializer_list<const char*> keys) {
     std::vector<Json> set;
-    for (const char* k : keys) set.push_back(rec({{"title", "t"}, {"key", k}}));
+    for (const char* k : keys) set.push_back(track_row({{"title", "t"}, {"key", k}}));
     return set;
 }
 
@@ -56,24 +56,24 @@ TEST(Harmony, NormalizeKeyReadsCodesNamesAndShortForms) {
 }
 
 TEST(Harmony, DerivedKeyIsADigestOfIdAndTitleIntoTheGenrePool) {
-    EXPECT_EQ(get_key_for_track(rec({{"title", "abc"}, {"style", "Techno"}})), "8A");
-    EXPECT_EQ(get_key_for_track(rec({{"title", "abc"}, {"style", "House"}})), "8B");
-    EXPECT_EQ(get_key_for_track(rec({{"title", "abc"}})), "7A");
-    EXPECT_EQ(get_key_for_track(rec({{"title", "abc"}, {"style", "Polka"}})), "9A");
+    EXPECT_EQ(get_key_for_track(track_row({{"title", "abc"}, {"style", "Techno"}})), "8A");
+    EXPECT_EQ(get_key_for_track(track_row({{"title", "abc"}, {"style", "House"}})), "8B");
+    EXPECT_EQ(get_key_for_track(track_row({{"title", "abc"}})), "7A");
+    EXPECT_EQ(get_key_for_track(track_row({{"title", "abc"}, {"style", "Polka"}})), "9A");
     // Style wins over genre; an empty style falls to the genre.
-    EXPECT_EQ(get_key_for_track(rec({{"title", "abc"}, {"style", ""}, {"genre", "House"}})), "8B");
+    EXPECT_EQ(get_key_for_track(track_row({{"title", "abc"}, {"style", ""}, {"genre", "House"}})), "8B");
     // The id comes before the title in the digest.
-    EXPECT_EQ(get_key_for_track(rec({{"id", "1234abcd"}, {"title", "Nacht"}, {"style", "Techno"}})),
+    EXPECT_EQ(get_key_for_track(track_row({{"id", "1234abcd"}, {"title", "Nacht"}, {"style", "Techno"}})),
               "8A");
     // UTF-8 bytes of the title.
-    EXPECT_EQ(get_key_for_track(rec({{"title", "Überfall"}, {"style", "Techno"}})), "7A");
-    EXPECT_EQ(get_key_for_track(rec({{"title", "Überfall"}, {"style", "House"}})), "11B");
+    EXPECT_EQ(get_key_for_track(track_row({{"title", "Überfall"}, {"style", "Techno"}})), "7A");
+    EXPECT_EQ(get_key_for_track(track_row({{"title", "Überfall"}, {"style", "House"}})), "11B");
 }
 
 TEST(Harmony, KeyTagWinsAndAnUnusableTagFallsBackToThePool) {
-    EXPECT_EQ(get_key_for_track(rec({{"title", "abc"}, {"style", "Techno"}, {"key", "Am"}})), "8A");
-    EXPECT_EQ(get_key_for_track(rec({{"title", "abc"}, {"key", ""}, {"musical_key", "E"}})), "12B");
-    EXPECT_EQ(get_key_for_track(rec({{"title", "abc"}, {"style", "House"}, {"key", "A minor"}})),
+    EXPECT_EQ(get_key_for_track(track_row({{"title", "abc"}, {"style", "Techno"}, {"key", "Am"}})), "8A");
+    EXPECT_EQ(get_key_for_track(track_row({{"title", "abc"}, {"key", ""}, {"musical_key", "E"}})), "12B");
+    EXPECT_EQ(get_key_for_track(track_row({{"title", "abc"}, {"style", "House"}, {"key", "A minor"}})),
               "8B");
 }
 

@@ -46,7 +46,7 @@ TEST(ContactNetwork, GenerationDrawsInItsOrder) {
                      B(2), B(1), B(14), B(0), I(42), B(3)});
     ScopedRng scope(r);
     NetworkSystem net;
-    net.generate_npcs(1);
+    generate_npcs(net, 1);
     EXPECT_TRUE(r->finished());
     ASSERT_EQ(net.npcs.size(), 1u);
     const NPC& n = net.npcs[0];
@@ -60,7 +60,7 @@ TEST(ContactNetwork, GenerationDrawsInItsOrder) {
     EXPECT_EQ(n.relationship, 0);
     EXPECT_FALSE(n.unlocked);
     EXPECT_TRUE(n.active);
-    EXPECT_EQ(n.title(), t("npc_title_booking"));
+    EXPECT_EQ(npc_title(n), t("npc_title_booking"));
 }
 
 TEST(ContactNetwork, ANewNetworkHasEveryRoleInItsNumber) {
@@ -90,7 +90,7 @@ TEST(ContactNetwork, RolesGateMeetingByReputation) {
     for (auto c : {Case{"mentor", 0, true}, Case{"rival", 0, true}, Case{"agent", 24.9, false},
                    Case{"agent", 25, true}, Case{"promoter", 34, false}, Case{"collab", 20, true},
                    Case{"press_contact", 14, false}, Case{"stranger", 0, true}}) {
-        EXPECT_EQ(contact("X", c.role, 0, false).can_unlock(c.rep), c.can) << c.role << " " << c.rep;
+        EXPECT_EQ(npc_can_unlock(contact("X", c.role, 0, false), c.rep), c.can) << c.role << " " << c.rep;
     }
     EXPECT_EQ(npc_role("stranger").role, "mentor");
 
@@ -98,7 +98,7 @@ TEST(ContactNetwork, RolesGateMeetingByReputation) {
     net.npcs = {contact("A", "agent", 0, false), contact("M", "mentor", 0, true),
                 contact("R", "rival", 0, false)};
     net.npcs[2].active = false;
-    const auto avail = net.get_available(0);
+    const auto avail = available_contacts(net, 0);
     ASSERT_EQ(avail.size(), 1u);
     EXPECT_EQ(avail[0]->name, "M");  // met contacts count too; inactive ones never
 }
@@ -158,7 +158,7 @@ TEST(ContactNetwork, WeeklyGrowthFromHoursAndSkills) {
         p.skill_tree_unlocked = c.skills;
         auto r = script({R(0.99)});  // the meeting roll misses
         ScopedRng scope(r);
-        EXPECT_TRUE(p.network->tick_week(p).empty());
+        EXPECT_TRUE(network_tick_week(*p.network, p).empty());
         EXPECT_TRUE(r->finished());
         EXPECT_EQ(p.network->npcs[0].relationship, 10 + c.growth) << c.hours;
         EXPECT_EQ(p.network->npcs[1].relationship, 10);  // not met: no growth
@@ -168,7 +168,7 @@ TEST(ContactNetwork, WeeklyGrowthFromHoursAndSkills) {
     Player q = player_with({contact("M", "mentor", 98, true)}, 0, 5);
     q._locked_week_plan = Json{{"network", 8}};
     ScopedRng scope(script({R(0.99)}));
-    q.network->tick_week(q);
+    network_tick_week(*q.network, q);
     EXPECT_EQ(q.network->npcs[0].relationship, 100);
 }
 
@@ -180,7 +180,7 @@ TEST(ContactNetwork, CollaborationsAndContactTips) {
                            0, 30);
     auto r = script({R(0.04), R(0.05), R(0.09), B(1)});
     ScopedRng scope(r);
-    const auto events = p.network->tick_week(p);
+    const auto events = network_tick_week(*p.network, p);
     EXPECT_TRUE(r->finished());
     ASSERT_EQ(events.size(), 2u);
     EXPECT_EQ(events[0].type, "good");
@@ -195,7 +195,7 @@ TEST(ContactNetwork, CollaborationsAndContactTips) {
     Player q = player_with({contact("M", "mentor", 0, false)}, 0, 5);
     auto r2 = script({R(0.0)});
     ScopedRng scope2(r2);
-    EXPECT_TRUE(q.network->tick_week(q).empty());
+    EXPECT_TRUE(network_tick_week(*q.network, q).empty());
     EXPECT_TRUE(r2->finished());
 
     // The chance rises with the skill bonus: 0.1 + 0.01 x 5 = 0.15.
@@ -203,7 +203,7 @@ TEST(ContactNetwork, CollaborationsAndContactTips) {
     s.skill_tree_unlocked = {"afterhour_gaenger"};
     auto r3 = script({R(0.149), B(0)});
     ScopedRng scope3(r3);
-    EXPECT_EQ(s.network->tick_week(s).size(), 1u);
+    EXPECT_EQ(network_tick_week(*s.network, s).size(), 1u);
     EXPECT_TRUE(r3->finished());
 }
 
@@ -218,7 +218,7 @@ TEST(ContactNetwork, SaveKeepsMetContactsAndRelationships) {
     // The rest of each contact is drawn again: city, genre, reputation, backstory.
     auto r = script({B(0), B(0), I(20), B(0), B(10), B(0), I(80), B(9)});
     ScopedRng scope(r);
-    const NetworkSystem back = NetworkSystem::from_dict(saved);
+    const NetworkSystem back = load_network(saved);
     EXPECT_TRUE(r->finished());
     ASSERT_EQ(back.npcs.size(), 2u);
     EXPECT_EQ(back.npcs[0].name, "Mia Koch");
@@ -233,7 +233,7 @@ TEST(ContactNetwork, SaveKeepsMetContactsAndRelationships) {
 
     // Missing values take their defaults.
     ScopedRng scope2(script({B(0), B(0), I(20), B(0)}));
-    const NetworkSystem sparse = NetworkSystem::from_dict(Json::parse(R"({"npcs":[{"name":"X"}]})"));
+    const NetworkSystem sparse = load_network(Json::parse(R"({"npcs":[{"name":"X"}]})"));
     EXPECT_EQ(sparse.npcs[0].relationship, 0);
     EXPECT_FALSE(sparse.npcs[0].unlocked);
 }

@@ -73,7 +73,7 @@ TEST(Tours, AWeekendTourAtStageZero) {
     // Per stop: venue, city, fee factor.
     auto r = script({B(1), B(0), U(1.0), B(0), B(0), U(0.8), B(1), B(0), U(1.3)});
     ScopedRng scope(r);
-    const Tour tour("weekend", at_stage(0), 10);
+    const Tour tour = build_tour("weekend", at_stage(0), 10);
     EXPECT_TRUE(r->finished());
     EXPECT_EQ(tour.name, TOUR_TEMPLATES()[0].name);
     EXPECT_EQ(tour.player_name, "Anna");
@@ -95,12 +95,12 @@ TEST(Tours, AWeekendTourAtStageZero) {
 
 TEST(Tours, StagesChooseVenuesAndCities) {
     for (int i = 0; i < 20; ++i) {
-        const Tour t0("world", at_stage(0), 1);  // an unknown stage gate is the page's job
+        const Tour t0 = build_tour("world", at_stage(0), 1);  // an unknown stage gate is the page's job
         for (const auto& s : t0.stops) {
             EXPECT_EQ(s.city, "Berlin");
             EXPECT_EQ(venue_stage(s.venue_id), 0);
         }
-        const Tour t3("eu_tour", at_stage(3), 1);
+        const Tour t3 = build_tour("eu_tour", at_stage(3), 1);
         for (const auto& s : t3.stops) {
             EXPECT_NE(s.city, "Berlin");
             EXPECT_NE(s.scope, "lokal");
@@ -109,7 +109,7 @@ TEST(Tours, StagesChooseVenuesAndCities) {
         }
     }
     // An unknown template is the first one.
-    EXPECT_EQ(Tour("space_tour", at_stage(0), 1).id, "weekend");
+    EXPECT_EQ(build_tour("space_tour", at_stage(0), 1).id, "weekend");
 }
 
 TEST(Tours, LongToursEndWithTheirLastStop) {
@@ -119,7 +119,7 @@ TEST(Tours, LongToursEndWithTheirLastStop) {
     };
     for (auto c : {Case{"regional", 1, 5}, Case{"national", 2, 8}, Case{"eu_tour", 3, 12},
                    Case{"world", 4, 20}}) {
-        const Tour tour(c.id, at_stage(c.stage), 30);
+        const Tour tour = build_tour(c.id, at_stage(c.stage), 30);
         ASSERT_EQ(static_cast<int>(tour.stops.size()), c.stops) << c.id;
         for (int i = 0; i < c.stops; ++i) EXPECT_EQ(tour.stops[static_cast<size_t>(i)].week, 30 + i);
         EXPECT_EQ(tour.end_week, 30 + c.stops - 1) << c.id;
@@ -137,7 +137,7 @@ TEST(Tours, StopGradesAndReputation) {
         Player p = at_stage(1);
         p.reputation = 50;
         Tour tour = tour_with_stops("regional", {500, 500}, "regional");
-        const auto res = tour.play_stop(0, c.crowd, p);
+        const auto res = play_tour_stop(tour, 0, c.crowd, p);
         ASSERT_TRUE(res);
         EXPECT_EQ(res->result, c.grade) << c.crowd;
         EXPECT_EQ(tour.stops[0].result, c.grade);
@@ -151,7 +151,7 @@ TEST(Tours, FeesFansAndCosts) {
     p.has_agent = true;
     p.money = 0;
     Tour tour = tour_with_stops("regional", {1000, 400}, "regional");
-    const auto res = tour.play_stop(0, 0.5, p);
+    const auto res = play_tour_stop(tour, 0, 0.5, p);
     ASSERT_TRUE(res);
     EXPECT_FALSE(res->completed);
     EXPECT_EQ(res->fee, 850);
@@ -167,9 +167,9 @@ TEST(Tours, FeesFansAndCosts) {
 
     // Playing it again, or past the end, changes nothing.
     const double money = p.money;
-    EXPECT_FALSE(tour.play_stop(0, 0.9, p));
-    EXPECT_FALSE(tour.play_stop(2, 0.9, p));
-    EXPECT_FALSE(tour.play_stop(-1, 0.9, p));
+    EXPECT_FALSE(play_tour_stop(tour, 0, 0.9, p));
+    EXPECT_FALSE(play_tour_stop(tour, 2, 0.9, p));
+    EXPECT_FALSE(play_tour_stop(tour, -1, 0.9, p));
     EXPECT_DOUBLE_EQ(p.money, money);
 }
 
@@ -177,10 +177,10 @@ TEST(Tours, TheLastStopCompletesTheTour) {
     Player p = at_stage(0);
     p.reputation = 10;
     Tour tour = tour_with_stops("weekend", {100, 100, 100}, "lokal");
-    ASSERT_TRUE(tour.play_stop(2, 0.5, p));  // stops may be played out of order
-    ASSERT_TRUE(tour.play_stop(0, 0.5, p));
+    ASSERT_TRUE(play_tour_stop(tour, 2, 0.5, p));  // stops may be played out of order
+    ASSERT_TRUE(play_tour_stop(tour, 0, 0.5, p));
     const long long social_before = p.fans_social;
-    const auto last = tour.play_stop(1, 0.8, p);  // a great stop: +1.5, then +3
+    const auto last = play_tour_stop(tour, 1, 0.8, p);  // a great stop: +1.5, then +3
     ASSERT_TRUE(last);
     EXPECT_TRUE(last->completed);
     EXPECT_EQ(last->bonus_fans, 550);

@@ -1,0 +1,41 @@
+#include "core/player/planned_event.hpp"
+
+#include <cmath>
+
+#include "core/base/lang.hpp"
+#include "core/base/named_format.hpp"
+
+namespace tv {
+
+int PlannedEvent::break_even_attendance() const {
+    if (ticket_price <= 0) return capacity;
+    return static_cast<int>(std::ceil(total_cost() / ticket_price - 1e-9));
+}
+
+std::string PlannedEvent::result_text() const {
+    const std::string head = name + ": ";
+    if (status == "cancelled") return head + t("event_result_cancelled");
+    if (status == "played") {
+        std::string grade_text;
+        if (!result)
+            grade_text = "?";
+        else if (*result == "GREAT")
+            grade_text = t("event_result_great");
+        else if (*result == "OK")
+            grade_text = t("event_result_ok");
+        else if (*result == "WEAK")
+            grade_text = t("event_result_weak");
+        else if (*result == "PROBLEM")
+            grade_text = t("event_result_problem");
+        else
+            grade_text = *result;
+        const std::string amount = format_value(TValue(profit), "+.0f").value_or("+0");
+        return head + grade_text + " \u2014 " + amount + "€";
+    }
+    return head + t("plan_planned_events") + " (W" + std::to_string(week_planned) + ")";
+}
+
+TV_SAVED_RECORD_DEFINE(SupportAct)
+TV_SAVED_RECORD_DEFINE(PlannedEvent)
+
+}  // namespace tv

@@ -1,0 +1,26 @@
+#pragma once
+// A flat the player rents in another city; it replaces the hotel there.
+
+#include <string>
+
+#include "core/base/field_list.hpp"
+
+namespace tv {
+
+struct SecondHome {
+    std::string city_id;
+    int weekly_rent = 0;
+    int deposit = 0;
+    int since_week = 0;
+
+    template <class S, class V>
+    static void fields(S& s, V& v) {
+        v("city_id", s.city_id);
+        v("weekly_rent", s.weekly_rent);
+        v("deposit", s.deposit);
+        v("since_week", s.since_week);
+    }
+    TV_SAVED_RECORD(SecondHome)
+};
+
+}  // namespace tv

@@ -1,0 +1,371 @@
+// Saved forms of the career records the player carries: events, label
+// deals, the own label, remix commissions and residencies. What a save
+// writes reads back to the same text; a hand-edited or older save reads with
+// the defaults the loader has always used.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/base/json_io.hpp"
+#include "core/player/label_contract.hpp"
+#include "core/player/own_label_records.hpp"
+#include "core/player/planned_event.hpp"
+#include "core/player/remix_offer.hpp"
+#include "core/player/residency.hpp"
+#include "support/round_trip.hpp"
+
+using namespace tv;
+
+namespace {
+
+// One edit of a saved record and the value the re-written record then holds
+// under that key. No `saved` value removes the key.
+struct FieldCase {
+    const char* key;
+    std::optional<Json> saved;
+    Json written;
+};
+
+template <class R>
+void expect_fields_read_as(const R& sample, const std::vector<FieldCase>& cases) {
+    const Json base = sample.to_dict();
+    for (const FieldCase& c : cases) {
+        Json d = base;
+        if (c.saved)
+            d[c.key] = *c.saved;
+        else
+            d.erase(c.key);
+        SCOPED_TRACE(std::string(c.key) + " saved as " + (c.saved ? c.saved->dump() : "nothing"));
+        const Json back = R::from_dict(d).to_dict();
+        EXPECT_EQ(back.at(c.key), c.written);
+        // Only the edited field moves.
+        for (auto it = base.begin(); it != base.end(); ++it)
+            if (it.key() != c.key) {
+                EXPECT_EQ(back.at(it.key()), it.value()) << it.key();
+            }
+    }
+}
+
+// Round trip, plus: a value that is not a record reads as the empty record.
+template <class R>
+void expect_saved_form(const R& sample, const std::string& what) {
+    test::expect_round_trip(sample, what);
+    SCOPED_TRACE(what);
+    EXPECT_EQ(dump_json(R::from_dict(Json::array({1, 2})).to_dict()),
+              dump_json(R::from_dict(Json::object()).to_dict()));
+}
+
+ContractClause clause(const char* id, bool bad) {
+    return ContractClause{id, std::string("Klausel ") + id, "effekt", bad};
+}
+
+LabelContract signed_contract() {
+    LabelContract c;
+    c.label_id = "major_small";
+    c.label_name = "SUBKLANG MAJOR";
+    c.tier = 3;
+    c.player_name = "Kim";
+    c.signed_week = 12;
+    c.duration_weeks = 40;
+    c.end_week = 50;  // not signed_week + duration_weeks, so a fallback shows
+    c.advance = 24000;
+    c.royalty_cut = 0.8;
+    c.album_weeks = 30;
+    c.album_deadline = 42;
+    c.tracks_released = 2;
+    c.advance_recouped = 1234.5;
+    c.weeks_active = 7;
+    c.clauses = {clause("360_deal", true), clause("dist_global", false)};
+    // Deliberately unlike the clauses, so a fallback from them shows.
+    c.has_360 = false;
+    c.has_promo = true;
+    c.has_global = true;
+    return c;
+}
+
+PlannedEvent played_event() {
+    PlannedEvent e;
+    e.format_id = "open_air";
+    e.name = "OPEN AIR FESTIVAL";
+    e.player_name = "Kim";
+    e.week_planned = 32;
+    e.capacity = 1500;
+    e.venue_cost = 5000;
+    e.ticket_price = 24.5;
+    e.risk = 0.2;
+    e.genre = "Acid Techno";
+    e.support_act = SupportAct{"SCENE DJ", 400, 200};
+    e.support_cost = 350;  // a deal below the act's list price
+    e.support_draw = 150;
+    e.status = "played";
+    e.result = "GREAT";
+    e.profit = 12345.75;
+    return e;
+}
+
+RemixOffer open_offer() {
+    RemixOffer o;
+    o.id = "remix_5_1234";
+    o.artist = "Ferrozell";
+    o.label = "KESSELHALL";
+    o.track_name = "Signal";
+    o.style = "Detroit Techno";
+    o.orig_bpm = 133.5;
+    o.fee = 450;
+    o.streaming_pct = 20;
+    o.deadline = 9;
+    o.week_offered = 5;
+    o.rep_bonus = 12;
+    o.status = "accepted";
+    o.quality = 71;
+    o.streams_earned = 98765;
+    o.from_catalog = true;
+    return o;
+}
+
+RemixOffer delivered_offer() {
+    RemixOffer o = open_offer();
+    o.status = "completed";
+    o.grade = "A";
+    o.feedback = "Stark!";
+    o.week_completed = 8;
+    o.streaming_active = false;
+    o.fee_earned = 450;
+    return o;
+}
+
+DemoTape demo() {
+    DemoTape d;
+    d.artist_name = "KLANGFORM";
+    d.artist_genre = "Minimal Techno";
+    d.true_quality = 0.625;
+    d.visible_hype = 0.71;
+    d.bpm = 138;
+    d.week_received = 20;
+    d.expires_week = 30;
+    d.status = "pending";
+    d.genre_match = false;
+    d.advance_offer = 2500;
+    d.royalty_ask = 0.33;
+    return d;
+}
+
+SignedArtist artist() {
+    SignedArtist a;
+    a.name = "PULSWERK";
+    a.genre = "Industrial Techno";
+    a.quality = 0.44;
+    a.advance = 3000;
+    a.advance_paid = 2500;
+    a.advance_recouped = 812.25;
+    a.label_cut = 0.6;
+    a.signed_week = 10;
+    a.duration_weeks = 60;
+    a.end_week = 75;
+    a.releases = 3;
+    a.active = false;
+    a.weekly_streams = 5000000000LL;  // past what an int holds
+    a.total_earned = 4321.5;
+    a._next_release_week = 31;
+    return a;
+}
+
+VinylRelease vinyl() {
+    VinylRelease v;
+    v.tier_id = "ep";
+    v.tier_name = "VINYL EP";
+    v.track_title = "Nachtbus";
+    v.label_name = "NACHTWERK";
+    v.cost = 4000;
+    v.copies = 500;
+    v.copies_sold = 123;
+    v.fan_gain_base = 1200;
+    v.rep_bonus = 15;
+    v.weeks_active = 4;
+    v.duration = 12;
+    v.ordered_week = 17;
+    v.active = false;
+    return v;
+}
+
+MarketingCampaign campaign() {
+    MarketingCampaign c;
+    c.campaign_id = "playlist_pitch";
+    c.name = "PLAYLIST PITCHING";
+    c.cost = 500;
+    c.stream_mult = 1.3;
+    c.fan_gain_week = 20;
+    c.fan_gain_event = 80;
+    c.rep_bonus = 2;
+    c.duration = 6;
+    c.weeks_active = 2;
+    c.started_week = 19;
+    c.active = false;
+    return c;
+}
+
+OwnLabel label() {
+    OwnLabel l;
+    l.name = "NACHTWERK";
+    l.genre = "EBM";
+    l.owner = "Kim";
+    l.founded_week = 4;
+    l.active = false;
+    l.reputation = 37.25;
+    l.artists = {artist()};
+    l.demo_tapes = {demo(), demo()};
+    l.demo_tapes[1].artist_name = "MONDPHASE";
+    l.own_releases = 5;
+    l.total_releases = 9;
+    l._weeks_since_demo = 2;
+    l.color = "#123456";
+    l.vinyl_releases = {vinyl()};
+    l.campaigns = {campaign()};
+    return l;
+}
+
+}  // namespace
+
+TEST(SavedCareerRecords, EveryRecordReadsBackToTheSameText) {
+    expect_saved_form(clause("exclusivity", true), "ContractClause");
+    expect_saved_form(signed_contract(), "LabelContract");
+    expect_saved_form(LabelContract{}, "LabelContract, never signed");
+    expect_saved_form(SupportAct{"NATIONAL ACT", 5000, 3000}, "SupportAct");
+    expect_saved_form(played_event(), "PlannedEvent");
+    expect_saved_form(open_offer(), "RemixOffer");
+    expect_saved_form(PendingIncome{450.5, "Remix: Signal (A)", "remix"}, "PendingIncome");
+    expect_saved_form(ResidentContract{"ohm", "OHM Berlin", 210, 33}, "ResidentContract");
+    expect_saved_form(demo(), "DemoTape");
+    expect_saved_form(artist(), "SignedArtist");
+    expect_saved_form(vinyl(), "VinylRelease");
+    expect_saved_form(campaign(), "MarketingCampaign");
+    expect_saved_form(label(), "OwnLabel");
+}
+
+TEST(SavedCareerRecords, WholeValuedNumbersAreWrittenWhole) {
+    PlannedEvent e = played_event();
+    e.ticket_price = 15;
+    e.profit = -70;
+    RemixOffer o = open_offer();
+    o.orig_bpm = 135;
+    const Json event = e.to_dict(), offer = o.to_dict();
+    EXPECT_EQ(dump_json(event["ticket_price"]), "15");
+    EXPECT_EQ(dump_json(event["profit"]), "-70");
+    EXPECT_EQ(dump_json(offer["orig_bpm"]), "135");
+    // Fractions stay fractions.
+    EXPECT_EQ(dump_json(played_event().to_dict()["ticket_price"]), "24.5");
+}
+
+TEST(SavedCareerRecords, DeliveryFieldsAreSavedOnlyOnceTheyHaveAValue) {
+    const RemixOffer delivered = delivered_offer();
+    const Json d = delivered.to_dict();
+    EXPECT_EQ(dump_json(RemixOffer::from_dict(parse_json(dump_json(d))).to_dict()), dump_json(d));
+    const std::vector<std::string> delivery = {"grade", "feedback", "week_completed", "streaming_active",
+                                               "fee_earned"};
+    std::vector<std::string> tail;
+    for (auto it = d.begin(); it != d.end(); ++it)
+        if (std::find(delivery.begin(), delivery.end(), it.key()) != delivery.end()) tail.push_back(it.key());
+    EXPECT_EQ(tail, delivery);  // after the offer's fields, in this order
+    EXPECT_EQ(d.size(), open_offer().to_dict().size() + delivery.size());
+
+    // A delivery field of the wrong kind, or null, is no value: its key goes.
+    for (const char* key : {"grade", "week_completed", "streaming_active"}) {
+        for (const Json& wrong : {Json("7x"), Json(nullptr), Json::array()}) {
+            if (std::string(key) == "grade" && wrong.is_string()) continue;
+            Json edited = d;
+            edited[key] = wrong;
+            const Json back = RemixOffer::from_dict(edited).to_dict();
+            EXPECT_FALSE(back.contains(key)) << key << " saved as " << wrong.dump();
+            EXPECT_EQ(back.size(), d.size() - 1);
+        }
+    }
+}
+
+TEST(SavedCareerRecords, WrongKindAndMissingFieldsReadAsTheirDefaults) {
+    {
+        SCOPED_TRACE("LabelContract");
+        expect_fields_read_as(signed_contract(), {
+            {"tier", Json("3"), 1},
+            {"tier", Json(1e12), 1},  // no int holds it
+            {"advance", Json(3000.9), 3000},
+            {"royalty_cut", Json(true), 0.6},
+            {"album_deadline", Json("soon"), nullptr},
+            {"album_deadline", std::nullopt, nullptr},
+            // Without the end, the term runs from the signing.
+            {"end_week", std::nullopt, 52},
+            {"end_week", Json("50"), 52},
+            // Without the cached flags, the clauses decide.
+            {"has_360", std::nullopt, true},
+            {"has_promo", Json(1), false},
+            {"clauses", Json("none"), Json::array()},
+        });
+        // A clause that is not a record is left out; one with a wrong field stays.
+        Json d = signed_contract().to_dict();
+        d["clauses"] = Json::array({5, Json{{"id", "tour_clause"}, {"text", 7}, {"bad", 1}}});
+        const LabelContract back = LabelContract::from_dict(d);
+        ASSERT_EQ(back.clauses.size(), 1u);
+        EXPECT_EQ(back.clauses[0].id, "tour_clause");
+        EXPECT_EQ(back.clauses[0].text, "");
+        EXPECT_FALSE(back.clauses[0].bad);
+    }
+    {
+        SCOPED_TRACE("PlannedEvent");
+        expect_fields_read_as(played_event(), {
+            {"ticket_price", Json("24.5"), 0},
+            {"genre", std::nullopt, "Techno"},
+            {"status", Json(3), "planned"},
+            {"result", Json(5), nullptr},
+            {"support_act", Json("SCENE DJ"), nullptr},
+            // The act's figures come from the act when the save lacks them.
+            {"support_cost", std::nullopt, 400},
+            {"support_draw", Json::object(), 200},
+        });
+        Json d = played_event().to_dict();
+        d["support_act"] = nullptr;
+        d.erase("support_cost");
+        EXPECT_EQ(PlannedEvent::from_dict(d).support_cost, 0);
+    }
+    {
+        SCOPED_TRACE("RemixOffer");
+        expect_fields_read_as(open_offer(), {
+            {"orig_bpm", Json("fast"), 128},
+            {"streams_earned", Json(-3.5), -3},
+            {"streaming_pct", std::nullopt, 15},
+            {"style", Json(nullptr), "Techno"},
+        });
+    }
+    {
+        SCOPED_TRACE("own label records");
+        expect_fields_read_as(demo(), {{"expires_week", std::nullopt, 23}, {"bpm", Json("138"), 130}});
+        expect_fields_read_as(artist(), {
+            {"advance_paid", std::nullopt, 3000},  // paid in full at signing
+            {"end_week", std::nullopt, 70},
+            {"weekly_streams", Json(7.9), 7},
+        });
+        expect_fields_read_as(label(), {
+            {"name", std::nullopt, "MEIN LABEL"},
+            {"reputation", Json("high"), 10},
+            {"color", Json(0), "#FA4C29"},
+            {"artists", Json("none"), Json::array()},
+        });
+        // Read when a record carries it, never written.
+        Json d = label().to_dict();
+        d["_active_stream_mult"] = 1.3;
+        EXPECT_DOUBLE_EQ(OwnLabel::from_dict(d)._active_stream_mult, 1.3);
+        EXPECT_FALSE(OwnLabel::from_dict(d).to_dict().contains("_active_stream_mult"));
+        // A list entry that is not a record is left out.
+        d["demo_tapes"] = Json::array({"tape", demo().to_dict()});
+        EXPECT_EQ(OwnLabel::from_dict(d).demo_tapes.size(), 1u);
+    }
+    {
+        SCOPED_TRACE("ResidentContract");
+        expect_fields_read_as(ResidentContract{"ohm", "OHM Berlin", 210, 33}, {
+            {"club_name", std::nullopt, "ohm"},  // the id stands in for the name
+            {"fee", Json(true), 0},
+        });
+    }
+}
