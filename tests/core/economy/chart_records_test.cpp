@@ -105,7 +105,9 @@ TEST(SavedChartRecords, MissingOrWrongFieldsReadAsACatalogueTrack) {
         const Json back = ChartEntry::from_dict(d).to_dict();
         EXPECT_EQ(back.at(c.key), c.read);
         for (auto it = base.begin(); it != base.end(); ++it) {
-            if (it.key() != c.key) EXPECT_EQ(back.at(it.key()), it.value()) << it.key();
+            if (it.key() != c.key) {
+                EXPECT_EQ(back.at(it.key()), it.value()) << it.key();
+            }
         }
     }
 

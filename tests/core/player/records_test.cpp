@@ -40,7 +40,9 @@ void expect_fields_read_as(const Json& base, const std::vector<FieldCase>& cases
         EXPECT_EQ(back.at(c.key), c.written);
         // Only the edited field moves.
         for (auto it = base.begin(); it != base.end(); ++it) {
-            if (it.key() != c.key) EXPECT_EQ(back.at(it.key()), it.value()) << it.key();
+            if (it.key() != c.key) {
+                EXPECT_EQ(back.at(it.key()), it.value()) << it.key();
+            }
         }
     }
 }
