@@ -1,6 +1,10 @@
 #include "core/base/utf8.hpp"
 
+#include <locale.h>
 #include <unicode/uchar.h>
+
+#include <cmath>
+#include <cstdlib>
 
 namespace tv::utf8 {
 
@@ -174,6 +178,76 @@ std::string strip(std::string_view s) {
     while (b < e && is_space(cps[b])) ++b;
     while (e > b && is_space(cps[e - 1])) --e;
     return encode(std::u32string_view(cps).substr(b, e - b));
+}
+
+std::string ascii_lower(std::string_view s) {
+    std::string out(s);
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return out;
+}
+
+std::vector<std::string> split(std::string_view s, char sep) {
+    std::vector<std::string> parts;
+    size_t start = 0;
+    while (true) {
+        const size_t pos = s.find(sep, start);
+        parts.emplace_back(s.substr(start, pos == std::string_view::npos ? std::string_view::npos : pos - start));
+        if (pos == std::string_view::npos) break;
+        start = pos + 1;
+    }
+    return parts;
+}
+
+std::optional<double> parse_decimal(std::string_view text) {
+    const std::string s = strip(text);
+    if (s.empty()) return std::nullopt;
+    std::string_view body = s;
+    bool negative = false;
+    if (body[0] == '+' || body[0] == '-') {
+        negative = body[0] == '-';
+        body.remove_prefix(1);
+    }
+    const std::string word = ascii_lower(body);
+    if (word == "inf" || word == "infinity") return negative ? -INFINITY : INFINITY;
+    if (word == "nan") return NAN;
+    // The digits without underscores, checked on the way.
+    std::string clean = negative ? "-" : "";
+    bool digit_before = false;
+    bool seen_digit = false, seen_dot = false, seen_exp = false;
+    for (size_t i = 0; i < body.size(); ++i) {
+        const char c = body[i];
+        if (c >= '0' && c <= '9') {
+            clean += c;
+            digit_before = true;
+            seen_digit = true;
+        } else if (c == '_') {
+            const bool digit_after = i + 1 < body.size() && body[i + 1] >= '0' && body[i + 1] <= '9';
+            if (!digit_before || !digit_after) return std::nullopt;
+            digit_before = false;
+        } else if (c == '.' && !seen_dot && !seen_exp) {
+            clean += c;
+            seen_dot = true;
+            digit_before = false;
+        } else if ((c == 'e' || c == 'E') && seen_digit && !seen_exp) {
+            clean += 'e';
+            seen_exp = true;
+            digit_before = false;
+            if (i + 1 < body.size() && (body[i + 1] == '+' || body[i + 1] == '-')) clean += body[++i];
+            if (i + 1 >= body.size()) return std::nullopt;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (!seen_digit) return std::nullopt;
+    if (clean.back() == 'e' || clean.back() == '+' || clean.back() == '-') return std::nullopt;
+    // The game runs in the player's locale, where the fraction may be
+    // written with a comma; tags always use the dot.
+    static const locale_t c_locale = newlocale(LC_ALL_MASK, "C", locale_t{});
+    char* end = nullptr;
+    const double v = strtod_l(clean.c_str(), &end, c_locale);
+    if (end == nullptr || *end != '\0') return std::nullopt;
+    return v;
 }
 
 }  // namespace tv::utf8

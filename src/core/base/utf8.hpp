@@ -1,9 +1,12 @@
 #pragma once
 // Text helpers that work on UTF-8 code points, not bytes: case mapping,
-// letters of any script, cutting to n characters, repairing broken bytes.
+// letters of any script, cutting to n characters, repairing broken bytes;
+// and a few byte-wise ones for file names and tag values.
 
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tv::utf8 {
 
@@ -26,12 +29,29 @@ std::string substr(std::string_view s, size_t start, size_t n = std::string::npo
 std::string to_lower(std::string_view s);
 std::string to_upper(std::string_view s);
 
-// Python's str.title(): a cased letter after an uncased character is put in
-// title case, every other cased letter in lower case.
+// Title case word by word: a cased letter that follows an uncased character
+// (or starts the text) is put in title case, every other cased letter in
+// lower case; so "drum'n'bass" becomes "Drum'N'Bass".
 std::string title(std::string_view s);
 
 // Strips white space (any script) at both ends.
 std::string strip(std::string_view s);
+
+// Only A-Z lowered, every other byte kept: for extensions and keywords,
+// where a full case mapping is not wanted.
+std::string ascii_lower(std::string_view s);
+
+// The pieces between the separators, empty ones included: n separators give
+// n + 1 pieces.
+std::vector<std::string> split(std::string_view s, char sep);
+
+// A number written in decimal, as tags hold them: an optional sign, digits
+// with single underscores allowed between two digits ("1_000"), an optional
+// fraction and exponent ("2.5", ".5", "5.", "1e-3"), or inf, infinity or nan
+// in any case; white space around it is allowed. Too large a value gives
+// infinity, too small a value 0. Always read with a dot for the fraction,
+// whatever the process locale. Nothing for any other text.
+std::optional<double> parse_decimal(std::string_view text);
 
 // Per code point: letter, letter or digit, digit.
 bool is_alpha(char32_t c);

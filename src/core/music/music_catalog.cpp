@@ -4,23 +4,24 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
+#include <simdjson.h>
 
 #include <algorithm>
-#include <atomic>
-#include <charconv>
+#include <cerrno>
+#include <cstdint>
 #include <cstring>
-#include <new>
-#include <thread>
-#include <limits>
-#include <string_view>
 #include <ctime>
 #include <memory>
 #include <mutex>
+#include <new>
+#include <string_view>
+#include <system_error>
+#include <thread>
+#include <vector>
 
+#include "core/base/named_format.hpp"
 #include "core/base/numbers.hpp"
 #include "core/base/paths.hpp"
-#include "core/base/named_format.hpp"
 #include "core/base/random.hpp"
 #include "core/base/utf8.hpp"
 
@@ -99,327 +100,270 @@ std::optional<FileStamp> stamp_of(const std::filesystem::path& p) {
     return s;
 }
 
-
 unsigned worker_count() { return std::max(1u, std::min(16u, std::thread::hardware_concurrency())); }
 
-// A strict JSON reader for the catalogue file. The file is dominated by long
-// base64 cover strings, which the general parser walks one character at a
-// time; this one copies plain string runs in bulk and so reads a catalogue of
-// ten thousand covers several times faster. It accepts exactly standard JSON
-// (well-formed UTF-8, no trailing garbage) and gives up on anything else.
-class FastJsonReader {
-public:
-    FastJsonReader(std::string_view text, bool parallel)
-        : p_(text.data()), end_(text.data() + text.size()), parallel_(parallel) {}
+// Runs job(0) .. job(parts - 1), all but the first on threads of their own;
+// a job whose thread cannot be started runs here instead.
+template <typename Job>
+void run_in_parallel(size_t parts, const Job& job) {
+    std::vector<std::thread> threads;
+    for (size_t k = 1; k < parts; ++k) {
+        try {
+            threads.emplace_back([&job, k] { job(k); });
+        } catch (const std::system_error&) {
+            job(k);
+        }
+    }
+    if (parts > 0) job(0);
+    for (auto& t : threads) t.join();
+}
 
-    bool read(Json& out, int depth = 0) {
-        if (!value(out, depth)) return false;
-        skip_ws();
-        return p_ == end_;
+namespace od = simdjson::ondemand;
+
+// Builds the catalogue's JSON value with simdjson's On-Demand reader, which
+// checks the structure, the UTF-8 and the control characters of the whole
+// file in one vectorised pass before any value is read. Accepts standard
+// JSON, after a byte-order mark too, and gives up on anything else, as the
+// general parser would; the one gap is an exponent written with more than 19
+// digits ("1e00000000000000000001"), which no writer produces and which is
+// refused.
+//
+// Nearly all of a catalogue is cover text, one long string per track. Its
+// bytes are copied last and by several threads: a fresh buffer costs a page
+// fault per page, and that cost then spreads over the cores.
+class CatalogReader {
+public:
+    bool read(od::document& doc, Json& out) {
+        od::json_type type;
+        if (doc.type().get(type)) return false;
+        switch (type) {
+            case od::json_type::array:
+            case od::json_type::object: {
+                od::value root;
+                if (doc.get_value().get(root) || !value(root, out, 0)) return false;
+                break;
+            }
+            // A bare value at the top: never a usable catalogue, so the plain
+            // accessors do.
+            case od::json_type::string: {
+                std::string_view s;
+                if (doc.get_string().get(s)) return false;
+                out = std::string(s);
+                break;
+            }
+            case od::json_type::number:
+                if (!number(doc, out)) return false;
+                break;
+            case od::json_type::boolean: {
+                bool b = false;
+                if (doc.get_bool().get(b)) return false;
+                out = b;
+                break;
+            }
+            case od::json_type::null: {
+                bool is_null = false;
+                if (doc.is_null().get(is_null) || !is_null) return false;
+                out = nullptr;
+                break;
+            }
+        }
+        // Nothing may follow the value.
+        if (doc.current_location().error() != simdjson::OUT_OF_BOUNDS) return false;
+        return copy_long_texts();
     }
 
 private:
     static constexpr int kMaxDepth = 512;
-    static constexpr std::ptrdiff_t kParallelFrom = 8 << 20;
-    const char* p_;
-    const char* end_;
-    bool parallel_;
+    // Strings at least this long are filled in by the copying pass.
+    static constexpr size_t kLongText = 1024;
+    static constexpr size_t kParallelFrom = 8u << 20;
 
-    void skip_ws() {
-        while (p_ < end_ && (*p_ == ' ' || *p_ == '\n' || *p_ == '\r' || *p_ == '\t')) ++p_;
-    }
+    struct LongText {
+        std::string* target;
+        std::string_view token;  // with its quotes
+    };
+    std::vector<LongText> long_texts_;
+    size_t long_bytes_ = 0;
+    // Values replaced by a repeated key, kept until their texts are copied.
+    std::vector<Json> replaced_;
+    // Members of the objects being read, innermost last.
+    std::vector<std::pair<std::string, Json>> members_;
 
-    bool literal(std::string_view word) {
-        if (static_cast<size_t>(end_ - p_) < word.size() || std::string_view(p_, word.size()) != word)
-            return false;
-        p_ += word.size();
-        return true;
-    }
-
-    bool value(Json& out, int depth) {
-        if (depth > kMaxDepth) return false;
-        skip_ws();
-        if (p_ >= end_) return false;
-        switch (*p_) {
-            case '{': return object(out, depth);
-            case '[':
-                // The track list of a big catalogue is split over the cores.
-                if (parallel_ && depth <= 1 && end_ - p_ >= kParallelFrom) return parallel_array(out, depth);
-                return array(out, depth);
-            case '"': {
-                std::string s;
-                if (!string(s)) return false;
-                out = std::move(s);
+    bool value(od::value v, Json& out, int depth) {
+        od::json_type type;
+        if (v.type().get(type)) return false;
+        switch (type) {
+            case od::json_type::object: return object(v, out, depth);
+            case od::json_type::array: return array(v, out, depth);
+            case od::json_type::string: return string(v, out);
+            case od::json_type::number: return number(v, out);
+            case od::json_type::boolean: {
+                bool b = false;
+                if (v.get_bool().get(b)) return false;
+                out = b;
                 return true;
             }
-            case 't': out = true; return literal("true");
-            case 'f': out = false; return literal("false");
-            case 'n': out = nullptr; return literal("null");
-            default: return number(out);
+            case od::json_type::null: {
+                bool is_null = false;
+                if (v.is_null().get(is_null) || !is_null) return false;
+                out = nullptr;
+                return true;
+            }
         }
+        return false;
     }
 
-    bool object(Json& out, int depth) {
-        ++p_;
+    bool object(od::value v, Json& out, int depth) {
+        if (depth >= kMaxDepth) return false;
+        od::object obj;
+        if (v.get_object().get(obj)) return false;
+        // The members are gathered first and the object is then made at its
+        // final size: growing it would copy its members (the key is const,
+        // so they cannot move), long texts included.
+        const size_t base = members_.size();
+        for (auto item : obj) {
+            od::field field;
+            if (std::move(item).get(field)) return false;
+            std::string_view key;
+            if (field.unescaped_key().get(key)) return false;
+            std::string name(key);
+            Json child;
+            if (!value(field.value(), child, depth + 1)) return false;
+            members_.emplace_back(std::move(name), std::move(child));
+        }
         out = Json::object();
-        skip_ws();
-        if (p_ < end_ && *p_ == '}') { ++p_; return true; }
-        while (true) {
-            skip_ws();
-            if (p_ >= end_ || *p_ != '"') return false;
-            std::string key;
-            if (!string(key)) return false;
-            skip_ws();
-            if (p_ >= end_ || *p_ != ':') return false;
-            ++p_;
-            Json v;
-            if (!value(v, depth + 1)) return false;
-            out[key] = std::move(v);  // a repeated key keeps its place and takes the later value
-            skip_ws();
-            if (p_ >= end_) return false;
-            if (*p_ == ',') { ++p_; continue; }
-            if (*p_ == '}') { ++p_; return true; }
-            return false;
-        }
-    }
-
-    bool array(Json& out, int depth) {
-        ++p_;
-        out = Json::array();
-        skip_ws();
-        if (p_ < end_ && *p_ == ']') { ++p_; return true; }
-        while (true) {
-            Json v;
-            if (!value(v, depth + 1)) return false;
-            out.push_back(std::move(v));
-            skip_ws();
-            if (p_ >= end_) return false;
-            if (*p_ == ',') { ++p_; continue; }
-            if (*p_ == ']') { ++p_; return true; }
-            return false;
-        }
-    }
-
-    // Finds the end of a string without decoding it.
-    bool skip_string() {
-        ++p_;
-        while (true) {
-            const void* q = std::memchr(p_, '"', static_cast<size_t>(end_ - p_));
-            if (q == nullptr) return false;
-            const char* quote = static_cast<const char*>(q);
-            size_t backslashes = 0;
-            for (const char* b = quote; b > p_ && b[-1] == '\\'; --b) ++backslashes;
-            p_ = quote + 1;
-            if (backslashes % 2 == 0) return true;
-        }
-    }
-
-    // Finds the end of one value by its brackets; the value itself is checked
-    // when it is parsed.
-    bool skip_value() {
-        if (p_ >= end_) return false;
-        const char c = *p_;
-        if (c == '"') return skip_string();
-        if (c == '{' || c == '[') {
-            int level = 0;
-            while (p_ < end_) {
-                const char d = *p_;
-                if (d == '"') {
-                    if (!skip_string()) return false;
-                    continue;
-                }
-                if (d == '{' || d == '[') {
-                    if (++level > kMaxDepth) return false;
-                } else if (d == '}' || d == ']') {
-                    if (--level == 0) {
-                        ++p_;
-                        return true;
-                    }
-                }
-                ++p_;
+        auto& made = out.get_ref<Json::object_t&>();
+        made.reserve(members_.size() - base);
+        for (size_t i = base; i < members_.size(); ++i) {
+            auto& [name, child] = members_[i];
+            auto [it, added] = made.emplace(name, std::move(child));
+            if (!added) {
+                // A repeated key keeps its place and takes the later value.
+                replaced_.push_back(std::move(it->second));
+                it->second = std::move(child);
             }
-            return false;
         }
-        const char* start = p_;
-        while (p_ < end_ && std::strchr(",]} \t\r\n", *p_) == nullptr) ++p_;
-        return p_ > start;
+        members_.resize(base);
+        return true;
     }
 
-    bool parallel_array(Json& out, int depth) {
-        ++p_;
-        std::vector<std::pair<const char*, const char*>> ranges;
-        skip_ws();
-        if (p_ < end_ && *p_ == ']') {
-            ++p_;
-            out = Json::array();
-            return true;
-        }
-        while (true) {
-            skip_ws();
-            const char* begin = p_;
-            if (!skip_value()) return false;
-            ranges.emplace_back(begin, p_);
-            skip_ws();
-            if (p_ >= end_) return false;
-            if (*p_ == ',') { ++p_; continue; }
-            if (*p_ == ']') { ++p_; break; }
-            return false;
-        }
-        std::vector<Json> items(ranges.size());
-        std::atomic<bool> ok{true};
-        const size_t workers = std::min<size_t>(worker_count(), ranges.size());
-        std::atomic<size_t> next{0};
-        constexpr size_t kBatch = 64;
-        auto work = [&] {
-            while (ok.load(std::memory_order_relaxed)) {
-                const size_t from = next.fetch_add(kBatch);
-                if (from >= ranges.size()) return;
-                const size_t to = std::min(ranges.size(), from + kBatch);
-                for (size_t i = from; i < to; ++i) {
-                    const auto& r = ranges[i];
-                    FastJsonReader inner(std::string_view(r.first, static_cast<size_t>(r.second - r.first)), false);
-                    if (!inner.read(items[i], depth + 1)) {
-                        ok.store(false);
-                        return;
-                    }
-                }
-            }
-        };
-        std::vector<std::thread> threads;
-        for (size_t k = 1; k < workers; ++k) threads.emplace_back(work);
-        work();
-        for (auto& t : threads) t.join();
-        if (!ok.load()) return false;
+    bool array(od::value v, Json& out, int depth) {
+        if (depth >= kMaxDepth) return false;
+        od::array arr;
+        if (v.get_array().get(arr)) return false;
         out = Json::array();
         auto& list = out.get_ref<Json::array_t&>();
-        list.reserve(items.size());
-        for (auto& item : items) list.push_back(std::move(item));
+        for (auto item : arr) {
+            od::value element;
+            if (std::move(item).get(element)) return false;
+            list.emplace_back();
+            if (!value(element, list.back(), depth + 1)) return false;
+        }
         return true;
     }
 
-    static int hex(char c) {
-        if (c >= '0' && c <= '9') return c - '0';
-        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-        return -1;
-    }
-
-    bool hex4(unsigned& cp) {
-        if (end_ - p_ < 4) return false;
-        cp = 0;
-        for (int i = 0; i < 4; ++i) {
-            int h = hex(p_[i]);
-            if (h < 0) return false;
-            cp = cp * 16 + static_cast<unsigned>(h);
+    // A string without escapes is taken straight from the file buffer: the
+    // structure pass has already checked its UTF-8 and found no control
+    // characters in it.
+    bool string(od::value& v, Json& out) {
+        std::string_view token = v.raw_json_token();
+        while (!token.empty() && (token.back() == ' ' || token.back() == '\n' || token.back() == '\r' ||
+                                  token.back() == '\t'))
+            token.remove_suffix(1);
+        if (token.size() >= 2 && token.front() == '"' && token.back() == '"') {
+            const std::string_view body = token.substr(1, token.size() - 2);
+            if (body.size() >= kLongText) {
+                od::raw_json_string consumed;
+                if (v.get_raw_json_string().get(consumed)) return false;
+                // The text lives on the heap and keeps its address however
+                // the value holding it moves.
+                out = std::string();
+                long_texts_.push_back({&out.get_ref<std::string&>(), token});
+                long_bytes_ += body.size();
+                return true;
+            }
+            if (std::memchr(body.data(), '\\', body.size()) == nullptr) {
+                od::raw_json_string consumed;
+                if (v.get_raw_json_string().get(consumed)) return false;
+                out = std::string(body);
+                return true;
+            }
         }
-        p_ += 4;
+        std::string_view text;
+        if (v.get_string().get(text)) return false;
+        out = std::string(text);
         return true;
     }
 
-    bool string(std::string& out) {
-        ++p_;  // opening quote
-        bool high_bytes = false;
-        while (true) {
-            const char* run = p_;
-            while (p_ < end_) {
-                const unsigned char c = static_cast<unsigned char>(*p_);
-                if (c == '"' || c == '\\' || c < 0x20) break;
-                high_bytes |= c >= 0x80;
-                ++p_;
+    // Copies the long texts, with several threads for a big file. The rare
+    // one with escapes is decoded afterwards on its own; false when one of
+    // its escapes is broken.
+    bool copy_long_texts() {
+        const size_t n = long_texts_.size();
+        std::vector<char> escaped(n, 0);
+        auto copy_range = [&](size_t from, size_t to) {
+            for (size_t i = from; i < to; ++i) {
+                const std::string_view token = long_texts_[i].token;
+                const std::string_view body = token.substr(1, token.size() - 2);
+                if (std::memchr(body.data(), '\\', body.size()) != nullptr)
+                    escaped[i] = 1;
+                else
+                    long_texts_[i].target->assign(body);
             }
-            out.append(run, p_);
-            if (p_ >= end_) return false;
-            const char c = *p_;
-            if (c == '"') {
-                ++p_;
-                return !high_bytes || utf8::is_valid(out);
-            }
-            if (c != '\\') return false;  // raw control character
-            ++p_;
-            if (p_ >= end_) return false;
-            switch (*p_++) {
-                case '"': out += '"'; break;
-                case '\\': out += '\\'; break;
-                case '/': out += '/'; break;
-                case 'b': out += '\b'; break;
-                case 'f': out += '\f'; break;
-                case 'n': out += '\n'; break;
-                case 'r': out += '\r'; break;
-                case 't': out += '\t'; break;
-                case 'u': {
-                    unsigned cp = 0;
-                    if (!hex4(cp)) return false;
-                    if (cp >= 0xD800 && cp <= 0xDBFF) {
-                        unsigned lo = 0;
-                        if (end_ - p_ < 2 || p_[0] != '\\' || p_[1] != 'u') return false;
-                        p_ += 2;
-                        if (!hex4(lo) || lo < 0xDC00 || lo > 0xDFFF) return false;
-                        cp = 0x10000 + ((cp - 0xD800) << 10) + (lo - 0xDC00);
-                    } else if (cp >= 0xDC00 && cp <= 0xDFFF) {
-                        return false;
-                    }
-                    utf8::append(out, static_cast<char32_t>(cp));
-                    break;
-                }
-                default: return false;
-            }
+        };
+        const size_t workers = long_bytes_ >= kParallelFrom ? std::min<size_t>(worker_count(), n) : 1;
+        const size_t share = (n + workers - 1) / std::max<size_t>(workers, 1);
+        run_in_parallel(workers, [&](size_t k) { copy_range(std::min(n, k * share), std::min(n, (k + 1) * share)); });
+        for (size_t i = 0; i < n; ++i) {
+            if (!escaped[i]) continue;
+            // The token is a JSON document of its own; the rest of the file
+            // and the buffer's slack follow it.
+            const std::string_view token = long_texts_[i].token;
+            od::parser parser;
+            od::document doc;
+            std::string_view text;
+            if (parser.iterate(token.data(), token.size(), token.size() + simdjson::SIMDJSON_PADDING).get(doc) ||
+                doc.get_string().get(text))
+                return false;
+            long_texts_[i].target->assign(text);
         }
+        long_texts_.clear();
+        replaced_.clear();
+        return true;
     }
 
-    bool number(Json& out) {
-        const char* start = p_;
-        if (p_ < end_ && *p_ == '-') ++p_;
-        if (p_ >= end_) return false;
-        if (*p_ == '0') {
-            ++p_;
-        } else if (*p_ >= '1' && *p_ <= '9') {
-            while (p_ < end_ && *p_ >= '0' && *p_ <= '9') ++p_;
-        } else {
-            return false;
-        }
-        bool is_float = false;
-        if (p_ < end_ && *p_ == '.') {
-            is_float = true;
-            ++p_;
-            if (p_ >= end_ || *p_ < '0' || *p_ > '9') return false;
-            while (p_ < end_ && *p_ >= '0' && *p_ <= '9') ++p_;
-        }
-        if (p_ < end_ && (*p_ == 'e' || *p_ == 'E')) {
-            is_float = true;
-            ++p_;
-            if (p_ < end_ && (*p_ == '+' || *p_ == '-')) ++p_;
-            if (p_ >= end_ || *p_ < '0' || *p_ > '9') return false;
-            while (p_ < end_ && *p_ >= '0' && *p_ <= '9') ++p_;
-        }
-        if (!is_float) {
-            if (*start == '-') {
-                long long v = 0;
-                auto r = std::from_chars(start, p_, v);
-                if (r.ec == std::errc() && r.ptr == p_) { out = v; return true; }
-            } else {
-                unsigned long long v = 0;
-                auto r = std::from_chars(start, p_, v);
-                if (r.ec == std::errc() && r.ptr == p_) {
-                    if (v <= static_cast<unsigned long long>(std::numeric_limits<long long>::max()))
-                        out = static_cast<long long>(v);
-                    else
-                        out = v;
-                    return true;
-                }
+    // Integers stay integers while they fit (a signed 64-bit value, else for
+    // positive ones an unsigned one); larger ones and everything with a
+    // fraction or exponent read as a double. Too large a double is refused,
+    // one too small reads as 0.
+    template <typename Source>
+    static bool number(Source& v, Json& out) {
+        od::number_type kind;
+        if (v.get_number_type().get(kind)) return false;
+        if (kind == od::number_type::signed_integer) {
+            int64_t i = 0;
+            if (!v.get_int64().get(i)) {
+                out = static_cast<long long>(i);
+                return true;
+            }
+        } else if (kind == od::number_type::unsigned_integer) {
+            uint64_t u = 0;
+            if (!v.get_uint64().get(u)) {
+                out = static_cast<unsigned long long>(u);
+                return true;
             }
         }
         double d = 0.0;
-        auto r = std::from_chars(start, p_, d);
-        if (r.ptr != p_) return false;
-        if (r.ec == std::errc::result_out_of_range) return false;
+        if (v.get_double().get(d)) return false;
         out = d;
         return true;
     }
 };
 
-// The whole file in one buffer. A large file is read in slices by several
-// threads at once: first touching a big fresh buffer costs a page fault per
-// page, and that cost spreads over the cores.
+// The whole file in one buffer, followed by the zeroed slack the vectorised
+// reader may look into. A large file is read in slices by several threads at
+// once: first touching a big fresh buffer costs a page fault per page, and
+// that cost spreads over the cores.
 bool read_whole(const std::filesystem::path& p, std::unique_ptr<char[]>& buf, size_t& size) {
     const int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return false;
@@ -429,11 +373,12 @@ bool read_whole(const std::filesystem::path& p, std::unique_ptr<char[]>& buf, si
         return false;
     }
     const size_t n = static_cast<size_t>(st.st_size);
-    buf.reset(new (std::nothrow) char[n + 1]);
+    buf.reset(new (std::nothrow) char[n + simdjson::SIMDJSON_PADDING]);
     if (!buf) {
         ::close(fd);
         return false;
     }
+    std::memset(buf.get() + n, 0, simdjson::SIMDJSON_PADDING);
     auto read_slice = [&](size_t from, size_t to) {
         while (from < to) {
             const ssize_t got = ::pread(fd, buf.get() + from, to - from, static_cast<off_t>(from));
@@ -446,17 +391,12 @@ bool read_whole(const std::filesystem::path& p, std::unique_ptr<char[]>& buf, si
     constexpr size_t kParallelFrom = 8u << 20;
     const unsigned workers = n >= kParallelFrom ? worker_count() : 1;
     std::vector<size_t> reached(workers, 0);
-    std::vector<std::thread> threads;
     const size_t slice = (n + workers - 1) / workers;
-    for (unsigned k = 1; k < workers; ++k) {
-        threads.emplace_back([&, k] {
-            const size_t from = std::min(n, k * slice);
-            const size_t to = std::min(n, from + slice);
-            reached[k] = read_slice(from, to) - from;
-        });
-    }
-    reached[0] = read_slice(0, std::min(n, slice));
-    for (auto& t : threads) t.join();
+    run_in_parallel(workers, [&](size_t k) {
+        const size_t from = std::min(n, k * slice);
+        const size_t to = std::min(n, from + slice);
+        reached[k] = read_slice(from, to) - from;
+    });
     ::close(fd);
     size = 0;
     for (unsigned k = 0; k < workers; ++k) {
@@ -471,9 +411,18 @@ bool read_whole(const std::filesystem::path& p, std::unique_ptr<char[]>& buf, si
 std::shared_ptr<const Json> parse_catalog_file(const std::filesystem::path& p) {
     std::unique_ptr<char[]> buf;
     size_t size = 0;
-    if (!read_whole(p, buf, size) || size == 0) return nullptr;
+    if (!read_whole(p, buf, size)) return nullptr;
+    // A byte-order mark at the very start is allowed and skipped.
+    size_t skip = 0;
+    if (size >= 3 && std::memcmp(buf.get(), "\xEF\xBB\xBF", 3) == 0) skip = 3;
     Json doc;
-    if (!FastJsonReader(std::string_view(buf.get(), size), true).read(doc)) return nullptr;
+    {
+        od::parser parser;
+        od::document root;
+        if (parser.iterate(buf.get() + skip, size - skip, size - skip + simdjson::SIMDJSON_PADDING).get(root))
+            return nullptr;
+        if (!CatalogReader().read(root, doc)) return nullptr;
+    }
     buf.reset();
     if (doc.is_array()) {
         Json wrapped = Json::object();
@@ -494,9 +443,21 @@ std::shared_ptr<const Json> parse_catalog_file(const std::filesystem::path& p) {
 // no usable file.
 std::shared_ptr<const Json> load_shared() {
     const std::filesystem::path p = catalog_path();
-    auto stamp = stamp_of(p);
-    if (!stamp) return nullptr;
     CatalogCache& c = cache();
+    // A copy that no longer matches the file is let go before the file is
+    // read again: a big catalogue is then never held twice over.
+    auto drop_stale = [&c] {
+        std::shared_ptr<const Json> stale;
+        std::lock_guard lock(c.mutex);
+        stale = std::move(c.value);
+        c.valid = false;
+        return stale;
+    };
+    auto stamp = stamp_of(p);
+    if (!stamp) {
+        drop_stale();
+        return nullptr;
+    }
     // A file rewritten within the file system's timestamp tick can keep its
     // size and time; a stamp that recent is not trusted.
     struct timespec now{};
@@ -507,6 +468,7 @@ std::shared_ptr<const Json> load_shared() {
         std::lock_guard lock(c.mutex);
         if (c.valid && c.path == p && c.stamp == *stamp) return c.value;
     }
+    drop_stale();
     auto value = parse_catalog_file(p);
     std::lock_guard lock(c.mutex);
     c.path = p;

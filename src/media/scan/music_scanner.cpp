@@ -5,9 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cmath>
 #include <condition_variable>
-#include <cstdlib>
 #include <deque>
 #include <exception>
 #include <mutex>
@@ -28,13 +26,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string ascii_lower(std::string_view s) {
-    std::string out(s);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return out;
-}
-
 // The extension as the game's file handling sees it: from the last dot, but a
 // name made only of leading dots and a stem (".mp3") has none.
 std::string_view extension_of(std::string_view name) {
@@ -47,69 +38,6 @@ std::string_view extension_of(std::string_view name) {
 std::string_view stem_of(std::string_view name) {
     const std::string_view ext = extension_of(name);
     return name.substr(0, name.size() - ext.size());
-}
-
-// Python's float(): optional sign, digits with single underscores between
-// them, a fraction and an exponent, or inf/infinity/nan; surrounding white
-// space allowed.
-std::optional<double> python_float(const std::string& raw) {
-    std::string s = utf8::strip(raw);
-    if (s.empty()) return std::nullopt;
-    std::string body = s;
-    std::string sign;
-    if (body[0] == '+' || body[0] == '-') {
-        sign = body.substr(0, 1);
-        body = body.substr(1);
-    }
-    const std::string low = ascii_lower(body);
-    if (low == "inf" || low == "infinity") return sign == "-" ? -INFINITY : INFINITY;
-    if (low == "nan") return NAN;
-    std::string clean;
-    bool digit_before = false;
-    bool seen_digit = false, seen_dot = false, seen_exp = false;
-    for (size_t i = 0; i < body.size(); ++i) {
-        const char c = body[i];
-        if (c >= '0' && c <= '9') {
-            clean += c;
-            digit_before = true;
-            seen_digit = true;
-        } else if (c == '_') {
-            const bool digit_after = i + 1 < body.size() && body[i + 1] >= '0' && body[i + 1] <= '9';
-            if (!digit_before || !digit_after) return std::nullopt;
-            digit_before = false;
-        } else if (c == '.' && !seen_dot && !seen_exp) {
-            clean += c;
-            seen_dot = true;
-            digit_before = false;
-        } else if ((c == 'e' || c == 'E') && seen_digit && !seen_exp) {
-            clean += 'e';
-            seen_exp = true;
-            digit_before = false;
-            if (i + 1 < body.size() && (body[i + 1] == '+' || body[i + 1] == '-')) clean += body[++i];
-            if (i + 1 >= body.size()) return std::nullopt;
-        } else {
-            return std::nullopt;
-        }
-    }
-    if (!seen_digit) return std::nullopt;
-    if (clean.back() == 'e' || clean.back() == '+' || clean.back() == '-') return std::nullopt;
-    char* end = nullptr;
-    const std::string text = sign + clean;
-    const double v = std::strtod(text.c_str(), &end);
-    if (end == nullptr || *end != '\0') return std::nullopt;
-    return v;
-}
-
-std::vector<std::string> split(const std::string& s, char sep) {
-    std::vector<std::string> parts;
-    size_t start = 0;
-    while (true) {
-        const size_t pos = s.find(sep, start);
-        parts.push_back(s.substr(start, pos == std::string::npos ? std::string::npos : pos - start));
-        if (pos == std::string::npos) break;
-        start = pos + 1;
-    }
-    return parts;
 }
 
 // What a worker thread finds out about one file: everything except the
@@ -198,6 +126,7 @@ std::optional<FileReading> read_file(const fs::path& path, const std::atomic<boo
 
 // The random parts of a track, in the order the reading of one file draws
 // them: a tempo guess when there is no usable tempo, energy, hype, price.
+// Tag, beat tracker and guess all give tempi already rounded to 0.1.
 CatalogTrack finish(FileReading r) {
     CatalogTrack t = std::move(r.track);
     if (r.bpm_from_tag) {
@@ -206,7 +135,6 @@ CatalogTrack finish(FileReading r) {
         t.bpm = r.analysed ? *r.analysed : estimate_bpm(t.style);
         t.bpm_estimated = true;
     }
-    t.bpm = round_half_even(t.bpm, 1);
     t.energy = estimate_energy(t.style, t.bpm);
     t.hype = round_half_even(rng().uniform(0.6, 1.0), 2);
     t.price = round_half_even(rng().uniform(7.99, 24.99), 2);
@@ -330,7 +258,7 @@ private:
 }  // namespace
 
 bool is_audio_file_name(std::string_view name) {
-    const std::string ext = ascii_lower(extension_of(name));
+    const std::string ext = utf8::ascii_lower(extension_of(name));
     return std::find(AUDIO_EXTENSIONS.begin(), AUDIO_EXTENSIONS.end(), ext) != AUDIO_EXTENSIONS.end();
 }
 
@@ -345,26 +273,23 @@ std::optional<double> parse_tempo_tag(const std::string& raw) {
     std::replace(s.begin(), s.end(), ',', '.');
     std::optional<double> value;
     if (s.find('-') != std::string::npos) {
-        const auto parts = split(s, '-');
-        auto a = python_float(parts[0]);
-        auto b = parts.size() > 1 ? python_float(parts[1]) : std::nullopt;
+        // A range ("120-130") counts as its middle; pieces after the second are ignored.
+        const auto parts = utf8::split(s, '-');
+        auto a = utf8::parse_decimal(parts[0]);
+        auto b = parts.size() > 1 ? utf8::parse_decimal(parts[1]) : std::nullopt;
         if (!a || !b) return std::nullopt;
         value = (*a + *b) / 2.0;
     } else {
-        value = python_float(s);
+        value = utf8::parse_decimal(s);
     }
-    if (!value || !std::isfinite(*value)) return std::nullopt;
-    const double bpm = round_half_even(*value, 1);
-    if (bpm >= 50.0 && bpm <= 250.0) return bpm;
-    return std::nullopt;
+    if (!value) return std::nullopt;
+    return usable_tempo(*value);
 }
 
+// The beat tracker gives only usable tempi, so what it finds is taken as is.
 double _analyze_bpm(const fs::path& path, const std::string& style) {
     try {
-        if (auto bpm = analyze_file_tempo(path)) {
-            const double v = round_half_even(*bpm, 1);
-            if (v >= 50.0 && v <= 250.0) return v;
-        }
+        if (auto bpm = analyze_file_tempo(path)) return *bpm;
     } catch (...) {
     }
     return estimate_bpm(style);
@@ -373,10 +298,6 @@ double _analyze_bpm(const fs::path& path, const std::string& style) {
 std::optional<CatalogTrack> read_file_tags(const fs::path& path) {
     auto r = read_file(path, nullptr);
     if (!r) return std::nullopt;
-    if (r->analysed) {
-        const double v = round_half_even(*r->analysed, 1);
-        if (v < 50.0 || v > 250.0) r->analysed.reset();
-    }
     return finish(std::move(*r));
 }
 
@@ -405,10 +326,6 @@ MusicCatalog scan_directory(const std::string& root_dir, const ProgressCallback&
         }
         std::optional<FileReading> reading;
         if (!pool.take(static_cast<size_t>(i), reading, cancelled)) break;
-        if (reading && reading->analysed) {
-            const double v = round_half_even(*reading->analysed, 1);
-            if (v < 50.0 || v > 250.0) reading->analysed.reset();
-        }
         if (!reading) {
             ++result.skipped;
             continue;

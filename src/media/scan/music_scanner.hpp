@@ -51,7 +51,8 @@ MusicCatalog scan_directory(const std::string& root_dir, const ProgressCallback&
 // nothing when the file cannot be read.
 std::optional<CatalogTrack> read_file_tags(const std::filesystem::path& path);
 
-// A tempo tag's value when it is a usable tempo (50..250 after the clean-up).
+// A tempo tag's value as usable_tempo keeps it, or nothing. A comma reads as
+// the decimal point and a range ("120-130") as its middle.
 std::optional<double> parse_tempo_tag(const std::string& raw);
 
 // Tempo by beat tracking, else a guess from the style.

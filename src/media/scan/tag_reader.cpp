@@ -126,10 +126,7 @@ RawTags tags_of(TagLib::File* file) {
 }
 
 bool has_aac_extension(const std::filesystem::path& path) {
-    std::string ext = path.extension().string();
-    for (char& c : ext)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return ext == ".aac";
+    return utf8::ascii_lower(path.extension().string()) == ".aac";
 }
 
 // Whether a file is a raw AAC stream: an optional ID3v2 tag, then an ADIF

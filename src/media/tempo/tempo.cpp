@@ -226,6 +226,12 @@ double metre_correction(const std::vector<double>& env, double period, double fr
 
 }  // namespace
 
+std::optional<double> usable_tempo(double bpm) {
+    const double rounded = round_half_even(bpm, 1);
+    if (!(rounded >= kMinBpm && rounded <= kMaxBpm)) return std::nullopt;  // NaN fails too
+    return rounded;
+}
+
 std::optional<double> track_tempo(const AudioBlock& audio) {
     try {
         if (audio.sample_rate < 4000 || audio.samples.empty()) return std::nullopt;
@@ -240,9 +246,7 @@ std::optional<double> track_tempo(const AudioBlock& audio) {
         if (!steady) return std::nullopt;
         double period = *steady;
         period *= metre_correction(env.values, period, env.frame_rate);
-        const double bpm = round_half_even(60.0 * env.frame_rate / period, 1);
-        if (bpm < kMinBpm || bpm > kMaxBpm) return std::nullopt;
-        return bpm;
+        return usable_tempo(60.0 * env.frame_rate / period);
     } catch (...) {
         return std::nullopt;
     }

@@ -21,7 +21,13 @@ struct AudioBlock {
 std::optional<AudioBlock> load_audio_samples(const std::filesystem::path& file, double max_seconds = 60.0,
                                              const std::atomic<bool>* cancel = nullptr);
 
-// Tempo in BPM from beat tracking, rounded to one decimal, or nothing (no beats, outside 50..250).
+// A tempo as the game keeps it, from a tag or from beat tracking: rounded to
+// 0.1 BPM (ties to even) and within 50..250 after rounding; nothing otherwise
+// (also for infinity and NaN).
+std::optional<double> usable_tempo(double bpm);
+
+// Tempo in BPM from beat tracking as usable_tempo keeps it, or nothing (no
+// steady beat, or outside the range).
 std::optional<double> track_tempo(const AudioBlock& audio);
 
 // load + track for one file: what the scan calls for files without a valid tempo tag.

@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <clocale>
+#include <cmath>
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "core/base/format.hpp"
 #include "core/base/lang.hpp"
 #include "core/base/md5.hpp"
@@ -18,7 +24,7 @@ TEST(Utf8, CaseMappingAndLettersOfAnyScript) {
     EXPECT_EQ(utf8::to_lower("ÄRGER Über"), "ärger über");
     EXPECT_EQ(utf8::to_upper("straße"), "STRASSE");
     EXPECT_EQ(utf8::title("deep house"), "Deep House");
-    EXPECT_EQ(utf8::title("drum'n'bass"), "Drum'N'Bass");  // as str.title() does
+    EXPECT_EQ(utf8::title("drum'n'bass"), "Drum'N'Bass");  // a letter after an apostrophe starts a word
     EXPECT_EQ(utf8::title("ÉLECTRO-pop"), "Électro-Pop");
     EXPECT_TRUE(utf8::is_alpha(U'ж'));
     EXPECT_TRUE(utf8::is_alpha(U'東'));
@@ -32,6 +38,52 @@ TEST(Utf8, CutsByCodePointsAndRepairsBrokenBytes) {
     EXPECT_EQ(utf8::repair("Caf\xE9"), "Café");
     EXPECT_TRUE(utf8::is_valid(utf8::repair("\xFF\xFE\xC3")));
     EXPECT_EQ(utf8::repair("ok ü"), "ok ü");
+}
+
+TEST(Utf8, AsciiLowerAndSplitWorkOnBytes) {
+    EXPECT_EQ(utf8::ascii_lower(".MP3"), ".mp3");
+    EXPECT_EQ(utf8::ascii_lower("ÄBC"), "Äbc");  // only A-Z
+    using Parts = std::vector<std::string>;
+    EXPECT_EQ(utf8::split("120-130", '-'), (Parts{"120", "130"}));
+    EXPECT_EQ(utf8::split("-a--", '-'), (Parts{"", "a", "", ""}));
+    EXPECT_EQ(utf8::split("", '-'), (Parts{""}));
+}
+
+TEST(Utf8, ParseDecimalTakesTheWrittenFormsAndNothingElse) {
+    struct Case {
+        const char* text;
+        std::optional<double> want;
+    };
+    const Case cases[] = {
+        {"128", 128.0},        {" 128.5\t", 128.5},    {"+7", 7.0},          {"-2.5e3", -2500.0},
+        {".5", 0.5},           {"5.", 5.0},            {"1E-2", 0.01},       {"1e+2", 100.0},
+        {"1_000", 1000.0},     {"1_0.2_5", 10.25},     {"1e1_0", 1e10},      {"\u00a012\u2003", 12.0},
+        {"1e-400", 0.0},       {"-0", -0.0},
+        {"", std::nullopt},    {"  ", std::nullopt},   {".", std::nullopt},  {"-", std::nullopt},
+        {"e5", std::nullopt},  {"1e", std::nullopt},   {"1e+", std::nullopt}, {"1_", std::nullopt},
+        {"_1", std::nullopt},  {"1__0", std::nullopt}, {"1._5", std::nullopt}, {"1.2.3", std::nullopt},
+        {"+-1", std::nullopt}, {"1,5", std::nullopt},  {"128 bpm", std::nullopt}, {"0x10", std::nullopt},
+        {"in f", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(utf8::parse_decimal(c.text), c.want);
+    }
+    EXPECT_EQ(utf8::parse_decimal("1e999"), HUGE_VAL);
+    EXPECT_EQ(utf8::parse_decimal("-Infinity"), -HUGE_VAL);
+    EXPECT_EQ(utf8::parse_decimal("INF"), HUGE_VAL);
+    ASSERT_TRUE(utf8::parse_decimal("NaN"));
+    EXPECT_TRUE(std::isnan(*utf8::parse_decimal("NaN")));
+    EXPECT_TRUE(std::signbit(*utf8::parse_decimal("-0")));
+
+    // The process locale may write fractions with a comma; tags do not.
+    const std::string before = std::setlocale(LC_NUMERIC, nullptr);
+    for (const char* comma_locale : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8"}) {
+        if (std::setlocale(LC_NUMERIC, comma_locale) == nullptr) continue;
+        EXPECT_EQ(utf8::parse_decimal("128.5"), 128.5) << comma_locale;
+        EXPECT_EQ(utf8::parse_decimal("128,5"), std::nullopt) << comma_locale;
+    }
+    std::setlocale(LC_NUMERIC, before.c_str());
 }
 
 TEST(PyFormat, PlaceholdersAndSpecs) {

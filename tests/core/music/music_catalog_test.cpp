@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <random>
 #include <regex>
 #include <set>
 
@@ -289,15 +290,24 @@ TEST(MusicCatalog, SaveIntoAnUnwritablePlaceThrowsAndKeepsTheOldFile) {
     EXPECT_EQ(titles(get_catalog_tracks(50)), std::vector<std::string>{"Old"});
 }
 
-// The catalogue has its own JSON reader for speed; it must agree with the
-// general parser on every document, and refuse what that parser refuses.
+// The catalogue is read with a faster JSON reader than the general one; it
+// must agree with the general parser on every document, and refuse what that
+// parser refuses.
 TEST(MusicCatalog, CatalogueReaderAgreesWithTheGeneralParser) {
     const std::string accepted[] = {
+        "\xEF\xBB\xBF{\"bom\": [\"\xEF\xBB\xBF\"]}",  // a byte-order mark in front is skipped
+        R"({"tiny": 1e-400, "neg": -1e-400, "sub": 4.9e-324, "long": 0.000000000000000000000000000001})",
+        R"({"wide": 123456789012345678901234567890, "low": -9223372036854775809, "one": 1.0e0, "m0": -0})",
         R"({"a": "x\"y\\z\/\b\f\n\r\t", "b": "\u00e9\u20ac\ud83c\udfb5", "c": "Grüße 🎵"})",
         R"({"i": 0, "n": -17, "big": 9223372036854775807, "huge": 18446744073709551615, "neg": -9223372036854775808})",
         R"({"f": 1.0, "g": -0.5, "e": 1e3, "E": 2.5E-2, "z": -0.0, "x": 123.456e+2})",
         R"({"t": true, "f": false, "n": null, "l": [], "o": {}, "nest": [[{"a": [1, {"b": []}]}]]})",
         R"({"dup": 1, "other": 2, "dup": 3})",
+        // Cover-sized texts with escapes.
+        "{\"c\": \"" + std::string(4000, 'Q') + "\\u00e9\\\"\\ud83c\\udfb5\\n\", \"d\": [\"\\\\" + std::string(4000, 'R') + "\"]}",
+        // Repeated keys whose first values hold cover-sized texts.
+        "{\"cover\": \"" + std::string(5000, 'Q') + "\", \"n\": [{\"c\": \"" + std::string(3000, 'R') +
+            "\"}], \"cover\": \"x\", \"n\": 1}",
         " \n\t[1, \"two\", 3.0]\r\n ",
     };
     for (const auto& text : accepted) {
@@ -318,10 +328,14 @@ TEST(MusicCatalog, CatalogueReaderAgreesWithTheGeneralParser) {
         R"({"a": "\ud83c"})", R"({"a": "\udfb5"})", R"({"a": "\x"})", R"({"a": "\u12"})",
         "{\"a\": \"tab\there\"}", R"({"a": tru})", R"({"a": 1,})", R"([1,])", R"({a: 1})", R"({"a" 1})",
         R"({"a": 1e999})", R"({"a": "unterminated)", "{\"a\": \"\xC3\x28\"}", "{\"a\": \"\xED\xA0\x80\"}",
-        R"([1] [2])", "",
+        R"([1] [2])", "", "\xEF\xBB\xBF", " \xEF\xBB\xBF{}", "\xEF\xBB\xBF\xEF\xBB\xBF{}", "\xEF\xBB{}",
+        "{\"a\": \"" + std::string(4000, 'Q') + "\\x\"}", "[\"" + std::string(4000, 'Q') + "\\ud83c\"]",
+        "[\"" + std::string(4000, 'Q') + "\\u12\"]", "[\"" + std::string(4000, 'Q') + "\t\"]",
+        R"({"a": -1e400})", R"({"a": 1} 2)", R"("a" "b")", "nul", "1 2", R"({"a": 1, "a"})",
     };
     for (const auto& text : refused) {
         SCOPED_TRACE(text);
+        ASSERT_FALSE(Json::accept(text));
         write_text(text);
         EXPECT_FALSE(load_catalog().has_value());
     }
@@ -369,4 +383,112 @@ TEST(MusicCatalog, LargeCataloguesReadInParallelTheSameWay) {
     broken.insert(text.rfind(']'), ", ");
     write_text(broken);
     EXPECT_FALSE(load_catalog());
+}
+
+namespace {
+
+// A random document of the kinds a catalogue can hold, and some it should not.
+class DocumentMaker {
+public:
+    explicit DocumentMaker(unsigned seed) : rng_(seed) {}
+
+    Json value(int depth) {
+        switch (pick(depth > 3 ? 6 : 8)) {
+            case 0: return nullptr;
+            case 1: return pick(2) == 0;
+            case 2: return integer();
+            case 3: return real();
+            case 4:
+            case 5: return text();
+            case 6: {
+                Json list = Json::array();
+                for (int i = pick(5); i > 0; --i) list.push_back(value(depth + 1));
+                return list;
+            }
+            default: {
+                Json object = Json::object();
+                for (int i = pick(6); i > 0; --i) object[key()] = value(depth + 1);
+                return object;
+            }
+        }
+    }
+
+    int pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng_); }
+
+private:
+    std::mt19937 rng_;
+
+    Json integer() {
+        static const long long edges[] = {0, -1, 1, 9223372036854775807LL, -9223372036854775807LL - 1, 1LL << 53};
+        if (pick(4) == 0) return edges[pick(6)];
+        if (pick(6) == 0) return std::uniform_int_distribution<unsigned long long>()(rng_);
+        return std::uniform_int_distribution<long long>(-100000, 100000)(rng_);
+    }
+
+    Json real() {
+        switch (pick(4)) {
+            case 0: return std::uniform_real_distribution<double>(-300.0, 300.0)(rng_);
+            case 1: return std::ldexp(std::uniform_real_distribution<double>(0.5, 1.0)(rng_), pick(2000) - 1000);
+            case 2: return -std::ldexp(1.0, -1074 + pick(8));  // subnormal
+            default: return static_cast<double>(pick(1000)) / 8.0;
+        }
+    }
+
+    std::string text() {
+        static const char* pieces[] = {"a", "Z", " ", "\"", "\\", "/", "\n", "\t", "\x01", "\x1f", "\x7f",
+                                       "é", "ß", "€", "東", "🎵", "{", "]", ",", ":", "\0"};
+        std::string s;
+        for (int i = pick(12); i > 0; --i) s += pieces[pick(21)];
+        if (pick(20) == 0) s += std::string(2000 + pick(3000), 'Q');  // a cover-sized run
+        return s;
+    }
+
+    std::string key() { return pick(4) == 0 ? "dup" : text(); }
+};
+
+// Small damage of the kinds a hand edit or a cut-off copy leaves.
+std::string damaged(std::string text, DocumentMaker& maker) {
+    static const char bytes[] = ",:[]{}\"\\ 0-+.eE1tfnu\x01\xC3\xA9";
+    const int edits = 1 + maker.pick(2);
+    for (int e = 0; e < edits && !text.empty(); ++e) {
+        const size_t at = static_cast<size_t>(maker.pick(static_cast<int>(text.size())));
+        switch (maker.pick(4)) {
+            case 0: text.erase(at, 1); break;
+            case 1: text.insert(at, 1, bytes[maker.pick(static_cast<int>(sizeof bytes) - 1)]); break;
+            case 2: text[at] = bytes[maker.pick(static_cast<int>(sizeof bytes) - 1)]; break;
+            default: text.resize(at); break;
+        }
+    }
+    return text;
+}
+
+}  // namespace
+
+// Random documents, written compact, indented or ASCII-escaped, then damaged:
+// the catalogue reader takes exactly what the general parser takes, and reads
+// the same values.
+TEST(MusicCatalog, CatalogueReaderAgreesWithTheGeneralParserOnRandomDocuments) {
+    DocumentMaker maker(20260214);
+    int accepted = 0, refused = 0;
+    for (int round = 0; round < 1500; ++round) {
+        const Json doc = maker.value(0);
+        std::string text = doc.dump(maker.pick(3) - 1, ' ', maker.pick(2) == 0);
+        if (round % 2 == 1) text = damaged(text, maker);
+        SCOPED_TRACE(text.substr(0, 300));
+        fs::remove(catalog_path());  // a new file, not a truncated one: the file system need not flush it
+        write_text(text);
+        const auto got = load_catalog();
+        const Json expected = Json::parse(text, nullptr, false);
+        ASSERT_EQ(got.has_value(), !expected.is_discarded());
+        if (!got) {
+            ++refused;
+            continue;
+        }
+        ++accepted;
+        const Json& value = expected.is_array() ? (*got)["entries"] : *got;
+        ASSERT_EQ(dump_json(value, -1), dump_json(expected, -1));
+        ASSERT_EQ(value, expected);
+    }
+    EXPECT_GT(accepted, 800);  // the damage must not make every document trivial to refuse
+    EXPECT_GT(refused, 300);
 }

@@ -13,6 +13,21 @@
 
 using tv::media::AudioBlock;
 using tv::media::track_tempo;
+using tv::media::usable_tempo;
+
+// Tags and beat tracking share one rule: a tenth of a BPM, 50..250 after rounding.
+TEST(TempoRule, RoundsToATenthAndKeepsTheRangeAfterRounding) {
+    const std::vector<std::pair<double, std::optional<double>>> cases = {
+        {128.0, 128.0},       {128.25, 128.2},      {128.35, 128.3},  // ties to even, on the binary value
+        {127.96, 128.0},      {50.0, 50.0},         {49.96, 50.0},          {49.94, std::nullopt},
+        {250.04, 250.0},      {250.06, std::nullopt}, {0.0, std::nullopt},  {-120.0, std::nullopt},
+        {HUGE_VAL, std::nullopt}, {-HUGE_VAL, std::nullopt}, {NAN, std::nullopt},
+    };
+    for (const auto& [bpm, expected] : cases) {
+        SCOPED_TRACE(bpm);
+        EXPECT_EQ(usable_tempo(bpm), expected);
+    }
+}
 
 // One fixture per style family, plain and rough: every one must land on the tempo or a metrical
 // relative of it, and nearly all on the tempo itself (drum & bass, jungle, dubstep and hardcore must
