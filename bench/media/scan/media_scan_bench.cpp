@@ -7,6 +7,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -112,6 +113,34 @@ BENCHMARK(BM_ScanAnalysed)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(2)
     ->UseRealTime();
+
+// Cancelled as the first file is announced, while every worker is deep in an analysis: the scan
+// should return about a second later, 2.5 s at the most on a busy machine. after_cancel_ms is
+// that wait; kept counts the tracks that were finished before the cancel was seen.
+void BM_ScanCancelDuringAnalyses(benchmark::State& state) {
+    const fs::path& d = untagged_folder();
+    double after_cancel = 0.0;
+    double kept = 0.0;
+    for (auto _ : state) {
+        std::atomic<bool> flag{false};
+        std::chrono::steady_clock::time_point cancelled_at;
+        auto r = tv::media::scan_directory(
+            d.string(),
+            [&](int, int, const std::string&) {
+                if (!flag.load()) {
+                    cancelled_at = std::chrono::steady_clock::now();
+                    flag.store(true);
+                }
+            },
+            [&] { return flag.load(); });
+        after_cancel += std::chrono::duration<double>(std::chrono::steady_clock::now() - cancelled_at).count();
+        kept += static_cast<double>(r.entries.size());
+    }
+    state.counters["after_cancel_ms"] = 1000.0 * after_cancel / static_cast<double>(state.iterations());
+    state.counters["kept"] = kept / static_cast<double>(state.iterations());
+    state.SetLabel("aim: < 2.5 s");
+}
+BENCHMARK(BM_ScanCancelDuringAnalyses)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 // A catalogue of 10,000 tracks with real 80 x 80 covers (a few hundred
 // distinct pictures, each a noisy pattern so PNG cannot shrink it much).

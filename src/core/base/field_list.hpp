@@ -8,6 +8,7 @@
 //         v.required("title", s.title);            // a save without it is refused
 //         v("hype", s.hype, [] { return 0.5; });   // default when missing or wrong
 //         v("bpm", rec::whole_valued(s.bpm));       // a whole value is written whole
+//         v("copies", rec::non_negative(s.copies)); // a negative one counts as wrong
 //     }
 //     TV_SAVED_RECORD(ActiveLoan)          // in the header
 //     TV_SAVED_RECORD_DEFINE(ActiveLoan)   // in its source file
@@ -15,9 +16,11 @@
 // and to_dict/from_dict come from that list. S is the record, const when
 // writing. Reading follows the rules of record_fields.hpp: a missing key or
 // one of the wrong kind leaves the field at its default (or the given
-// fallback), whole numbers keep their whole part, numbers that the field
-// cannot hold count as wrong. Only `required` fields throw, with the key in
-// the message; a record that is not an object reads as all defaults.
+// fallback), whole numbers keep their whole part, and a whole number beyond
+// what its field takes (+-1,000,000,000 for an int, +-10^15 for a wider
+// one, nothing negative for a `non_negative` field) counts as wrong. Only
+// `required` fields throw, with the key in the message; a record that is
+// not an object reads as all defaults. No other exception leaves a reader.
 //
 // A value kind the list does not know gets a `tv::rec::Codec<T>`
 // specialisation beside its record.
@@ -35,6 +38,7 @@
 
 #include "core/base/json_io.hpp"
 #include "core/base/numbers.hpp"
+#include "core/base/record_fields.hpp"
 
 namespace tv::rec {
 
@@ -48,6 +52,27 @@ template <class T>
 WholeValued<T> whole_valued(T& v) {
     return WholeValued<T>{v};
 }
+
+// A field the game never makes negative (a count, a capacity, a fee, a week,
+// a number of copies): a negative saved value counts as wrong, so the field
+// keeps its default. Written as it stands.
+template <class T>
+struct NonNegative {
+    T& value;
+};
+template <class T>
+NonNegative<T> non_negative(T& v) {
+    return NonNegative<T>{v};
+}
+
+template <class W>
+struct IsWrapper : std::false_type {};
+template <class T>
+struct IsWrapper<WholeValued<T>> : std::true_type {};
+template <class T>
+struct IsWrapper<NonNegative<T>> : std::true_type {};
+template <class W>
+inline constexpr bool is_wrapper_v = IsWrapper<W>::value;
 
 // Reads and writes one kind of value. `read` returns false when the JSON
 // value cannot stand for the kind; the field then keeps its default.
@@ -65,33 +90,15 @@ struct Codec<bool> {
 };
 
 // Whole numbers: an integer as it stands, a float by its whole part; a value
-// the field cannot hold counts as wrong.
+// beyond the field's limit (record_fields.hpp) or its type counts as wrong.
 template <class T>
 struct Codec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
     static Json write(T v) { return Json(v); }
     static bool read(const Json& j, T& out) {
-        if (!j.is_number()) return false;
-        if (j.is_number_unsigned()) {
-            const auto u = j.get<unsigned long long>();
-            if (u > static_cast<unsigned long long>(std::numeric_limits<T>::max())) return false;
-            out = static_cast<T>(u);
-            return true;
-        }
-        if (j.is_number_integer()) {
-            const auto w = j.get<long long>();
-            if (w < static_cast<long long>(std::numeric_limits<T>::min()) ||
-                w > static_cast<long long>(std::numeric_limits<T>::max()))
-                return false;
-            out = static_cast<T>(w);
-            return true;
-        }
-        const double x = j.get<double>();
-        if (!std::isfinite(x)) return false;
-        const double w = std::trunc(x);
-        // 2^digits is the first whole value past the top; the bottom is exact.
-        const double top = std::ldexp(1.0, std::numeric_limits<T>::digits);
-        if (w < static_cast<double>(std::numeric_limits<T>::min()) || w >= top) return false;
-        out = static_cast<T>(w);
+        constexpr long long limit = sizeof(T) <= sizeof(int) ? kIntFieldLimit : kWideFieldLimit;
+        const std::optional<long long> w = whole_within(j, limit);
+        if (!w || !std::in_range<T>(*w)) return false;
+        out = static_cast<T>(*w);
         return true;
     }
 };
@@ -113,6 +120,9 @@ struct Codec<WholeValued<T>> {
         if (std::isfinite(x) && x == std::floor(x) && std::fabs(x) < 1e15)
             return Json(static_cast<long long>(x));
         return Json(x);
+    }
+    static bool read(const Json& j, std::remove_const_t<T>& out) {
+        return Codec<std::remove_const_t<T>>::read(j, out);
     }
 };
 
@@ -227,14 +237,26 @@ struct Codec<T, std::void_t<decltype(std::declval<const T&>().to_dict()),
 
 namespace detail {
 template <class T>
-struct Bare {
-    using type = std::remove_const_t<T>;
-};
+bool is_negative(const T& v) {
+    return v < 0;
+}
 template <class T>
-struct Bare<WholeValued<T>> {
-    using type = std::remove_const_t<T>;
-};
+bool is_negative(const std::optional<T>& v) {
+    return v && *v < 0;
+}
 }  // namespace detail
+
+template <class T>
+struct Codec<NonNegative<T>> {
+    using Bare = std::remove_const_t<T>;
+    static Json write(const NonNegative<T>& v) { return Codec<Bare>::write(v.value); }
+    static bool read(const Json& j, Bare& out) {
+        Bare parsed = out;
+        if (!Codec<Bare>::read(j, parsed) || detail::is_negative(parsed)) return false;
+        out = std::move(parsed);
+        return true;
+    }
+};
 
 // Builds the saved object from the field list.
 class FieldWriter {
@@ -245,9 +267,10 @@ public:
     void operator()(const char* key, const T& value) {
         out_[key] = Codec<std::remove_const_t<T>>::write(value);
     }
-    template <class T>
-    void operator()(const char* key, const WholeValued<T>& value) {
-        out_[key] = Codec<WholeValued<T>>::write(value);
+    template <class W>
+        requires is_wrapper_v<W>
+    void operator()(const char* key, const W& value) {
+        out_[key] = Codec<W>::write(value);
     }
     template <class T, class Fallback>
     void operator()(const char* key, const T& value, Fallback&&) {
@@ -270,37 +293,46 @@ public:
 
     template <class T>
     void operator()(const char* key, T& value) {
-        read(key, value);
+        read<Codec<T>>(key, value);
     }
-    template <class T>
-    void operator()(const char* key, WholeValued<T> value) {
-        read(key, value.value);
+    template <class W>
+        requires is_wrapper_v<W>
+    void operator()(const char* key, W wrapped) {
+        read<Codec<W>>(key, wrapped.value);
     }
     template <class T, class Fallback>
     void operator()(const char* key, T& value, Fallback&& fallback) {
-        if (!read(key, value)) value = fallback();
+        if (!read<Codec<T>>(key, value)) value = fallback();
     }
-    template <class T, class Fallback>
-    void operator()(const char* key, WholeValued<T> value, Fallback&& fallback) {
-        if (!read(key, value.value)) value.value = fallback();
+    template <class W, class Fallback>
+        requires is_wrapper_v<W>
+    void operator()(const char* key, W wrapped, Fallback&& fallback) {
+        if (!read<Codec<W>>(key, wrapped.value)) wrapped.value = fallback();
     }
     template <class T>
     void required(const char* key, T& value) {
-        if (!read(key, value)) throw std::invalid_argument(std::string("missing or invalid field: ") + key);
+        if (!read<Codec<T>>(key, value)) missing(key);
     }
-    template <class T>
-    void required(const char* key, WholeValued<T> value) {
-        required(key, value.value);
+    template <class W>
+        requires is_wrapper_v<W>
+    void required(const char* key, W wrapped) {
+        if (!read<Codec<W>>(key, wrapped.value)) missing(key);
     }
 
 private:
-    template <class T>
+    [[noreturn]] static void missing(const char* key) {
+        throw std::invalid_argument(std::string("missing or invalid field: ") + key);
+    }
+
+    // The codec reads into a copy, so a value it refuses half-way leaves
+    // the field as it was.
+    template <class C, class T>
     bool read(const char* key, T& value) {
         if (!in_.is_object()) return false;
         auto it = in_.find(key);
         if (it == in_.end()) return false;
         T parsed = value;
-        if (!Codec<T>::read(*it, parsed)) return false;
+        if (!C::read(*it, parsed)) return false;
         value = std::move(parsed);
         return true;
     }

@@ -112,9 +112,8 @@ std::string load_language(std::optional<std::string> code) {
 
 void save_language(const std::string& code) {
     try {
-        // One line with a blank after the colon, as the shipped default has it.
-        Json line = code;
-        write_file_atomic(preference_path(), "{\"language\": " + dump_json(line, -1) + "}");
+        // One line, as the shipped default has it.
+        write_json_file(preference_path(), Json{{"language", code}}, -1);
     } catch (const std::exception& e) {
         console_line(std::string("[LANG] Fehler beim Speichern der Sprache: ") + e.what());
     }

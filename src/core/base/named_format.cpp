@@ -51,6 +51,22 @@ std::string float_repr(double x) {
 
 namespace {
 
+// The widest field and the longest precision a placeholder may ask for. The
+// texts use a few characters; a hand-edited language file asking for a
+// billion would otherwise fill memory (or overflow the count).
+constexpr int kMaxFieldSize = 1000;
+
+// The digits of a width or precision; false when they ask for more than
+// kMaxFieldSize.
+bool parse_size(const std::u32string& cps, size_t& i, int& out) {
+    out = 0;
+    while (i < cps.size() && cps[i] >= U'0' && cps[i] <= U'9') {
+        out = out * 10 + static_cast<int>(cps[i++] - U'0');
+        if (out > kMaxFieldSize) return false;
+    }
+    return true;
+}
+
 struct Spec {
     char32_t fill = U' ';
     char align = 0;  // < > ^ =
@@ -78,16 +94,12 @@ bool parse_spec(const std::string& s, Spec& spec) {
     if (i < cps.size() && (cps[i] == U'+' || cps[i] == U'-' || cps[i] == U' ')) spec.sign = static_cast<char>(cps[i++]);
     if (i < cps.size() && cps[i] == U'#') { spec.alternate = true; ++i; }
     if (i < cps.size() && cps[i] == U'0') { spec.zero = true; ++i; }
-    if (i < cps.size() && cps[i] >= U'0' && cps[i] <= U'9') {
-        spec.width = 0;
-        while (i < cps.size() && cps[i] >= U'0' && cps[i] <= U'9') spec.width = spec.width * 10 + static_cast<int>(cps[i++] - U'0');
-    }
+    if (i < cps.size() && cps[i] >= U'0' && cps[i] <= U'9' && !parse_size(cps, i, spec.width)) return false;
     if (i < cps.size() && (cps[i] == U',' || cps[i] == U'_')) spec.grouping = static_cast<char>(cps[i++]);
     if (i < cps.size() && cps[i] == U'.') {
         ++i;
         if (i >= cps.size() || !(cps[i] >= U'0' && cps[i] <= U'9')) return false;
-        spec.precision = 0;
-        while (i < cps.size() && cps[i] >= U'0' && cps[i] <= U'9') spec.precision = spec.precision * 10 + static_cast<int>(cps[i++] - U'0');
+        if (!parse_size(cps, i, spec.precision)) return false;
     }
     if (i < cps.size()) {
         const char32_t c = cps[i++];
@@ -216,6 +228,8 @@ std::optional<std::string> format_int(long long v, const Spec& spec) {
             return finish_number(neg, body, s);
         }
         case 'c': {
+            // Only a character of Unicode has a UTF-8 form.
+            if (v < 0 || v > 0x10FFFF || (v >= 0xD800 && v <= 0xDFFF)) return std::nullopt;
             std::string out;
             utf8::append(out, static_cast<char32_t>(v));
             return pad_text(out, spec);

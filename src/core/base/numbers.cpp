@@ -1,5 +1,6 @@
 #include "core/base/numbers.hpp"
 
+#include <algorithm>
 #include <cfenv>
 #include <cmath>
 #include <cstdio>
@@ -52,6 +53,12 @@ long long floor_mod(long long a, long long b) {
     long long m = a % b;
     if (m != 0 && ((m < 0) != (b < 0))) m += b;
     return m;
+}
+
+long long add_count(long long a, long long b) {
+    long long sum = 0;
+    if (__builtin_add_overflow(a, b, &sum)) sum = b > 0 ? kCountCeiling : -kCountCeiling;
+    return std::clamp(sum, -kCountCeiling, kCountCeiling);
 }
 
 double clamp(double x, double lo, double hi) {

@@ -19,4 +19,12 @@ long long floor_mod(long long a, long long b);
 
 double clamp(double x, double lo, double hi);
 
+// The most the game counts of anything (fans, streams): far below where a
+// long long ends, so a sum of a few counts is exact in a double and cannot
+// overflow. A count that would grow past it stays at it.
+inline constexpr long long kCountCeiling = 1'000'000'000'000'000;  // 10^15
+
+// a + b held within -kCountCeiling..kCountCeiling, for any a and b.
+long long add_count(long long a, long long b);
+
 }  // namespace tv

@@ -71,6 +71,13 @@ fs::path program_dir() { return current_layout().program_dir; }
 
 fs::path assets_dir() { return program_dir() / "assets"; }
 
+fs::path asset_path(const std::string& name) {
+    std::error_code ec;
+    const fs::path own = userdata_dir() / "assets" / name;
+    if (fs::is_regular_file(own, ec)) return own;
+    return assets_dir() / name;
+}
+
 bool run_from_project() { return current_layout().run_from_project; }
 
 fs::path userdata_dir() {

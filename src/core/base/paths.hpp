@@ -18,6 +18,11 @@ std::filesystem::path program_dir();
 // program_dir() / "assets".
 std::filesystem::path assets_dir();
 
+// A shipped medium by file name: the user's own copy in the user-data
+// folder's "assets" first (an installed program folder is read-only, so
+// replacements live there), else the program's.
+std::filesystem::path asset_path(const std::string& name);
+
 // True when the game runs from its project folder (decided at build time).
 bool run_from_project();
 

@@ -88,8 +88,8 @@ std::optional<EventSummary> simulate_event(PlannedEvent& e, Player& player) {
     player.total_earned += std::max(0.0, e.profit);
 
     const long long fan_gain = trunc_toward_zero(static_cast<double>(attendance) * r.uniform(0.02, 0.08));
-    player.fans_local += fan_gain / 2;
-    player.fans_social += fan_gain / 2;
+    player.fans_local = add_count(player.fans_local, fan_gain / 2);
+    player.fans_social = add_count(player.fans_social, fan_gain / 2);
 
     if (e.profit > 0)
         player.reputation = std::min(100.0, player.reputation + crowd * 3);

@@ -110,7 +110,7 @@ ContractTickResult label_contract_tick_week(LabelContract& c, Player& player, do
     }
 
     if (c.album_deadline && !c.album_delivered) {
-        const int weeks_left = *c.album_deadline - (c.signed_week + c.weeks_active);
+        const long long weeks_left = static_cast<long long>(*c.album_deadline) - c.signed_week - c.weeks_active;
         if (weeks_left == 8) {
             res.events.emplace_back("ALBUM-DEADLINE in 8 Wochen! (" + c.label_name + ")", "bad");
         } else if (weeks_left <= 0) {

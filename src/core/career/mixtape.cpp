@@ -262,9 +262,8 @@ int calc_resident_chance(const Player& player, const Json& club, const Json& mix
     const double c = player.city_rep ? player.city_rep->get(city) : 0.0;
     const double r = player.reputation;
     const std::string club_id = rec::text(club, "club_id", club_key(club));
-    const auto gigs = std::count_if(player.gig_history.begin(), player.gig_history.end(), [&](const Json& g) {
-        return rec::opt_text(g, "venue_id") == club_id;
-    });
+    const auto gigs = std::count_if(player.gig_history.begin(), player.gig_history.end(),
+                                    [&](const GigHistoryEntry& g) { return g.venue_id == club_id; });
     const double chance = 0.35 * q + 0.3 * c + 0.2 * r +
                           0.15 * std::min(100.0, 15.0 * static_cast<double>(gigs));
     return static_cast<int>(round_half_even_int(clamp(chance, 5.0, 95.0)));

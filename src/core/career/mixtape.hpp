@@ -77,7 +77,7 @@ struct MixtapeQuality {
     template <class S, class V>
     static void fields(S& s, V& v) {
         constexpr bool reading = !std::is_const_v<S>;
-        v("score", s.score);
+        v("score", rec::non_negative(s.score));
         v("grade", s.grade);
         v("details", s.details);  // an object of label -> sub-score, in display order
         if (reading || s.error) v("error", s.error);

@@ -176,11 +176,11 @@ std::vector<WeekEvent> run_campaign_week(MarketingCampaign& c, Player& player) {
     c.weeks_active += 1;
     Random& r = rng();
     if (c.fan_gain_week > 0)
-        player.fans_social += trunc_toward_zero(c.fan_gain_week * r.uniform(0.7, 1.3));
+        player.fans_social = add_count(player.fans_social, trunc_toward_zero(c.fan_gain_week * r.uniform(0.7, 1.3)));
     if (c.weeks_active == 1) {
         if (c.fan_gain_event > 0) {
             const long long fans = trunc_toward_zero(c.fan_gain_event * r.uniform(0.8, 1.2));
-            player.fans_social += fans;
+            player.fans_social = add_count(player.fans_social, fans);
             events.emplace_back(t("own_label_campaign_event", {{"name", c.name}, {"fans", fans}}),
                                 "good");
         }

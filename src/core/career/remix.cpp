@@ -122,7 +122,7 @@ namespace {
 // One random entry of the catalogue file, or nothing. Never fails outwards.
 std::optional<Json> pick_catalog_entry() {
     try {
-        std::optional<Json> doc = load_catalog();
+        const std::shared_ptr<const Json> doc = shared_catalog();
         if (!doc || !doc->is_object()) return std::nullopt;
         auto it = doc->find("entries");
         if (it == doc->end() || !it->is_array() || it->empty()) return std::nullopt;

@@ -70,7 +70,9 @@ const std::vector<Json>& VENUES() {
     return table;
 }
 
-std::vector<Json> get_venues() {
+std::vector<Json> get_venues() { return get_venues(get_world_clubs()); }
+
+std::vector<Json> get_venues(const Json& clubs) {
     std::vector<Json> venues =
         _merge(VENUES(), keep_complete(_load_custom("custom_venues.json"), {"id", "name"},
                                        {"capacity", "min_stage", "base_fee"}));
@@ -78,7 +80,6 @@ std::vector<Json> get_venues() {
         std::unordered_set<std::string> ids;
         for (const Json& v : venues)
             if (auto id = rec::opt_text(v, "id")) ids.insert(*id);
-        const Json clubs = get_world_clubs();
         for (auto city = clubs.begin(); city != clubs.end(); ++city) {
             if (!city->is_array()) continue;
             for (const Json& club : *city) {

@@ -15,5 +15,8 @@ const std::vector<Json>& VENUES();
 // clubs as local venues (those also carry `city` and `min_rep`). A new list
 // on every call.
 std::vector<Json> get_venues();
+// The same with the world clubs already read (what get_world_clubs gave), for
+// a rule that needs both and reads the user's clubs once.
+std::vector<Json> get_venues(const Json& world_clubs);
 
 }  // namespace tv

@@ -1,9 +1,9 @@
 #pragma once
 // The week plan (hours per activity) and the calendar constants.
 //
-// A plan is a JSON object rather than a struct because rival plans carry the
-// key `network` where the human's carry `networking`, and both must survive
-// a save unchanged.
+// A plan is a JSON object rather than a struct so that whatever keys a saved
+// plan carries (a hand-edited one may name the networking hours `network`)
+// survive a save unchanged.
 #include "core/base/json_io.hpp"
 
 namespace tv {

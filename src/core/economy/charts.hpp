@@ -49,8 +49,8 @@ struct ChartEntry {
         v("hype", s.hype, [] { return 0.1; });
         v("owner", s.owner, [] { return std::string("library"); });
         v("owner_color", s.owner_color, [] { return std::string("#888888"); });
-        v("release_year", s.release_year);
-        v("week_released", s.week_released);
+        v("release_year", rec::non_negative(s.release_year));
+        v("week_released", rec::non_negative(s.week_released));
         v("chart_score", s.chart_score);
         v("is_player", s.is_player);
     }

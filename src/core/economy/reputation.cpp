@@ -77,9 +77,9 @@ std::vector<WeekEvent> check_virality(Player& player, int current_week, const Ne
             default: cap = 2000; break;
         }
         const long long gain = std::min(cap, mult * 500 * (player.stage + 1));
-        player.fans_social += gain;
-        player.fans_streaming += floor_div(gain, 3);
-        track.streams += track.weekly_streams * mult;
+        player.fans_social = add_count(player.fans_social, gain);
+        player.fans_streaming = add_count(player.fans_streaming, floor_div(gain, 3));
+        track.streams = add_count(track.streams, std::clamp(track.weekly_streams, -kCountCeiling, kCountCeiling) * mult);
         player.reputation = std::min(100.0, player.reputation + rng().uniform(3, 12));
         player.fan_plateau_weeks_left = 0;
         // The skill tree looks for this mark.

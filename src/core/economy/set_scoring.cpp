@@ -247,16 +247,14 @@ SetScore calc_set_score(const std::vector<Json>& tracks, const std::string& venu
     return result;
 }
 
-std::pair<double, std::string> apply_set_to_gig(Player& player, const Json& offer,
-                                                double base_crowd_score, const Json* /*venue_data*/) {
-    const double b = base_crowd_score;
-    const std::string venue_id = rec::text(offer, "venue_id");
-    std::string key;
-    if (offer.is_object() && offer.contains("id") && !offer["id"].is_null())
-        key = booking_key(offer["id"]);
-    else
-        key = venue_id;
+namespace {
 
+// The set stored under `key` judged for the venue; `venue_name` only names
+// the club in the praise.
+std::pair<double, std::string> judge_set(const Player& player, const std::string& key,
+                                         const std::string& venue_id, const std::string& venue_name_given,
+                                         double base_crowd_score) {
+    const double b = base_crowd_score;
     const std::vector<Json> set = records_only(get_set_for_booking(player, key));
     if (set.empty())
         return {std::max(0.05, 0.45 * b), "Keine Tracks mitgebracht – katastrophaler Auftritt!"};
@@ -271,8 +269,7 @@ std::pair<double, std::string> apply_set_to_gig(Player& player, const Json& offe
 
     const std::string first_warning = verdict.warnings.empty() ? "" : verdict.warnings.front();
     if (s >= 0.75) {
-        std::string venue_name = rec::text(offer, "venue_name");
-        if (venue_name.empty()) venue_name = "den Club";
+        const std::string venue_name = venue_name_given.empty() ? "den Club" : venue_name_given;
         return {round_half_even(std::min(1.0, 0.55 * b + 0.45 * s + 0.05), 3),
                 "Set perfekt für " + venue_name + "! (" + verdict.label + ")"};
     }
@@ -282,6 +279,24 @@ std::pair<double, std::string> apply_set_to_gig(Player& player, const Json& offe
                 "Genre passt nicht gut: " + first_warning};
     return {round_half_even(std::max(0.05, 0.55 * b + 0.2 * s), 3),
             "Falscher Sound für den Club! " + first_warning};
+}
+
+}  // namespace
+
+std::pair<double, std::string> apply_set_to_gig(Player& player, const Json& offer,
+                                                double base_crowd_score, const Json* /*venue_data*/) {
+    const std::string venue_id = rec::text(offer, "venue_id");
+    std::string key;
+    if (offer.is_object() && offer.contains("id") && !offer["id"].is_null())
+        key = booking_key(offer["id"]);
+    else
+        key = venue_id;
+    return judge_set(player, key, venue_id, rec::text(offer, "venue_name"), base_crowd_score);
+}
+
+std::pair<double, std::string> apply_set_to_gig(Player& player, const BookingOffer& offer,
+                                                double base_crowd_score, const Json* /*venue_data*/) {
+    return judge_set(player, offer.set_key(), offer.venue_id, offer.venue_name, base_crowd_score);
 }
 
 std::string booking_key(const Json& booking_id) {

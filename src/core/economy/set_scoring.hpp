@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/base/json_io.hpp"
+#include "core/player/booking_offer.hpp"
 
 namespace tv {
 
@@ -36,8 +37,12 @@ struct SetScore {
 SetScore calc_set_score(const std::vector<Json>& tracks, const std::string& venue_id,
                         const Json* venue_data = nullptr);
 
-// The crowd score after the set stored for this offer (a booking-offer
-// record), and the feedback line for the gig report.
+// The crowd score after the set stored for this offer, and the feedback
+// line for the gig report. The loose form takes an offer as a page may still
+// hold it (an id of any kind is used as text).
+std::pair<double, std::string> apply_set_to_gig(Player& player, const BookingOffer& offer,
+                                                double base_crowd_score,
+                                                const Json* venue_data = nullptr);
 std::pair<double, std::string> apply_set_to_gig(Player& player, const Json& offer,
                                                 double base_crowd_score,
                                                 const Json* venue_data = nullptr);

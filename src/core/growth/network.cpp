@@ -15,17 +15,17 @@ namespace tv {
 
 namespace {
 
-std::string draw_genre() {
-    const std::vector<std::string> genres = get_all_genres();
+std::string draw_genre(const std::vector<std::string>& genres) {
     if (genres.empty()) return "Techno";
     return rng().choice(genres);
 }
 
 // City, genre, reputation and backstory, drawn in this order both for a new
-// contact and for one rebuilt from a save.
-void draw_details(NPC& npc) {
+// contact and for one rebuilt from a save. The style list is read once per
+// network: with a large music catalogue each read is a walk through it.
+void draw_details(NPC& npc, const std::vector<std::string>& genres) {
     npc.city = rng().choice(NPC_CITIES());
-    npc.genre = draw_genre();
+    npc.genre = draw_genre(genres);
     npc.reputation = static_cast<int>(rng().randint(20, 80));
     npc.backstory = rng().choice(NPC_BACKSTORIES());
 }
@@ -96,12 +96,13 @@ void generate_npcs(NetworkSystem& net, int count) {
                                       "collab", "collab", "rival", "press_contact"};
     rng().shuffle(roles);
     const int n = std::min(count, static_cast<int>(roles.size()));
+    const std::vector<std::string> genres = get_all_genres();
     for (int i = 0; i < n; ++i) {
         NPC npc;
         npc.role = roles[static_cast<size_t>(i)];
         npc.name = rng().choice(NPC_FIRST_NAMES());
         npc.name += " " + rng().choice(NPC_LAST_NAMES());
-        draw_details(npc);
+        draw_details(npc, genres);
         net.npcs.push_back(std::move(npc));
     }
 }
@@ -121,7 +122,7 @@ std::vector<WeekEvent> network_tick_week(NetworkSystem& net, const Player& playe
     const double hours = rec::has_number(plan, "networking") ? rec::num(plan, "networking", 0.0)
                                                               : rec::num(plan, "network", 0.0);
     const long long g1 = trunc_toward_zero(0.5 * n);
-    const long long g2 = static_cast<long long>(std::floor(hours / 4));
+    const long long g2 = trunc_toward_zero(std::floor(hours / 4));
     const int growth = static_cast<int>(std::min<long long>(6, g1 + g2));
     if (growth > 0)
         for (auto& npc : net.npcs)
@@ -154,7 +155,8 @@ std::vector<WeekEvent> network_tick_week(NetworkSystem& net, const Player& playe
 }
 
 void redraw_contact_details(NetworkSystem& net) {
-    for (auto& npc : net.npcs) draw_details(npc);
+    const std::vector<std::string> genres = get_all_genres();
+    for (auto& npc : net.npcs) draw_details(npc, genres);
 }
 
 NetworkSystem load_network(const Json& saved) {

@@ -113,7 +113,7 @@ std::vector<WeekEvent> apply_weekly_skill_effects(Player& p) {
         // 10, not the 9 that the binary fraction 0.19999... would leave.
         const long long extra =
             trunc_toward_zero(round_half_even(static_cast<double>(p.fans_social) * (m - 1.0) * 0.05, 9));
-        if (extra > 0) p.fans_social += extra;
+        if (extra > 0) p.fans_social = add_count(p.fans_social, extra);
     }
 
     // 1.0 stands for "no superstar income"; the weekly turn pays the part

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/base/lang.hpp"
+#include "core/base/numbers.hpp"
 #include "core/player/player.hpp"
 
 namespace tv {
@@ -248,7 +249,7 @@ void apply_unlock_effects(Player& p, const SkillDef& skill) {
         } else if (key == "burnout_risk") {
             p.burnout_risk = std::max(0.0, p.burnout_risk + v);
         } else if (key == "fan_gain") {
-            p.fans_social += static_cast<long long>(v);
+            p.fans_social = add_count(p.fans_social, trunc_toward_zero(v));
         } else if (key == "all_city_rep") {
             if (!p.city_rep) continue;
             std::vector<std::string> cities;
@@ -369,11 +370,8 @@ int process_weekly_skill_points(Player& p, int current_week,
 bool check_special_condition(const Player& player, const std::string& condition) {
     if (condition == "berghain_3x_great") {
         int great = 0;
-        for (const auto& g : player.gig_history) {
-            if (!g.is_object()) continue;
-            if (g.value("venue_id", Json()) == "berghain" && g.value("result", Json()) == "GREAT")
-                ++great;
-        }
+        for (const auto& g : player.gig_history)
+            if (g.venue_id == "berghain" && g.result == "GREAT") ++great;
         return great >= 3;
     }
     if (condition == "track_went_viral") {

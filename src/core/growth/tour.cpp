@@ -127,8 +127,8 @@ std::optional<TourStopResult> play_tour_stop(Tour& tour, int stop_idx, double cr
     tour.total_costs += stop.travel_cost;
 
     const long long fans = trunc_toward_zero(crowd_score * 50 * tour.fan_bonus);
-    player.fans_festival += fans / 2;
-    player.fans_social += fans / 2;
+    player.fans_festival = add_count(player.fans_festival, fans / 2);
+    player.fans_social = add_count(player.fans_social, fans / 2);
     stop.fans_gain = fans;
 
     if (result == "great") player.reputation = std::min(100.0, player.reputation + 1.5);
@@ -140,7 +140,7 @@ std::optional<TourStopResult> play_tour_stop(Tour& tour, int stop_idx, double cr
         tour.active = false;
         out.completed = true;
         out.bonus_fans = trunc_toward_zero(tour.fan_bonus * 500);
-        player.fans_social += out.bonus_fans;
+        player.fans_social = add_count(player.fans_social, out.bonus_fans);
         player.reputation = std::min(100.0, player.reputation + 3);
         return out;
     }

@@ -176,20 +176,22 @@ TravelPlanEntry& plan_travel(Player& player, const std::string& destination, int
     return player.travel_plan.back();
 }
 
+bool journey_arrives_in_time(const Player& player, const std::string& city, int gig_week) {
+    return std::any_of(player.travel_plan.begin(), player.travel_plan.end(),
+                       [&](const TravelPlanEntry& e) {
+                           return e.status == "planned" && e.destination == city &&
+                                  e.arrive_week < gig_week;
+                       });
+}
+
 std::vector<TravelWarning> get_travel_warning(const Player& player, int current_week) {
     std::vector<TravelWarning> out;
     for (const auto& offer : player.booking_offers) {
-        if (!offer.is_object() || !offer.value("accepted", false)) continue;
-        const std::string city = rec::text(offer, "city_id", "berlin");
-        const int gig_week = rec::whole_int(offer, "week", 0);
+        if (!offer.accepted) continue;
+        const std::string& city = offer.city_id;
+        const int gig_week = offer.week;
         if (city == player.current_city) continue;
-        // A journey arriving in the gig week itself completes only after
-        // that week's gigs, so it does not reach the gig.
-        const bool covered = std::any_of(
-            player.travel_plan.begin(), player.travel_plan.end(), [&](const TravelPlanEntry& e) {
-                return e.status == "planned" && e.destination == city && e.arrive_week < gig_week;
-            });
-        if (covered) continue;
+        if (journey_arrives_in_time(player, city, gig_week)) continue;
         TravelWarning w;
         w.offer = offer;
         w.city_id = city;

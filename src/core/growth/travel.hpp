@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/base/json_io.hpp"
+#include "core/player/booking_offer.hpp"
 #include "core/player/second_home.hpp"
 #include "core/player/travel_plan.hpp"
 #include "core/player/week_event.hpp"
@@ -36,7 +37,7 @@ inline constexpr int DEFAULT_HOTEL_COST = 150;
 int hotel_cost_of(const std::string& city_id);
 
 struct TravelWarning {
-    Json offer;  // the BookingOffer
+    BookingOffer offer;
     std::string city_id;
     int gig_week = 0;
     int weeks_left = 0;
@@ -57,6 +58,11 @@ std::string route_description(const std::optional<Route>& route);
 
 TravelPlanEntry& plan_travel(Player& player, const std::string& destination, int arrive_week,
                              const std::optional<Route>& route, Json gig_offer_id = nullptr);
+
+// Whether a planned journey to `city` arrives before `gig_week`: arrivals
+// are processed after the week's gigs are played, so one arriving in the gig
+// week itself is too late.
+bool journey_arrives_in_time(const Player& player, const std::string& city, int gig_week);
 
 // Accepted gigs in another city that no planned journey reaches in time.
 // A journey counts only when it arrives before the gig week: arrivals are

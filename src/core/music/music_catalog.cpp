@@ -17,8 +17,10 @@
 #include <string_view>
 #include <system_error>
 #include <thread>
+#include <unordered_map>
 #include <vector>
 
+#include "core/base/console.hpp"
 #include "core/base/named_format.hpp"
 #include "core/base/numbers.hpp"
 #include "core/base/paths.hpp"
@@ -75,11 +77,28 @@ struct FileStamp {
     bool operator==(const FileStamp&) const = default;
 };
 
+// The parsed file and what the queries derive from it, made once per parse
+// and never changed afterwards, so threads share it freely. The shop asks
+// on every scroll and every rival each week; walking all entries with fresh
+// lower-case copies of their texts cost milliseconds a query on a large
+// catalogue, and the style list the same on every call.
+struct CatalogSnapshot {
+    std::shared_ptr<const Json> doc;
+    // The entries that are objects, in file order, with their search texts
+    // in lower case; a style is an index into `styles_lower`.
+    std::vector<const Json*> entries;
+    std::vector<std::string> title_lower;
+    std::vector<std::string> artist_lower;
+    std::vector<uint32_t> style_of;
+    std::vector<std::string> styles_lower;  // each distinct one once
+    std::vector<std::string> genres;        // what get_catalog_genres answers
+};
+
 struct CatalogCache {
     std::mutex mutex;
     std::filesystem::path path;
     FileStamp stamp;
-    std::shared_ptr<const Json> value;  // null: file unreadable or malformed
+    std::shared_ptr<const CatalogSnapshot> value;  // null: file unreadable or malformed
     bool valid = false;
 };
 
@@ -172,8 +191,11 @@ public:
         return copy_long_texts();
     }
 
+    // Whether the last read gave up on a file nested deeper than the game reads.
+    bool too_deep() const { return too_deep_; }
+
 private:
-    static constexpr int kMaxDepth = 512;
+    bool too_deep_ = false;
     // Strings at least this long are filled in by the copying pass.
     static constexpr size_t kLongText = 1024;
     static constexpr size_t kParallelFrom = 8u << 20;
@@ -214,7 +236,10 @@ private:
     }
 
     bool object(od::value v, Json& out, int depth) {
-        if (depth >= kMaxDepth) return false;
+        if (depth >= kMaxJsonDepth) {
+            too_deep_ = true;
+            return false;
+        }
         od::object obj;
         if (v.get_object().get(obj)) return false;
         // The members are gathered first and the object is then made at its
@@ -248,7 +273,10 @@ private:
     }
 
     bool array(od::value v, Json& out, int depth) {
-        if (depth >= kMaxDepth) return false;
+        if (depth >= kMaxJsonDepth) {
+            too_deep_ = true;
+            return false;
+        }
         od::array arr;
         if (v.get_array().get(arr)) return false;
         out = Json::array();
@@ -408,22 +436,26 @@ bool read_whole(const std::filesystem::path& p, std::unique_ptr<char[]>& buf, si
     return true;
 }
 
-std::shared_ptr<const Json> parse_catalog_file(const std::filesystem::path& p) {
-    std::unique_ptr<char[]> buf;
-    size_t size = 0;
-    if (!read_whole(p, buf, size)) return nullptr;
+// Reads the catalogue text in `buf` (`size` bytes and the zeroed slack);
+// false when it is no JSON the game reads. `name` names the file in the
+// line about a file nested too deep.
+bool parse_catalog_buffer(const char* buf, size_t size, const std::string& name, Json& doc) {
     // A byte-order mark at the very start is allowed and skipped.
     size_t skip = 0;
-    if (size >= 3 && std::memcmp(buf.get(), "\xEF\xBB\xBF", 3) == 0) skip = 3;
-    Json doc;
-    {
-        od::parser parser;
-        od::document root;
-        if (parser.iterate(buf.get() + skip, size - skip, size - skip + simdjson::SIMDJSON_PADDING).get(root))
-            return nullptr;
-        if (!CatalogReader().read(root, doc)) return nullptr;
-    }
-    buf.reset();
+    if (size >= 3 && std::memcmp(buf, "\xEF\xBB\xBF", 3) == 0) skip = 3;
+    od::parser parser;
+    od::document root;
+    if (parser.iterate(buf + skip, size - skip, size - skip + simdjson::SIMDJSON_PADDING).get(root))
+        return false;
+    CatalogReader reader;
+    if (reader.read(root, doc)) return true;
+    if (reader.too_deep())
+        log_tagged("JSON", name + ": nested deeper than " + std::to_string(kMaxJsonDepth) + " levels, not read");
+    return false;
+}
+
+// The catalogue object: a bare list is wrapped as one.
+std::shared_ptr<const Json> catalog_document(Json doc) {
     if (doc.is_array()) {
         Json wrapped = Json::object();
         wrapped["source"] = "local_scan";
@@ -439,15 +471,71 @@ std::shared_ptr<const Json> parse_catalog_file(const std::filesystem::path& p) {
     return std::make_shared<const Json>(std::move(doc));
 }
 
+std::shared_ptr<const Json> parse_catalog_file(const std::filesystem::path& p) {
+    std::unique_ptr<char[]> buf;
+    size_t size = 0;
+    if (!read_whole(p, buf, size)) return nullptr;
+    Json doc;
+    if (!parse_catalog_buffer(buf.get(), size, p.filename().string(), doc)) return nullptr;
+    buf.reset();
+    return catalog_document(std::move(doc));
+}
+
+const Json* entries_of(const Json& doc) {
+    if (!doc.is_object()) return nullptr;
+    auto it = doc.find("entries");
+    if (it == doc.end() || !it->is_array()) return nullptr;
+    return &*it;
+}
+
+std::shared_ptr<const CatalogSnapshot> make_snapshot(std::shared_ptr<const Json> doc) {
+    if (!doc) return nullptr;
+    auto snap = std::make_shared<CatalogSnapshot>();
+    snap->doc = std::move(doc);
+    const Json* list = entries_of(*snap->doc);
+    if (!list) return snap;
+    std::unordered_map<std::string, uint32_t> style_ids;
+    snap->entries.reserve(list->size());
+    snap->title_lower.reserve(list->size());
+    snap->artist_lower.reserve(list->size());
+    snap->style_of.reserve(list->size());
+    for (const auto& e : *list) {
+        if (!e.is_object()) continue;
+        snap->entries.push_back(&e);
+        snap->title_lower.push_back(utf8::to_lower(text_of(e, "title")));
+        snap->artist_lower.push_back(utf8::to_lower(text_of(e, "artist")));
+        auto [it, added] =
+            style_ids.try_emplace(utf8::to_lower(text_of(e, "style")), static_cast<uint32_t>(style_ids.size()));
+        if (added) snap->styles_lower.push_back(it->first);
+        snap->style_of.push_back(it->second);
+
+        // The style list takes only real texts, the genre where the style
+        // is empty.
+        std::string name;
+        auto st = e.find("style");
+        if (st != e.end() && st->is_string()) name = st->get<std::string>();
+        if (name.empty()) {
+            auto ge = e.find("genre");
+            if (ge == e.end() || !ge->is_string()) continue;
+            name = ge->get<std::string>();
+        }
+        name = utf8::strip(name);
+        if (!name.empty()) snap->genres.push_back(std::move(name));
+    }
+    std::sort(snap->genres.begin(), snap->genres.end());
+    snap->genres.erase(std::unique(snap->genres.begin(), snap->genres.end()), snap->genres.end());
+    return snap;
+}
+
 // The catalogue as currently on disk, shared and read-only; null when there is
 // no usable file.
-std::shared_ptr<const Json> load_shared() {
+std::shared_ptr<const CatalogSnapshot> load_shared() {
     const std::filesystem::path p = catalog_path();
     CatalogCache& c = cache();
     // A copy that no longer matches the file is let go before the file is
     // read again: a big catalogue is then never held twice over.
     auto drop_stale = [&c] {
-        std::shared_ptr<const Json> stale;
+        std::shared_ptr<const CatalogSnapshot> stale;
         std::lock_guard lock(c.mutex);
         stale = std::move(c.value);
         c.valid = false;
@@ -469,20 +557,13 @@ std::shared_ptr<const Json> load_shared() {
         if (c.valid && c.path == p && c.stamp == *stamp) return c.value;
     }
     drop_stale();
-    auto value = parse_catalog_file(p);
+    auto value = make_snapshot(parse_catalog_file(p));
     std::lock_guard lock(c.mutex);
     c.path = p;
     c.stamp = *stamp;
     c.value = value;
     c.valid = true;
     return value;
-}
-
-const Json* entries_of(const Json& doc) {
-    if (!doc.is_object()) return nullptr;
-    auto it = doc.find("entries");
-    if (it == doc.end() || !it->is_array()) return nullptr;
-    return &*it;
 }
 
 }  // namespace
@@ -556,59 +637,64 @@ void save_catalog(MusicCatalog& result) {
     write_json_file(catalog_path(), result.to_dict(), 2, false);
 }
 
+std::optional<Json> parse_catalog_text(std::string_view text) {
+    std::unique_ptr<char[]> buf(new (std::nothrow) char[text.size() + simdjson::SIMDJSON_PADDING]);
+    if (!buf) return std::nullopt;
+    if (!text.empty()) std::memcpy(buf.get(), text.data(), text.size());
+    std::memset(buf.get() + text.size(), 0, simdjson::SIMDJSON_PADDING);
+    Json doc;
+    if (!parse_catalog_buffer(buf.get(), text.size(), "catalogue text", doc)) return std::nullopt;
+    return *catalog_document(std::move(doc));
+}
+
 std::optional<Json> load_catalog() {
-    auto doc = load_shared();
-    if (!doc) return std::nullopt;
-    return *doc;
+    auto snap = load_shared();
+    if (!snap) return std::nullopt;
+    return *snap->doc;
+}
+
+std::shared_ptr<const Json> shared_catalog() {
+    auto snap = load_shared();
+    if (!snap) return nullptr;
+    return snap->doc;
 }
 
 std::vector<std::string> get_catalog_genres() {
-    std::vector<std::string> out;
-    auto doc = load_shared();
-    if (!doc) return out;
-    const Json* entries = entries_of(*doc);
-    if (!entries) return out;
-    for (const auto& e : *entries) {
-        if (!e.is_object()) continue;
-        std::string name;
-        auto st = e.find("style");
-        if (st != e.end() && st->is_string()) name = st->get<std::string>();
-        if (name.empty()) {
-            auto ge = e.find("genre");
-            if (ge == e.end() || !ge->is_string()) continue;
-            name = ge->get<std::string>();
-        }
-        name = utf8::strip(name);
-        if (!name.empty()) out.push_back(std::move(name));
-    }
-    std::sort(out.begin(), out.end());
-    out.erase(std::unique(out.begin(), out.end()), out.end());
-    return out;
+    auto snap = load_shared();
+    if (!snap) return {};
+    return snap->genres;
 }
 
 std::vector<CatalogTrack> get_catalog_tracks(std::size_t count, const std::string& query,
                                              const std::string& style) {
     std::vector<CatalogTrack> out;
-    auto doc = load_shared();
-    if (!doc) return out;
-    const Json* entries = entries_of(*doc);
+    auto snap = load_shared();
+    if (!snap) return out;
+    const Json* entries = entries_of(*snap->doc);
     if (!entries || entries->empty()) return out;
 
     const std::string q = utf8::to_lower(query);
     const bool by_style = !style.empty() && style != "Alle Styles";
     const std::string s = utf8::to_lower(style);
-    auto contains = [](const Json& e, const char* key, const std::string& needle) {
-        return utf8::to_lower(text_of(e, key)).find(needle) != std::string::npos;
-    };
+    // Each distinct style is tested once, not once per entry.
+    const size_t styles = snap->styles_lower.size();
+    std::vector<char> style_kept(styles, 1);
+    std::vector<char> style_has_q(styles, 0);
+    for (size_t k = 0; k < styles; ++k) {
+        const std::string& name = snap->styles_lower[k];
+        if (by_style) style_kept[k] = name.find(s) != std::string::npos;
+        if (!q.empty()) style_has_q[k] = name.find(q) != std::string::npos;
+    }
 
     std::vector<const Json*> kept;
-    kept.reserve(entries->size());
-    for (const auto& e : *entries) {
-        if (!e.is_object()) continue;
-        if (!q.empty() && !contains(e, "title", q) && !contains(e, "artist", q) && !contains(e, "style", q))
+    kept.reserve(snap->entries.size());
+    for (size_t i = 0; i < snap->entries.size(); ++i) {
+        const uint32_t st = snap->style_of[i];
+        if (!style_kept[st]) continue;
+        if (!q.empty() && !style_has_q[st] && snap->title_lower[i].find(q) == std::string::npos &&
+            snap->artist_lower[i].find(q) == std::string::npos)
             continue;
-        if (by_style && !contains(e, "style", s)) continue;
-        kept.push_back(&e);
+        kept.push_back(snap->entries[i]);
     }
     if (kept.size() > count) kept = rng().sample(kept, count);
     out.reserve(kept.size());
@@ -623,9 +709,9 @@ bool catalog_exists() {
 
 CatalogInfo catalog_info() {
     CatalogInfo info;
-    auto doc = load_shared();
-    if (!doc || !doc->is_object()) return info;
-    const Json& d = *doc;
+    auto snap = load_shared();
+    if (!snap || !snap->doc->is_object()) return info;
+    const Json& d = *snap->doc;
     info.present = true;
     auto tf = d.find("total_found");
     if (tf != d.end() && tf->is_number()) {

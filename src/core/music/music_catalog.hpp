@@ -6,8 +6,10 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/base/json_io.hpp"
@@ -80,6 +82,15 @@ void save_catalog(MusicCatalog& result);
 // The catalogue object, a bare list wrapped as an object, any other JSON value
 // as read; nothing when the file is missing, unreadable or malformed.
 std::optional<Json> load_catalog();
+
+// The same catalogue without a copy: the parsed file the module keeps,
+// shared and read-only (it stays valid however the file changes later);
+// null where load_catalog gives nothing. For readers that only read.
+std::shared_ptr<const Json> shared_catalog();
+
+// The catalogue in a text as load_catalog reads it from the file (a bare list
+// wrapped as an object); nothing when the text is not JSON the game reads.
+std::optional<Json> parse_catalog_text(std::string_view text);
 
 // Sorted distinct non-empty styles (or genres where the style is empty).
 std::vector<std::string> get_catalog_genres();

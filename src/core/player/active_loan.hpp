@@ -23,7 +23,7 @@ struct ActiveLoan {
         v("name", s.name, [&] { return s.id; });
         v("remaining", s.remaining);
         v("weekly_payment", s.weekly_payment);
-        v("weeks_left", s.weeks_left);
+        v("weeks_left", rec::non_negative(s.weeks_left));
         v("original", s.original);
     }
     TV_SAVED_RECORD(ActiveLoan)

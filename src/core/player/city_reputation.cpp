@@ -13,7 +13,7 @@ int CityReputation::get(const std::string& city_id) const {
 }
 
 void CityReputation::add(const std::string& city_id, int delta) {
-    reps[city_id] = std::clamp(get(city_id) + delta, 0, 100);
+    reps[city_id] = std::clamp<long long>(static_cast<long long>(get(city_id)) + delta, 0, 100);
 }
 
 double CityReputation::get_fee_multiplier(const std::string& city_id) const {
@@ -49,7 +49,8 @@ bool Codec<CityReputation>::read(const Json& j, CityReputation& out) {
     if (!j.is_object()) return false;
     Json reps = Json::object();
     for (auto it = j.begin(); it != j.end(); ++it) {
-        if (it.value().is_number()) reps[it.key()] = trunc_toward_zero(it.value().get<double>());
+        // A standing beyond what an int field takes is as wrong as a text.
+        if (auto r = whole_within(it.value(), kIntFieldLimit)) reps[it.key()] = *r;
     }
     out.reps = std::move(reps);
     return true;

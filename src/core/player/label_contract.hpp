@@ -59,20 +59,20 @@ struct LabelContract {
     static void fields(S& s, V& v) {
         v("label_id", s.label_id);
         v("label_name", s.label_name);
-        v("tier", s.tier);
+        v("tier", rec::non_negative(s.tier));
         v("player_name", s.player_name);
-        v("signed_week", s.signed_week);
-        v("duration_weeks", s.duration_weeks);
-        v("end_week", s.end_week, [&] { return s.signed_week + s.duration_weeks; });
-        v("advance", s.advance);
+        v("signed_week", rec::non_negative(s.signed_week));
+        v("duration_weeks", rec::non_negative(s.duration_weeks));
+        v("end_week", rec::non_negative(s.end_week), [&] { return s.signed_week + s.duration_weeks; });
+        v("advance", rec::non_negative(s.advance));
         v("royalty_cut", s.royalty_cut);
-        v("album_weeks", s.album_weeks);
-        v("album_deadline", s.album_deadline);
+        v("album_weeks", rec::non_negative(s.album_weeks));
+        v("album_deadline", rec::non_negative(s.album_deadline));
         v("album_delivered", s.album_delivered);
-        v("tracks_released", s.tracks_released);
+        v("tracks_released", rec::non_negative(s.tracks_released));
         v("advance_recouped", s.advance_recouped);
         v("active", s.active);
-        v("weeks_active", s.weeks_active);
+        v("weeks_active", rec::non_negative(s.weeks_active));
         v("clauses", s.clauses);
         // A save without the cached flags takes them from its clauses.
         v("has_360", s.has_360, [&] { return s.has_clause("360_deal"); });

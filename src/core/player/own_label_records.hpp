@@ -32,13 +32,13 @@ struct DemoTape {
         v("artist_genre", s.artist_genre);
         v("true_quality", s.true_quality);
         v("visible_hype", s.visible_hype);
-        v("bpm", s.bpm);
-        v("week_received", s.week_received);
+        v("bpm", rec::non_negative(s.bpm));
+        v("week_received", rec::non_negative(s.week_received));
         // A demo waits three weeks after it arrived.
-        v("expires_week", s.expires_week, [&] { return s.week_received + 3; });
+        v("expires_week", rec::non_negative(s.expires_week), [&] { return s.week_received + 3; });
         v("status", s.status);
         v("genre_match", s.genre_match);
-        v("advance_offer", s.advance_offer);
+        v("advance_offer", rec::non_negative(s.advance_offer));
         v("royalty_ask", s.royalty_ask);
     }
     TV_SAVED_RECORD(DemoTape)
@@ -68,19 +68,19 @@ struct SignedArtist {
         v("name", s.name);
         v("genre", s.genre);
         v("quality", s.quality);
-        v("advance", s.advance);
+        v("advance", rec::non_negative(s.advance));
         // The advance is paid in full at signing.
-        v("advance_paid", s.advance_paid, [&] { return s.advance; });
+        v("advance_paid", rec::non_negative(s.advance_paid), [&] { return s.advance; });
         v("advance_recouped", s.advance_recouped);
         v("label_cut", s.label_cut);
-        v("signed_week", s.signed_week);
-        v("duration_weeks", s.duration_weeks);
-        v("end_week", s.end_week, [&] { return s.signed_week + s.duration_weeks; });
-        v("releases", s.releases);
+        v("signed_week", rec::non_negative(s.signed_week));
+        v("duration_weeks", rec::non_negative(s.duration_weeks));
+        v("end_week", rec::non_negative(s.end_week), [&] { return s.signed_week + s.duration_weeks; });
+        v("releases", rec::non_negative(s.releases));
         v("active", s.active);
-        v("weekly_streams", s.weekly_streams);
+        v("weekly_streams", rec::non_negative(s.weekly_streams));
         v("total_earned", s.total_earned);
-        v("_next_release_week", s._next_release_week);
+        v("_next_release_week", rec::non_negative(s._next_release_week));
     }
     TV_SAVED_RECORD(SignedArtist)
 };
@@ -106,14 +106,14 @@ struct VinylRelease {
         v("tier_name", s.tier_name);
         v("track_title", s.track_title);
         v("label_name", s.label_name);
-        v("cost", s.cost);
-        v("copies", s.copies);
-        v("copies_sold", s.copies_sold);
-        v("fan_gain_base", s.fan_gain_base);
-        v("rep_bonus", s.rep_bonus);
-        v("weeks_active", s.weeks_active);
-        v("duration", s.duration);
-        v("ordered_week", s.ordered_week);
+        v("cost", rec::non_negative(s.cost));
+        v("copies", rec::non_negative(s.copies));
+        v("copies_sold", rec::non_negative(s.copies_sold));
+        v("fan_gain_base", rec::non_negative(s.fan_gain_base));
+        v("rep_bonus", rec::non_negative(s.rep_bonus));
+        v("weeks_active", rec::non_negative(s.weeks_active));
+        v("duration", rec::non_negative(s.duration));
+        v("ordered_week", rec::non_negative(s.ordered_week));
         v("active", s.active);
     }
     TV_SAVED_RECORD(VinylRelease)
@@ -136,14 +136,14 @@ struct MarketingCampaign {
     static void fields(S& s, V& v) {
         v("campaign_id", s.campaign_id);
         v("name", s.name);
-        v("cost", s.cost);
+        v("cost", rec::non_negative(s.cost));
         v("stream_mult", s.stream_mult);
-        v("fan_gain_week", s.fan_gain_week);
-        v("fan_gain_event", s.fan_gain_event);
-        v("rep_bonus", s.rep_bonus);
-        v("duration", s.duration);
-        v("weeks_active", s.weeks_active);
-        v("started_week", s.started_week);
+        v("fan_gain_week", rec::non_negative(s.fan_gain_week));
+        v("fan_gain_event", rec::non_negative(s.fan_gain_event));
+        v("rep_bonus", rec::non_negative(s.rep_bonus));
+        v("duration", rec::non_negative(s.duration));
+        v("weeks_active", rec::non_negative(s.weeks_active));
+        v("started_week", rec::non_negative(s.started_week));
         v("active", s.active);
     }
     TV_SAVED_RECORD(MarketingCampaign)
@@ -175,13 +175,13 @@ struct OwnLabel {
         v("name", s.name);
         v("genre", s.genre);
         v("owner", s.owner);
-        v("founded_week", s.founded_week);
+        v("founded_week", rec::non_negative(s.founded_week));
         v("active", s.active);
         v("reputation", s.reputation);
-        v("own_releases", s.own_releases);
-        v("total_releases", s.total_releases);
+        v("own_releases", rec::non_negative(s.own_releases));
+        v("total_releases", rec::non_negative(s.total_releases));
         v("color", s.color);
-        v("_weeks_since_demo", s._weeks_since_demo);
+        v("_weeks_since_demo", rec::non_negative(s._weeks_since_demo));
         v("artists", s.artists);
         v("demo_tapes", s.demo_tapes);
         v("vinyl_releases", s.vinyl_releases);

@@ -1,5 +1,6 @@
 #include "core/player/planned_event.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/base/lang.hpp"
@@ -9,7 +10,10 @@ namespace tv {
 
 int PlannedEvent::break_even_attendance() const {
     if (ticket_price <= 0) return capacity;
-    return static_cast<int>(std::ceil(total_cost() / ticket_price - 1e-9));
+    // A price of a fraction of a cent would need more visitors than an int
+    // counts; that many never come, so the count stops there.
+    const double needed = std::ceil(total_cost() / ticket_price - 1e-9);
+    return static_cast<int>(std::clamp(needed, -1e9, 1e9));
 }
 
 std::string PlannedEvent::result_text() const {

@@ -17,8 +17,8 @@ struct SupportAct {
     template <class S, class V>
     static void fields(S& s, V& v) {
         v("name", s.name);
-        v("cost", s.cost);
-        v("draw", s.draw);
+        v("cost", rec::non_negative(s.cost));
+        v("draw", rec::non_negative(s.draw));
     }
     TV_SAVED_RECORD(SupportAct)
 };
@@ -53,16 +53,16 @@ struct PlannedEvent {
         v("format_id", s.format_id);
         v("name", s.name);
         v("player_name", s.player_name);
-        v("week_planned", s.week_planned);
-        v("capacity", s.capacity);
-        v("venue_cost", s.venue_cost);
+        v("week_planned", rec::non_negative(s.week_planned));
+        v("capacity", rec::non_negative(s.capacity));
+        v("venue_cost", rec::non_negative(s.venue_cost));
         v("ticket_price", rec::whole_valued(s.ticket_price));
         v("risk", s.risk);
         v("genre", s.genre);
         v("support_act", s.support_act);
         // A save without the act's figures takes them from the act itself.
-        v("support_cost", s.support_cost, [&] { return s.support_act ? s.support_act->cost : 0; });
-        v("support_draw", s.support_draw, [&] { return s.support_act ? s.support_act->draw : 0; });
+        v("support_cost", rec::non_negative(s.support_cost), [&] { return s.support_act ? s.support_act->cost : 0; });
+        v("support_draw", rec::non_negative(s.support_draw), [&] { return s.support_act ? s.support_act->draw : 0; });
         v("status", s.status);
         v("result", s.result);
         v("profit", rec::whole_valued(s.profit));

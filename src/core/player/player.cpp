@@ -14,7 +14,7 @@ namespace {
 // Hours a plan gives an activity; a missing or broken entry is no hours.
 double plan_hours(const WeekPlan& plan, const char* key) { return rec::num(plan, key, 0.0); }
 
-// Rival plans name the networking hours `network`.
+// A plan without `networking` may name those hours `network`.
 double networking_hours(const WeekPlan& plan) {
     if (plan.is_object() && plan.contains("networking")) return plan_hours(plan, "networking");
     return plan_hours(plan, "network");
@@ -32,7 +32,7 @@ double trained(double current, double hours) {
     return std::min(100.0, current + gain);
 }
 
-long long stored_count(double v) { return std::max(0LL, trunc_toward_zero(v)); }
+long long stored_count(double v) { return std::clamp(trunc_toward_zero(v), 0LL, kCountCeiling); }
 
 }  // namespace
 
@@ -47,7 +47,7 @@ Player::Player(std::string name_, std::string color_, bool is_human_,
       week_plan(DEFAULT_WEEK_PLAN()) {}
 
 long long Player::total_fans() const {
-    return fans_local + fans_social + fans_streaming + fans_festival;
+    return add_count(add_count(fans_local, fans_social), add_count(fans_streaming, fans_festival));
 }
 
 long long Player::fans_hardcore() const {
@@ -176,26 +176,26 @@ long long Player::gain_fans_from_gig(const Json& venue, double crowd_score) {
     const long long tier = rec::whole(venue, "min_stage", 0);
     const long long half = floor_div(gain, 2);
     if (tier >= 3) {
-        fans_festival += half;
-        fans_social += half;
+        fans_festival = add_count(fans_festival, half);
+        fans_social = add_count(fans_social, half);
     } else if (tier >= 1) {
-        fans_local += half;
-        fans_social += half;
+        fans_local = add_count(fans_local, half);
+        fans_social = add_count(fans_social, half);
     } else {
-        fans_local += gain;
+        fans_local = add_count(fans_local, gain);
     }
 
     long long hardcore_gain = 0;
     if (crowd_score >= 0.8) {
         hardcore_gain = std::max(1LL, trunc_toward_zero(static_cast<double>(gain) * 0.05));
-        set_fans_hardcore(static_cast<double>(fans_hardcore() + hardcore_gain));
+        set_fans_hardcore(static_cast<double>(add_count(fans_hardcore(), hardcore_gain)));
     }
     if (crowd_score >= 0.55) {
         set_fans_regular(static_cast<double>(
-            fans_regular() + std::max(1LL, trunc_toward_zero(static_cast<double>(gain) * 0.15))));
+            add_count(fans_regular(), std::max(1LL, trunc_toward_zero(static_cast<double>(gain) * 0.15)))));
     } else if (crowd_score < 0.35) {
         set_fans_regular(static_cast<double>(
-            std::max(0LL, fans_regular() - trunc_toward_zero(static_cast<double>(gain) * 0.1))));
+            std::max(0LL, add_count(fans_regular(), -trunc_toward_zero(static_cast<double>(gain) * 0.1)))));
     }
     return hardcore_gain;
 }
@@ -221,9 +221,9 @@ void Player::apply_skill_training() {
     if (social_h > 0) {
         const double mult = 1.0 + skill_social * 0.02;
         const long long fan_gain = trunc_toward_zero(social_h * 15.0 * mult * rng().uniform(0.7, 1.3));
-        fans_social = std::max(0LL, fans_social + fan_gain);
+        fans_social = std::max(0LL, add_count(fans_social, fan_gain));
         set_fans_casual(static_cast<double>(
-            fans_casual() + std::max(0LL, trunc_toward_zero(static_cast<double>(fan_gain) * 0.4))));
+            add_count(fans_casual(), std::max(0LL, trunc_toward_zero(static_cast<double>(fan_gain) * 0.4)))));
     }
     if (network_h > 0) {
         reputation = std::min(100.0, reputation + network_h * 0.02 * rng().uniform(0.5, 1.5));

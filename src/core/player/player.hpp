@@ -18,6 +18,10 @@
 #include "core/content/week_plan.hpp"
 
 #include "core/player/active_loan.hpp"
+#include "core/player/booking_offer.hpp"
+#include "core/player/finance_history_row.hpp"
+#include "core/player/gig_history_entry.hpp"
+#include "core/player/transaction_entry.hpp"
 #include "core/player/contact_network.hpp"
 #include "core/player/second_home.hpp"
 #include "core/player/tour_record.hpp"
@@ -76,7 +80,7 @@ struct Player {
     std::optional<std::string> best_venue;
     std::vector<Track> tracks;
     std::vector<LibraryTrack> music_library;
-    std::vector<Json> booking_offers;  // BookingOffer records
+    std::vector<BookingOffer> booking_offers;
     bool has_agent = false;
     double agent_cut = 0.15;
     std::vector<PressMention> press_mentions;  // newest last, at most 20
@@ -117,22 +121,23 @@ struct Player {
     std::vector<std::string> skill_point_log;  // last 20, newest last
     // Gigs: made at the first gig; a missing record means reputation 0 everywhere.
     std::optional<CityReputation> city_rep;
-    std::vector<Json> gig_history;  // GigHistoryEntry records
+    std::vector<GigHistoryEntry> gig_history;  // newest last, at most 50
     std::set<std::string> venue_blacklist;
     std::map<std::string, int> _bad_gig_count;  // venue id -> "BAD" gigs in a row
     // Weekly turn
-    std::vector<Json> finance_history;  // FinanceHistoryRow records
+    std::vector<FinanceHistoryRow> finance_history;  // newest last, at most 260
     std::optional<int> _pre_stage;      // stands for `stage` while unset
     std::optional<int> _last_stage;     // stands for `stage` while unset
     double _week_gig_income = 0;
-    std::vector<Json> _week_transactions;  // TransactionEntry records
-    std::vector<Json> _all_transactions;
+    std::vector<TransactionEntry> _week_transactions;  // emptied by the turn for the human
+    std::vector<TransactionEntry> _all_transactions;   // the newest 200
     std::set<std::string> achievements;
     double _superstar_income_mult = 1.5;
     double weekly_income_bonus = 0;
     std::string _difficulty = "normal";
     std::string _difficulty_label = "NORMAL";
     std::vector<std::string> _recent_dilemmas;  // last five ids, oldest first
+    std::set<int> _merch_notified;  // merch fan thresholds already announced; never saved
     std::optional<std::string> distributor;
     std::vector<Json> label_demos;           // LabelDemo records
     std::vector<Json> pending_label_offers;  // PendingLabelOffer records

@@ -44,14 +44,14 @@ struct RemixOffer {
         v("track_name", s.track_name);
         v("style", s.style);
         v("orig_bpm", rec::whole_valued(s.orig_bpm));
-        v("fee", s.fee);
-        v("streaming_pct", s.streaming_pct);
-        v("deadline", s.deadline);
-        v("week_offered", s.week_offered);
-        v("rep_bonus", s.rep_bonus);
+        v("fee", rec::non_negative(s.fee));
+        v("streaming_pct", rec::non_negative(s.streaming_pct));
+        v("deadline", rec::non_negative(s.deadline));
+        v("week_offered", rec::non_negative(s.week_offered));
+        v("rep_bonus", rec::non_negative(s.rep_bonus));
         v("status", s.status);
-        v("quality", s.quality);
-        v("streams_earned", s.streams_earned);
+        v("quality", rec::non_negative(s.quality));
+        v("streams_earned", rec::non_negative(s.streams_earned));
         v("from_catalog", s.from_catalog);
         // An offer is saved without the delivery fields; each appears once it
         // has a value. S is const only when writing.

@@ -20,8 +20,8 @@ struct ResidentContract {
         v("club_id", s.club_id);
         // A contract saved without the club's name shows its id instead.
         v("club_name", s.club_name, [&] { return s.club_id; });
-        v("fee", s.fee);
-        v("since_week", s.since_week);
+        v("fee", rec::non_negative(s.fee));
+        v("since_week", rec::non_negative(s.since_week));
     }
     TV_SAVED_RECORD(ResidentContract)
 };

@@ -16,9 +16,9 @@ struct SecondHome {
     template <class S, class V>
     static void fields(S& s, V& v) {
         v("city_id", s.city_id);
-        v("weekly_rent", s.weekly_rent);
-        v("deposit", s.deposit);
-        v("since_week", s.since_week);
+        v("weekly_rent", rec::non_negative(s.weekly_rent));
+        v("deposit", rec::non_negative(s.deposit));
+        v("since_week", rec::non_negative(s.since_week));
     }
     TV_SAVED_RECORD(SecondHome)
 };

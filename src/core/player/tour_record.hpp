@@ -26,12 +26,12 @@ struct TourStop {
         v("city", s.city);
         v("scope", s.scope);
         v("venue_id", s.venue_id);
-        v("week", s.week);
-        v("fee", s.fee);
+        v("week", rec::non_negative(s.week));
+        v("fee", rec::non_negative(s.fee));
         v("played", s.played);
         v("result", s.result);
-        v("fans_gain", s.fans_gain);
-        v("travel_cost", s.travel_cost);
+        v("fans_gain", rec::non_negative(s.fans_gain));
+        v("travel_cost", rec::non_negative(s.travel_cost));
     }
     TV_SAVED_RECORD(TourStop)
 };
@@ -58,9 +58,9 @@ struct Tour {
         v("id", s.id);
         v("name", s.name);
         v("player_name", s.player_name);
-        v("start_week", s.start_week);
-        v("end_week", s.end_week);
-        v("slots", s.slots);
+        v("start_week", rec::non_negative(s.start_week));
+        v("end_week", rec::non_negative(s.end_week));
+        v("slots", rec::non_negative(s.slots));
         v("fan_bonus", s.fan_bonus);
         v("cost_mult", s.cost_mult);
         v("active", s.active);

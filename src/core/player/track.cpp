@@ -33,8 +33,10 @@ double Track::tick_week(int current_week) {
     if (age > 104) hype = std::min(0.5, hype + 0.002);
     hype = std::max(0.01, hype);
 
-    weekly_streams = trunc_toward_zero(hype * quality * static_cast<double>(rng().randint(200, 2000)));
-    streams += weekly_streams;
+    weekly_streams = std::clamp(
+        trunc_toward_zero(hype * quality * static_cast<double>(rng().randint(200, 2000))), -kCountCeiling,
+        kCountCeiling);
+    streams = add_count(streams, weekly_streams);
     const double earned = static_cast<double>(weekly_streams) * 0.004;
     earned_total += earned;
     return earned;

@@ -52,9 +52,9 @@ struct Track {
         v.required("quality", s.quality);
         v.required("owner", s.owner);
         v.required("week_created", s.week_created);
-        v("streams", s.streams);
+        v("streams", rec::non_negative(s.streams));
         v("released", s.released);
-        v("release_week", s.release_week);
+        v("release_week", rec::non_negative(s.release_week));
         v("hype", s.hype, [] { return 0.5; });
         v("earned_total", s.earned_total);
     }

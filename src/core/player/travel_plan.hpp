@@ -21,8 +21,8 @@ struct TravelLeg {
     static void fields(S& s, V& v) {
         v("from", s.from);
         v("to", s.to);
-        v("hours", s.hours);
-        v("cost", s.cost);
+        v("hours", rec::non_negative(s.hours));
+        v("cost", rec::non_negative(s.cost));
         v("transport", s.transport);
     }
     TV_SAVED_RECORD(TravelLeg)
@@ -44,12 +44,12 @@ struct TravelPlanEntry {
     static void fields(S& s, V& v) {
         // A journey saved without its destination heads for Berlin, where careers start.
         v("destination", s.destination, [] { return std::string("berlin"); });
-        v("arrive_week", s.arrive_week);
+        v("arrive_week", rec::non_negative(s.arrive_week));
         // Journeys take a week: without a departure it is the week before arrival.
         v("depart_week", s.depart_week, [&] { return s.arrive_week - 1; });
         v("route", s.route);
-        v("total_hours", s.total_hours);
-        v("total_cost", s.total_cost);
+        v("total_hours", rec::non_negative(s.total_hours));
+        v("total_cost", rec::non_negative(s.total_cost));
         v("gig_offer_id", s.gig_offer_id);
         v("status", s.status);
     }

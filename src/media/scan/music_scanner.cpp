@@ -12,6 +12,7 @@
 #include <thread>
 #include <unordered_set>
 
+#include "core/base/console.hpp"
 #include "core/base/md5.hpp"
 #include "core/base/numbers.hpp"
 #include "core/base/random.hpp"
@@ -46,7 +47,19 @@ struct FileReading {
     CatalogTrack track;              // texts, style, key, id, cover, path; bpm when tagged
     bool bpm_from_tag = false;
     std::optional<double> analysed;  // beat-tracked tempo of an untagged file
+    bool not_audio = false;          // set alone: the file holds no audio at all
 };
+
+// Whether a decoder gets any sound out of the file: the last word on a file
+// whose container TagLib accepts without finding a stream in it.
+bool decodes_as_audio(const fs::path& path, const std::atomic<bool>* cancel) {
+    try {
+        auto block = load_audio_samples(path, 1.0, cancel);
+        return block && !block->samples.empty();
+    } catch (...) {
+        return false;
+    }
+}
 
 std::optional<FileReading> read_file(const fs::path& path, const std::atomic<bool>* cancel) {
     try {
@@ -55,6 +68,12 @@ std::optional<FileReading> read_file(const fs::path& path, const std::atomic<boo
         const RawTags& tags = found->tags;
 
         FileReading r;
+        // An empty file, noise or a playlist with an audio name: TagLib takes
+        // some of them for a WAV or AIFF container, but they are no tracks.
+        if (!found->audio && !decodes_as_audio(path, cancel)) {
+            r.not_audio = true;
+            return r;
+        }
         std::string title = tags.title;
         std::string artist = tags.artist.empty() ? tags.album_artist : tags.artist;
 
@@ -297,7 +316,7 @@ double _analyze_bpm(const fs::path& path, const std::string& style) {
 
 std::optional<CatalogTrack> read_file_tags(const fs::path& path) {
     auto r = read_file(path, nullptr);
-    if (!r) return std::nullopt;
+    if (!r || r->not_audio) return std::nullopt;
     return finish(std::move(*r));
 }
 
@@ -327,6 +346,12 @@ MusicCatalog scan_directory(const std::string& root_dir, const ProgressCallback&
         std::optional<FileReading> reading;
         if (!pool.take(static_cast<size_t>(i), reading, cancelled)) break;
         if (!reading) {
+            ++result.skipped;
+            continue;
+        }
+        if (reading->not_audio) {
+            log_tagged("Scan", utf8::repair(files[static_cast<size_t>(i)].filename().string()) +
+                                   ": no audio in it, skipped");
             ++result.skipped;
             continue;
         }

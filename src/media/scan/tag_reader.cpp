@@ -175,7 +175,9 @@ std::optional<TagLib::FileRef> open(const std::filesystem::path& path) {
     // audio name would block the reader or never end.
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec)) return std::nullopt;
-    TagLib::FileRef ref(path.c_str(), false);
+    // The audio properties in their fast form cost a header read; they tell
+    // a real stream from a container with nothing in it.
+    TagLib::FileRef ref(path.c_str(), true, TagLib::AudioProperties::Fast);
     if (ref.isNull() && has_aac_extension(path)) {
         // TagLib has no reader of its own for raw AAC; its tag, when there is
         // one, is the ID3v2 tag in front, which the MPEG reader understands.
@@ -190,6 +192,16 @@ std::optional<TagLib::FileRef> open(const std::filesystem::path& path) {
     if (auto* mpeg = dynamic_cast<TagLib::MPEG::File*>(ref.file()); mpeg != nullptr && mpeg->firstFrameOffset() < 0)
         return std::nullopt;
     return ref;
+}
+
+// A raw AAC stream has passed its frame check in open(); the MPEG reader
+// behind it knows no AAC properties.
+bool has_audio_stream(const TagLib::FileRef& ref, const std::filesystem::path& path) {
+    if (has_aac_extension(path) && dynamic_cast<TagLib::MPEG::File*>(ref.file()) != nullptr &&
+        ref.audioProperties() == nullptr)
+        return true;
+    const TagLib::AudioProperties* props = ref.audioProperties();
+    return props != nullptr && props->sampleRate() > 0 && props->channels() > 0;
 }
 
 }  // namespace
@@ -220,6 +232,7 @@ std::optional<TagsAndPicture> read_tags_and_picture(const std::filesystem::path&
         if (!ref) return std::nullopt;
         TagsAndPicture out;
         out.tags = tags_of(ref->file());
+        out.audio = has_audio_stream(*ref, file);
         try {
             out.picture = picture_of(ref->file());
         } catch (...) {

@@ -30,10 +30,14 @@ std::optional<RawTags> read_raw_tags(const std::filesystem::path& file);
 // embedded picture; nothing when there is none.
 std::optional<std::string> read_cover_picture(const std::filesystem::path& file);
 
-// Both at once, opening the file only once (the scan's path).
+// Both at once, opening the file only once (the scan's path). `audio` says
+// whether TagLib found an audio stream in the file (a sample rate and
+// channels); a container it accepts may still hold none, such as an empty
+// or made-up WAV or AIFF file.
 struct TagsAndPicture {
     RawTags tags;
     std::optional<std::string> picture;
+    bool audio = false;
 };
 std::optional<TagsAndPicture> read_tags_and_picture(const std::filesystem::path& file);
 

@@ -31,3 +31,22 @@ TEST(Numbers, TruncationAndFloorDivision) {
     EXPECT_EQ(floor_div(7, 2), 3);
     EXPECT_EQ(floor_mod(7, -2), -1);
 }
+
+TEST(Numbers, CountsStopAtTheCeilingInsteadOfOverflowing) {
+    constexpr long long top = kCountCeiling;
+    constexpr long long max = std::numeric_limits<long long>::max();
+    constexpr long long min = std::numeric_limits<long long>::min();
+    struct Case { long long a, b, want; } cases[] = {
+        {50, 25, 75},
+        {-5, 3, -2},
+        {top - 1, 1, top},
+        {top, 1, top},
+        {top, top, top},
+        {max, max, top},      // would overflow
+        {max, 1, top},
+        {min, -1, -top},      // would overflow
+        {min, max, -1},       // in range once added
+        {-top, -top, -top},
+    };
+    for (const auto& c : cases) EXPECT_EQ(add_count(c.a, c.b), c.want) << c.a << " + " << c.b;
+}

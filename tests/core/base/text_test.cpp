@@ -113,6 +113,24 @@ TEST(PyFormat, PlaceholdersAndSpecs) {
     EXPECT_EQ(float_repr(123456789012345.0), "123456789012345.0");
 }
 
+TEST(PyFormat, WidthPrecisionAndCharactersStayWithinBounds) {
+    const TParams params = {{"i", 65}, {"f", 2.5}, {"s", "ab"}};
+    // Up to 1,000 characters are filled; beyond, the text cannot be filled.
+    EXPECT_EQ(format_named("{i:1000}", params)->size(), 1000u);
+    EXPECT_EQ(format_named("{s:.1000}", params), "ab");
+    EXPECT_EQ(format_named("{f:.1000f}", params)->substr(0, 6), "2.5000");
+    for (const char* text : {"{i:1001}", "{i:9999999999}", "{i:999999999}", "{s:.1001}", "{f:.99999999999f}",
+                             "{f:1001.2f}"})
+        EXPECT_FALSE(format_named(text, params)) << text;
+    // A character is taken only where Unicode has one.
+    struct Case { long long code; std::optional<std::string> want; } cases[] = {
+        {65, "A"}, {0x10FFFF, "\U0010FFFF"}, {0x1F3B5, "\U0001F3B5"},
+        {0x110000, std::nullopt}, {-1, std::nullopt}, {0xD800, std::nullopt},
+        {9223372036854775807LL, std::nullopt},
+    };
+    for (const auto& c : cases) EXPECT_EQ(format_named("{c:c}", {{"c", c.code}}), c.want) << c.code;
+}
+
 TEST(MoneyAndFans, FollowTheLanguage) {
     EXPECT_EQ(fmt_money(1234.56), "1.234,56€");
     EXPECT_EQ(fmt_money(-1234.5), "-1.234,50€");

@@ -35,13 +35,19 @@ std::vector<std::string> ids_of(const std::vector<tv::Json>& clubs) {
     return ids;
 }
 
+tv::GigHistoryEntry gig_at(const char* venue_id) {
+    tv::GigHistoryEntry g;
+    g.venue_id = venue_id;
+    return g;
+}
+
 void write_custom_clubs(const tv::Json& list) { tv::write_json_file(tv::userdata_path("custom_clubs.json"), list); }
 
 tv::Player club_goer(int stage, double reputation, int gigs, int berlin_rep = 0) {
     tv::Player p("Kim", "#fff");
     p.stage = stage;
     p.reputation = reputation;
-    for (int i = 0; i < gigs; ++i) p.gig_history.push_back(tv::Json{{"venue_id", "somewhere"}});
+    for (int i = 0; i < gigs; ++i) p.gig_history.push_back(gig_at("somewhere"));
     if (berlin_rep > 0) {
         p.city_rep.emplace();
         p.city_rep->add("berlin", berlin_rep);
@@ -160,14 +166,14 @@ TEST(ResidentChance, WeighsMixtapeCityReputationReputationAndGigsAtTheClub) {
     };
     for (const Case& c : std::vector<Case>{{1, 42}, {7, 55}, {10, 55}}) {
         tv::Player q = p;
-        for (int i = 0; i < c.gigs; ++i) q.gig_history.push_back(tv::Json{{"venue_id", "hafen_custom"}});
-        q.gig_history.push_back(tv::Json{{"venue_id", "elsewhere"}});
+        for (int i = 0; i < c.gigs; ++i) q.gig_history.push_back(gig_at("hafen_custom"));
+        q.gig_history.push_back(gig_at("elsewhere"));
         EXPECT_EQ(tv::calc_resident_chance(q, hamburg_club, mt), c.chance) << c.gigs;  // 40 + 2.25 rounds to 42
     }
     // A built-in club has no city: Berlin's reputation counts.
     p.reputation = 100;
     mt.score = 100;
-    for (int i = 0; i < 7; ++i) p.gig_history.push_back(tv::Json{{"venue_id", "kiezkeller"}});
+    for (int i = 0; i < 7; ++i) p.gig_history.push_back(gig_at("kiezkeller"));
     EXPECT_EQ(tv::calc_resident_chance(p, kiez, mt), 95);  // 35 + 27 + 20 + 15 capped
     // A result kept as a record without a score counts as 0.
     EXPECT_EQ(tv::calc_resident_chance(p, kiez, tv::Json::object()), 62);

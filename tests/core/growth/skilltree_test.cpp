@@ -207,7 +207,10 @@ TEST(SkillUnlock, BerghainResidencyNeedsThreeGreatNightsThere) {
     Player p = with_skills({"resident_status"}, 7);
     p.city_rep = CityReputation{};
     auto gig = [](const char* venue, const char* result) {
-        return Json{{"venue_id", venue}, {"result", result}};
+        GigHistoryEntry g;
+        g.venue_id = venue;
+        g.result = result;
+        return g;
     };
     p.gig_history = {gig("berghain", "GREAT"), gig("berghain", "GREAT"), gig("berghain", "OK"),
                      gig("tresor", "GREAT")};

@@ -19,8 +19,8 @@ std::vector<std::string> stops_of(const Route& r) {
     return out;
 }
 
-Json accepted_offer(const std::string& city, int week, bool accepted = true) {
-    return Json{{"id", "o1"}, {"city_id", city}, {"week", week}, {"accepted", accepted}};
+BookingOffer accepted_offer(const std::string& city, int week, bool accepted = true) {
+    return BookingOffer::from_dict(Json{{"id", "o1"}, {"city_id", city}, {"week", week}, {"accepted", accepted}});
 }
 
 }  // namespace
@@ -151,13 +151,13 @@ TEST(TravelPlans, WarningsForGigsNoJourneyReachesInTime) {
             EXPECT_EQ(w[0].gig_week, 12);
             EXPECT_EQ(w[0].weeks_left, 2);
             EXPECT_FALSE(w[0].urgent);
-            EXPECT_EQ(w[0].offer["id"], "o1");
+            EXPECT_EQ(w[0].offer.id, "o1");
         }
     }
 
     Player p("Anna", "#FA4C29");
     p.booking_offers = {accepted_offer("berlin", 11), accepted_offer("koeln", 11, false),
-                        Json{{"accepted", true}},  // no city: Berlin, where the player is
+                        BookingOffer::from_dict(Json{{"accepted", true}}),  // no city: Berlin, where the player is
                         accepted_offer("paris", 11)};
     const auto w = get_travel_warning(p, 10);
     ASSERT_EQ(w.size(), 1u);

@@ -492,3 +492,37 @@ TEST(MusicCatalog, CatalogueReaderAgreesWithTheGeneralParserOnRandomDocuments) {
     EXPECT_GT(accepted, 800);  // the damage must not make every document trivial to refuse
     EXPECT_GT(refused, 300);
 }
+
+// The kept file is handed out itself, and the style list and search texts
+// made from it follow every new parse.
+TEST(MusicCatalog, SharedCatalogueIsTheKeptFileAndFollowsAChange) {
+    EXPECT_EQ(shared_catalog(), nullptr);
+
+    Json entries = Json::array();
+    entries.push_back(track("Nacht", "Kalt", "Deep House"));
+    entries.push_back(track("Tag", "Warm", "Techno"));
+    write_text(dump_json(catalogue_of(entries)));
+    // An hour old, so the module trusts its kept copy.
+    const auto settle = [] {
+        const auto old = fs::file_time_type::clock::now() - std::chrono::hours(1);
+        fs::last_write_time(catalog_path(), old);
+    };
+    settle();
+    const std::shared_ptr<const Json> first = shared_catalog();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(shared_catalog().get(), first.get());  // no copy
+    EXPECT_EQ((*first)["entries"].size(), 2u);
+
+    entries.push_back(track("Morgen", "Hell", "Minimal"));
+    entries[0]["title"] = "NACHTS";
+    write_text(dump_json(catalogue_of(entries)));
+    settle();
+    EXPECT_EQ((*first)["entries"].size(), 2u);  // a held copy stays as it was
+    const auto second = shared_catalog();
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ((*second)["entries"].size(), 3u);
+    EXPECT_EQ(get_catalog_genres(), (std::vector<std::string>{"Deep House", "Minimal", "Techno"}));
+    EXPECT_EQ(titles(get_catalog_tracks(50, "nachts")), std::vector<std::string>{"NACHTS"});
+    EXPECT_EQ(titles(get_catalog_tracks(50, "hell", "minimal")), std::vector<std::string>{"Morgen"});
+    EXPECT_TRUE(get_catalog_tracks(50, "warm", "house").empty());
+}

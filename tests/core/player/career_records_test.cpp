@@ -333,7 +333,9 @@ TEST(SavedCareerRecords, WrongKindAndMissingFieldsReadAsTheirDefaults) {
         SCOPED_TRACE("RemixOffer");
         expect_fields_read_as(open_offer(), {
             {"orig_bpm", Json("fast"), 128},
-            {"streams_earned", Json(-3.5), -3},
+            {"streams_earned", Json(3.5), 3},
+            // A count the game never makes negative keeps its default.
+            {"streams_earned", Json(-3.5), 0},
             {"streaming_pct", std::nullopt, 15},
             {"style", Json(nullptr), "Techno"},
         });

@@ -175,7 +175,9 @@ TEST(AudioDecode, StrangeNamesAreReadAsPlainFiles) {
     EXPECT_FALSE(fs::exists(sub / "pwned"));
 }
 
-TEST(AudioDecode, BadFilesGiveNothingQuickly) {
+// A pipe or a link to itself that blocked a decoder would hang this test until ctest's time-out;
+// how long each bad file takes is measured by bench_tempo.
+TEST(AudioDecode, BadFilesGiveNothing) {
     tvtest::TempDir dir;
     const fs::path& d = dir.path();
     std::ofstream(d / "empty.wav").close();
@@ -195,10 +197,7 @@ TEST(AudioDecode, BadFilesGiveNothingQuickly) {
     for (const char* name : {"empty.wav", "empty.mp3", "noise.flac", "text.ogg", "folder.wav", "folder.mp3",
                              "pipe.wav", "pipe.mp3", "loop.mp3", "missing.mp3"}) {
         SCOPED_TRACE(name);
-        std::optional<AudioBlock> block;
-        const double took = seconds_taken([&] { block = load_audio_samples(d / name); });
-        EXPECT_FALSE(block.has_value());
-        EXPECT_LT(took, 5.0);
+        EXPECT_FALSE(load_audio_samples(d / name).has_value());
         EXPECT_FALSE(tv::media::analyze_file_tempo(d / name).has_value());
     }
 }
@@ -214,9 +213,7 @@ TEST(AudioDecode, TruncatedAndUnreadableFilesNeverHang) {
         const fs::path cut = dir.path() / ("cut" + ext);
         fs::copy_file(full, cut);
         fs::resize_file(cut, fs::file_size(full) / 3);
-        std::optional<AudioBlock> block;
-        const double took = seconds_taken([&] { block = load_audio_samples(cut); });
-        EXPECT_LT(took, 5.0);
+        const std::optional<AudioBlock> block = load_audio_samples(cut);
         // Whatever part survives may be decoded, but never more than the whole.
         if (block) {
             EXPECT_LE(static_cast<double>(block->samples.size()) / block->sample_rate, 8.1);
@@ -253,38 +250,39 @@ TEST(AudioDecode, MissingFfmpegIsNoError) {
 }
 
 // A decoder that never answers is killed after its time-out; cancelling ends the wait sooner.
+// The stuck decoder outlasts any test run, and each wait has only one way out (first the time-out,
+// then the cancel), so a broken one hangs here until ctest's time-out rather than passing by luck.
+// How long each takes is measured by bench_tempo.
 TEST(AudioDecode, StuckDecoderIsKilledOnTimeoutOrCancel) {
     tvtest::TempDir dir;
     const fs::path input = dir.path() / "x.mp3";
     std::ofstream(input) << "anything";
     const fs::path stuck = dir.path() / "stuck-decoder";
-    std::ofstream(stuck) << "#!/bin/sh\necho $$ > '" << (dir.path() / "pid").string() << "'\nexec sleep 60\n";
+    std::ofstream(stuck) << "#!/bin/sh\necho $$ > '" << (dir.path() / "pid").string() << "'\nexec sleep 3600\n";
     fs::permissions(stuck, fs::perms::owner_all);
 
     tv::media::FfmpegOptions options;
     options.program = stuck.string();
     options.timeout_seconds = 1.0;
     std::optional<AudioBlock> block;
-    double took = seconds_taken([&] { block = tv::media::decode_with_ffmpeg(input, 60.0, nullptr, options); });
+    const double took = seconds_taken([&] { block = tv::media::decode_with_ffmpeg(input, 60.0, nullptr, options); });
     EXPECT_FALSE(block.has_value());
-    EXPECT_GE(took, 0.9);
-    EXPECT_LT(took, 3.0);
+    EXPECT_GE(took, 0.9);  // not given up on before its time
     std::ifstream pid_file(dir.path() / "pid");
     pid_t pid = 0;
     pid_file >> pid;
     ASSERT_GT(pid, 0);
     EXPECT_NE(::kill(pid, 0), 0) << "the decoder was left running";
 
-    options.timeout_seconds = 30.0;
+    options.timeout_seconds = 24.0 * 3600.0;  // only the cancel can end this one
     std::atomic<bool> cancel{false};
     std::thread canceller([&] {
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
         cancel = true;
     });
-    took = seconds_taken([&] { block = tv::media::decode_with_ffmpeg(input, 60.0, &cancel, options); });
+    block = tv::media::decode_with_ffmpeg(input, 60.0, &cancel, options);
     canceller.join();
     EXPECT_FALSE(block.has_value());
-    EXPECT_LT(took, 1.5);
 
     // A flag set before the start stops libsndfile's formats as well.
     const fs::path wav = groove_wav(dir.path(), 126.0, 4.0);

@@ -1,0 +1,166 @@
+// A rival's week over a 10,000-track catalogue with covers (the parse kept
+// from before), 52 seeded weeks per profile: each week's time, its median
+// and its slowest, in wall-clock and in the thread's own CPU time (on a busy
+// machine a week that loses the processor shows a whole scheduler tick in
+// wall-clock time alone). And the catalogue's style query that the record
+// purchases make every week.
+
+#include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/base/random.hpp"
+#include "core/game/booking.hpp"
+#include "core/game/game_state.hpp"
+#include "core/game/week_result.hpp"
+#include "core/music/music_catalog.hpp"
+#include "core/rivals/rival_turn.hpp"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+char g_home[] = "/tmp/tonvelar-rivals-bench-XXXXXX";  // plain storage: still there for the exit handler
+
+// A temporary home holding a 10,000-track catalogue as the scanner writes
+// it, every track with an 80 x 80 cover, an hour old so the parse is kept.
+void make_home() {
+    static const bool made = [] {
+        if (::mkdtemp(g_home) == nullptr) std::abort();
+        ::setenv("HOME", g_home, 1);  // never the real home
+        std::atexit([] {
+            std::error_code ec;
+            fs::remove_all(g_home, ec);
+        });
+        static const char b64[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+        std::vector<std::string> covers;
+        uint32_t s = 4242u;
+        for (int k = 0; k < 300; ++k) {
+            std::string c = "iVBORw0KGgo";
+            for (int i = 0; i < 6000; ++i) {
+                s = s * 1664525u + 1013904223u;
+                c += b64[s >> 26];
+            }
+            covers.push_back(c + "==");
+        }
+        // The profiles' own genres among the styles, so every profile finds
+        // records of its preferred style.
+        const char* styles[] = {"Techno",     "Deep House",     "Minimal Techno", "Hard Techno", "Tech House",
+                                "Dub Techno", "Melodic Techno", "Afro House",     "Acid Techno", "House"};
+        tv::MusicCatalog cat;
+        cat.scan_dir = "/music";
+        for (int i = 0; i < 10000; ++i) {
+            tv::CatalogTrack t;
+            t.title = "Track number " + std::to_string(i);
+            t.artist = "Artist " + std::to_string(i % 300);
+            t.label = "Label " + std::to_string(i % 40);
+            t.year = std::to_string(2000 + i % 25);
+            t.style = styles[i % 10];
+            t.genre = "Electronic";
+            t.bpm = 120 + i % 30 + 0.5;
+            t.energy = 0.6 + (i % 40) / 100.0;
+            t.hype = 0.6 + (i % 41) / 100.0;
+            t.price = i % 7 == 0 ? 0.0 : 7.99 + i % 17;
+            t.cover_b64 = covers[static_cast<size_t>(i) % covers.size()];
+            t.id = std::to_string(10000000 + i);
+            cat.entries.push_back(std::move(t));
+        }
+        cat.total_found = cat.total_files = 10000;
+        tv::save_catalog(cat);
+        struct timespec times[2];
+        clock_gettime(CLOCK_REALTIME, &times[0]);
+        times[0].tv_sec -= 3600;
+        times[1] = times[0];
+        utimensat(AT_FDCWD, tv::catalog_path().c_str(), times, 0);
+        benchmark::DoNotOptimize(tv::shared_catalog());  // parsed once, before any timing
+        return true;
+    }();
+    (void)made;
+}
+
+double thread_cpu_ms() {
+    struct timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) / 1e6;
+}
+
+// One season of one profile: 52 weeks, each with fresh offers and money to
+// spend, so every step that can run does. Reports each week's median and
+// slowest time.
+void BM_RivalWeek(benchmark::State& state) {
+    make_home();
+    static const char* profiles[] = {"networker", "producer", "grinder"};
+    const std::string profile = profiles[state.range(0)];
+    state.SetLabel(profile);
+    std::vector<double> week_ms;
+    std::vector<double> week_cpu_ms;
+    for (auto _ : state) {
+        tv::set_rng(std::make_shared<tv::SystemRandom>(1000 + static_cast<uint64_t>(state.range(0))));
+        tv::GameState gs;
+        gs.setup_players({"Anna"}, 3, "normal");
+        std::string name;
+        for (const auto& [n, ai] : gs.ai_controllers)
+            if (ai.profile == profile) name = n;
+        tv::Player& rival = gs.ai_controllers.at(name).player(gs);
+        rival.software.push_back("ableton_intro");
+        week_ms.clear();
+        week_cpu_ms.clear();
+        for (int week = 1; week <= 52; ++week) {
+            gs.current_week = week;
+            rival.money = std::max(rival.money, 1500.0);
+            rival.skill_points_earned += 1;
+            for (tv::BookingOffer& o : tv::generate_booking_offers(gs, rival)) rival.booking_offers.push_back(o);
+            tv::WeekResult res;
+            const double cpu_start = thread_cpu_ms();
+            const auto start = std::chrono::steady_clock::now();
+            tv::execute_turn(gs, name, &res);
+            const auto end = std::chrono::steady_clock::now();
+            week_cpu_ms.push_back(thread_cpu_ms() - cpu_start);
+            week_ms.push_back(std::chrono::duration<double, std::milli>(end - start).count());
+            benchmark::DoNotOptimize(res);
+        }
+    }
+    std::sort(week_ms.begin(), week_ms.end());
+    std::sort(week_cpu_ms.begin(), week_cpu_ms.end());
+    state.counters["median_ms"] = week_ms[week_ms.size() / 2];
+    state.counters["max_ms"] = week_ms.back();
+    state.counters["median_cpu_ms"] = week_cpu_ms[week_cpu_ms.size() / 2];
+    state.counters["max_cpu_ms"] = week_cpu_ms.back();
+}
+BENCHMARK(BM_RivalWeek)->DenseRange(0, 2)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The purchases' style query: a style taking a fifth of the catalogue, and
+// one ("House") that matches three styles by containment.
+void BM_CatalogStyleQuery(benchmark::State& state) {
+    make_home();
+    tv::set_rng(std::make_shared<tv::SystemRandom>(7));
+    const std::string style = state.range(0) == 0 ? "Techno" : "House";
+    state.SetLabel(style);
+    for (auto _ : state) {
+        auto tracks = tv::get_catalog_tracks(50, "", style);
+        benchmark::DoNotOptimize(tracks.data());
+    }
+}
+BENCHMARK(BM_CatalogStyleQuery)->DenseRange(0, 1)->Unit(benchmark::kMicrosecond);
+
+void BM_CatalogGenres(benchmark::State& state) {
+    make_home();
+    for (auto _ : state) {
+        auto genres = tv::get_catalog_genres();
+        benchmark::DoNotOptimize(genres.data());
+    }
+}
+BENCHMARK(BM_CatalogGenres)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

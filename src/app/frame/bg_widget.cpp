@@ -1,0 +1,49 @@
+#include "app/frame/bg_widget.hpp"
+
+#include <QPainter>
+#include <QPixmap>
+
+#include <optional>
+
+#include "app/frame/crash_guard.hpp"
+#include "app/frame/theme.hpp"
+#include "core/base/paths.hpp"
+
+namespace tv::ui {
+
+namespace {
+// Decoded once and held for the run; while the file is missing, every paint
+// looks for it again.
+std::optional<QPixmap> g_picture;
+
+const QPixmap* picture() {
+    if (!g_picture) {
+        QPixmap p(q(asset_path("game_bg.png").string()));
+        if (p.isNull()) return nullptr;
+        g_picture = p;
+    }
+    return &*g_picture;
+}
+}  // namespace
+
+BgWidget::BgWidget(QWidget* parent) : QWidget(parent) {
+    setStyleSheet("background: transparent;");
+}
+
+void BgWidget::forget_picture() { g_picture.reset(); }
+
+void BgWidget::paintEvent(QPaintEvent*) {
+    guard("BgWidget.paintEvent", [&] {
+        QPainter painter(this);
+        const QPixmap* pic = picture();
+        if (!pic) {
+            painter.fillRect(rect(), QColor(pal().BG));
+            return;
+        }
+        const QPixmap scaled = pic->scaled(size(), Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+        painter.drawPixmap((width() - scaled.width()) / 2, (height() - scaled.height()) / 2, scaled);
+        painter.fillRect(rect(), QColor(6, 6, 14, 60));
+    });
+}
+
+}  // namespace tv::ui

@@ -1,0 +1,150 @@
+#include "app/frame/eula_dialog.hpp"
+
+#include <QCheckBox>
+#include <QDesktopServices>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include "app/frame/crash_guard.hpp"
+#include "app/frame/kit.hpp"
+#include "app/frame/scale.hpp"
+#include "app/frame/theme.hpp"
+#include "core/base/config_files.hpp"
+#include "core/base/lang.hpp"
+#include "core/content/palette.hpp"
+#include "media/scan/cover_loader.hpp"
+
+namespace tv::ui {
+
+namespace {
+QString fixed(std::string_view c) { return QString::fromLatin1(c.data(), qsizetype(c.size())); }
+
+QPushButton* link_button(const QString& text, const QString& url) {
+    auto* b = new QPushButton(btn_text(text));
+    b->setFlat(true);
+    b->setCursor(Qt::PointingHandCursor);
+    b->setStyleSheet(QString("QPushButton { color: %1; font-size: %2px; text-decoration: underline;"
+                             " text-align: left; background: transparent; border: none; padding: 0; }\n"
+                             "QPushButton:hover { color: %3; }")
+                         .arg(fixed(palette::CYAN))
+                         .arg(sc(12))
+                         .arg(fixed(palette::WHITE)));
+    QObject::connect(b, &QPushButton::clicked, b,
+                     guarded("EulaDialog.link", [url](bool) { QDesktopServices::openUrl(QUrl(url)); }));
+    return b;
+}
+}  // namespace
+
+QString EulaDialog::terms_url() { return q(media::cover_loader_settings().publisher_site + "/eula"); }
+
+QString EulaDialog::privacy_url() { return q(media::cover_loader_settings().publisher_site + "/datenschutz"); }
+
+EulaDialog::EulaDialog(QWidget* parent) : QDialog(parent) {
+    setModal(true);
+    setWindowTitle(q(t("eula_title")));
+    setMinimumSize(660, 520);
+    resize(660, 540);
+    setStyleSheet(QString("QDialog { background: %1; color: %2; font-family: \"%3\"; }")
+                      .arg(fixed(palette::BG2), fixed(palette::WHITE), pal().FONT_FAMILY));
+
+    auto* col = new QVBoxLayout(this);
+    col->setContentsMargins(28, 24, 28, 20);
+    col->setSpacing(14);
+    col->addWidget(make_label(q(t("eula_title")), fixed(palette::ORANGE), 15, true));
+    col->addWidget(make_sep(fixed(palette::ORANGE)));
+
+    auto* scroll = new QScrollArea;
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setMinimumHeight(160);
+    scroll->setStyleSheet("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; border: none; }");
+    // Rich text only for the line height; the text itself is escaped.
+    QString html = q(t("eula_body")).toHtmlEscaped();
+    html.replace("\n", "<br>");
+    auto* body = new QLabel("<div style=\"line-height: 150%;\">" + html + "</div>");
+    body->setObjectName("eula_body");
+    body->setWordWrap(true);
+    body->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+    body->setTextFormat(Qt::RichText);
+    body->setStyleSheet(QString("color: %1; font-size: %2px; padding: 4px; background: transparent;")
+                            .arg(fixed(palette::GRAY3))
+                            .arg(sc(12)));
+    scroll->setWidget(body);
+    col->addWidget(scroll, 1);
+
+    auto* links = new QVBoxLayout;
+    links->setSpacing(4);
+    eula_link = link_button(q(t("eula_link_eula")), terms_url());
+    privacy_link = link_button(q(t("eula_link_privacy")), privacy_url());
+    links->addWidget(eula_link);
+    links->addWidget(privacy_link);
+    col->addLayout(links);
+
+    checkbox = new QCheckBox(q(t("eula_checkbox")));
+    checkbox->setStyleSheet(
+        QString("QCheckBox { color: %1; font-size: %2px; background: transparent; spacing: 8px; }\n"
+                "QCheckBox::indicator { width: 14px; height: 14px; border: 1px solid %3; background: %4; }\n"
+                "QCheckBox::indicator:checked { background: %5; border-color: %5; }")
+            .arg(fixed(palette::WHITE))
+            .arg(sc(12))
+            .arg(fixed(palette::GRAY3), fixed(palette::PANEL), fixed(palette::ORANGE)));
+    col->addWidget(checkbox);
+
+    error_lbl = new QLabel(q(t("eula_not_accepted")));
+    error_lbl->setWordWrap(true);
+    error_lbl->setStyleSheet(
+        QString("color: %1; font-size: %2px; background: transparent;").arg(fixed(palette::RED)).arg(sc(11)));
+    error_lbl->hide();
+    col->addWidget(error_lbl);
+
+    auto* row = new QHBoxLayout;
+    decline_btn = new QPushButton(btn_text(q(t("eula_decline_btn"))));
+    decline_btn->setFixedHeight(40);
+    decline_btn->setStyleSheet(QString("QPushButton { background: %1; color: %2; border: 2px solid %2; border-radius: 4px;"
+                                       " font-size: %3px; font-weight: bold; }\n"
+                                       "QPushButton:hover { background: %2; color: black; }")
+                                   .arg(fixed(palette::PANEL), fixed(palette::GRAY3))
+                                   .arg(sc(12)));
+    accept_btn = new QPushButton(btn_text(q(t("eula_accept_btn"))));
+    accept_btn->setFixedHeight(40);
+    accept_btn->setStyleSheet(QString("QPushButton { background: %1; color: %2; border: 2px solid %2; border-radius: 4px;"
+                                      " font-size: %3px; font-weight: bold; }\n"
+                                      "QPushButton:hover { background: %2; color: black; }")
+                                  .arg(fixed(palette::PANEL), fixed(palette::ORANGE))
+                                  .arg(sc(13)));
+    accept_btn->setDefault(true);
+    row->addWidget(decline_btn, 1);
+    row->addWidget(accept_btn, 1);
+    col->addLayout(row);
+
+    connect(decline_btn, &QPushButton::clicked, this, guarded("EulaDialog.decline", [this](bool) { reject(); }));
+    connect(accept_btn, &QPushButton::clicked, this, guarded("EulaDialog.accept", [this](bool) { on_accept(); }));
+
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
+    }
+}
+
+void EulaDialog::on_accept() {
+    if (!checkbox->isChecked()) {
+        error_lbl->show();
+        return;
+    }
+    update_home_config(Json{{"eula_accepted", true}});
+    accept();
+}
+
+bool maybe_show_eula_dialog(QWidget* parent) {
+    if (home_config_flag("eula_accepted")) return true;
+    EulaDialog dlg(parent);
+    return dlg.exec() == QDialog::Accepted;
+}
+
+}  // namespace tv::ui

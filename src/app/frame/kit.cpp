@@ -1,0 +1,122 @@
+#include "app/frame/kit.hpp"
+
+#include <QCursor>
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+
+#include "app/frame/crash_guard.hpp"
+#include "app/frame/scale.hpp"
+#include "app/frame/theme.hpp"
+#include "core/base/lang.hpp"
+#include "core/base/utf8.hpp"
+#include "core/economy/harmony.hpp"
+
+namespace tv::ui {
+
+namespace {
+QString or_default(const QString& c, const QString& fallback) { return c.isEmpty() ? fallback : c; }
+
+void connect_click(QPushButton* b, std::function<void()> callback) {
+    if (!callback) return;
+    QObject::connect(b, &QPushButton::clicked, b, guarded("button", [cb = std::move(callback)](bool) { cb(); }));
+}
+}  // namespace
+
+QString btn_text(const QString& text) {
+    QString out = text;
+    out.replace('&', "&&");
+    return out;
+}
+
+QLabel* make_label(const QString& text, const QString& color, int size, bool bold, bool wrap) {
+    auto* l = new QLabel(text);
+    l->setStyleSheet(QString("color: %1; font-size: %2px; font-weight: %3; font-family: \"Courier New\";"
+                             " background: transparent;")
+                         .arg(or_default(color, pal().WHITE))
+                         .arg(sc(size))
+                         .arg(bold ? "bold" : "normal"));
+    l->setWordWrap(wrap);
+    return l;
+}
+
+QFrame* make_sep(const QString& color, bool vertical) {
+    auto* f = new QFrame;
+    if (vertical)
+        f->setFixedWidth(1);
+    else
+        f->setFixedHeight(1);
+    f->setStyleSheet(QString("background: %1; border: none;").arg(or_default(color, pal().BORDER)));
+    return f;
+}
+
+QLabel* section_label(const QString& text, const QString& color) {
+    auto* l = new QLabel(text);
+    l->setStyleSheet(QString("color: %1; font-size: 13px; font-family: \"%2\"; background: transparent;")
+                         .arg(or_default(color, pal().GRAY2), pal().FONT_FAMILY));
+    return l;
+}
+
+QLabel* value_label(const QString& text, const QString& color, bool bold) {
+    auto* l = new QLabel(text);
+    l->setStyleSheet(QString("color: %1; font-size: 13px; font-weight: %2; font-family: \"%3\";"
+                             " background: transparent;")
+                         .arg(or_default(color, pal().WHITE), bold ? QStringLiteral("bold") : QStringLiteral("normal"),
+                              pal().FONT_FAMILY));
+    return l;
+}
+
+QPushButton* orange_btn(const QString& text, std::function<void()> callback, const QString& padding) {
+    const ThemePalette& c = pal();
+    auto* b = new QPushButton(btn_text(text));
+    b->setCursor(Qt::PointingHandCursor);
+    b->setStyleSheet(QString("QPushButton { background: %1; color: %2; border: 1px solid %3; border-radius: 3px;"
+                             " padding: %4; font-weight: bold; font-family: \"%5\"; }\n"
+                             "QPushButton:hover { background: %3; }\n"
+                             "QPushButton:disabled { background: %6; color: %7; border-color: %7; }")
+                         .arg(c.ORANGE2, c.WHITE, c.ORANGE, padding, c.FONT_FAMILY, c.PANEL, c.GRAY));
+    connect_click(b, std::move(callback));
+    return b;
+}
+
+QPushButton* dark_btn(const QString& text, std::function<void()> callback) {
+    const ThemePalette& c = pal();
+    auto* b = new QPushButton(btn_text(text));
+    b->setCursor(Qt::PointingHandCursor);
+    b->setStyleSheet(QString("QPushButton { background: %1; color: %2; border: 1px solid %3; border-radius: 3px;"
+                             " padding: 5px 12px; font-family: \"%4\"; font-size: 12px; }\n"
+                             "QPushButton:hover { background: #222236; border-color: %5; color: %5; }")
+                         .arg(c.PANEL2, c.WHITE, c.BORDER, c.FONT_FAMILY, c.ORANGE));
+    connect_click(b, std::move(callback));
+    return b;
+}
+
+QLabel* _key_badge(const Json& track, double skill_djing, bool has_harmonic_mix) {
+    const std::string raw = get_key_for_track(track);
+    const std::string code = utf8::to_upper(raw);
+    // A Camelot code is 1..12 followed by A (minor) or B (major).
+    bool camelot = code.size() >= 2 && code.size() <= 3 && (code.back() == 'A' || code.back() == 'B');
+    if (camelot) {
+        const std::string num = code.substr(0, code.size() - 1);
+        camelot = num.find_first_not_of("0123456789") == std::string::npos && num[0] != '0' &&
+                  std::stoi(num) >= 1 && std::stoi(num) <= 12;
+    }
+    if (!camelot) return nullptr;
+    if (!has_harmonic_mix && skill_djing < 30) return nullptr;
+    const QString color = code.back() == 'A' ? "#00BFFF" : "#00CC88";
+    std::string text = code;
+    if (has_harmonic_mix && skill_djing >= 60)
+        text = key_label(code, 60);
+    else if (has_harmonic_mix && skill_djing >= 30)
+        text = key_label(code, 30);
+    auto* l = new QLabel(q(text));
+    l->setStyleSheet(QString("color: %1; font-weight: bold; font-size: %2px; font-family: \"%3\";"
+                             " background: #050510; border: 1px solid %1; border-radius: 2px; padding: 0 3px;")
+                         .arg(color)
+                         .arg(sc(9))
+                         .arg(pal().FONT_FAMILY));
+    l->setToolTip(q(t("key_badge_tooltip", {{"code", code}})));
+    return l;
+}
+
+}  // namespace tv::ui

@@ -1,0 +1,312 @@
+#include "app/frame/main_window.hpp"
+
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QShortcut>
+#include <QStackedWidget>
+#include <QTextEdit>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <cstdlib>
+#include <type_traits>
+
+#include "app/frame/crash_guard.hpp"
+#include "app/frame/eula_dialog.hpp"
+#include "app/frame/exit_dialog.hpp"
+#include "app/frame/footer_bar.hpp"
+#include "app/frame/menu_screen.hpp"
+#include "app/frame/nav_bar.hpp"
+#include "app/frame/tab_factory.hpp"
+#include "app/frame/theme.hpp"
+#include "app/frame/top_bar.hpp"
+#include "app/frame/tutorial_dialog.hpp"
+#include "core/base/lang.hpp"
+#include "core/base/record_fields.hpp"
+
+namespace tv::ui {
+
+namespace {
+std::function<void(int)>& exit_hook() {
+    static std::function<void(int)> hook = [](int code) { std::exit(code); };
+    return hook;
+}
+
+// A remix request, as a plain record or as its own type.
+template <class R>
+std::string remix_status(const R& request) {
+    if constexpr (std::is_same_v<R, Json>)
+        return rec::text(request, "status", "");
+    else
+        return request.status;
+}
+
+bool is_text_input(QWidget* w) {
+    return qobject_cast<QLineEdit*>(w) || qobject_cast<QTextEdit*>(w) || qobject_cast<QPlainTextEdit*>(w) ||
+           qobject_cast<QAbstractSpinBox*>(w);
+}
+}  // namespace
+
+void TonvelarApp::set_exit_hook(std::function<void(int)> hook) {
+    exit_hook() = hook ? std::move(hook) : [](int code) { std::exit(code); };
+}
+
+TonvelarApp::TonvelarApp(QWidget* parent) : QMainWindow(parent) {
+    setWindowTitle(q(t("app_title")));
+    resize(1280, 800);
+    setMinimumSize(1024, 700);
+
+    gs = std::make_unique<GameState>();
+
+    auto* central = new QWidget;
+    central->setObjectName("central");
+    auto* col = new QVBoxLayout(central);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(0);
+    topbar = new TopBar;
+    stack = new QStackedWidget;
+    navbar = new NavBar;
+    footer = new FooterBar;
+    col->addWidget(topbar);
+    col->addWidget(stack, 1);
+    col->addWidget(navbar);
+    col->addWidget(footer);
+    setCentralWidget(central);
+
+    connect(topbar, &TopBar::sig_tutorial, this, guarded("TonvelarApp._restart_tutorial", [this] { _restart_tutorial(); }));
+    connect(navbar, &NavBar::sig_tab, this,
+            guarded("TonvelarApp.switch_tab", [this](const QString& id) { switch_tab(id.toStdString()); }));
+    connect(footer, &FooterBar::sig_end_week, this, guarded("TonvelarApp._end_week", [this] { _end_week(); }));
+    connect(footer, &FooterBar::sig_save, this, guarded("TonvelarApp._save_dialog", [this] { _save_dialog(); }));
+    connect(footer, &FooterBar::sig_stats, this, guarded("TonvelarApp._show_stats", [this] { _show_stats(); }));
+    connect(footer, &FooterBar::sig_exit, this, guarded("TonvelarApp._exit_to_menu", [this] { _exit_to_menu(); }));
+    topbar->hide();
+    navbar->hide();
+    footer->hide();
+
+    if (!_maybe_show_eula_dialog()) {
+        exit_hook()(0);
+        return;
+    }
+    _show_menu();
+    _setup_shortcuts();
+}
+
+TonvelarApp::~TonvelarApp() = default;
+
+bool TonvelarApp::_maybe_show_eula_dialog() { return maybe_show_eula_dialog(this); }
+
+bool TonvelarApp::playing() const { return gs && gs->phase == "playing"; }
+
+void TonvelarApp::_setup_shortcuts() {
+    static const std::pair<Qt::Key, const char*> letters[] = {
+        {Qt::Key_W, "plan"},     {Qt::Key_B, "booking"},  {Qt::Key_S, "shop"},  {Qt::Key_P, "produktion"},
+        {Qt::Key_D, "dashboard"}, {Qt::Key_N, "netzwerk"}, {Qt::Key_F, "finanzen"}, {Qt::Key_T, "tour"},
+        {Qt::Key_L, "label"},    {Qt::Key_R, "remix"},    {Qt::Key_A, "achievements"}, {Qt::Key_M, "markt"}};
+    for (const auto& [key, tab] : letters) {
+        auto* s = new QShortcut(QKeySequence(key), this);
+        s->setContext(Qt::WindowShortcut);
+        const std::string id = tab;
+        connect(s, &QShortcut::activated, this, guarded("TonvelarApp.shortcut", [this, id] {
+                    // A letter belongs to a text field, and to nothing while a
+                    // dialog is open.
+                    if (!playing() || QApplication::activeModalWidget()) return;
+                    if (is_text_input(QApplication::focusWidget())) return;
+                    switch_tab(id);
+                }));
+    }
+    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+        auto* s = new QShortcut(QKeySequence(key), this);
+        s->setContext(Qt::WindowShortcut);
+        connect(s, &QShortcut::activated, this, guarded("TonvelarApp.return", [this] {
+                    if (!gs || QApplication::activeModalWidget()) return;
+                    _end_week_if_no_input();
+                }));
+    }
+}
+
+void TonvelarApp::_end_week_if_no_input() {
+    if (is_text_input(QApplication::focusWidget())) return;
+    if (playing()) _end_week();
+}
+
+void TonvelarApp::switch_tab(const std::string& tab_id, bool force, std::optional<std::string> sub_tab) {
+    _pending_sub_tab = std::move(sub_tab);
+    if (_active_tab == tab_id && !force) {
+        _render_tab(tab_id);
+        return;
+    }
+    _active_tab = tab_id;
+    navbar->set_active(tab_id);
+    _render_tab(tab_id);
+}
+
+void TonvelarApp::_render_tab(const std::string& tab_id) {
+    // Deleted later: the page whose button led here is still on the stack.
+    while (stack->count() > 0) {
+        QWidget* old = stack->widget(0);
+        stack->removeWidget(old);
+        old->hide();
+        old->deleteLater();
+    }
+    Player* p = gs ? gs->current_player() : nullptr;
+    if (!p) return;
+    QWidget* page = make_tab(tab_id, *p, *gs, *this);
+    stack->addWidget(page);
+    stack->setCurrentWidget(page);
+    _clear_badge(tab_id, *p);
+}
+
+void TonvelarApp::_update_badges(Player& p) {
+    std::map<std::string, QString> badges;
+    long long unseen = 0;
+    for (const BookingOffer& offer : p.booking_offers)
+        if (!offer.seen) ++unseen;
+    if (unseen >= 1) badges["booking"] = QString::fromUtf8("● ") + QString::number(unseen);
+    // Only requests that came after the last visit count: an old request that
+    // expired must not hide a new open one.
+    for (size_t i = static_cast<size_t>(std::max(0, p._remix_seen)); i < p.pending_remixes.size(); ++i) {
+        if (remix_status(p.pending_remixes[i]) == "open") {
+            badges["remix"] = QString::fromUtf8("●");
+            break;
+        }
+    }
+    for (const Track& track : p.tracks) {
+        if (!track.released) {
+            badges["produktion"] = QString::fromUtf8("●");
+            break;
+        }
+    }
+    _active_badges = badges;
+    navbar->update_badges(_active_badges);
+}
+
+void TonvelarApp::_clear_badge(const std::string& tab_id, Player& p) {
+    _active_badges.erase(tab_id);
+    if (tab_id == "booking")
+        for (BookingOffer& offer : p.booking_offers) offer.seen = true;
+    if (tab_id == "remix") p._remix_seen = static_cast<int>(p.pending_remixes.size());
+    navbar->update_badges(_active_badges);
+}
+
+void TonvelarApp::update_topbar() {
+    if (!gs) return;
+    Player* p = gs->current_player();
+    if (!p) return;
+    topbar->update_player(p, *gs);
+    _update_badges(*p);
+}
+
+void TonvelarApp::set_msg(const QString& text, const QString& color) { footer->set_msg(text, color); }
+
+void TonvelarApp::_show_toast(const QString& icon, const QString& text, const QString& color) {
+    std::erase_if(_active_toasts, [](const QPointer<QLabel>& l) { return l.isNull() || !l->isVisible(); });
+    auto* toast = new QLabel(icon + "  " + text, this);
+    toast->setWordWrap(false);
+    toast->setStyleSheet(QString("QLabel { background: rgba(10,10,20,230); color: %1; border: 1px solid %1;"
+                                 " border-radius: 6px; padding: 10px 16px; font-size: 12px; font-weight: bold;"
+                                 " font-family: \"%2\"; }")
+                             .arg(color, pal().FONT_FAMILY));
+    toast->adjustSize();
+    int y = height() - 70 - toast->height();
+    for (const auto& other : _active_toasts) y -= other->height() + 8;
+    toast->move(width() - 20 - toast->width(), y);
+    toast->raise();
+    toast->show();
+    _active_toasts.push_back(toast);
+    QTimer::singleShot(3500, Qt::PreciseTimer, toast, guarded("TonvelarApp.toast_timeout", [this, toast] {
+                           std::erase_if(_active_toasts, [toast](const QPointer<QLabel>& l) { return l == toast; });
+                           toast->deleteLater();
+                       }));
+}
+
+void TonvelarApp::_restart_tutorial() {
+    tutorial.active = true;
+    tutorial.completed.clear();
+    const auto steps = get_tutorial_steps();
+    if (!steps.empty()) _show_tutorial(steps.front());
+}
+
+void TonvelarApp::_show_tutorial(const std::optional<TutorialStep>& step) {
+    if (!step || !tutorial.active) return;
+    const auto steps = get_tutorial_steps();
+    const int total = static_cast<int>(steps.size());
+    int position = 0;
+    for (int i = 0; i < total; ++i)
+        if (steps[i].id == step->id) position = i;
+
+    TutorialDialog dlg(*step, position, total, this);
+    dlg.exec();
+    switch (dlg.choice()) {
+        case TutorialDialog::Choice::next: {
+            tutorial.complete(step->id);
+            if (auto next = tutorial.check())
+                QTimer::singleShot(150, this, guarded("TonvelarApp._show_tutorial", [this, s = *next] { _show_tutorial(s); }));
+            break;
+        }
+        case TutorialDialog::Choice::back: {
+            if (position == 0) break;
+            tutorial.completed.erase(step->id);
+            tutorial.completed.erase(steps[position - 1].id);
+            QTimer::singleShot(150, this, guarded("TonvelarApp._show_tutorial",
+                                                  [this, s = steps[position - 1]] { _show_tutorial(s); }));
+            break;
+        }
+        case TutorialDialog::Choice::skip:
+            tutorial.disable();
+            break;
+        case TutorialDialog::Choice::none:
+            break;
+    }
+}
+
+void TonvelarApp::_show_menu() {
+    if (gs) gs->phase = "menu";
+    topbar->hide();
+    navbar->hide();
+    footer->hide();
+    while (stack->count() > 0) {
+        QWidget* old = stack->widget(0);
+        stack->removeWidget(old);
+        old->hide();
+        old->deleteLater();
+    }
+    MenuScreen* menu = MenuScreen::create(nullptr);
+    connect(menu, &MenuScreen::sig_new_game, this, guarded("TonvelarApp._new_game", [this] { _new_game(); }));
+    connect(menu, &MenuScreen::sig_load_game, this, guarded("TonvelarApp._load_dialog", [this] { _load_dialog(); }));
+    connect(menu, &MenuScreen::sig_highscores, this,
+            guarded("TonvelarApp._show_highscores", [this] { _show_highscores(); }));
+    connect(menu, &MenuScreen::sig_quit, this, guarded("TonvelarApp.quit", [this] { close(); }));
+    stack->addWidget(menu);
+    stack->setCurrentWidget(menu);
+}
+
+void TonvelarApp::_start_game() {
+    // The rivals page and the week summary must not show the last game's turn.
+    _last_week_results.clear();
+    topbar->show();
+    navbar->show();
+    footer->show();
+    footer->week_btn->setEnabled(true);
+    update_topbar();
+    QTimer::singleShot(0, this, guarded("TonvelarApp._start_game.dashboard", [this] { switch_tab("dashboard", true); }));
+    if (tutorial.active) {
+        if (auto step = tutorial.check_at_start())
+            QTimer::singleShot(1200, this, guarded("TonvelarApp._show_tutorial", [this, s = *step] { _show_tutorial(s); }));
+    }
+}
+
+void TonvelarApp::_exit_to_menu() {
+    ExitDialog dlg(this);
+    if (dlg.exec() != QDialog::Accepted) return;
+    gs.reset();
+    footer->hide();
+    navbar->hide();
+    _show_menu();
+}
+
+}  // namespace tv::ui

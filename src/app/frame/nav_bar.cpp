@@ -1,0 +1,141 @@
+#include "app/frame/nav_bar.hpp"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+
+#include "app/frame/crash_guard.hpp"
+#include "app/frame/dropdown_panel.hpp"
+#include "app/frame/theme.hpp"
+
+namespace tv::ui {
+
+NavBar::NavBar(QWidget* parent) : QWidget(parent) {
+    setObjectName("navbar");
+    setAttribute(Qt::WA_StyledBackground);
+    setFixedHeight(48);
+    setStyleSheet(QString("QWidget#navbar { background: #0A0A16; border-top: 1px solid %1; }").arg(pal().BORDER));
+
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    groups_ = get_nav_groups();
+    for (size_t i = 0; i < groups_.size(); ++i) {
+        auto* b = new QPushButton(groups_[i].label);
+        b->setFixedHeight(48);
+        b->setCursor(Qt::PointingHandCursor);
+        b->setFocusPolicy(Qt::NoFocus);
+        b->installEventFilter(this);
+        connect(b, &QPushButton::clicked, this, guarded("NavBar.click", [this, i](bool) { open_panel(int(i)); }));
+        buttons_.push_back(b);
+        active_.push_back(false);
+        row->addWidget(b);
+        auto* line = new QFrame;
+        line->setFixedWidth(1);
+        line->setStyleSheet("background: #1C1C2C; border: none;");
+        row->addWidget(line);
+    }
+    row->addStretch();
+    active_label_ = new QLabel;
+    active_label_->setStyleSheet(QString("color: %1; font-family: \"Courier New\"; font-size: 12px;"
+                                         " background: transparent; padding-right: 16px;")
+                                     .arg(pal().GRAY2));
+    row->addWidget(active_label_);
+    restyle();
+}
+
+QString NavBar::button_text(int index) const {
+    QString text = groups_[index].label;
+    for (const auto& tab : groups_[index].tabs)
+        if (badges_.count(tab.id)) return text + QString::fromUtf8("  ●");
+    return text;
+}
+
+void NavBar::restyle() {
+    for (size_t i = 0; i < buttons_.size(); ++i) {
+        const QString& gc = groups_[i].color;
+        if (active_[i])
+            buttons_[i]->setStyleSheet(
+                QString("QPushButton { color: %1; background: #14142A; border: none; border-top: 3px solid %1;"
+                        " padding: 0 22px; font-family: \"Courier New\"; font-size: 14px; font-weight: bold; }")
+                    .arg(gc));
+        else
+            buttons_[i]->setStyleSheet(
+                QString("QPushButton { color: #707090; background: transparent; border: none;"
+                        " border-top: 3px solid transparent; padding: 0 22px; font-family: \"Courier New\";"
+                        " font-size: 14px; font-weight: bold; }\n"
+                        "QPushButton:hover { color: %1; border-top: 3px solid %1; background: #10101E; }")
+                    .arg(gc));
+    }
+}
+
+bool NavBar::button_active(int group_index) const {
+    return group_index >= 0 && group_index < int(active_.size()) && active_[group_index];
+}
+
+void NavBar::rebuild() {
+    groups_ = get_nav_groups();
+    for (size_t i = 0; i < buttons_.size() && i < groups_.size(); ++i) buttons_[i]->setText(groups_[i].label);
+    restyle();
+}
+
+void NavBar::set_active(const std::string& tab_id) {
+    active_tab_ = tab_id;
+    QString label;
+    for (size_t i = 0; i < groups_.size(); ++i) {
+        active_[i] = false;
+        for (const auto& tab : groups_[i].tabs)
+            if (tab.id == tab_id) active_[i] = true;
+    }
+    // The name in the current language, not the one the groups were built in.
+    const QString name = nav_label_of(tab_id);
+    if (!name.isEmpty()) active_label_->setText("  " + name + "  ");
+    restyle();
+}
+
+void NavBar::update_badges(const std::map<std::string, QString>& badges) {
+    badges_ = badges;
+    for (size_t i = 0; i < buttons_.size(); ++i) buttons_[i]->setText(button_text(int(i)));
+}
+
+void NavBar::open_panel(int group_index) {
+    if (group_index < 0 || group_index >= int(buttons_.size())) return;
+    if (panel_ && panel_->isVisible()) {
+        panel_->cancel_close();
+        if (panel_->group_index == group_index) return;
+    }
+    if (panel_) {
+        panel_->hide();
+        panel_->deleteLater();
+        panel_ = nullptr;
+    }
+    // Built anew so the panel speaks the current language; the group is the
+    // one at the button's position (two groups may share a colour).
+    std::vector<NavGroup> fresh = get_nav_groups();
+    const NavGroup& group = group_index < int(fresh.size()) ? fresh[group_index] : groups_[group_index];
+    auto* panel = new DropdownPanel(group, active_tab_, badges_, this);
+    panel->group_index = group_index;
+    connect(panel, &DropdownPanel::sig_tab, this, &NavBar::sig_tab);
+    panel->adjustSize();
+    QPushButton* b = buttons_[group_index];
+    const QPoint top_left = b->mapToGlobal(QPoint(0, 0));
+    panel->move(top_left.x(), top_left.y() - panel->sizeHint().height());
+    panel->show();
+    panel_ = panel;
+}
+
+bool NavBar::eventFilter(QObject* watched, QEvent* event) {
+    guard("NavBar.eventFilter", [&] {
+        for (size_t i = 0; i < buttons_.size(); ++i) {
+            if (watched != buttons_[i]) continue;
+            if (event->type() == QEvent::Enter)
+                open_panel(int(i));
+            else if (event->type() == QEvent::Leave && panel_ && panel_->isVisible())
+                panel_->schedule_close();
+        }
+    });
+    return false;
+}
+
+}  // namespace tv::ui

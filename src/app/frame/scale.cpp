@@ -1,0 +1,25 @@
+#include "app/frame/scale.hpp"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+
+namespace tv::ui {
+
+namespace {
+std::atomic<double> g_scale{1.0};
+}
+
+void set_scale(double factor) {
+    if (std::isnan(factor)) factor = 1.0;
+    g_scale = std::clamp(factor, 0.8, 2.0);
+}
+
+double ui_scale() { return g_scale; }
+
+int sc(double px) {
+    const double v = std::trunc(px * g_scale.load());
+    return v < 1.0 ? 1 : static_cast<int>(v);
+}
+
+}  // namespace tv::ui

@@ -1,0 +1,15 @@
+#pragma once
+// The process-wide UI scale through which pixel sizes pass.
+
+namespace tv::ui {
+
+// Sets the scale, kept within 0.8..2.0. Nothing else is rebuilt: the
+// global style sheet keeps the factor it was built with.
+void set_scale(double factor);
+
+double ui_scale();
+
+// The whole part of px × scale (the fraction dropped), at least 1.
+int sc(double px);
+
+}  // namespace tv::ui

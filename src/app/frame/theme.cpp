@@ -1,0 +1,217 @@
+#include "app/frame/theme.hpp"
+
+#include <QRegularExpression>
+
+#include <cmath>
+#include <filesystem>
+#include <mutex>
+#include <optional>
+
+#include "app/frame/scale.hpp"
+#include "core/base/paths.hpp"
+
+namespace tv::ui {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* const kColourKeys[] = {"BG",     "BG2",   "PANEL",  "PANEL2", "BORDER", "ORANGE",
+                                   "CYAN",   "YELLOW", "GREEN", "RED",    "PURPLE", "PINK",
+                                   "WHITE",  "GRAY",  "GRAY2",  "GRAY3"};
+
+ThemePalette g_live;
+bool g_loaded = false;
+std::optional<ThemePalette> g_snapshot;
+QString g_qss;
+
+fs::path theme_path() { return userdata_path("ui_theme.json"); }
+
+bool is_colour(const Json& v) {
+    static const QRegularExpression re("^#[0-9A-Fa-f]{6}$");
+    return v.is_string() && re.match(q(v.get<std::string>())).hasMatch();
+}
+
+// A family name goes into style sheets inside quotes; anything that could
+// end the quote or the rule would make Qt drop the whole sheet.
+bool is_plain_family(const Json& v) {
+    if (!v.is_string()) return false;
+    const std::string s = v.get<std::string>();
+    if (s.empty() || s.size() > 100) return false;
+    for (unsigned char c : s)
+        if (c < 0x20 || c == '"' || c == '\'' || c == '{' || c == '}' || c == ';' || c == '\\' || c == '%')
+            return false;
+    return true;
+}
+
+// The file laid over the defaults. Values that would break a style sheet
+// fall back to the built-in ones; a font size that is no number counts as 13.
+Json read_checked_theme() {
+    const Json& defaults = theme_defaults();
+    Json theme = defaults;
+    Json file = read_json_file(theme_path(), Json());
+    if (!file.is_object()) return theme;
+    for (auto it = file.begin(); it != file.end(); ++it) theme[it.key()] = it.value();
+    for (const char* key : kColourKeys)
+        if (!is_colour(theme[key])) theme[key] = defaults[key];
+    if (!is_plain_family(theme["font_family"])) theme["font_family"] = defaults["font_family"];
+    const Json& size = theme["font_size"];
+    if (!size.is_number() || !std::isfinite(size.get<double>())) theme["font_size"] = 13;
+    return theme;
+}
+
+QString build_qss(const ThemePalette& c) {
+    const QString f = c.FONT_FAMILY;
+    return QString(
+               "* { font-family: \"%1\", monospace; font-size: %2px; color: %3; }\n"
+               "QMainWindow, QWidget { background-color: %4; }\n"
+               "QScrollArea { background: transparent; border: none; }\n"
+               "QScrollBar:vertical { background: %5; width: 8px; border-radius: 4px; }\n"
+               "QScrollBar::handle:vertical { background: %6; border-radius: 4px; min-height: 20px; }\n"
+               "QScrollBar::handle:vertical:hover { background: %7; }\n"
+               "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0px; }\n"
+               "QScrollBar:horizontal { background: %5; height: 8px; border-radius: 4px; }\n"
+               "QScrollBar::handle:horizontal { background: %6; border-radius: 4px; }\n"
+               "QLineEdit, QComboBox { background: %8; border: 1px solid %6; border-radius: 3px;"
+               " padding: 4px 8px; color: %3; font-family: \"%1\"; }\n"
+               "QLineEdit:focus { border: 1px solid %7; }\n"
+               "QComboBox::drop-down { border: none; }\n"
+               "QComboBox QAbstractItemView { background: %8; border: 1px solid %6; color: %3;"
+               " selection-background-color: %9; }\n"
+               "QSlider::groove:horizontal { background: %8; height: 6px; border-radius: 3px; }\n"
+               "QSlider::handle:horizontal { background: %7; width: 16px; height: 16px;"
+               " margin: -5px 0; border-radius: 8px; }\n"
+               "QSlider::sub-page:horizontal { background: %9; border-radius: 3px; }\n"
+               "QMessageBox, QDialog { background-color: %10; }\n"
+               "QToolTip { background: %8; border: 1px solid %7; color: %3; padding: 4px; }\n")
+        .arg(f)
+        .arg(sc(13))
+        .arg(c.WHITE, c.BG, c.PANEL, c.BORDER, c.ORANGE, c.PANEL2, c.ORANGE2)
+        .arg(c.BG2);
+}
+
+void apply(const Json& theme) {
+    auto col = [&](const char* key) { return q(theme[key].get<std::string>()); };
+    ThemePalette p = g_live;
+    p.BG = col("BG");
+    p.BG2 = col("BG2");
+    p.PANEL = col("PANEL");
+    p.PANEL2 = col("PANEL2");
+    p.BORDER = col("BORDER");
+    p.ORANGE = col("ORANGE");
+    p.CYAN = col("CYAN");
+    p.YELLOW = col("YELLOW");
+    p.GREEN = col("GREEN");
+    p.RED = col("RED");
+    p.PURPLE = col("PURPLE");
+    p.PINK = col("PINK");
+    p.WHITE = col("WHITE");
+    p.GRAY = col("GRAY");
+    p.GRAY2 = col("GRAY2");
+    p.GRAY3 = col("GRAY3");
+    p.ORANGE2 = "#96321A";
+    p.FONT_FAMILY = col("font_family");
+    g_live = p;
+    set_scale(theme["font_size"].get<double>() / 13.0);
+    g_qss = build_qss(g_live);
+    g_loaded = true;
+}
+
+void ensure_loaded() {
+    if (!g_loaded) load_theme();
+}
+
+}  // namespace
+
+const Json& theme_defaults() {
+    static const Json defaults = [] {
+        Json d = Json::object();
+        d["BG"] = "#06060E";
+        d["BG2"] = "#0C0C18";
+        d["PANEL"] = "#10101E";
+        d["PANEL2"] = "#18182A";
+        d["BORDER"] = "#2A2A3C";
+        d["ORANGE"] = "#FA4C29";
+        d["CYAN"] = "#00DCC8";
+        d["YELLOW"] = "#FFDC3C";
+        d["GREEN"] = "#3CDC64";
+        d["RED"] = "#DC3C3C";
+        d["PURPLE"] = "#A050DC";
+        d["PINK"] = "#DC50A0";
+        d["WHITE"] = "#F0F0FF";
+        d["GRAY"] = "#404055";
+        d["GRAY2"] = "#606080";
+        d["GRAY3"] = "#9090B0";
+        d["font_family"] = "Courier New";
+        d["font_size"] = 13;
+        return d;
+    }();
+    return defaults;
+}
+
+const ThemePalette& live() {
+    ensure_loaded();
+    return g_live;
+}
+
+const ThemePalette& pal() {
+    if (!g_snapshot) g_snapshot = live();
+    return *g_snapshot;
+}
+
+void retake_palette_snapshot() { g_snapshot = live(); }
+
+const QString& global_qss() {
+    ensure_loaded();
+    return g_qss;
+}
+
+Json load_theme() {
+    if (!g_loaded) {
+        g_live.RED_DIM = "#3C1010";
+        g_live.BLACK = "#000000";
+    }
+    Json theme = read_checked_theme();
+    apply(theme);
+    return theme;
+}
+
+Json get_current_theme() { return read_checked_theme(); }
+
+void save_theme(const Json& theme) {
+    Json out = Json::object();
+    for (auto it = theme_defaults().begin(); it != theme_defaults().end(); ++it)
+        if (theme.contains(it.key())) out[it.key()] = theme[it.key()];
+    for (auto it = theme.begin(); it != theme.end(); ++it)
+        if (!out.contains(it.key())) out[it.key()] = it.value();
+    write_json_file(theme_path(), out, 2, true);
+}
+
+Json reset_theme() {
+    const fs::path p = theme_path();
+    if (fs::exists(p)) fs::remove(p);
+    return load_theme();
+}
+
+QString btn_style(const QString& bg, const QString& fg, const QString& hover, const QString& border,
+                  bool bold, const QString& padding, int radius) {
+    const ThemePalette& c = live();
+    return QString(
+               "QPushButton { background: %1; color: %2; border: 1px solid %3; border-radius: %4px;"
+               " padding: %5; font-size: %6px; font-weight: %7; font-family: \"%8\"; }\n"
+               "QPushButton:hover { background: %9; border-color: %2; }\n"
+               "QPushButton:pressed { background: %1; }\n"
+               "QPushButton:disabled { background: %10; color: %11; border-color: %11; }\n")
+        .arg(bg, fg, border)
+        .arg(radius)
+        .arg(padding)
+        .arg(sc(13))
+        .arg(bold ? QStringLiteral("bold") : QStringLiteral("normal"), c.FONT_FAMILY, hover, c.PANEL, c.GRAY);
+}
+
+QString primary_btn_style(const QString& padding) {
+    const ThemePalette& c = live();
+    return btn_style(c.ORANGE2, c.WHITE, c.ORANGE, c.ORANGE, true, padding);
+}
+
+}  // namespace tv::ui

@@ -1,0 +1,47 @@
+#pragma once
+// The application's main window: the frame's window with the new-game,
+// load and save dialogs and the background music.
+
+#include <filesystem>
+
+#include "app/frame/main_window.hpp"
+#include "app/start/music.hpp"
+
+class QMessageBox;
+
+namespace tv::ui {
+
+class GameWindow : public TonvelarApp {
+    Q_OBJECT
+public:
+    explicit GameWindow(QWidget* parent = nullptr);
+    ~GameWindow() override;
+
+    void _new_game() override;
+    void _load_dialog() override;
+    void _save_dialog() override;
+    void _do_load(const std::filesystem::path& path);
+    void _show_load_recap();
+
+    // The music, as the spec of the window names its operations.
+    BackgroundMusic& music() { return *music_; }
+    void _start_music() { music_->_start_music(); }
+    void _register_exit_hooks() { music_->_register_exit_hooks(); }
+    void _load_library_tracks() { music_->_load_library_tracks(); }
+    void _play_next_track() { music_->_play_next_track(); }
+    void set_music_volume(double v) { music_->set_music_volume(v); }
+    void toggle_music() { music_->toggle_music(); }
+    void _stop_music() { music_->_stop_music(); }
+
+    // Shows a failure of a load or a set-up; tests replace the box.
+    static void set_error_box(std::function<void(QWidget*, const QString& title, const QString& text)> box);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    BackgroundMusic* music_;
+};
+
+}  // namespace tv::ui

@@ -1,0 +1,265 @@
+#include "app/start/save_dialogs.hpp"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <cstdio>
+#include <filesystem>
+
+#include "app/frame/crash_guard.hpp"
+#include "app/frame/kit.hpp"
+#include "app/frame/main_window.hpp"
+#include "app/frame/scale.hpp"
+#include "app/frame/scroll_widget.hpp"
+#include "app/frame/theme.hpp"
+#include "core/base/format.hpp"
+#include "core/base/lang.hpp"
+#include "core/base/utf8.hpp"
+#include "core/content/palette.hpp"
+#include "core/save/savegame.hpp"
+
+namespace tv::ui {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+QString c(std::string_view colour) { return QString::fromLatin1(colour.data(), qsizetype(colour.size())); }
+
+QString small_btn_style(std::string_view colour, int px) {
+    return QString("QPushButton { background: %1; color: %2; border: 1px solid %2; border-radius: 3px;"
+                   " font-size: %3px; font-weight: bold; padding: 0; }\n"
+                   "QPushButton:hover { background: %2; color: #000000; }")
+        .arg(c(palette::PANEL2), c(colour))
+        .arg(px);
+}
+
+}  // namespace
+
+std::string clean_typed_save_name(const std::string& typed, const std::string& default_name) {
+    std::u32string kept;
+    for (char32_t ch : utf8::decode(typed))
+        if (utf8::is_alnum(ch) || ch == U'_' || ch == U'-' || ch == U'.' || ch == U' ') kept.push_back(ch);
+    const size_t first = kept.find_first_not_of(U' ');
+    if (first == std::u32string::npos) return default_name;
+    const size_t last = kept.find_last_not_of(U' ');
+    return utf8::encode(kept.substr(first, last - first + 1));
+}
+
+std::string default_save_name(const GameState& gs) {
+    const Player* p = gs.current_player();
+    return (p ? p->name : std::string("Spielstand")) + "_W" + std::to_string(gs.current_week);
+}
+
+// ---------------------------------------------------------------------------
+
+LoadDialog::LoadDialog(int save_count, std::function<void(const QString&, const QString&)> on_message, QWidget* parent)
+    : QDialog(parent), on_message_(std::move(on_message)) {
+    setWindowTitle(q(t("load_game")));
+    setFixedSize(700, 480);
+    setStyleSheet(QString("QDialog { background: %1; color: %2; font-family: \"%3\"; }")
+                      .arg(c(palette::BG2), c(palette::WHITE), pal().FONT_FAMILY));
+    auto* col = new QVBoxLayout(this);
+    col->setContentsMargins(16, 14, 16, 14);
+    col->setSpacing(8);
+    auto* head = new QHBoxLayout;
+    head->addWidget(make_label(q(t("load_game")), c(palette::ORANGE), 14, true, false));
+    head->addStretch();
+    count_lbl = make_label(q(t("load_count", {{"n", save_count}, {"s", save_count == 1 ? "" : "e"}})),
+                           c(palette::GRAY3), 11, false, false);
+    head->addWidget(count_lbl);
+    col->addLayout(head);
+    col->addWidget(make_sep(c(palette::ORANGE)));
+    list = new ScrollWidget;
+    col->addWidget(list, 1);
+    cancel_btn = new QPushButton(btn_text(q(t("btn_cancel"))));
+    cancel_btn->setStyleSheet(btn_style());
+    cancel_btn->setCursor(Qt::PointingHandCursor);
+    col->addWidget(cancel_btn);
+    connect(cancel_btn, &QPushButton::clicked, this, guarded("LoadDialog.cancel", [this] { reject(); }));
+    fill();
+}
+
+void LoadDialog::fill() {
+    const std::vector<SaveSummary> rows = list_saves();
+    list->clear();
+    load_buttons.clear();
+    delete_buttons.clear();
+    if (rows.empty()) {
+        QLabel* none = make_label(q(t("no_saves")), c(palette::GRAY3), 13);
+        none->setObjectName("no_saves");
+        list->add(none);
+        return;
+    }
+    for (const SaveSummary& row : rows) {
+        auto* card = new QFrame;
+        card->setObjectName("save_card");
+        const bool autosave = row.name.starts_with("AUTOSAVE");
+        card->setStyleSheet(QString("QFrame#save_card { background: %1; border: 1px solid %2; border-radius: 4px; }")
+                                .arg(c(palette::PANEL), c(autosave ? palette::ORANGE_DIM : palette::BORDER)));
+        auto* r = new QHBoxLayout(card);
+        r->setContentsMargins(12, 7, 8, 7);
+        r->setSpacing(8);
+        auto* name = new QLabel(q(row.name));
+        name->setObjectName("save_name");
+        name->setFixedWidth(240);
+        name->setStyleSheet(QString("color: %1; font-size: %2px; font-weight: bold; background: transparent; border: none;")
+                                .arg(c(palette::WHITE))
+                                .arg(sc(13)));
+        r->addWidget(name);
+        QLabel* when = make_label(QString("J%1 W%2").arg(row.year).arg(row.week), c(palette::CYAN), 11, false, false);
+        when->setObjectName("save_when");
+        r->addWidget(when);
+        r->addWidget(make_label(q(row.date), c(palette::GRAY3), 11, false, false));
+        r->addStretch();
+        auto* load = new QPushButton(btn_text(q(t("menu_load_game"))));
+        load->setFixedSize(70, 28);
+        load->setCursor(Qt::PointingHandCursor);
+        load->setStyleSheet(small_btn_style(palette::GREEN, sc(11)));
+        auto* del = new QPushButton(QString::fromUtf8("✕"));
+        del->setFixedSize(28, 28);
+        del->setCursor(Qt::PointingHandCursor);
+        del->setStyleSheet(small_btn_style(palette::RED, sc(12)));
+        r->addWidget(load);
+        r->addWidget(del);
+        load_buttons.push_back(load);
+        delete_buttons.push_back(del);
+        list->add(card);
+        const std::string path = row.path;
+        const std::string save_name = row.name;
+        connect(load, &QPushButton::clicked, this, guarded("LoadDialog.load", [this, path] {
+                    chosen_path = path;
+                    accept();
+                }));
+        connect(del, &QPushButton::clicked, this, guarded("LoadDialog.delete", [this, path, save_name] {
+                    std::error_code ec;
+                    if (fs::remove(path, ec) && !ec) {
+                        on_message_(q(t("save_deleted", {{"name", save_name}})), c(palette::GRAY3));
+                    } else {
+                        const std::string err = ec ? ec.message() : std::string("Datei nicht gefunden");
+                        on_message_(q(t("error_msg", {{"msg", err}})), c(palette::RED));
+                    }
+                    fill();
+                }));
+    }
+}
+
+// ---------------------------------------------------------------------------
+
+SaveDialog::SaveDialog(TonvelarApp& app, QWidget* parent) : QDialog(parent), app_(app) {
+    const QString font = pal().FONT_FAMILY;
+    setWindowTitle(q(t("save_window_title")));
+    setFixedSize(420, 220);
+    setStyleSheet(QString("QDialog { background: #0A0A18; color: #F0F0FF; font-family: \"%1\"; font-size: %2px; }")
+                      .arg(font)
+                      .arg(sc(12)));
+    auto* col = new QVBoxLayout(this);
+    col->setContentsMargins(20, 16, 20, 16);
+    col->setSpacing(10);
+    auto* label = new QLabel(q(t("save_name_label")));
+    label->setStyleSheet("background: transparent;");
+    col->addWidget(label);
+
+    default_name_ = default_save_name(*app.gs);
+    name_edit = new QLineEdit(q(default_name_));
+    name_edit->setMaxLength(40);
+    name_edit->setStyleSheet(QString("QLineEdit { background: #0C0C1E; color: #F0F0FF; border: 1px solid #FA4C29;"
+                                     " border-radius: 4px; padding: 6px; font-family: \"%1\"; font-size: %2px; }")
+                                 .arg(font)
+                                 .arg(sc(13)));
+    col->addWidget(name_edit);
+    warning_lbl = new QLabel;
+    warning_lbl->setWordWrap(true);
+    warning_lbl->setStyleSheet(QString("color: #FFDC3C; font-size: %1px; background: transparent;").arg(sc(10)));
+    col->addWidget(warning_lbl);
+    col->addStretch();
+
+    auto* row = new QHBoxLayout;
+    auto style = [&](const char* colour) {
+        return QString("QPushButton { background: #10101E; color: %1; border: 1px solid %1; border-radius: 4px;"
+                       " padding: 8px 16px; font-size: %2px; }\n"
+                       "QPushButton:hover { background: %1; color: #000000; }")
+            .arg(colour)
+            .arg(sc(11));
+    };
+    cancel_btn = new QPushButton(btn_text(q(t("btn_cancel"))));
+    cancel_btn->setStyleSheet(style("#9090B0"));
+    cancel_btn->setAutoDefault(false);
+    save_btn = new QPushButton(btn_text(q(t("btn_save_short"))));
+    save_btn->setStyleSheet(style("#FA4C29"));
+    save_btn->setAutoDefault(false);
+    row->addWidget(cancel_btn);
+    row->addStretch();
+    row->addWidget(save_btn);
+    col->addLayout(row);
+
+    for (const SaveSummary& s : list_saves()) taken_.push_back(s.name);
+    update_warning();
+    connect(name_edit, &QLineEdit::textChanged, this, guarded("SaveDialog.name", [this] { update_warning(); }));
+    connect(name_edit, &QLineEdit::returnPressed, this, guarded("SaveDialog.return", [this] { do_save(); }));
+    connect(save_btn, &QPushButton::clicked, this, guarded("SaveDialog.save", [this] { do_save(); }));
+    connect(cancel_btn, &QPushButton::clicked, this, guarded("SaveDialog.cancel", [this] { reject(); }));
+}
+
+void SaveDialog::update_warning() {
+    const std::string name = clean_typed_save_name(name_edit->text().toStdString(), default_name_);
+    const bool taken = std::find(taken_.begin(), taken_.end(), name) != taken_.end();
+    // A taken name never replaces the older save: both stay, filed apart.
+    warning_lbl->setText(taken ? q(t("save_name_taken", {{"name", name}})) : QString());
+}
+
+void SaveDialog::do_save() {
+    const std::string name = clean_typed_save_name(name_edit->text().toStdString(), default_name_);
+    try {
+        save_game(*app_.gs, app_.calendar.get(), name);
+    } catch (const std::exception& e) {
+        app_.set_msg(q(t("error_msg", {{"msg", std::string(e.what())}})), "#DC3C3C");
+        return;
+    }
+    app_.set_msg(q(t("msg_saved_as", {{"name", name}})), "#3CDC64");
+    accept();
+}
+
+// ---------------------------------------------------------------------------
+
+RecapDialog::RecapDialog(const GameState& gs, QWidget* parent) : QDialog(parent) {
+    const Player& p = *gs.current_player();
+    setWindowTitle(q(t("welcome_back")));
+    setFixedSize(420, 380);
+    setStyleSheet(QString("QDialog { background: %1; color: %2; font-family: \"%3\"; }")
+                      .arg(c(palette::BG2), c(palette::WHITE), pal().FONT_FAMILY));
+    auto* col = new QVBoxLayout(this);
+    col->setContentsMargins(20, 20, 20, 20);
+    col->setSpacing(8);
+    col->addWidget(make_label(q(t("welcome_back")), c(palette::ORANGE), 18, true));
+    col->addWidget(make_label(q(p.name), q(p.color.empty() ? std::string(palette::WHITE) : p.color), 14, true));
+    col->addWidget(make_sep(c(palette::ORANGE)));
+    const Stage& stage = p.get_stage_data();
+    char rep[32];
+    std::snprintf(rep, sizeof rep, "%.1f", p.reputation);
+    const std::pair<std::string, QString> items[] = {
+        {t("recap_year_week", {{"year", gs.current_year()}, {"week", gs.current_week_in_year()}}), c(palette::GRAY3)},
+        {t("recap_stage", {{"stage", std::string(stage.name)}}), c(stage.color)},
+        {t("recap_fans", {{"fans", group_thousands(static_cast<double>(p.total_fans()), 0)}}), c(palette::ORANGE)},
+        {t("recap_rep", {{"rep", std::string(rep)}}), c(palette::CYAN)},
+        {t("recap_money", {{"money", group_thousands(p.money, 2)}}), c(palette::YELLOW)},
+        {t("recap_gigs", {{"gigs", p.gigs_played}}), c(palette::GREEN)},
+    };
+    for (const auto& [text, colour] : items) {
+        QLabel* l = make_label(q(text), colour, 13);
+        lines.push_back(l);
+        col->addWidget(l);
+    }
+    col->addStretch();
+    auto* ok = new QPushButton(btn_text(q(t("btn_continue_play"))));
+    ok->setStyleSheet(primary_btn_style());
+    ok->setCursor(Qt::PointingHandCursor);
+    col->addWidget(ok);
+    connect(ok, &QPushButton::clicked, this, guarded("Recap.ok", [this] { accept(); }));
+}
+
+}  // namespace tv::ui

@@ -1,0 +1,319 @@
+#include "app/start/scanner_dialog.hpp"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <exception>
+#include <typeinfo>
+
+#include "app/frame/crash_guard.hpp"
+#include "app/frame/kit.hpp"
+#include "app/frame/scale.hpp"
+#include "app/frame/theme.hpp"
+#include "core/base/format.hpp"
+#include "core/base/lang.hpp"
+#include "core/base/paths.hpp"
+#include "core/base/utf8.hpp"
+
+namespace tv::ui {
+
+namespace {
+
+std::function<QString(QWidget*)>& folder_picker() {
+    static std::function<QString(QWidget*)> p = [](QWidget* parent) {
+        return QFileDialog::getExistingDirectory(parent, q(t("scan_pick_title")),
+                                                 QString::fromStdString((home_dir() / "Music").string()),
+                                                 QFileDialog::ShowDirsOnly);
+    };
+    return p;
+}
+
+ScanFunction& scan_function() {
+    static ScanFunction f = [](const std::string& folder, const media::ProgressCallback& progress,
+                               const media::CancelCheck& cancel) { return media::scan_directory(folder, progress, cancel); };
+    return f;
+}
+
+const int kShowMeta = qRegisterMetaType<std::shared_ptr<tv::MusicCatalog>>("std::shared_ptr<tv::MusicCatalog>");
+
+}  // namespace
+
+_ScanThread::_ScanThread(std::string folder, ScanFunction scan, const std::atomic<bool>& cancel, QObject* parent)
+    : QThread(parent), folder_(std::move(folder)), scan_(std::move(scan)), cancel_(cancel) {}
+
+void _ScanThread::run() {
+    (void)kShowMeta;
+    try {
+        auto result = std::make_shared<MusicCatalog>(scan_(
+            folder_,
+            [this](int done, int total, const std::string& name) {
+                Q_EMIT sig_progress(done, total, QString::fromStdString(name));
+            },
+            [this] { return cancel_.load(); }));
+        Q_EMIT sig_done(std::move(result));
+    } catch (const std::exception& e) {
+        Q_EMIT sig_error(QString::fromStdString(std::string(e.what()) + "\n" + typeid(e).name()));
+    } catch (...) {
+        Q_EMIT sig_error("unbekannter Fehler");
+    }
+}
+
+void ScannerDialog::set_folder_picker(std::function<QString(QWidget*)> picker) { folder_picker() = std::move(picker); }
+void ScannerDialog::set_scan_function(ScanFunction scan) { scan_function() = std::move(scan); }
+
+ScannerDialog::ScannerDialog(QWidget* parent) : QDialog(parent) {
+    const ThemePalette& c = pal();
+    setWindowTitle(q(t("scan_window_title")));
+    setFixedSize(560, 400);
+    setStyleSheet(QString("QDialog { background: %1; }").arg(c.BG));
+    auto* col = new QVBoxLayout(this);
+    col->setContentsMargins(24, 24, 24, 24);
+    col->setSpacing(12);
+
+    auto* heading = new QLabel(QString::fromUtf8("🎵  ") + q(t("scan_heading")));
+    QFont hf(c.FONT_FAMILY);
+    hf.setPointSize(14);
+    hf.setBold(true);
+    heading->setFont(hf);
+    heading->setStyleSheet(QString("color: %1; background: transparent;").arg(c.ORANGE));
+    col->addWidget(heading);
+    col->addWidget(make_sep(c.ORANGE2));
+
+    info_box = new QFrame;
+    info_box->setObjectName("scan_info");
+    info_col_ = new QVBoxLayout(info_box);
+    info_col_->setContentsMargins(12, 8, 12, 8);
+    col->addWidget(info_box);
+
+    progress_box = new QFrame;
+    progress_box->setObjectName("scan_progress");
+    progress_box->setStyleSheet(QString("QFrame#scan_progress { background: %1; border: 1px solid %2; border-radius: 4px; }")
+                                    .arg(c.PANEL, c.BORDER));
+    auto* pcol = new QVBoxLayout(progress_box);
+    pcol->setContentsMargins(12, 10, 12, 10);
+    pcol->setSpacing(6);
+    status_lbl = new QLabel(q(t("scan_scanning")));
+    status_lbl->setStyleSheet(QString("color: %1; font-family: \"%2\"; font-size: %3px; background: transparent; border: none;")
+                                  .arg(c.CYAN, c.FONT_FAMILY)
+                                  .arg(sc(10)));
+    pcol->addWidget(status_lbl);
+    bar = new QProgressBar;
+    bar->setRange(0, 1000);
+    bar->setValue(0);
+    bar->setFormat("%p%");
+    bar->setFixedHeight(20);
+    bar->setAlignment(Qt::AlignCenter);
+    bar->setStyleSheet(QString("QProgressBar { background: %1; border: 1px solid %2; border-radius: 3px; color: %3;"
+                               " font-family: \"%4\"; font-size: %5px; }\n"
+                               "QProgressBar::chunk { background: %6; border-radius: 2px; }")
+                           .arg(c.PANEL2, c.BORDER, c.WHITE, c.FONT_FAMILY)
+                           .arg(sc(9))
+                           .arg(c.CYAN));
+    pcol->addWidget(bar);
+    file_lbl = new QLabel;
+    file_lbl->setWordWrap(true);
+    file_lbl->setStyleSheet(QString("color: %1; font-family: \"%2\"; font-size: %3px; background: transparent; border: none;")
+                                .arg(c.GRAY3, c.FONT_FAMILY)
+                                .arg(sc(9)));
+    pcol->addWidget(file_lbl);
+    progress_box->hide();
+    col->addWidget(progress_box);
+
+    auto* row = new QHBoxLayout;
+    scan_btn = new QPushButton(btn_text(QString::fromUtf8("📂  ") + q(t("scan_choose_btn"))));
+    scan_btn->setFixedHeight(44);
+    scan_btn->setCursor(Qt::PointingHandCursor);
+    scan_btn->setStyleSheet(QString("QPushButton { background: #0A1400; color: %1; border: 2px solid %1; border-radius: 4px;"
+                                    " padding: 10px; font-family: \"%2\"; font-size: %3px; font-weight: bold; }\n"
+                                    "QPushButton:hover { background: %1; color: #000000; }\n"
+                                    "QPushButton:disabled { color: %4; border-color: %4; background: %5; }")
+                                .arg(c.GREEN, c.FONT_FAMILY)
+                                .arg(sc(11))
+                                .arg(c.GRAY3, c.PANEL));
+    const QString side = QString("QPushButton { background: %1; color: %2; border: 1px solid %3; border-radius: 4px;"
+                                 " padding: 10px; font-family: \"%4\"; font-size: %5px; }\n"
+                                 "QPushButton:hover { background: %3; color: %6; }\n"
+                                 "QPushButton:disabled { color: %7; }")
+                             .arg(c.PANEL, c.GRAY3, c.BORDER, c.FONT_FAMILY)
+                             .arg(sc(11))
+                             .arg(c.WHITE, c.PANEL2);
+    cancel_btn = new QPushButton(btn_text(q(t("btn_cancel"))));
+    close_btn = new QPushButton(btn_text(q(t("btn_close"))));
+    for (QPushButton* b : {cancel_btn, close_btn}) {
+        b->setFixedHeight(44);
+        b->setCursor(Qt::PointingHandCursor);
+        b->setStyleSheet(side);
+    }
+    cancel_btn->setEnabled(false);
+    row->addWidget(scan_btn, 2);
+    row->addWidget(cancel_btn, 1);
+    row->addWidget(close_btn, 1);
+    col->addLayout(row);
+    col->addStretch();
+
+    connect(scan_btn, &QPushButton::clicked, this, guarded("Scanner.scan", [this] { start_scan(); }));
+    connect(cancel_btn, &QPushButton::clicked, this, guarded("Scanner.cancel", [this] { cancel_scan(); }));
+    connect(close_btn, &QPushButton::clicked, this, guarded("Scanner.close", [this] { reject(); }));
+
+    fill_catalog_info(false);
+}
+
+ScannerDialog::~ScannerDialog() { stop_and_wait(); }
+
+void ScannerDialog::clear_info(const QString& style) {
+    while (QLayoutItem* item = info_col_->takeAt(0)) {
+        if (QWidget* w = item->widget()) delete w;
+        delete item;
+    }
+    info_box->setStyleSheet(QString("QFrame#scan_info { %1 }").arg(style));
+}
+
+void ScannerDialog::add_info(const QString& text, const QString& color, int size, bool bold) {
+    QLabel* l = make_label(text, color, size, bold);
+    l->setStyleSheet(l->styleSheet() + " border: none;");
+    info_col_->addWidget(l);
+}
+
+QStringList ScannerDialog::info_lines() const {
+    QStringList out;
+    for (int i = 0; i < info_col_->count(); ++i)
+        if (auto* l = qobject_cast<QLabel*>(info_col_->itemAt(i)->widget())) out << l->text();
+    return out;
+}
+
+void ScannerDialog::fill_catalog_info(bool cancelled) {
+    const ThemePalette& c = pal();
+    if (catalog_exists()) {
+        const CatalogInfo info = catalog_info();
+        clear_info(QString("background: #0A1A0A; border: 1px solid %1; border-radius: 4px;").arg(c.GREEN));
+        add_info(q(t("scan_catalog_present", {{"total", group_thousands(static_cast<double>(info.total), 0)}})), c.GREEN,
+                 11, true);
+        add_info(q(t("scan_catalog_meta", {{"date", info.present ? info.scanned_at : std::string("?")},
+                                            {"tags", info.bpm_tags},
+                                            {"est", info.bpm_est}})),
+                 c.GRAY3, 10);
+        add_info(q(t("scan_catalog_folder",
+                     {{"folder", utf8::truncate(info.present ? info.scan_dir : std::string("?"), 55)}})),
+                 c.GRAY3, 9);
+        add_info(q(t("scan_overwrite_warning")), c.YELLOW, 10);
+    } else {
+        clear_info(QString("background: %1; border: 1px solid %2; border-radius: 4px;").arg(c.PANEL2, c.ORANGE));
+        add_info(q(t("scan_no_catalog")), c.YELLOW, 11, true);
+        add_info(q(t("scan_formats")), c.GRAY3, 10);
+    }
+    if (cancelled) add_info(q(t("scan_cancelled")), c.YELLOW, 10, true);
+}
+
+void ScannerDialog::start_scan() {
+    if (worker_) return;
+    const QString folder = folder_picker()(this);
+    if (folder.isEmpty()) return;
+    cancel_ = false;
+    bar->setValue(0);
+    bar->setFormat("%p%");
+    status_lbl->setText(q(t("scan_searching")));
+    file_lbl->clear();
+    progress_box->show();
+    scan_btn->setEnabled(false);
+    cancel_btn->setEnabled(true);
+    setFixedSize(560, 440);
+    worker_ = new _ScanThread(folder.toStdString(), scan_function(), cancel_, this);
+    connect(worker_, &_ScanThread::sig_progress, this,
+            guarded("Scanner.progress", [this](int d, int n, const QString& name) { on_progress(d, n, name); }));
+    connect(worker_, &_ScanThread::sig_done, this,
+            guarded("Scanner.done", [this](const std::shared_ptr<MusicCatalog>& r) { on_done(r); }));
+    connect(worker_, &_ScanThread::sig_error, this,
+            guarded("Scanner.error", [this](const QString& text) { on_error(text); }));
+    worker_->start();
+}
+
+void ScannerDialog::cancel_scan() {
+    if (!worker_) return;
+    cancel_ = true;
+    cancel_btn->setEnabled(false);
+    status_lbl->setText(q(t("scan_aborting")));
+}
+
+void ScannerDialog::on_progress(int done, int total, const QString& name) {
+    if (total > 0) {
+        bar->setValue(static_cast<int>(static_cast<double>(done) / total * 1000));
+        status_lbl->setText(q(t("scan_progress", {{"done", group_thousands(done, 0)}, {"total", group_thousands(total, 0)}})));
+    }
+    file_lbl->setText(q(utf8::truncate(name.toStdString(), 80)));
+}
+
+void ScannerDialog::finish_worker() {
+    if (worker_) {
+        worker_->wait();
+        worker_->deleteLater();
+        worker_ = nullptr;
+    }
+    progress_box->hide();
+    scan_btn->setEnabled(true);
+    cancel_btn->setEnabled(false);
+}
+
+void ScannerDialog::on_done(const std::shared_ptr<MusicCatalog>& result) {
+    finish_worker();
+    // A cancelled scan is a partial one: it must not replace the catalogue.
+    if (cancel_ || !result) {
+        fill_catalog_info(true);
+        return;
+    }
+    try {
+        save_catalog(*result);
+    } catch (const std::exception& e) {
+        on_error(q(t("scan_save_failed", {{"error", std::string(e.what())}})));
+        return;
+    }
+    const ThemePalette& c = pal();
+    clear_info(QString("background: #0A1A0A; border: 2px solid %1; border-radius: 4px;").arg(c.GREEN));
+    add_info(q(t("scan_done_found", {{"n", group_thousands(static_cast<double>(result->total_found), 0)}})), c.GREEN, 12,
+             true);
+    add_info(q(t("scan_done_meta", {{"tag", group_thousands(static_cast<double>(result->bpm_from_tag), 0)},
+                                    {"est", group_thousands(static_cast<double>(result->bpm_estimated), 0)},
+                                    {"skipped", group_thousands(static_cast<double>(result->skipped), 0)}})),
+             c.CYAN, 10);
+    add_info(q(t("scan_done_shop")), c.YELLOW, 10);
+}
+
+void ScannerDialog::on_error(const QString& text) {
+    finish_worker();
+    const ThemePalette& c = pal();
+    clear_info(QString("background: #1A0A0A; border: 2px solid %1; border-radius: 4px;").arg(c.RED));
+    add_info(q(t("scan_error_title")), c.RED, 11, true);
+    add_info(q(utf8::truncate(text.toStdString(), 200)), c.GRAY3, 9);
+}
+
+void ScannerDialog::stop_and_wait() {
+    if (!worker_) return;
+    // Its last reports would reach a dialog that has been closed.
+    worker_->disconnect(this);
+    cancel_ = true;
+    worker_->wait();
+    delete worker_;
+    worker_ = nullptr;
+}
+
+void ScannerDialog::done(int r) {
+    if (worker_) {
+        stop_and_wait();
+        progress_box->hide();
+        scan_btn->setEnabled(true);
+        cancel_btn->setEnabled(false);
+    }
+    QDialog::done(r);
+}
+
+void open_music_scanner(QWidget* parent) {
+    ScannerDialog dlg(parent);
+    dlg.exec();
+}
+
+}  // namespace tv::ui

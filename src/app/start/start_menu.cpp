@@ -1,0 +1,498 @@
+#include "app/start/start_menu.hpp"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDesktopServices>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QImageReader>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPushButton>
+#include <QTimer>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+#include "app/frame/crash_guard.hpp"
+#include "app/frame/footer_bar.hpp"
+#include "app/frame/kit.hpp"
+#include "app/frame/main_window.hpp"
+#include "app/frame/nav_bar.hpp"
+#include "app/frame/scale.hpp"
+#include "app/frame/theme.hpp"
+#include "app/start/credits_dialog.hpp"
+#include "app/start/progress_popup.hpp"
+#include "app/start/publisher.hpp"
+#include "app/start/scanner_dialog.hpp"
+#include "core/base/config_files.hpp"
+#include "core/base/console.hpp"
+#include "core/base/lang.hpp"
+#include "core/base/paths.hpp"
+#include "core/base/version.hpp"
+#include "core/music/music_catalog.hpp"
+#include "media/scan/cover_loader.hpp"
+
+namespace tv::ui {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool desktop_open(const fs::path& path, std::string& reason) {
+    if (QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path.string())))) return true;
+    reason = "kein Programm zum Öffnen von " + path.filename().string();
+    return false;
+}
+
+StartMenu::Opener& opener() {
+    static StartMenu::Opener o = desktop_open;
+    return o;
+}
+
+std::function<void(QWidget*)>& scanner_action() {
+    static std::function<void(QWidget*)> a = [](QWidget* parent) { open_music_scanner(parent); };
+    return a;
+}
+
+std::function<void(QWidget*)>& credits_action() {
+    static std::function<void(QWidget*)> a = [](QWidget* parent) { show_credits(parent); };
+    return a;
+}
+
+std::function<void(QWidget*)>& editor_action() {
+    // The content editor registers itself here; until then the button says so.
+    static std::function<void(QWidget*)> a = [](QWidget* parent) {
+        QMessageBox::information(parent, q(t("menu_editor")), q(t("menu_editor_missing")));
+    };
+    return a;
+}
+
+QString primary_look() {
+    const ThemePalette& c = pal();
+    return QString("QPushButton { background: %1; color: %2; border: 2px solid %3; border-radius: 4px;"
+                   " padding: 14px 24px; font-size: 16px; font-weight: bold; font-family: \"%4\"; }\n"
+                   "QPushButton:hover { background: %3; }")
+        .arg(c.ORANGE2, c.WHITE, c.ORANGE, c.FONT_FAMILY);
+}
+
+QString normal_look() {
+    const ThemePalette& c = pal();
+    return QString("QPushButton { background: rgba(16,16,30,200); color: %1; border: 1px solid %2; border-radius: 4px;"
+                   " padding: 10px 24px; font-size: 14px; font-family: \"%3\"; }\n"
+                   "QPushButton:hover { background: rgba(30,30,50,220); color: %4; border-color: %5; }")
+        .arg(c.GRAY2, c.BORDER, c.FONT_FAMILY, c.WHITE, c.ORANGE);
+}
+
+QLabel* plain(const QString& text, const QString& color, int px, bool bold = false) {
+    auto* l = new QLabel(text);
+    l->setAlignment(Qt::AlignCenter);
+    l->setStyleSheet(QString("color: %1; font-size: %2px; font-weight: %3; font-family: \"%4\"; background: transparent;")
+                         .arg(color)
+                         .arg(px)
+                         .arg(bold ? "bold" : "normal", pal().FONT_FAMILY));
+    return l;
+}
+
+std::string saves_text(int n) { return t("menu_saves_count", {{"n", n}, {"s", n > 1 ? "e" : ""}}); }
+
+const char* const kButtons[] = {"menu_btn_new_game", "menu_btn_load",  "menu_btn_manual", "menu_btn_highscores",
+                                "menu_btn_scan_music", "menu_btn_editor", "menu_btn_credits", "menu_quit"};
+
+}  // namespace
+
+QString publisher_url() { return q(media::cover_loader_settings().publisher_site); }
+QString author_url() { return publisher_url() + "/team"; }
+
+QImage flag_image(const std::string& code) {
+    QImage img(48, 32, QImage::Format_RGB32);
+    if (code == "de") {
+        for (int y = 0; y < 32; ++y) {
+            const QRgb colour = y < 11 ? qRgb(0, 0, 0) : y < 22 ? qRgb(0xDD, 0, 0) : qRgb(0xFF, 0xCE, 0);
+            for (int x = 0; x < 48; ++x) img.setPixel(x, y, colour);
+        }
+        return img;
+    }
+    if (code == "en") {
+        // An upright red cross, 4 px wide, edged by 2 px of white, on blue.
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 48; ++x) {
+                const bool red = (x >= 22 && x < 26) || (y >= 14 && y < 18);
+                const bool white = (x >= 20 && x < 28) || (y >= 12 && y < 20);
+                img.setPixel(x, y, red ? qRgb(0xCC, 0, 0) : white ? qRgb(0xFF, 0xFF, 0xFF) : qRgb(0, 0x24, 0x7D));
+            }
+        return img;
+    }
+    return QImage();
+}
+
+std::optional<fs::path> manual_for_language(const std::string& lang) {
+    const fs::path en = assets_dir() / "Game_Manual_EN.pdf";
+    const fs::path de = assets_dir() / "Spielanleitung.pdf";
+    std::error_code ec;
+    const fs::path& first = lang == "en" ? en : de;
+    const fs::path& second = lang == "en" ? de : en;
+    if (fs::is_regular_file(first, ec)) return first;
+    if (fs::is_regular_file(second, ec)) return second;
+    return std::nullopt;
+}
+
+bool catalog_hint_due() {
+    if (home_config_flag("hide_catalog_hint")) return false;
+    // Counted on the shared parse: the catalogue may hold thousands of
+    // tracks, and a copy would cost more than the whole menu.
+    const auto doc = shared_catalog();
+    if (doc) {
+        const Json* entries = doc.get();
+        if (doc->is_object()) {
+            const auto it = doc->find("entries");
+            if (it != doc->end()) entries = &*it;
+        }
+        if (entries->is_array() && !entries->empty()) return false;
+    }
+    return true;
+}
+
+void StartMenu::set_opener(Opener o) { opener() = o ? std::move(o) : Opener(desktop_open); }
+void StartMenu::set_scanner_action(std::function<void(QWidget*)> a) { scanner_action() = std::move(a); }
+void StartMenu::set_editor_action(std::function<void(QWidget*)> a) { editor_action() = std::move(a); }
+void StartMenu::set_credits_action(std::function<void(QWidget*)> a) { credits_action() = std::move(a); }
+
+StartMenu::StartMenu(int save_count, QWidget* parent) : MenuScreen(Bare{}, parent), save_count_(save_count) {
+    setObjectName("menu_screen");
+    const ThemePalette& c = pal();
+    auto* col = new QVBoxLayout(this);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(0);
+    col->addStretch(2);
+
+    // The logo: the picture, the small logo, else the name as text.
+    fs::path logo = asset_path("startscreen_logo.png");
+    std::error_code ec;
+    if (!fs::is_regular_file(logo, ec)) logo = asset_path("tw_logo.png");
+    logo_lbl = new QLabel;
+    logo_lbl->setAlignment(Qt::AlignCenter);
+    logo_lbl->setStyleSheet("background: transparent;");
+    if (fs::is_regular_file(logo, ec)) {
+        QImage pic(QString::fromStdString(logo.string()));
+        if (!pic.isNull())
+            logo_lbl->setPixmap(QPixmap::fromImage(pic.scaledToWidth(640, Qt::SmoothTransformation)));
+    } else {
+        logo_is_text_ = true;
+        logo_lbl->setText(q(t("app_name")));
+        logo_lbl->setStyleSheet(QString("color: %1; font-size: 42px; font-weight: bold; font-family: \"%2\";"
+                                        " background: transparent;")
+                                    .arg(c.ORANGE, c.FONT_FAMILY));
+    }
+    col->addWidget(logo_lbl);
+
+    col->addSpacing(6);
+    tagline_lbl = plain(q(t("menu_tagline")), c.GRAY3, 12);
+    col->addWidget(tagline_lbl);
+
+    col->addSpacing(6);
+    auto* flags = new QHBoxLayout;
+    flags->setSpacing(8);
+    flags->addStretch();
+    auto make_flag = [&](const std::string& code, const char* label, const char* emoji) {
+        auto* b = new QPushButton;
+        const QImage img = flag_image(code);
+        if (!img.isNull()) {
+            b->setIcon(QIcon(QPixmap::fromImage(img.scaled(40, 26, Qt::IgnoreAspectRatio, Qt::SmoothTransformation))));
+            b->setIconSize(QSize(40, 26));
+            b->setText(QString("  ") + label);
+        } else {
+            b->setText(QString::fromUtf8(emoji) + "  " + label);
+        }
+        b->setFixedHeight(42);
+        b->setCursor(Qt::PointingHandCursor);
+        connect(b, &QPushButton::clicked, this, guarded("MenuScreen.language", [this, code] { switch_language(code); }));
+        flags->addWidget(b);
+        return b;
+    };
+    flag_de = make_flag("de", "DE", "🇩🇪");
+    flag_en = make_flag("en", "EN", "🇬🇧");
+    flags->addStretch();
+    col->addLayout(flags);
+    style_flags(true);
+
+    col->addSpacing(6);
+    auto* line = new QFrame;
+    line->setFixedSize(400, 2);
+    line->setStyleSheet(QString("background: %1; border: none;").arg(c.ORANGE));
+    col->addWidget(line, 0, Qt::AlignHCenter);
+
+    col->addSpacing(14);
+    auto* column = new QWidget;
+    column->setObjectName("menu_buttons");
+    column->setFixedWidth(380);
+    column->setStyleSheet("QWidget#menu_buttons { background: transparent; }");
+    auto* bcol = new QVBoxLayout(column);
+    bcol->setContentsMargins(0, 0, 0, 0);
+    bcol->setSpacing(8);
+    for (const char* key : kButtons) {
+        auto* b = new QPushButton(btn_text(q(t(key))));
+        b->setObjectName(key);
+        b->setCursor(Qt::PointingHandCursor);
+        b->setStyleSheet(std::string(key) == "menu_btn_new_game" ? primary_look() : normal_look());
+        bcol->addWidget(b);
+        buttons.emplace_back(b, key);
+        const std::string k = key;
+        connect(b, &QPushButton::clicked, this, guarded("MenuScreen.button", [this, k] {
+                    if (k == "menu_btn_new_game") Q_EMIT sig_new_game();
+                    else if (k == "menu_btn_load") Q_EMIT sig_load_game();
+                    else if (k == "menu_btn_manual") open_manual();
+                    else if (k == "menu_btn_highscores") Q_EMIT sig_highscores();
+                    else if (k == "menu_btn_scan_music") scanner_action()(this);
+                    else if (k == "menu_btn_editor") editor_action()(this);
+                    else if (k == "menu_btn_credits") credits_action()(this);
+                    else if (k == "menu_quit") Q_EMIT sig_quit();
+                }));
+    }
+    if (save_count_ > 0) {
+        saves_lbl = plain(q(saves_text(save_count_)), c.CYAN, 11);
+        bcol->addWidget(saves_lbl);
+    }
+    col->addWidget(column, 0, Qt::AlignHCenter);
+
+    col->addSpacing(10);
+    fullscreen_box = new QCheckBox(q(t("menu_fullscreen")));
+    fullscreen_box->setCursor(Qt::PointingHandCursor);
+    fullscreen_box->setStyleSheet(
+        QString("QCheckBox { color: %1; font-size: 12px; font-family: \"%2\"; spacing: 8px; background: transparent; }\n"
+                "QCheckBox:hover { color: %3; }\n"
+                "QCheckBox::indicator { width: 14px; height: 14px; border: 1px solid %4; border-radius: 2px;"
+                " background: rgba(16,16,30,180); }\n"
+                "QCheckBox::indicator:checked { background: %5; border: 1px solid %6; }")
+            .arg(c.GRAY3, c.FONT_FAMILY, c.WHITE, c.BORDER, c.ORANGE2, c.ORANGE));
+    fullscreen_box->setChecked(fullscreen_setting());
+    connect(fullscreen_box, &QCheckBox::toggled, this,
+            guarded("MenuScreen.fullscreen", [this](bool on) { on_fullscreen(on); }));
+    col->addWidget(fullscreen_box, 0, Qt::AlignHCenter);
+
+    col->addStretch(3);
+    footer_lbl = new QLabel(QString("%1, %2 · <a href=\"%3\" style=\"color: %4; text-decoration: underline;\">%5</a>")
+                                .arg(kPublisherName, kPublisherTown, publisher_url(), c.ORANGE,
+                                     QString(publisher_url()).remove("https://")));
+    footer_lbl->setTextFormat(Qt::RichText);
+    footer_lbl->setOpenExternalLinks(true);
+    footer_lbl->setAlignment(Qt::AlignCenter);
+    footer_lbl->setStyleSheet(QString("color: %1; font-size: 13px; padding: 4px; font-family: \"%2\"; background: transparent;")
+                                  .arg(c.WHITE, c.FONT_FAMILY));
+    col->addWidget(footer_lbl);
+
+    std::string version;
+    try {
+        version = get_version_full();
+    } catch (...) {
+    }
+    version_lbl = plain(q(version.empty() ? "v?.?.?" : version), c.GRAY3, 11);
+    version_lbl->setStyleSheet(version_lbl->styleSheet() + " padding-bottom: 8px;");
+    col->addWidget(version_lbl);
+
+    frame_timer = new QTimer(this);
+    frame_timer->setInterval(67);
+    connect(frame_timer, &QTimer::timeout, this, guarded("MenuScreen.frame", [this] {
+                if (frames.empty()) return;
+                frame_index = (frame_index + 1) % static_cast<int>(frames.size());
+                update();
+            }));
+    QTimer::singleShot(0, this, guarded("MenuScreen.load_frames", [this] { load_frames(); }));
+    QTimer::singleShot(1200, this, guarded("MenuScreen.catalog_hint", [this] { show_catalog_hint(); }));
+}
+
+void StartMenu::style_flags(bool first_build) {
+    const ThemePalette& c = pal();
+    const std::string lang = get_current_language();
+    const QString shape = first_build ? "border-radius: 6px; padding: 7px 14px;" : "border-radius: 4px; padding: 4px 14px;";
+    for (auto [b, code] : {std::pair{flag_de, "de"}, std::pair{flag_en, "en"}}) {
+        const bool current = lang == code;
+        const QString look =
+            current ? QString("background: rgba(250,76,41,30); color: %1; border: 2px solid %1; font-weight: bold;").arg(c.ORANGE)
+                    : QString("background: rgba(16,16,30,180); color: %1; border: 1px solid #2A2A3A; font-weight: normal;")
+                          .arg(c.GRAY2);
+        b->setStyleSheet(QString("QPushButton { %1 %2 font-size: 13px; font-family: \"%3\"; }\n"
+                                 "QPushButton:hover { background: rgba(250,76,41,40); color: %4; border-color: %5; }")
+                             .arg(look, shape, c.FONT_FAMILY, c.WHITE, c.ORANGE));
+    }
+}
+
+void StartMenu::switch_language(const std::string& code) {
+    save_language(code);
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (auto* w = qobject_cast<TonvelarApp*>(top)) {
+            try {
+                w->footer->retranslate();
+                w->navbar->rebuild();
+            } catch (...) {
+            }
+        }
+    }
+    retranslate();
+}
+
+void StartMenu::retranslate() {
+    auto each = [](auto&& step) {
+        try {
+            step();
+        } catch (...) {
+        }
+    };
+    each([&] { style_flags(false); });
+    for (auto& [b, key] : buttons) each([&] { b->setText(btn_text(q(t(key)))); });
+    each([&] { tagline_lbl->setText(q(t("menu_tagline"))); });
+    each([&] {
+        if (saves_lbl) saves_lbl->setText(q(saves_text(save_count_)));
+    });
+    each([&] { fullscreen_box->setText(q(t("menu_fullscreen"))); });
+    each([&] {
+        if (logo_is_text_) logo_lbl->setText(q(t("app_name")));
+    });
+}
+
+void StartMenu::open_manual() {
+    const auto file = manual_for_language(get_current_language());
+    if (!file) return;
+    std::string reason;
+    if (!opener()(*file, reason)) console_line("[Manual] " + reason);
+}
+
+void StartMenu::on_fullscreen(bool on) {
+    update_settings(Json{{"fullscreen", on}});
+    try {
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            auto* w = qobject_cast<TonvelarApp*>(top);
+            if (!w || top == this) continue;
+            if (on)
+                w->showFullScreen();
+            else
+                w->showNormal();
+            w->update();
+            break;
+        }
+    } catch (...) {
+    }
+}
+
+void StartMenu::load_frames() {
+    std::vector<fs::path> files;
+    std::error_code ec;
+    for (fs::directory_iterator it(assets_dir() / "bg_frames", ec), end; !ec && it != end; it.increment(ec))
+        if (it->path().filename().string().ends_with(".jpg")) files.push_back(it->path());
+    std::sort(files.begin(), files.end());
+    frames.clear();
+    frames.reserve(files.size());
+    for (const fs::path& f : files) {
+        QImage img(QString::fromStdString(f.string()));
+        if (!img.isNull()) frames.push_back(std::move(img));
+    }
+    if (!frames.empty()) {
+        frame_index = 0;
+        frame_timer->start();
+        update();
+        return;
+    }
+    const fs::path bg = asset_path("startscreen_bg.jpg");
+    if (fs::is_regular_file(bg, ec)) {
+        QImage img(QString::fromStdString(bg.string()));
+        if (!img.isNull()) still = std::move(img);
+    }
+    update();
+}
+
+void StartMenu::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    const QImage* pic = !frames.empty() ? &frames[static_cast<size_t>(frame_index) % frames.size()]
+                        : !still.isNull() ? &still
+                                          : nullptr;
+    if (!pic) {
+        p.fillRect(rect(), QColor(pal().BG));
+        return;
+    }
+    const QImage scaled = pic->scaled(size(), Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+    p.drawImage((width() - scaled.width()) / 2, (height() - scaled.height()) / 2, scaled);
+    p.fillRect(rect(), QColor(0, 0, 0, frames.empty() ? 140 : 130));
+}
+
+void StartMenu::resizeEvent(QResizeEvent* event) {
+    MenuScreen::resizeEvent(event);
+    QTimer::singleShot(30, this, guarded("MenuScreen.resize", [this] { update(); }));
+}
+
+void StartMenu::show_catalog_hint() {
+    // Never inside a set-up or a load: their progress lets timers run.
+    if (ProgressPopup::busy()) {
+        QTimer::singleShot(500, this, guarded("MenuScreen.catalog_hint", [this] { show_catalog_hint(); }));
+        return;
+    }
+    if (!catalog_hint_due()) return;
+    CatalogHintDialog dlg(this);
+    if (dlg.exec() == QDialog::Accepted && dlg.dont_show->isChecked()) update_home_config(Json{{"hide_catalog_hint", true}});
+}
+
+CatalogHintDialog::CatalogHintDialog(QWidget* parent) : QDialog(parent) {
+    const ThemePalette& c = pal();
+    setWindowTitle(q(t("catalog_hint_title")));
+    setFixedSize(580, 360);
+    setStyleSheet(QString("QDialog { background: %1; color: %2; font-family: \"%3\"; }").arg(c.BG2, c.WHITE, c.FONT_FAMILY));
+    auto* col = new QVBoxLayout(this);
+    col->setContentsMargins(28, 24, 28, 20);
+    col->setSpacing(12);
+    auto label = [&](const QString& text, const QString& color, int px, bool bold = false, bool wrap = false) {
+        auto* l = new QLabel(text);
+        l->setWordWrap(wrap);
+        l->setStyleSheet(QString("color: %1; font-size: %2px; font-weight: %3; font-family: \"%4\"; background: transparent;")
+                             .arg(color)
+                             .arg(sc(px))
+                             .arg(bold ? "bold" : "normal", c.FONT_FAMILY));
+        return l;
+    };
+    col->addWidget(label(QString::fromUtf8("🎵  ") + q(t("catalog_hint_title")), c.ORANGE, 15, true));
+    auto* line = new QFrame;
+    line->setFixedHeight(1);
+    line->setStyleSheet(QString("background: %1; border: none;").arg(c.ORANGE));
+    col->addWidget(line);
+    col->addWidget(label(q(t("catalog_needed")), c.GRAY3, 13, false, true));
+    auto card = [&](const char* icon, const char* title_key, const char* desc1, const char* desc2, const char* pointer) {
+        auto* f = new QFrame;
+        f->setObjectName("hint_card");
+        f->setStyleSheet(QString("QFrame#hint_card { background: %1; border: 1px solid %2; border-radius: 4px; }")
+                             .arg(c.PANEL, c.BORDER));
+        auto* row = new QHBoxLayout(f);
+        row->setContentsMargins(12, 10, 12, 10);
+        row->setSpacing(12);
+        row->addWidget(label(QString::fromUtf8(icon), c.WHITE, 20), 0, Qt::AlignTop);
+        auto* texts = new QVBoxLayout;
+        texts->setSpacing(3);
+        texts->addWidget(label(q(t(title_key)), c.CYAN, 12, true));
+        texts->addWidget(label(q(t(desc1)) + "\n" + q(t(desc2)), c.GRAY3, 11, false, true));
+        texts->addWidget(label(q(t(pointer)), c.ORANGE, 10));
+        row->addLayout(texts, 1);
+        col->addWidget(f);
+    };
+    card("🎧", "menu_scan_music", "catalog_hint_scan_desc", "catalog_hint_scan_desc2", "catalog_hint_scan_where");
+    card("✏️", "menu_editor", "catalog_hint_editor_desc", "catalog_hint_editor_desc2", "catalog_hint_editor_where");
+    col->addStretch();
+    auto* row = new QHBoxLayout;
+    dont_show = new QCheckBox(q(t("catalog_hint_dont_show")));
+    dont_show->setStyleSheet(QString("QCheckBox { color: %1; font-size: %2px; background: transparent; }")
+                                 .arg(c.GRAY3)
+                                 .arg(sc(12)));
+    ok_btn = new QPushButton(btn_text(q(t("btn_understood"))));
+    ok_btn->setFixedSize(140, 36);
+    ok_btn->setCursor(Qt::PointingHandCursor);
+    ok_btn->setStyleSheet(QString("QPushButton { background: %1; color: %2; border: 2px solid %2; border-radius: 4px;"
+                                  " font-size: %3px; font-weight: bold; }\n"
+                                  "QPushButton:hover { background: %2; color: #000000; }")
+                              .arg(c.PANEL, c.ORANGE)
+                              .arg(sc(12)));
+    row->addWidget(dont_show);
+    row->addStretch();
+    row->addWidget(ok_btn);
+    col->addLayout(row);
+    connect(ok_btn, &QPushButton::clicked, this, guarded("CatalogHint.ok", [this] { accept(); }));
+}
+
+}  // namespace tv::ui

@@ -1,0 +1,93 @@
+#pragma once
+// The full start menu: animated background, logo, language flags, the menu
+// buttons (new game, load, manual, highscores, music scanner, editor,
+// credits, quit), the save count, the full-screen box, the publisher's
+// footer and the version; shortly after it shows, a one-time hint on
+// setting up the music catalogue.
+
+#include <QDialog>
+#include <QImage>
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/frame/menu_screen.hpp"
+
+class QCheckBox;
+class QLabel;
+class QPushButton;
+class QTimer;
+
+namespace tv::ui {
+
+// The flag picture of a language ("de" or "en"), 48 × 32, drawn from the
+// flag's own pixels; a null image for any other code.
+QImage flag_image(const std::string& code);
+
+// The manual to open for a language: the one of that language, else the
+// other; nothing when neither is there.
+std::optional<std::filesystem::path> manual_for_language(const std::string& lang);
+
+// Whether the catalogue hint is due: not switched off in the home
+// configuration, and no catalogue entries to be had.
+bool catalog_hint_due();
+
+class StartMenu : public MenuScreen {
+    Q_OBJECT
+public:
+    StartMenu(int save_count, QWidget* parent = nullptr);
+
+    // Opens a file with the desktop's opener; returns false and sets the
+    // reason on failure. Tests put a stub in place; nothing restores Qt's.
+    using Opener = std::function<bool(const std::filesystem::path&, std::string& reason)>;
+    static void set_opener(Opener opener);
+    // What the non-leaving buttons open (tests replace them).
+    static void set_scanner_action(std::function<void(QWidget*)> action);
+    static void set_editor_action(std::function<void(QWidget*)> action);
+    static void set_credits_action(std::function<void(QWidget*)> action);
+
+    void switch_language(const std::string& code);
+    void open_manual();
+    void show_catalog_hint();
+    void load_frames();
+
+    QLabel* logo_lbl = nullptr;
+    QLabel* tagline_lbl;
+    QPushButton* flag_de;
+    QPushButton* flag_en;
+    std::vector<std::pair<QPushButton*, std::string>> buttons;
+    QLabel* saves_lbl = nullptr;
+    QCheckBox* fullscreen_box;
+    QLabel* footer_lbl;
+    QLabel* version_lbl;
+    std::vector<QImage> frames;
+    int frame_index = 0;
+    QImage still;
+    QTimer* frame_timer;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void retranslate();
+    void style_flags(bool first_build);
+    void on_fullscreen(bool on);
+    int save_count_;
+    bool logo_is_text_ = false;
+};
+
+// The catalogue hint's dialog.
+class CatalogHintDialog : public QDialog {
+    Q_OBJECT
+public:
+    explicit CatalogHintDialog(QWidget* parent = nullptr);
+    QCheckBox* dont_show;
+    QPushButton* ok_btn;
+};
+
+}  // namespace tv::ui

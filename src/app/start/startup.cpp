@@ -1,0 +1,139 @@
+#include "app/start/startup.hpp"
+
+#include <QFont>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTimer>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+
+#include "app/frame/crash_guard.hpp"
+#include "app/frame/menu_screen.hpp"
+#include "app/frame/scale.hpp"
+#include "app/frame/theme.hpp"
+#include "app/start/game_window.hpp"
+#include "app/start/start_menu.hpp"
+#include "core/base/config_files.hpp"
+#include "core/base/console.hpp"
+#include "core/base/lang.hpp"
+#include "core/save/savegame.hpp"
+
+namespace tv::ui {
+
+namespace {
+
+// Rounds towards minus infinity, also for a negative difference.
+int floor_half(int value) { return static_cast<int>(std::floor(value / 2.0)); }
+
+[[noreturn]] void on_terminate() noexcept {
+    if (std::exception_ptr e = std::current_exception()) {
+        try {
+            std::rethrow_exception(e);
+        } catch (...) {
+            report_current_exception("terminate");
+        }
+    }
+    std::abort();
+}
+
+}  // namespace
+
+double scale_for_width(int w) {
+    if (w >= 2560) return 1.4;
+    if (w >= 1920) return 1.2;
+    if (w >= 1440) return 1.1;
+    return 1.0;
+}
+
+int font_pixels(double scale) { return static_cast<int>(13 * scale); }
+
+std::string scale_line(int width, int height, double scale) {
+    char s[16];
+    std::snprintf(s, sizeof s, "%.1f", scale);
+    return "[Scale] Bildschirm: " + std::to_string(width) + "\u00D7" + std::to_string(height) +
+           " \u2192 Faktor: " + s;
+}
+
+QRect window_geometry(const QRect& a) {
+    const int w = std::max(1024, std::min(static_cast<int>(std::floor(0.9 * a.width())), 1800));
+    const int h = std::max(700, std::min(static_cast<int>(std::floor(0.88 * a.height())), 1200));
+    return QRect(a.x() + floor_half(a.width() - w), a.y() + floor_half(a.height() - h), w, h);
+}
+
+void prepare_process_environment() {
+    ::setenv("QT_IMAGEIO_MAXALLOC", "0", 1);
+    ::setenv("QT_ACCESSIBILITY", "0", 1);
+    ::setenv("QT_MEDIA_BACKEND", "gstreamer", 1);
+}
+
+double configure_application(QApplication& app, const QRect& available) {
+    app.setApplicationName("TONVELARWERKHOF DJ Simulator");
+    const double s = scale_for_width(available.width());
+    set_scale(s);
+    console_line(scale_line(available.width(), available.height(), s));
+    QFont font(pal().FONT_FAMILY);
+    font.setPixelSize(font_pixels(s));
+    app.setFont(font);
+    // As the theme built it: the sheet's base size follows the theme's
+    // factor, not the screen's.
+    app.setStyleSheet(global_qss());
+    return s;
+}
+
+void place_and_show(TonvelarApp& window, const QRect& available) {
+    window.setGeometry(window_geometry(available));
+    if (fullscreen_setting())
+        window.showFullScreen();
+    else
+        window.show();
+}
+
+GuardedApplication::GuardedApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+
+bool GuardedApplication::notify(QObject* receiver, QEvent* event) {
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (...) {
+        report_current_exception("event");
+        return false;
+    }
+}
+
+void install_crash_log_hook() {
+    std::set_terminate(on_terminate);
+    console_line("[Start] Crash-Log: " + crash_log_path().string());
+}
+
+int run_game(int argc, char** argv) {
+    prepare_process_environment();
+    // Before any window exists, so every page takes the themed colours and
+    // the saved language.
+    load_theme();
+    load_language();
+    retake_palette_snapshot();
+
+    QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
+    GuardedApplication app(argc, argv);
+    QScreen* screen = QGuiApplication::primaryScreen();
+    const QRect available = screen ? screen->availableGeometry() : QRect(0, 0, 1280, 800);
+    configure_application(app, available);
+
+    MenuScreen::set_factory([](QWidget* parent) -> MenuScreen* { return new StartMenu(static_cast<int>(list_saves().size()), parent);
+    });
+    GameWindow window;
+    place_and_show(window, available);
+
+    QTimer::singleShot(1500, &window, guarded("TonvelarApp._start_music", [&window] { window._start_music(); }));
+    QTimer::singleShot(1600, &window,
+                       guarded("TonvelarApp._register_exit_hooks", [&window] { window._register_exit_hooks(); }));
+    QTimer::singleShot(1700, &window,
+                       guarded("TonvelarApp._load_library_tracks", [&window] { window._load_library_tracks(); }));
+
+    install_crash_log_hook();
+    return app.exec();
+}
+
+}  // namespace tv::ui

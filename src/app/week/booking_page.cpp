@@ -1,0 +1,304 @@
+#include "app/week/booking_page.hpp"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+#include "app/frame/crash_guard.hpp"
+#include "app/frame/kit.hpp"
+#include "app/frame/main_window.hpp"
+#include "app/frame/scale.hpp"
+#include "app/frame/theme.hpp"
+#include "app/week/planning_pages.hpp"
+#include "core/base/format.hpp"
+#include "core/content/world_venues.hpp"
+#include "core/game/game_state.hpp"
+#include "core/game/gig_slots.hpp"
+#include "core/growth/travel.hpp"
+#include "core/player/player.hpp"
+
+namespace tv::ui {
+
+namespace {
+
+QString capitalised_words(const std::string& id) {
+    QString s = q(id);
+    s.replace('_', ' ');
+    QStringList words = s.split(' ', Qt::SkipEmptyParts);
+    for (QString& w : words) w[0] = w[0].toUpper();
+    return words.join(' ');
+}
+
+QString current_city_name(const Player& p) {
+    for (const auto& c : WORLD_CITIES())
+        if (c.id == p.current_city) return q(c.name);
+    return capitalised_words(p.current_city);
+}
+
+QString gig_city_name(const BookingOffer& o) {
+    if (!o.city_name.empty()) return q(o.city_name);
+    if (!o.city_id.empty()) return capitalised_words(o.city_id);
+    return "Berlin";
+}
+
+// Offers are found again by what they are, not by position: a decline takes
+// its offer out without rebuilding, so positions on the page go stale.
+bool same_offer(const BookingOffer& a, const BookingOffer& b) {
+    return a.id == b.id && a.venue_id == b.venue_id && a.venue_name == b.venue_name && a.week == b.week &&
+           a.fee == b.fee && a.city_id == b.city_id;
+}
+
+BookingOffer* find_offer(Player& p, const BookingOffer& snapshot) {
+    for (auto& o : p.booking_offers)
+        if (same_offer(o, snapshot)) return &o;
+    return nullptr;
+}
+
+QString money(double v) { return q(fmt_money(v)); }
+
+}  // namespace
+
+BookingTab::BookingTab(Player& p, GameState& gs, TonvelarApp& app) : p_(p), gs_(gs), app_(app) {
+    setObjectName("booking_tab");
+    const ThemePalette& c = pal();
+    auto* lay = new QVBoxLayout(this);
+    lay->setContentsMargins(12, 12, 12, 12);
+    lay->setSpacing(8);
+
+    lay->addWidget(make_label(tq("booking_title"), c.ORANGE, 16, true));
+    lay->addWidget(make_sep(c.ORANGE));
+
+    const GigSlots slots = get_gig_slots(p, gs);
+    const int lit = slots.total - slots.free;
+    auto* slot_row = new QHBoxLayout;
+    slot_row->addWidget(make_label(tq("booking_slots_available"), c.GRAY2, 13, true, false));
+    QString dots;
+    for (int i = 0; i < slots.total; ++i)
+        dots += QString("<span style='color:%1'>●</span>").arg(i < lit ? "#3CDC64" : "#2A2A3C");
+    auto* dot_label = new QLabel(dots);
+    dot_label->setObjectName("slot_dots");
+    dot_label->setStyleSheet(QString("font-size:%1px; background:transparent;").arg(sc(18)));
+    slot_row->addWidget(dot_label);
+    slot_row->addWidget(make_label("  " + tq("booking_occupied", {{"booked", lit}, {"max", slots.total}}),
+                                   c.GRAY3, 12, false, false));
+    slot_row->addStretch();
+    lay->addLayout(slot_row);
+
+    if (p.booking_lock) {
+        auto* l = make_label("🚫  " + tq("booking_locked", {{"weeks", p.booking_lock_weeks}}), c.RED, 12, true);
+        l->setObjectName("lock_line");
+        lay->addWidget(l);
+    }
+
+    const int n_accepted = static_cast<int>(std::count_if(
+        p.booking_offers.begin(), p.booking_offers.end(), [](const BookingOffer& o) { return o.accepted; }));
+    QLabel* summary = nullptr;
+    if (slots.reason) {
+        summary = make_label("🔒  " + q(*slots.reason), c.RED, 12);
+    } else if (slots.free > 0) {
+        QString s;
+        if (n_accepted > 0) s = "  (" + tq("booking_x_gebucht", {{"n", n_accepted}}) + ")  ";
+        s += tq("booking_spots_free_n", {{"n", slots.free}});
+        summary = make_label(s, c.GREEN, 12);
+    } else {
+        summary = make_label(tq("booking_no_slots"), c.RED, 12);
+    }
+    summary->setObjectName("slot_summary");
+    lay->addWidget(summary);
+    lay->addWidget(make_sep());
+
+    auto* scroll = new QScrollArea;
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setStyleSheet(QString("QScrollArea{background:transparent;border:none;}"
+                                  "QScrollBar:vertical{width:8px;background:%1;}"
+                                  "QScrollBar::handle:vertical{background:%2;}")
+                              .arg(c.PANEL2, c.BORDER));
+    auto* inner = new QWidget;
+    inner->setStyleSheet("background:transparent;");
+    auto* col = new QVBoxLayout(inner);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(8);
+    scroll->setWidget(inner);
+    lay->addWidget(scroll, 1);
+
+    const int week = gs.current_week;
+
+    // Accepted gigs, with the journey check.
+    if (n_accepted > 0) {
+        col->addWidget(make_label(tq("booked_gigs", {{"count", n_accepted}}), c.GREEN, 13, true));
+        for (size_t i = 0; i < p.booking_offers.size(); ++i) {
+            const BookingOffer& o = p.booking_offers[i];
+            if (!o.accepted) continue;
+            const bool covered = gig_travel_covered(p, o);
+            auto* card = new QFrame;
+            card->setObjectName(QString("booked_%1").arg(i));
+            card->setProperty("covered", covered);
+            card->setStyleSheet(QString("QFrame#%1{background:%2;border-left:4px solid %3;}")
+                                    .arg(card->objectName(), covered ? "#0A1A0A" : "#1A0A0A",
+                                         covered ? c.GREEN : c.RED));
+            auto* row = new QHBoxLayout(card);
+            row->setContentsMargins(10, 6, 10, 6);
+            row->addWidget(covered ? make_label("✓  " + q(o.venue_name), c.GREEN, 13)
+                                   : make_label("⚠ " + q(o.venue_name), c.RED, 13),
+                           1);
+            if (o.travel_cost.value_or(0) != 0)
+                row->addWidget(make_label(tq("travel_cost", {{"cost", fmt_money(double(*o.travel_cost))}}),
+                                          c.RED, 12, false, false));
+            row->addWidget(make_label(money(double(o.fee)), c.YELLOW, 13, true, false));
+            if (!covered) {
+                const BookingOffer snap = o;
+                auto* b = new QPushButton("✈ REISE PLANEN");
+                b->setObjectName(QString("travel_%1").arg(i));
+                b->setFixedHeight(24);
+                b->setStyleSheet(btn_style("transparent", c.RED, "#2A0A0A", c.RED, true, "2px 10px") +
+                                 QString("QPushButton{font-size:%1px;}").arg(sc(10)));
+                connect(b, &QPushButton::clicked, this, guarded("BookingTab.quick_travel", [this, snap] {
+                            const BookingOffer* cur = find_offer(p_, snap);
+                            if (cur) quick_travel(int(cur - p_.booking_offers.data()));
+                        }));
+                row->addWidget(b);
+            }
+            col->addWidget(card);
+        }
+        col->addWidget(make_sep());
+    }
+
+    const int n_open = static_cast<int>(p.booking_offers.size()) - n_accepted;
+    if (n_open == 0) {
+        if (n_accepted == 0) {
+            auto* l = make_label(tq("booking_no_offers"), c.GRAY3);
+            l->setObjectName("no_offers");
+            col->addWidget(l);
+        }
+    } else {
+        col->addWidget(make_label(tq("open_requests_count", {{"count", n_open}}), c.ORANGE, 13, true));
+        const bool can_accept = slots.free > 0 && !slots.reason;
+        const QString why = slots.reason ? q(*slots.reason) : tq("booking_no_slots_tip");
+        for (size_t i = 0; i < p.booking_offers.size(); ++i) {
+            const BookingOffer& o = p.booking_offers[i];
+            if (o.accepted) continue;
+            const BookingOffer snap = o;
+            auto* card = new QFrame;
+            card->setObjectName(QString("offer_%1").arg(i));
+            card->setStyleSheet(QString("QFrame#%1{background:%2;border:1px solid %3;border-radius:4px;}")
+                                    .arg(card->objectName(), c.PANEL, c.BORDER));
+            auto* row = new QHBoxLayout(card);
+            row->setContentsMargins(12, 10, 12, 10);
+            auto* left = new QVBoxLayout;
+            left->addWidget(make_label(q(o.venue_name), c.WHITE, 13, true));
+            if (o.needs_travel) {
+                const double cost = double(o.travel_cost.value_or(0));
+                auto* trow = new QHBoxLayout;
+                trow->addWidget(make_label("✈ " + current_city_name(p) + " → " + gig_city_name(o), c.CYAN, 11,
+                                           true, false));
+                trow->addWidget(make_label(tq("booking_travel_from", {{"frm", current_city_name(p).toStdString()},
+                                                                     {"to", gig_city_name(o).toStdString()},
+                                                                     {"cost", fmt_money(cost)}}),
+                                           c.RED, 11, false, false));
+                const double net = double(o.fee) - cost;
+                auto* net_l = make_label(tq("booking_net_lbl") + money(net), net > 0 ? c.YELLOW : c.RED, 11,
+                                         true, false);
+                net_l->setObjectName(QString("net_%1").arg(i));
+                trow->addWidget(net_l);
+                trow->addStretch();
+                left->addLayout(trow);
+                if (p.money < cost) left->addWidget(make_label(tq("booking_no_travel_money"), c.RED, 11, true));
+            } else {
+                left->addWidget(make_label(tq("booking_local_info"), c.GREEN, 11));
+            }
+            const int left_weeks = offer_weeks_left(o, week);
+            auto* exp = make_label(tq("booking_expires", {{"week", left_weeks}}),
+                                   left_weeks <= 1 ? c.RED : left_weeks == 2 ? c.YELLOW : c.GRAY3, 11);
+            exp->setObjectName(QString("expires_%1").arg(i));
+            left->addWidget(exp);
+            row->addLayout(left, 1);
+
+            auto* right = new QVBoxLayout;
+            auto* fee = make_label(money(double(o.fee)), c.YELLOW, 14, true, false);
+            fee->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            right->addWidget(fee);
+            auto* acc = orange_btn(tq("booking_accept"), {}, "6px 16px");
+            acc->setObjectName(QString("accept_%1").arg(i));
+            acc->setEnabled(can_accept);
+            if (!can_accept) acc->setToolTip(why);
+            connect(acc, &QPushButton::clicked, this, guarded("BookingTab.accept", [this, snap] {
+                        const BookingOffer* cur = find_offer(p_, snap);
+                        if (cur) accept_offer(int(cur - p_.booking_offers.data()));
+                    }));
+            right->addWidget(acc);
+            auto* dec = dark_btn(tq("booking_decline"));
+            dec->setObjectName(QString("decline_%1").arg(i));
+            connect(dec, &QPushButton::clicked, this, guarded("BookingTab.decline", [this, snap, card] {
+                        const BookingOffer* cur = find_offer(p_, snap);
+                        if (cur) decline_offer(int(cur - p_.booking_offers.data()));
+                        card->hide();
+                    }));
+            right->addWidget(dec);
+            row->addLayout(right);
+            col->addWidget(card);
+        }
+    }
+    col->addStretch();
+
+    // Rendering the page counts as having seen every offer.
+    for (auto& o : p.booking_offers) o.seen = true;
+}
+
+void BookingTab::accept_offer(int index) {
+    const ThemePalette& c = pal();
+    if (index < 0 || index >= int(p_.booking_offers.size())) return;
+    if (p_.booking_lock) {
+        app_.set_msg(tq("booking_locked", {{"weeks", p_.booking_lock_weeks}}), c.RED);
+        return;
+    }
+    const GigSlots slots = get_gig_slots(p_, gs_);
+    if (slots.reason || slots.free <= 0) {
+        app_.set_msg(tq("booking_no_slots_short"), c.RED);
+        return;
+    }
+    BookingOffer& o = p_.booking_offers[size_t(index)];
+    o.accepted = true;
+    if (auto* b = findChild<QPushButton*>(QString("accept_%1").arg(index))) {
+        b->setEnabled(false);
+        b->setText(btn_text(tq("booking_accepted_lbl")));
+        b->setStyleSheet(btn_style("#1A3A1A", c.GREEN, "#1A3A1A", c.GREEN, true, "6px 16px"));
+    }
+    const BookingOffer copy = o;
+    Q_EMIT sig_accepted(copy);
+    app_.switch_tab("booking");
+}
+
+void BookingTab::decline_offer(int index) {
+    if (index < 0 || index >= int(p_.booking_offers.size())) return;
+    p_.booking_offers.erase(p_.booking_offers.begin() + index);
+}
+
+void BookingTab::quick_travel(int index) {
+    const ThemePalette& c = pal();
+    if (index < 0 || index >= int(p_.booking_offers.size())) return;
+    const BookingOffer o = p_.booking_offers[size_t(index)];
+    init_travel(p_);
+    const auto route = find_route(p_.current_city, o.city_id, 3);
+    if (!route) {
+        app_.set_msg(tq("reise_no_route"), c.RED);
+        return;
+    }
+    const int cost = route_totals(route).second;
+    if (p_.money < cost) {
+        app_.set_msg(tq("not_enough_money_cost", {{"cost", fmt_money(cost)}}), c.RED);
+        return;
+    }
+    const int arrive = quick_travel_arrival(gs_.current_week, o.week);
+    plan_travel(p_, o.city_id, arrive, route);
+    app_.set_msg(tq("msg_travel_planned", {{"arrive", arrive}}), c.GREEN);
+    app_.switch_tab("booking");
+}
+
+BgWidget* make_booking_tab(Player& p, GameState& gs, TonvelarApp& app) { return new BookingTab(p, gs, app); }
+
+}  // namespace tv::ui

@@ -1,0 +1,524 @@
+#include "app/week/dashboard_page.hpp"
+
+#include <QAudioOutput>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLinearGradient>
+#include <QMediaPlayer>
+#include <QPainter>
+#include <QProgressBar>
+#include <QRadialGradient>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QVideoWidget>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <random>
+
+#include "app/frame/crash_guard.hpp"
+#include "app/frame/kit.hpp"
+#include "app/frame/scale.hpp"
+#include "app/frame/skill_bar.hpp"
+#include "app/frame/theme.hpp"
+#include "app/week/planning_pages.hpp"
+#include "core/base/format.hpp"
+#include "core/base/numbers.hpp"
+#include "core/base/paths.hpp"
+#include "core/content/catalogs.hpp"
+#include "core/content/stages.hpp"
+#include "core/game/game_state.hpp"
+#include "core/growth/loans.hpp"
+#include "core/player/player.hpp"
+
+namespace tv::ui {
+
+namespace {
+
+constexpr int ROOM_W = 700;
+constexpr int ROOM_H = 230;
+
+QString asset(const QString& name) { return QString::fromStdString((assets_dir() / name.toStdString()).string()); }
+
+// Uniform whole numbers lo..hi from a generator of the page's own.
+int draw(std::mt19937& g, int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(g); }
+
+
+QProgressBar* bar(double share, const QString& color, int height) {
+    auto* b = new QProgressBar;
+    b->setRange(0, 100);
+    b->setValue(int(std::clamp(share, 0.0, 1.0) * 100.0 + 0.5));
+    b->setTextVisible(false);
+    b->setFixedHeight(height);
+    b->setStyleSheet(QString("QProgressBar{background:%1;border:none;border-radius:2px;}"
+                             "QProgressBar::chunk{background:%2;border-radius:2px;}")
+                         .arg(pal().PANEL2, color));
+    return b;
+}
+
+QPixmap cover_scaled(const QPixmap& src) {
+    QPixmap s = src.scaled(ROOM_W, ROOM_H, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+    return s.copy((s.width() - ROOM_W) / 2, (s.height() - ROOM_H) / 2, ROOM_W, ROOM_H);
+}
+
+QString season_icon(const std::string& season) {
+    const QString s = q(season).toUpper();
+    if (s.contains("SOMMER") || s.contains("SUMMER")) return "☀️";
+    if (s.contains("WINTER")) return "❄️";
+    if (s.contains("FRÜHLING") || s.contains("SPRING")) return "🌱";
+    if (s.contains("HERBST") || s.contains("AUTUMN") || s.contains("FALL")) return "🍂";
+    return {};
+}
+
+}  // namespace
+
+int DashboardTab::_studio_level(const Player& p) {
+    int level = 0;
+    if (!p.prod_equipment.empty()) ++level;
+    for (const auto& sw : p.software) {
+        const QString id = q(sw).toLower();
+        if (id.contains("live") || id.contains("pro")) {
+            ++level;
+            break;
+        }
+    }
+    // The DJ gear the player actually owns counts by its catalogue quality.
+    for (const Json& g : EQUIPMENT_CATALOG()) {
+        if (g.value("id", std::string()) != p.dj_equipment) continue;
+        const double quality = g.value("quality", 0.0);
+        level += quality >= 0.85 ? 2 : quality >= 0.6 ? 1 : 0;
+        break;
+    }
+    return std::min(level, 4);
+}
+
+QPixmap DashboardTab::_placeholder_studio(const Player& p, int W, int H) {
+    const int L = _studio_level(p);
+    QPixmap pix(W, H);
+    QPainter g(&pix);
+    QLinearGradient bg(0, 0, 0, H);
+    bg.setColorAt(0, QColor("#08080F"));
+    bg.setColorAt(1, QColor("#0D0818"));
+    g.fillRect(0, 0, W, H, bg);
+    g.fillRect(0, H - 40, W, 40, QColor("#0A0A15"));
+    g.setPen(QColor("#1A1A30"));
+    g.drawLine(0, H - 40, W, H - 40);
+    g.fillRect(200, H - 100, 300, 15, QColor("#1A1020"));
+    g.fillRect(205, H - 85, 290, 45, QColor("#120E18"));
+    if (L >= 1) {
+        g.fillRect(240, H - 95, 120, 10, QColor("#2A1840"));
+        g.fillRect(255, H - 98, 90, 5, QColor("#3A2050"));
+    }
+    if (L >= 2) {
+        for (int x : {170, 410}) {
+            g.setPen(QColor("#303060"));
+            if (x == 170) g.setBrush(QColor("#1E1E30"));
+            g.drawRect(x, H - 120, 25, 35);
+            g.setPen(Qt::NoPen);
+            g.setBrush(QColor("#0A2040"));
+            g.drawEllipse(x + 5, H - 112, 15, 15);
+        }
+        g.setPen(QColor("#003050"));
+        g.drawRect(260, H - 130, 180, 30);
+        std::mt19937 rng_wave(42);
+        g.setPen(QColor("#00A0C0"));
+        for (int i = 0; i <= 168; i += 3) g.drawLine(265 + i, H - 115, 265 + i, H - 115 + draw(rng_wave, 4, 22));
+    }
+    if (L >= 3) {
+        g.fillRect(215, H - 103, 50, 8, QColor("#241428"));
+        g.fillRect(315, H - 103, 50, 8, QColor("#241428"));
+        g.fillRect(268, H - 105, 64, 12, QColor("#1A1028"));
+        g.setPen(QColor(pal().ORANGE));
+        for (int x : {280, 295, 310}) g.drawEllipse(x, H - 102, 6, 6);
+    }
+    if (L >= 4) {
+        g.setPen(QColor("#502080"));
+        g.drawRect(80, H - 115, 80, 25);
+        for (int i = 0; i < 12; ++i) {
+            const bool black = i == 1 || i == 3 || i == 6 || i == 8 || i == 10;
+            g.fillRect(83 + 6 * i, H - 108, 5, 15, QColor(black ? "#101010" : "#F0F0F0"));
+        }
+    }
+    QFont f(pal().FONT_FAMILY, 9, QFont::Bold);
+    g.setFont(f);
+    g.setPen(QColor(pal().ORANGE));
+    g.drawText(8, 18, tq("produktion_studio"));
+    f.setBold(false);
+    g.setFont(f);
+    g.setPen(QColor(pal().CYAN));
+    g.drawText(W - 200, 18, "AUSBAU: " + QString("█").repeated(L) + QString("░").repeated(4 - L) +
+                                QString("  LVL %1/4").arg(L));
+    f.setPointSize(8);
+    g.setFont(f);
+    g.setPen(QColor("#303050"));
+    g.drawText(W / 2 - 80, H - 8, QString("[ eigene Grafik: studio_%1.png ]").arg(L));
+    return pix;
+}
+
+QPixmap DashboardTab::_placeholder_venue(const Player& p, int W, int H) {
+    const int s = std::clamp(p.stage, 0, 4);
+    QPixmap pix(W, H);
+    pix.fill(QColor("#050510"));
+    QPainter g(&pix);
+    g.setRenderHint(QPainter::Antialiasing);
+    struct Light { const char* color; int x; };
+    const std::vector<std::vector<Light>> lights{
+        {{"#600830", W / 2}},
+        {{"#600830", W / 2}, {"#083060", W / 4}},
+        {{"#800830", W / 2}, {"#0830A0", W / 4}, {"#205010", 3 * W / 4}},
+        {{"#A00A30", W / 2}, {"#0A30C0", W / 5}, {"#305010", 4 * W / 5}, {"#A01005", W / 3}},
+        {{"#C00A30", W / 2}, {"#0A30E0", W / 6}, {"#408010", 5 * W / 6}, {"#C01005", W / 4}, {"#300A80", 3 * W / 4}}};
+    for (const Light& l : lights[size_t(s)]) {
+        QRadialGradient rg(l.x, 0, W / 2);
+        rg.setColorAt(0, QColor(l.color));
+        // "#RRGGBB" + "40" reads as #AARRGGBB: the alpha is the colour's red byte.
+        rg.setColorAt(0.6, QColor(QString(l.color) + "40"));
+        rg.setColorAt(1, QColor("#00000000"));
+        g.fillRect(0, 0, W, H, rg);
+    }
+    QLinearGradient floor(0, H - 50, 0, H);
+    floor.setColorAt(0, QColor("#180818"));
+    floor.setColorAt(1, QColor("#080508"));
+    g.fillRect(0, H - 50, W, 50, floor);
+    const int widths[5] = {160, 220, 300, 380, W - 40};
+    const int w = widths[s];
+    const int bx = (W - w) / 2;
+    g.fillRect(bx, H - 90, w, 10, QColor("#2A1840"));
+    g.fillRect(bx, H - 80, w, 30, QColor("#1A1028"));
+    const int dw = std::max(60, w / 3);
+    g.setPen(QColor(pal().CYAN));
+    g.setBrush(QColor("#241838"));
+    g.drawRect((W - dw) / 2, H - 100, dw, 12);
+    const int crowd[5] = {4, 8, 14, 20, 28};
+    const char* colors[5] = {"#C060C0", "#8040A0", "#A050B0", "#D070D0", "#6030A0"};
+    std::mt19937 rng_crowd(unsigned(p.stage * 7 + 13));
+    g.setPen(Qt::NoPen);
+    for (int i = 0; i < crowd[s]; ++i) {
+        const int x = draw(rng_crowd, 20, W - 20);
+        const int y = H - draw(rng_crowd, 30, 55);
+        const int z = draw(rng_crowd, 8, 14);
+        g.setBrush(QColor(colors[i % 5]));
+        g.drawEllipse(x - z / 2, y - z, z, z);
+        g.drawRect(x - z / 3, y, z, z + 4);
+    }
+    const char* names[5] = {"BEDROOM", "LOCAL", "REGIONAL", "NATIONAL", "GLOBAL"};
+    const char* crowds[5] = {"10–30", "50–150", "200–800", "1.000–5.000", "10.000+"};
+    QFont f(pal().FONT_FAMILY, 9, QFont::Bold);
+    g.setFont(f);
+    g.setPen(QColor(pal().ORANGE));
+    g.drawText(8, 18, names[s]);
+    f.setBold(false);
+    g.setFont(f);
+    g.setPen(QColor(pal().CYAN));
+    g.drawText(W - 120, 18, QString("CROWD: ") + QString::fromUtf8(crowds[s]));
+    f.setPointSize(8);
+    g.setFont(f);
+    g.setPen(QColor("#303050"));
+    g.drawText(W / 2 - 90, H - 8, QString("[ eigene Grafik: venue_%1.mp4 / .png ]").arg(s));
+    return pix;
+}
+
+void DashboardTab::_show_image(const QPixmap& pix) {
+    if (player_) player_->stop();
+    if (video_) video_->hide();
+    room_->setPixmap(pix);
+    room_->show();
+}
+
+void DashboardTab::_play_video(const QString& path) {
+    const QFileInfo fi(path);
+    const double mb = double(fi.size()) / 1048576.0;
+    if (mb > 50)
+        std::fprintf(stderr, "[VIDEO] Warnung: %s ist %.0fMB – bitte mit convert_venue_videos.sh konvertieren für bessere Performance\n",
+                     qPrintable(fi.fileName()), mb);
+    room_->hide();
+    video_ = new QVideoWidget(room_->parentWidget());
+    video_->setFixedSize(ROOM_W, ROOM_H);
+    video_->setAspectRatioMode(Qt::KeepAspectRatioByExpanding);
+    room_->parentWidget()->layout()->addWidget(video_);
+    video_->show();
+    player_ = new QMediaPlayer(this);
+    auto* audio = new QAudioOutput(player_);
+    audio->setVolume(0.0);
+    player_->setAudioOutput(audio);
+    player_->setVideoOutput(video_);
+    room_kind_ = "video";
+    connect(player_, &QMediaPlayer::mediaStatusChanged, this,
+            guarded("DashboardTab._on_media_status", [this](QMediaPlayer::MediaStatus st) {
+                if (st == QMediaPlayer::EndOfMedia) {
+                    player_->setPosition(0);
+                    player_->play();
+                }
+            }));
+    connect(player_, &QMediaPlayer::errorOccurred, this,
+            guarded("DashboardTab._on_media_error", [this](QMediaPlayer::Error, const QString& msg) {
+                std::fprintf(stderr, "[VIDEO] Fehler beim Laden: %s\n", qPrintable(msg));
+                room_kind_ = "placeholder";
+                _show_image(_placeholder_venue(*p_, ROOM_W, ROOM_H));
+            }));
+    QTimer::singleShot(150, player_, guarded("DashboardTab._play_video", [this, path] {
+                           player_->setSource(QUrl::fromLocalFile(path));
+                           player_->play();
+                       }));
+}
+
+void DashboardTab::_fill_visual(const Player& p) {
+    const bool booked = std::any_of(p.booking_offers.begin(), p.booking_offers.end(),
+                                    [](const BookingOffer& o) { return o.accepted; });
+    if (booked) {
+        const int s = std::clamp(p.stage, 0, 4);
+        const QString video = asset(QString("venue_%1.mp4").arg(s));
+        const QString pic = asset(QString("venue_%1.png").arg(s));
+        if (QFileInfo::exists(video)) {
+            _play_video(video);
+        } else if (QFileInfo::exists(pic)) {
+            room_kind_ = "picture";
+            _show_image(cover_scaled(QPixmap(pic)));
+        } else {
+            room_kind_ = "placeholder";
+            _show_image(_placeholder_venue(p, ROOM_W, ROOM_H));
+        }
+        return;
+    }
+    const int L = _studio_level(p);
+    const QString pic = asset(QString("studio_%1.png").arg(L));
+    if (QFileInfo::exists(pic)) {
+        room_kind_ = "picture";
+        _show_image(cover_scaled(QPixmap(pic)));
+    } else {
+        room_kind_ = "placeholder";
+        _show_image(_placeholder_studio(p, ROOM_W, ROOM_H));
+    }
+}
+
+DashboardTab::DashboardTab(Player& p, GameState& gs, TonvelarApp& /*app*/) : p_(&p) {
+    setObjectName("dashboard_tab");
+    const ThemePalette& c = pal();
+    auto* lay = new QVBoxLayout(this);
+    lay->setContentsMargins(12, 12, 12, 12);
+    lay->setSpacing(8);
+
+    // Room and key figures.
+    auto* top = new QHBoxLayout;
+    auto* frame = new QFrame;
+    frame->setObjectName("room_frame");
+    frame->setFixedSize(ROOM_W, ROOM_H);
+    frame->setStyleSheet(QString("QFrame#room_frame{background:#050510;border:1px solid %1;border-radius:4px;}").arg(c.BORDER));
+    auto* fl = new QVBoxLayout(frame);
+    fl->setContentsMargins(0, 0, 0, 0);
+    room_ = new QLabel;
+    room_->setObjectName("room_label");
+    room_->setAlignment(Qt::AlignCenter);
+    room_->setFixedSize(ROOM_W, ROOM_H);
+    fl->addWidget(room_);
+    _fill_visual(p);
+    top->addWidget(frame);
+
+    auto* figures = new QFrame;
+    figures->setObjectName("figures");
+    figures->setStyleSheet(QString("QFrame#figures{background:rgba(12,12,24,220);border:1px solid %1;border-radius:4px;}").arg(c.BORDER));
+    auto* fig = new QVBoxLayout(figures);
+    const Stage& st = p.get_stage_data();
+    auto* stage_l = make_label(q(std::string(st.name)), q(std::string(st.color)), 16, true);
+    stage_l->setObjectName("stage_name");
+    fig->addWidget(stage_l);
+    const auto season = gs.get_season_modifier();
+    fig->addWidget(make_label(tq("topbar_week_season", {{"year", gs.current_year()},
+                                                        {"week", gs.current_week_in_year()},
+                                                        {"icon", season_icon(season.second).toStdString()},
+                                                        {"season", season.second}}),
+                              c.GRAY2, 11));
+    auto figure_row = [&](const QString& icon, const std::string& key, const QString& value, const QString& color) {
+        auto* row = new QHBoxLayout;
+        auto* cap = make_label(icon + " " + tq(key), c.GRAY3, 12, false, false);
+        cap->setFixedWidth(90);
+        row->addWidget(cap);
+        auto* v = make_label(value, color, 13, true, false);
+        v->setObjectName("fig_" + q(key));
+        row->addWidget(v, 1);
+        fig->addLayout(row);
+    };
+    figure_row("💶", "dash_money", q(fmt_money(p.money)), c.YELLOW);
+    figure_row("👥", "dash_fans", q(fmt_fans(p.total_fans())), c.ORANGE);
+    figure_row("⭐", "dash_rep", QString::number(round_half_even_int(p.reputation)) + "/100", c.CYAN);
+    figure_row("🎧", "dash_gigs", QString::number(p.gigs_played), c.GREEN);
+    figure_row("🎵", "dash_tracks", QString::number(p.tracks.size()), c.PURPLE);
+    const long long hc = p.fans_hardcore(), rg = p.fans_regular(), cs = p.fans_casual();
+    const double seg_sum = double(std::max(1LL, hc + rg + cs));
+    auto seg_row = [&](const std::string& key, long long v, const QString& color) {
+        auto* row = new QHBoxLayout;
+        auto* cap = make_label(tq(key), color, 11, true, false);
+        cap->setMinimumWidth(130);
+        row->addWidget(cap);
+        auto* b = bar(double(v) / seg_sum, color, 8);
+        b->setObjectName("seg_" + q(key));
+        row->addWidget(b, 1);
+        auto* n = make_label(q(fmt_fans(v)), color, 11, false, false);
+        n->setFixedWidth(34);
+        n->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        row->addWidget(n);
+        fig->addLayout(row);
+    };
+    seg_row("fanbase_hardcore_label", hc, c.RED);
+    seg_row("fanbase_regular_label", rg, c.YELLOW);
+    seg_row("fanbase_casual_label", cs, c.CYAN);
+    fig->addStretch();
+    top->addWidget(figures, 1);
+    lay->addLayout(top);
+
+    // Progress towards the next stage.
+    auto* prog = new QFrame;
+    prog->setObjectName("progress");
+    auto* pl = new QVBoxLayout(prog);
+    pl->setContentsMargins(0, 0, 0, 0);
+    const int si = std::clamp(p.stage, 0, 4);
+    const Stage& cur = STAGES[size_t(si)];
+    auto* head = new QHBoxLayout;
+    head->addWidget(make_label(tq("profil_career_progress"), c.GRAY2, 12, true, false));
+    head->addStretch();
+    if (si >= 4) {
+        head->addWidget(make_label(tq("max_stage_short"), q(std::string(cur.color)), 12, true, false));
+        pl->addLayout(head);
+        auto* l = make_label(tq("max_stage_reached"), c.YELLOW, 12);
+        l->setObjectName("max_stage_line");
+        pl->addWidget(l);
+    } else {
+        const Stage& next = STAGES[size_t(si + 1)];
+        head->addWidget(make_label(q(std::string(cur.name)) + "  →  " + q(std::string(next.name)),
+                                   q(std::string(cur.color)), 12, true, false));
+        pl->addLayout(head);
+        const double fan_share = std::clamp(double(p.total_fans() - cur.min_fans) /
+                                                std::max(1, next.min_fans - cur.min_fans), 0.0, 1.0);
+        const double rep_share = std::clamp((p.reputation - cur.min_rep) / std::max(1, next.min_rep - cur.min_rep),
+                                            0.0, 1.0);
+        const long long fans_missing = std::max(0LL, next.min_fans - p.total_fans());
+        const double rep_missing = std::max(0.0, next.min_rep - p.reputation);
+        auto prow = [&](const std::string& key, const QString& color, double share, const QString& missing,
+                        bool ready, const QString& name) {
+            auto* row = new QHBoxLayout;
+            auto* cap = make_label(tq(key), color, 12, false, false);
+            cap->setFixedWidth(40);
+            row->addWidget(cap);
+            auto* b = bar(share, share >= 1.0 ? c.GREEN : color, 12);
+            b->setObjectName(name);
+            b->setProperty("bar_color", share >= 1.0 ? c.GREEN : color);
+            row->addWidget(b, 1);
+            auto* pct = make_label(QString::number(int(share * 100)) + "%", color, 12, false, false);
+            pct->setFixedWidth(38);
+            row->addWidget(pct);
+            row->addWidget(ready ? make_label(tq("stage_ready"), c.GREEN, 12, false, false)
+                                 : make_label(missing, c.GRAY3, 12, false, false));
+            pl->addLayout(row);
+        };
+        prow("dash_fans", c.ORANGE, fan_share, tq("fans_missing", {{"n", group_thousands(double(fans_missing), 0)}}),
+             fans_missing == 0, "fan_progress");
+        prow("dash_rep", c.CYAN, rep_share,
+             tq("rep_missing", {{"n", std::to_string(round_half_even_int(rep_missing))}}), rep_missing <= 0,
+             "rep_progress");
+        if (fan_share >= 1.0 && rep_share >= 1.0) {
+            auto* l = make_label(tq("stage_up_ready"), c.GREEN, 12, true);
+            l->setObjectName("stage_up_ready");
+            pl->addWidget(l);
+        }
+    }
+    lay->addWidget(prog);
+    lay->addWidget(make_sep());
+
+    // Skills and burnout | statistics.
+    auto* bottom = new QHBoxLayout;
+    auto* skills = new QVBoxLayout;
+    skills->addWidget(section_label(tq("dash_skills_header")));
+    skills->addWidget(new SkillBar(tq("skill_djing"), p.skill_djing, c.CYAN));
+    skills->addWidget(new SkillBar(tq("skill_production"), p.skill_production, c.PURPLE));
+    skills->addWidget(new SkillBar(tq("skill_networking"), p.skill_networking, c.YELLOW));
+    skills->addWidget(new SkillBar(tq("skill_social"), p.skill_social, c.PINK));
+    skills->addWidget(new SkillBar(tq("skill_business"), p.skill_business, c.GREEN));
+    if (p.is_burned_out) {
+        auto* box = new QFrame;
+        box->setObjectName("burnout_box");
+        box->setStyleSheet(QString("QFrame#burnout_box{background:#2A0000;border:2px solid %1;}").arg(c.RED));
+        auto* bl = new QVBoxLayout(box);
+        bl->addWidget(make_label(tq("burnout_active", {{"weeks", std::max(1, p.burnout_weeks_left)}}), c.RED, 13, true));
+        bl->addWidget(make_label(tq("burnout_advice"), c.YELLOW, 12));
+        skills->addWidget(box);
+    } else {
+        const QString col = p.burnout_risk > 60 ? c.RED : p.burnout_risk > 30 ? c.YELLOW : c.GREEN;
+        auto* row = new QHBoxLayout;
+        row->addWidget(make_label(tq("burnout_label"), c.GRAY2, 12, false, false));
+        row->addWidget(bar(p.burnout_risk / 100.0, col, 12), 1);
+        row->addWidget(make_label(QString::number(round_half_even_int(p.burnout_risk)) + "%", col, 12, true, false));
+        skills->addLayout(row);
+    }
+    skills->addStretch();
+    bottom->addLayout(skills, 1);
+
+    auto* stats_w = new QWidget;
+    stats_w->setFixedWidth(320);
+    auto* stats = new QVBoxLayout(stats_w);
+    stats->setContentsMargins(0, 0, 0, 0);
+    stats->addWidget(section_label(tq("dash_stats_header")));
+    long long streams = 0;
+    for (const auto& tr : p.tracks) streams += tr.streams;
+    const double debt = get_total_debt(p);
+    stats->addWidget(value_label(tq("dash_earned", {{"amount", fmt_money(p.total_earned)}}), c.YELLOW));
+    stats->addWidget(value_label(tq("dash_streams", {{"n", group_thousands(double(streams), 0)}}), c.CYAN));
+    stats->addWidget(value_label(tq("dash_library", {{"n", p.music_library.size()}}), c.GRAY3));
+    stats->addWidget(value_label(tq("dash_debt", {{"amount", fmt_money(debt)}}), debt > 0 ? c.RED : c.GREEN));
+    int shown = 0;
+    for (const Player& r : gs.players) {
+        if (r.is_human) continue;
+        if (shown == 0) {
+            stats->addWidget(make_sep());
+            stats->addWidget(make_label(tq("dash_rivals_header"), c.GRAY2, 12, true));
+        }
+        if (++shown > 3) break;
+        auto* row = new QHBoxLayout;
+        row->addWidget(make_label(q(r.name).left(12), q(r.color), 11, false, false));
+        row->addWidget(make_label(q(fmt_fans(r.total_fans())), c.ORANGE, 11, false, false));
+        const Stage& rs = r.get_stage_data();
+        row->addWidget(make_label(q(std::string(rs.name)).left(10), q(std::string(rs.color)), 11, false, false));
+        stats->addLayout(row);
+    }
+    if (gs.market) {
+        const auto trend = gs.market->get_trending_genre();
+        stats->addWidget(make_sep());
+        stats->addWidget(make_label("📈 " + tq("dash_trend_label") + " " + q(trend.first) + " (" +
+                                        QString::number(round_half_even_int(trend.second * 100)) + "%)",
+                                    c.ORANGE, 12, true));
+    }
+    stats->addWidget(make_sep());
+    double best = -1;
+    for (const auto& tr : p.tracks)
+        if (tr.released) best = std::max(best, tr.quality);
+    if (best >= 0) {
+        const double v = std::min(0.99, best * 0.08 + p.skill_social * 0.001 + 0.02);
+        auto* row = new QHBoxLayout;
+        row->addWidget(make_label("🔥 VIRALITY:", c.GRAY2, 12, false, false));
+        auto* vl = make_label(q(group_thousands(v * 100, 1)) + "%/Woche", v > 0.15 ? c.GREEN : v > 0.08 ? c.YELLOW : c.GRAY2,
+                              12, true, false);
+        vl->setObjectName("virality");
+        row->addWidget(vl);
+        row->addStretch();
+        stats->addLayout(row);
+    } else {
+        stats->addWidget(make_label(tq("dash_virality_label"), c.GRAY, 12));
+    }
+    const auto wear_it = p.equipment_wear.find(p.dj_equipment);
+    const double wear = wear_it == p.equipment_wear.end() ? 0.0 : wear_it->second;
+    if (wear > 0.05) {
+        auto* wl = make_label("VERSCHLEISS: " + QString::number(round_half_even_int(wear * 100)) + "%",
+                              wear > 0.7 ? c.RED : wear > 0.4 ? c.YELLOW : c.GRAY2, 12);
+        wl->setObjectName("wear");
+        stats->addWidget(wl);
+    }
+    stats->addStretch();
+    bottom->addWidget(stats_w);
+    lay->addLayout(bottom, 1);
+}
+
+BgWidget* make_dashboard_tab(Player& p, GameState& gs, TonvelarApp& app) { return new DashboardTab(p, gs, app); }
+
+}  // namespace tv::ui

@@ -1,0 +1,255 @@
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <chrono>
+#include <random>
+
+#include "app/frame/crash_guard.hpp"
+#include "app/frame/kit.hpp"
+#include "app/frame/main_window.hpp"
+#include "app/frame/scale.hpp"
+#include "app/frame/theme.hpp"
+#include "app/week/week_dialogs.hpp"
+#include "core/base/format.hpp"
+#include "core/base/lang.hpp"
+#include "core/base/paths.hpp"
+#include "core/base/utf8.hpp"
+#include "core/economy/set_scoring.hpp"
+#include "core/week/gig_minigame_score.hpp"
+
+namespace tv::ui {
+
+namespace {
+
+double steady_seconds() {
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+TapClock& tap_clock() {
+    static TapClock clock = steady_seconds;
+    return clock;
+}
+
+// The track picks are cosmetic: a generator of their own keeps the game's
+// draws the same whether the rounds are played or answered by script.
+std::mt19937& track_rng() {
+    static std::mt19937 gen(std::random_device{}());
+    return gen;
+}
+
+QString venue_upper(const BookingOffer& o) {
+    return q(utf8::to_upper(o.venue_name.empty() ? std::string("Club") : o.venue_name));
+}
+
+std::vector<QString> round_tracks() {
+    std::vector<QString> pool;
+    QDir dir(q((assets_dir() / "music").string()));
+    for (const QFileInfo& f : dir.entryInfoList({"*.mp3"}, QDir::Files, QDir::Name)) pool.push_back(f.completeBaseName());
+    std::vector<QString> out;
+    if (pool.empty()) return {"?", "?", "?"};
+    if (pool.size() >= 3) {
+        std::shuffle(pool.begin(), pool.end(), track_rng());
+        return {pool[0], pool[1], pool[2]};
+    }
+    std::uniform_int_distribution<std::size_t> pick(0, pool.size() - 1);
+    for (int i = 0; i < 3; ++i) out.push_back(pool[pick(track_rng())]);
+    return out;
+}
+
+// One tap round. Space and Return tap while the round runs.
+class TapRound : public QDialog {
+public:
+    TapRound(const QString& title, const QString& progress, const QString& track, QWidget* parent)
+        : QDialog(parent) {
+        setObjectName("gig_tap_round");
+        setWindowTitle(title);
+        setWindowFlag(Qt::WindowCloseButtonHint, false);
+        setWindowModality(Qt::ApplicationModal);
+        setMinimumSize(520, 360);
+        resize(520, 380);
+        setStyleSheet(QString("QDialog { background: %1; color: %2; font-family: \"%3\"; }")
+                          .arg(pal().BG2, pal().WHITE, pal().FONT_FAMILY));
+        auto* lay = new QVBoxLayout(this);
+        lay->setContentsMargins(28, 20, 28, 18);
+        lay->setSpacing(8);
+        lay->addWidget(make_label(progress, pal().ORANGE, 14, true));
+        lay->addWidget(make_label("♫  " + track, pal().CYAN, 12, true));
+        lay->addWidget(make_label(q(t("gig_mini_phase3_desc")), pal().GRAY3, 11));
+        lay->addWidget(make_sep(pal().ORANGE));
+        dot_ = make_label("●", pal().GRAY3, 36, true, false);
+        dot_->setAlignment(Qt::AlignCenter);
+        lay->addWidget(dot_);
+        timing_ = make_label("", pal().GRAY3, 11, false);
+        timing_->setObjectName("timing");
+        timing_->setAlignment(Qt::AlignCenter);
+        lay->addWidget(timing_);
+        count_ = make_label("", pal().WHITE, 11, true);
+        count_->setObjectName("tap_count");
+        count_->setAlignment(Qt::AlignCenter);
+        lay->addWidget(count_);
+        tap_ = week_button(q(t("gig_mini_tap_btn")) + "  [SPACE]", pal().ORANGE, 52);
+        tap_->setObjectName("tap");
+        tap_->setFocusPolicy(Qt::NoFocus);
+        lay->addWidget(tap_);
+        done_ = week_button(q(t("gig_mini_tap_done")), pal().CYAN, 36);
+        done_->setObjectName("done");
+        done_->setEnabled(false);
+        done_->setFocusPolicy(Qt::NoFocus);
+        lay->addWidget(done_);
+        connect(tap_, &QPushButton::clicked, this, guarded("GigMini.tap", [this] { tap(); }));
+        connect(done_, &QPushButton::clicked, this, guarded("GigMini.done", [this] { finish(); }));
+    }
+
+    std::optional<double> consistency;
+
+    void tap() {
+        if (finished_) return;
+        taps_.push_back(tap_clock()());
+        dot_->setStyleSheet(QString("color: %1; font-size: %2px; font-weight: bold; background: transparent;")
+                                .arg(pal().ORANGE)
+                                .arg(sc(46)));
+        QTimer::singleShot(90, this, guarded("GigMini.dot", [this] {
+                               dot_->setStyleSheet(QString("color: %1; font-size: %2px; font-weight: bold;"
+                                                           " background: transparent;")
+                                                       .arg(pal().GRAY3)
+                                                       .arg(sc(36)));
+                           }));
+        const auto n = taps_.size();
+        count_->setText(QString("%1 TAP%2").arg(n).arg(n == 1 ? "" : "S"));
+        if (n >= 2) {
+            if (auto bpm = tap_tempo(taps_)) {
+                const double c = tap_consistency(taps_);
+                const QString col = c > 0.75 ? pal().GREEN : c > 0.5 ? pal().YELLOW : pal().RED;
+                timing_->setText(QString("~%1 BPM · Konsistenz %2%").arg(*bpm).arg(static_cast<long long>(c * 100)));
+                timing_->setStyleSheet(QString("color: %1; font-size: %2px; background: transparent;").arg(col).arg(sc(11)));
+            }
+        }
+        if (n >= static_cast<std::size_t>(MIN_TAPS)) done_->setEnabled(true);
+        if (n >= static_cast<std::size_t>(MAX_TAPS)) finish();
+    }
+
+    void finish() {
+        if (finished_) return;
+        finished_ = true;
+        tap_->setEnabled(false);
+        done_->setEnabled(false);
+        consistency = tap_consistency(taps_);
+        const auto [key, col] = round_grade(*consistency);
+        timing_->setText(q(t(key)));
+        timing_->setStyleSheet(QString("color: %1; font-size: %2px; font-weight: bold; background: transparent;")
+                                   .arg(week_colour(col))
+                                   .arg(sc(11)));
+        QTimer::singleShot(900, this, guarded("GigMini.next", [this] { accept(); }));
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override {
+        if (!finished_ && (e->key() == Qt::Key_Space || e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)) {
+            guard("GigMini.key", [this] { tap(); });
+            return;
+        }
+        QDialog::keyPressEvent(e);
+    }
+
+private:
+    std::vector<double> taps_;
+    bool finished_ = false;
+    QLabel* dot_;
+    QLabel* timing_;
+    QLabel* count_;
+    QPushButton* tap_;
+    QPushButton* done_;
+};
+
+QDialog* base(const QString& title) {
+    auto* d = week_dialog(nullptr, title);
+    d->setWindowFlag(Qt::WindowCloseButtonHint, false);
+    return d;
+}
+
+}  // namespace
+
+void set_tap_clock(TapClock clock) { tap_clock() = clock ? std::move(clock) : TapClock(steady_seconds); }
+
+double show_gig_minigame(TonvelarApp& app, Player& player, const BookingOffer& offer) {
+    const QString venue = venue_upper(offer);
+    double approach = 0;
+    {
+        std::unique_ptr<QDialog> d(base("GIG – " + venue));
+        d->setObjectName("gig_mini_phase1");
+        d->setMinimumWidth(580);
+        d->resize(580, 360);
+        auto* lay = new QVBoxLayout(d.get());
+        lay->setContentsMargins(28, 22, 28, 20);
+        lay->setSpacing(12);
+        lay->addWidget(make_label("🎧  " + venue, pal().CYAN, 15, true));
+        lay->addWidget(make_label(q(t("gig_mini_phase1_sub", {{"capacity", offer.capacity},
+                                                               {"fee", fmt_money(static_cast<double>(offer.fee))}})),
+                                  pal().GRAY3, 11));
+        lay->addWidget(make_sep(pal().CYAN));
+        lay->addWidget(make_label(q(t("gig_mini_phase1_title")), pal().ORANGE, 13, true));
+        lay->addWidget(make_label(q(t("gig_mini_phase1_desc")), pal().GRAY3, 11));
+        lay->addStretch();
+        QDialog* dp = d.get();
+        for (const CrowdApproach& a : crowd_approaches()) {
+            auto* b = week_button(q(t(a.key)), week_colour(a.color_name), 42);
+            b->setObjectName(a.key);
+            const double bonus = a.bonus;
+            QObject::connect(b, &QPushButton::clicked, dp, guarded("GigMini.approach", [dp, &approach, bonus] {
+                                 approach = bonus;
+                                 dp->accept();
+                             }));
+            lay->addWidget(b);
+        }
+        centre_on(*d, nullptr);
+        d->exec();
+    }
+
+    std::string key = offer.id ? *offer.id : !offer.venue_id.empty() ? offer.venue_id : std::string("unknown");
+    bool has_set = false;
+    for (const Json& entry : get_set_for_booking(player, key))
+        if (entry.is_object()) has_set = true;
+
+    if (!has_set) {
+        std::unique_ptr<QDialog> d(base("GIG – " + venue + " – Phase 3/3"));
+        d->setObjectName("gig_mini_no_set");
+        d->setFixedSize(500, 240);
+        auto* lay = new QVBoxLayout(d.get());
+        lay->setContentsMargins(28, 24, 28, 20);
+        lay->setSpacing(14);
+        lay->addWidget(make_label(q("😬  " + t("gig_mini_no_set_title")), pal().RED, 14, true));
+        lay->addWidget(make_sep(pal().RED));
+        lay->addWidget(make_label(q(t("gig_mini_no_set_desc")), pal().GRAY3, 11));
+        lay->addStretch();
+        QDialog* dp = d.get();
+        auto* b = week_button(q(t("gig_mini_no_set_btn")), pal().RED);
+        QObject::connect(b, &QPushButton::clicked, dp, guarded("GigMini.noset", [dp] { dp->accept(); }));
+        lay->addWidget(b);
+        centre_on(*d, nullptr);
+        d->exec();
+        return minigame_bonus_without_set(approach);
+    }
+
+    const std::vector<QString> tracks = round_tracks();
+    std::vector<double> rounds;
+    for (int i = 0; i < 3; ++i) {
+        QStringList marks;
+        for (int k = 0; k < 3; ++k) marks << (k < i ? "✓" : k == i ? "▶" : "○");
+        TapRound round(QString("GIG – %1 – Phase 3/3  [%2/3]").arg(venue).arg(i + 1), marks.join("  "), tracks[i], nullptr);
+        centre_on(round, nullptr);
+        round.exec();
+        if (!round.consistency) break;  // Escape ends the tap phase
+        rounds.push_back(*round.consistency);
+    }
+    (void)app;
+    return minigame_bonus_with_set(approach, rounds);
+}
+
+}  // namespace tv::ui

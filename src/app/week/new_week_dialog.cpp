@@ -1,0 +1,126 @@
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "app/frame/crash_guard.hpp"
+#include "app/frame/kit.hpp"
+#include "app/frame/main_window.hpp"
+#include "app/frame/scale.hpp"
+#include "app/frame/theme.hpp"
+#include "app/week/week_dialogs.hpp"
+#include "core/base/format.hpp"
+#include "core/base/lang.hpp"
+#include "core/base/utf8.hpp"
+#include "core/week/week_notes.hpp"
+
+namespace tv::ui {
+
+void show_new_week(TonvelarApp& app, Player& p, int wiy, int year) {
+    std::vector<std::size_t> fresh;
+    for (std::size_t i = 0; i < p.booking_offers.size(); ++i)
+        if (!p.booking_offers[i].seen && !p.booking_offers[i].accepted) fresh.push_back(i);
+    const std::vector<WeekNote> hints = new_week_hints(*app.gs, p);
+    if (fresh.empty() && hints.empty()) {
+        for (BookingOffer& o : p.booking_offers) o.seen = true;
+        return;
+    }
+    QString title = q(t("week_header", {{"wiy", wiy}, {"yr", year}}));
+    title.replace("  ·  ", " · ");
+    std::unique_ptr<QDialog> d(week_dialog(&app, title));
+    d->setObjectName("new_week");
+    d->setFixedWidth(560);
+    d->setMinimumHeight(200);
+    auto* lay = new QVBoxLayout(d.get());
+    lay->setContentsMargins(0, 0, 0, 0);
+    lay->setSpacing(0);
+    auto* header = new QLabel(q(t("week_header_start", {{"wiy", wiy}, {"yr", year}})));
+    header->setAlignment(Qt::AlignCenter);
+    header->setStyleSheet(QString("background: %1; color: %2; font-size: %3px; font-weight: bold; padding: 10px;"
+                                  " font-family: \"Orbitron\", \"Courier New\";")
+                              .arg(pal().CYAN, pal().BG2)
+                              .arg(sc(14)));
+    lay->addWidget(header);
+    auto* body = new QWidget;
+    auto* bl = new QVBoxLayout(body);
+    bl->setContentsMargins(20, 12, 20, 12);
+    bl->setSpacing(8);
+    // The week's bookings are closed while a dilemma's lock runs.
+    const bool locked = p.booking_lock;
+    if (!fresh.empty()) {
+        bl->addWidget(make_label(q(t("week_new_gigs")), pal().YELLOW, 12, true));
+        bl->addWidget(make_sep(pal().YELLOW));
+        for (std::size_t i : fresh) {
+            BookingOffer& o = p.booking_offers[i];
+            o.seen = true;
+            auto* card = new QFrame;
+            card->setObjectName("offer_card");
+            card->setStyleSheet(QString("QFrame#offer_card { background: %1; border: 1px solid %2; border-radius: 4px; }")
+                                    .arg(pal().PANEL, pal().BORDER));
+            auto* row = new QHBoxLayout(card);
+            row->setContentsMargins(12, 8, 12, 8);
+            row->setSpacing(8);
+            auto* left = new QVBoxLayout;
+            left->addWidget(make_label(q(o.venue_name), pal().WHITE, 13, true));
+            const std::string city = !o.city_name.empty() ? o.city_name
+                                     : !o.city_id.empty() ? utf8::title(o.city_id)
+                                                          : std::string("Berlin");
+            left->addWidget(make_label(q(city + "  ·  +" + fmt_money(static_cast<double>(o.fee))), pal().GRAY2, 11));
+            row->addLayout(left, 1);
+            auto* toggle = new QPushButton(btn_text(q(t("week_accept_btn"))));
+            toggle->setObjectName("accept_toggle");
+            toggle->setCheckable(true);
+            toggle->setFixedSize(110, 32);
+            toggle->setEnabled(!locked);
+            toggle->setStyleSheet(QString("QPushButton { background: #0A2A0A; color: %1; border: 1px solid %1;"
+                                          " border-radius: 3px; font-size: %2px; font-weight: bold; }"
+                                          " QPushButton:hover, QPushButton:checked { background: %1; color: %3; }"
+                                          " QPushButton:disabled { color: %4; border-color: %4; }")
+                                      .arg(pal().GREEN)
+                                      .arg(sc(12))
+                                      .arg(pal().BG2, pal().GRAY));
+            // By index: the toggle outlives no change of the list while the dialog is open.
+            QObject::connect(toggle, &QPushButton::toggled, toggle, guarded("NewWeek.toggle", [&p, i, toggle](bool on) {
+                                 if (i < p.booking_offers.size()) p.booking_offers[i].accepted = on;
+                                 toggle->setText(btn_text(q(t(on ? "week_accepted_btn" : "week_accept_btn"))));
+                             }));
+            row->addWidget(toggle);
+            bl->addWidget(card);
+        }
+    }
+    if (!hints.empty()) {
+        bl->addSpacing(8);
+        bl->addWidget(make_label(q(t("week_hints_header")), pal().GRAY2, 12, true));
+        bl->addWidget(make_sep());
+        for (const WeekNote& h : hints) bl->addWidget(make_label(q(h.icon + h.text), week_colour(h.color), 12));
+    }
+    bl->addStretch();
+    lay->addWidget(body, 1);
+    auto* strip = new QFrame;
+    strip->setObjectName("new_week_footer");
+    strip->setStyleSheet(QString("QFrame#new_week_footer { background: %1; border-top: 1px solid %2; }")
+                             .arg(pal().BG2, pal().BORDER));
+    auto* sr = new QHBoxLayout(strip);
+    sr->setContentsMargins(16, 8, 16, 10);
+    sr->addStretch();
+    auto* go = new QPushButton(btn_text(q(t("week_lets_go"))));
+    go->setObjectName("week_lets_go");
+    go->setFixedSize(180, 38);
+    go->setCursor(Qt::PointingHandCursor);
+    go->setStyleSheet(QString("QPushButton { background: %1; color: %2; font-weight: bold; font-size: %3px;"
+                              " border-radius: 4px; } QPushButton:hover { background: %4; }")
+                          .arg(pal().CYAN, pal().BG2)
+                          .arg(sc(14))
+                          .arg(pal().ORANGE));
+    QDialog* dp = d.get();
+    QObject::connect(go, &QPushButton::clicked, dp, guarded("NewWeek.close", [dp] { dp->accept(); }));
+    sr->addWidget(go);
+    lay->addWidget(strip);
+    d->adjustSize();
+    centre_on(*d, &app);
+    d->raise();
+    d->activateWindow();
+    d->exec();
+}
+
+}  // namespace tv::ui

@@ -1,0 +1,20 @@
+#include "app/week/planning_pages.hpp"
+
+#include "app/frame/bg_widget.hpp"
+#include "app/frame/tab_factory.hpp"
+
+namespace tv::ui {
+
+void register_planning_pages() {
+    register_tab_builder("dashboard", [](Player& p, GameState& gs, TonvelarApp& app) -> QWidget* {
+        return make_dashboard_tab(p, gs, app);
+    });
+    register_tab_builder("booking", [](Player& p, GameState& gs, TonvelarApp& app) -> QWidget* {
+        return make_booking_tab(p, gs, app);
+    });
+    register_tab_builder("plan", [](Player& p, GameState& gs, TonvelarApp& app) -> QWidget* {
+        return make_plan_tab(p, gs, app);
+    });
+}
+
+}  // namespace tv::ui

@@ -1,0 +1,35 @@
+#pragma once
+// The pages a player plans the week on: dashboard, booking, week plan, set
+// planner and events. Each registers its builder with the tab factory here,
+// so a window that links this library reaches them by navigation and keys.
+
+#include <QString>
+
+#include <string>
+
+#include "core/base/lang.hpp"
+
+namespace tv {
+struct Player;
+class GameState;
+}  // namespace tv
+
+namespace tv::ui {
+
+class TonvelarApp;
+class BgWidget;
+
+// Registers every page of this library with the tab factory (idempotent).
+void register_planning_pages();
+
+// Translated text as QString.
+inline QString tq(const std::string& key) { return QString::fromStdString(t(key)); }
+inline QString tq(const std::string& key, const TParams& params) {
+    return QString::fromStdString(t(key, params));
+}
+
+BgWidget* make_booking_tab(Player& p, GameState& gs, TonvelarApp& app);
+BgWidget* make_dashboard_tab(Player& p, GameState& gs, TonvelarApp& app);
+BgWidget* make_plan_tab(Player& p, GameState& gs, TonvelarApp& app);
+
+}  // namespace tv::ui

@@ -1,0 +1,59 @@
+#pragma once
+// The dialogs of the end of the week, each a modal call that returns when it
+// has closed. Every object name a test looks for is set on the widget.
+
+#include <QDialog>
+#include <QString>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/game/dilemmas.hpp"
+#include "core/game/gig.hpp"
+#include "core/game/week_result.hpp"
+#include "core/week/finance_preview.hpp"
+
+class QLabel;
+class QPushButton;
+
+namespace tv::ui {
+
+class TonvelarApp;
+
+// A palette colour by its name ("RED", "GREEN" ...); YELLOW for others.
+QString week_colour(const std::string& name);
+// A modal dialog in the game's look: BG2, WHITE, the theme's font.
+QDialog* week_dialog(QWidget* parent, const QString& title);
+// A frameless dialog with a coloured frame around a panel of its own.
+QDialog* framed_week_dialog(QWidget* parent, int w, int h, const QString& bg, const QString& frame, int frame_px,
+                            int radius, QWidget** body);
+void centre_on(QDialog& d, QWidget* over);
+// A button with PANEL background and text and frame in `colour`.
+QPushButton* week_button(const QString& text, const QString& colour, int height = 38);
+
+// "-" and the amount without the euro sign: how the preview writes costs.
+std::string preview_expense_text(double amount);
+
+bool show_finance_preview(TonvelarApp& app, Player& player);
+void show_day_night(TonvelarApp& app);
+
+// Seconds of a steady clock; tests replace it to time the taps.
+using TapClock = std::function<double()>;
+void set_tap_clock(TapClock clock);
+double show_gig_minigame(TonvelarApp& app, Player& player, const BookingOffer& offer);
+
+void show_gig_result(TonvelarApp& app, const GigResult& result);
+void show_week_summary(TonvelarApp& app, Player& player, const WeekResult& result, int week, int week_in_year, int year);
+void show_new_week(TonvelarApp& app, Player& player, int week_in_year, int year);
+
+void show_dilemma(TonvelarApp& app, const WeeklyDecision& decision, Player& player);
+void show_stage_up(TonvelarApp& app, const StageUp& stage_up, Player& player);
+std::optional<std::string> show_crisis(TonvelarApp& app, Player& player);
+void show_burnout(TonvelarApp& app, Player& player);
+void show_game_over(TonvelarApp& app);
+
+void show_negotiation(TonvelarApp& app, const Json& club_data, Player& player);
+
+}  // namespace tv::ui

@@ -1,0 +1,233 @@
+#include "app/week/week_plan_page.hpp"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QSlider>
+#include <QVBoxLayout>
+
+#include "app/frame/crash_guard.hpp"
+#include "app/frame/kit.hpp"
+#include "app/frame/scale.hpp"
+#include "app/frame/theme.hpp"
+#include "app/week/planning_pages.hpp"
+#include "core/game/game_state.hpp"
+#include "core/game/plan_hours.hpp"
+#include "core/growth/plan_templates.hpp"
+#include "core/player/player.hpp"
+
+namespace tv::ui {
+
+namespace {
+
+struct Row {
+    const char* key;
+    const char* label;
+    QString ThemePalette::*color;
+    const char* hint;
+    const char* short_label;
+};
+
+const std::array<Row, 6>& rows() {
+    static const std::array<Row, 6> r{{
+        {"djing", "plan_field_djing", &ThemePalette::CYAN, "mix_quality_title", "DJ"},
+        {"production", "plan_field_prod", &ThemePalette::PURPLE, "plan_hint_prod", "Prod"},
+        {"networking", "plan_field_net", &ThemePalette::YELLOW, "plan_hint_net", "Net"},
+        {"social", "plan_field_social", &ThemePalette::PINK, "plan_hint_social", "Social"},
+        {"business", "plan_field_biz", &ThemePalette::GREEN, "plan_hint_biz", "Biz"},
+        {"rest", "plan_field_rest", &ThemePalette::GRAY3, "plan_hint_rest", "Erh"},
+    }};
+    return r;
+}
+
+int hours_of(const Json& plan, const char* key) {
+    if (!plan.is_object()) return 0;
+    const auto it = plan.find(key);
+    if (it == plan.end() || !it->is_number()) return 0;
+    return it->get<int>();
+}
+
+}  // namespace
+
+const std::array<const char*, 6>& PlanTab::activity_keys() {
+    static const std::array<const char*, 6> k{"djing", "production", "networking", "social", "business", "rest"};
+    return k;
+}
+
+bool PlanTab::burned_out() const { return p_.is_burned_out || p_.burnout_risk >= 100; }
+
+PlanTab::PlanTab(Player& p, GameState& gs, TonvelarApp& /*app*/) : p_(p) {
+    setObjectName("plan_tab");
+    const ThemePalette& c = pal();
+    auto* lay = new QVBoxLayout(this);
+    lay->setContentsMargins(16, 12, 16, 12);
+    lay->setSpacing(8);
+
+    auto* head = new QHBoxLayout;
+    head->addWidget(make_label(tq("plan_title"), c.ORANGE, 16, true, false));
+    head->addStretch();
+    total_ = make_label("", c.GREEN, 13, true, false);
+    total_->setObjectName("plan_total");
+    head->addWidget(total_);
+    lay->addLayout(head);
+    lay->addWidget(make_sep(c.ORANGE));
+
+    auto* hint = new QFrame;
+    hint->setObjectName("plan_hint");
+    hint->setStyleSheet(QString("QFrame#plan_hint{background:#1A1A10;border-left:3px solid %1;}").arg(c.YELLOW));
+    auto* hl = new QVBoxLayout(hint);
+    hl->addWidget(make_label(tq("plan_next_week", {{"week", gs.current_week + 1}}), c.YELLOW, 11, true));
+    if (p._locked_week_plan && p._locked_week_plan->is_object() && !p._locked_week_plan->empty()) {
+        QStringList parts;
+        for (const Row& r : rows()) {
+            const int h = hours_of(*p._locked_week_plan, r.key);
+            if (h > 0) parts << QString("%1: %2H").arg(r.short_label).arg(h);
+        }
+        hl->addWidget(make_label(tq("plan_current_running") + parts.join("  ·  "), c.GRAY3, 10));
+    }
+    lay->addWidget(hint);
+
+    burnout_ = make_label("", c.GREEN, 12);
+    burnout_->setObjectName("plan_burnout");
+    lay->addWidget(burnout_);
+
+    if (p.burnout_risk > 60 && hours_of(p.week_plan, "rest") < 40) {
+        auto* tip = new QFrame;
+        tip->setObjectName("vacation_tip");
+        tip->setStyleSheet(QString("QFrame#vacation_tip{background:#10101A;border-left:3px solid %1;}").arg(c.ORANGE));
+        auto* tl = new QVBoxLayout(tip);
+        tl->addWidget(make_label(tq("plan_vacation_tip"), c.ORANGE, 11));
+        lay->addWidget(tip);
+    }
+
+    const bool locked = burned_out();
+    for (size_t i = 0; i < rows().size(); ++i) {
+        const Row& r = rows()[i];
+        const QString color = c.*(r.color);
+        auto* card = new QFrame;
+        card->setObjectName(QString("plan_card_%1").arg(r.key));
+        card->setStyleSheet(QString("QFrame#%1{background:rgba(16,16,30,200);border:1px solid %2;border-radius:4px;}")
+                                .arg(card->objectName(), c.BORDER));
+        auto* cl = new QVBoxLayout(card);
+        cl->setContentsMargins(10, 6, 10, 6);
+        auto* row = new QHBoxLayout;
+        auto* name = make_label(tq(r.label), color, 13, true, false);
+        name->setFixedWidth(140);
+        row->addWidget(name);
+        row->addWidget(make_label(tq(r.hint), c.GRAY, 11), 1);
+        const int h = hours_of(p.week_plan, r.key);
+        auto* val = make_label(QString("%1H").arg(h), color, 13, true, false);
+        val->setFixedWidth(40);
+        val->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        row->addWidget(val);
+        cl->addLayout(row);
+        auto* s = new QSlider(Qt::Horizontal);
+        s->setObjectName(QString("slider_%1").arg(r.key));
+        s->setRange(0, HOURS_PER_WEEK);
+        s->setValue(h);
+        s->setEnabled(!locked);
+        s->setStyleSheet(QString("QSlider::groove:horizontal{background:%1;height:6px;border-radius:3px;}"
+                                 "QSlider::sub-page:horizontal{background:%2;border-radius:3px;}"
+                                 "QSlider::handle:horizontal{background:%2;width:16px;height:16px;margin:-5px 0;border-radius:8px;}")
+                             .arg(c.PANEL2, color));
+        connect(s, &QSlider::valueChanged, this,
+                guarded("PlanTab._on_move", [this, i](int v) { _on_move(int(i), v); }));
+        cl->addWidget(s);
+        sliders_[i] = s;
+        values_[i] = val;
+        lay->addWidget(card);
+    }
+
+    lay->addWidget(make_sep());
+    auto* trow = new QHBoxLayout;
+    trow->addWidget(make_label(tq("plan_templates_label"), c.GRAY2, 13, true, false));
+    for (const auto& [id, tpl] : get_plan_templates()) {
+        auto* b = dark_btn(q(tpl.name.empty() ? id : tpl.name), [this, id = id] { apply_template(id); });
+        b->setObjectName(QString("template_%1").arg(q(id)));
+        b->setEnabled(!locked);
+        trow->addWidget(b);
+    }
+    trow->addStretch();
+    lay->addLayout(trow);
+    lay->addStretch();
+    _refresh();
+}
+
+void PlanTab::_on_move(int i, int v) {
+    int others = 0;
+    for (int j = 0; j < 6; ++j)
+        if (j != i) others += sliders_[size_t(j)]->value();
+    const int kept = plan_hours_after_move(others, v);
+    if (kept != v) {
+        const QSignalBlocker block(sliders_[size_t(i)]);
+        sliders_[size_t(i)]->setValue(kept);
+    }
+    if (!p_.week_plan.is_object()) p_.week_plan = Json::object();
+    p_.week_plan[rows()[size_t(i)].key] = kept;
+    values_[size_t(i)]->setText(QString("%1H").arg(kept));
+    _refresh();
+}
+
+bool PlanTab::apply_template(const std::string& id) {
+    if (burned_out()) return false;
+    for (const auto& [tid, tpl] : get_plan_templates()) {
+        if (tid != id) continue;
+        if (!p_.week_plan.is_object()) p_.week_plan = Json::object();
+        {
+            std::vector<std::unique_ptr<QSignalBlocker>> blocks;
+            for (QSlider* s : sliders_) blocks.push_back(std::make_unique<QSignalBlocker>(s));
+            for (size_t i = 0; i < rows().size(); ++i) {
+                const int h = hours_of(tpl.plan, rows()[i].key);
+                sliders_[i]->setValue(h);
+                values_[i]->setText(QString("%1H").arg(h));
+                p_.week_plan[rows()[i].key] = h;
+            }
+        }
+        _refresh();
+        return true;
+    }
+    return false;
+}
+
+void PlanTab::_refresh() {
+    const ThemePalette& c = pal();
+    int total = 0;
+    for (QSlider* s : sliders_) total += s->value();
+    const QString color = total == HOURS_PER_WEEK ? c.GREEN : total < HOURS_PER_WEEK ? c.YELLOW : c.RED;
+    QString text = QString("%1H / 60H").arg(total);
+    if (total < 10)
+        text = tq("plan_empty_warn", {{"h", total}});
+    else if (total < HOURS_PER_WEEK)
+        text = tq("plan_unassigned", {{"h", total}, {"u", HOURS_PER_WEEK - total}});
+    total_->setText(text);
+    total_->setProperty("color", color);
+    total_->setStyleSheet(QString("color:%1; font-size:%2px; font-weight:bold; background:transparent;")
+                              .arg(color).arg(sc(13)));
+
+    const int r = sliders_[5]->value();
+    const long long risk = static_cast<long long>(p_.burnout_risk);
+    QString line, lc;
+    bool bold = true;
+    if (r >= 40) {
+        line = tq("plan_vacation_active", {{"risk", risk}});
+        lc = c.CYAN;
+    } else if (r < 10) {
+        line = tq("plan_rest_low", {{"h", r}, {"risk", risk}});
+        lc = c.RED;
+    } else {
+        line = tq("plan_rest_ok", {{"warn", p_.burnout_risk > 30 ? "⚠" : "✓"}, {"h", r}, {"risk", risk}});
+        lc = p_.burnout_risk > 60 ? c.RED : p_.burnout_risk > 30 ? c.YELLOW : c.GREEN;
+        bold = false;
+    }
+    burnout_->setText(line);
+    burnout_->setProperty("color", lc);
+    burnout_->setStyleSheet(QString("color:%1; font-size:%2px; font-weight:%3; background:transparent;")
+                                .arg(lc)
+                                .arg(sc(12))
+                                .arg(bold ? "bold" : "normal"));
+}
+
+BgWidget* make_plan_tab(Player& p, GameState& gs, TonvelarApp& app) { return new PlanTab(p, gs, app); }
+
+}  // namespace tv::ui

@@ -1,0 +1,351 @@
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include <random>
+
+#include "app/frame/crash_guard.hpp"
+#include "app/frame/kit.hpp"
+#include "app/frame/main_window.hpp"
+#include "app/frame/scale.hpp"
+#include "app/frame/theme.hpp"
+#include "app/week/week_dialogs.hpp"
+#include "core/base/format.hpp"
+#include "core/base/lang.hpp"
+#include "core/base/numbers.hpp"
+#include "core/base/record_fields.hpp"
+#include "core/week/week_notes.hpp"
+
+namespace tv::ui {
+
+namespace {
+
+// The mood lines are decoration: their own generator, never the game's.
+std::mt19937& mood_rng() {
+    static std::mt19937 gen(std::random_device{}());
+    return gen;
+}
+
+std::string one_of(const std::string& stem) {
+    return t(stem + (std::uniform_int_distribution<int>(0, 1)(mood_rng()) ? "_1" : "_2"));
+}
+
+std::string number_text(double v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.1f", v);
+    return buf;
+}
+
+class Body {
+public:
+    explicit Body(QVBoxLayout* lay) : lay_(lay) {}
+    void header(const QString& text, const QString& colour) {
+        lay_->addSpacing(12);
+        lay_->addWidget(make_label(text, colour, 12, true));
+        lay_->addSpacing(2);
+        lay_->addWidget(make_sep(colour));
+    }
+    void add(QWidget* w) { lay_->addWidget(w); }
+    void money_row(const std::string& label, double amount, bool income) {
+        auto* w = new QWidget;
+        auto* row = new QHBoxLayout(w);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->addWidget(make_label(q(label), pal().GRAY2, 12), 1);
+        auto* v = make_label(q(std::string(income ? "+" : "−") + fmt_money(std::abs(amount))),
+                             income ? pal().GREEN : pal().RED, 12, true, false);
+        v->setObjectName(income ? "income_row" : "cost_row");
+        row->addWidget(v);
+        lay_->addWidget(w);
+    }
+    void plan_row(const std::string& label, double hours, const std::string& effect, const QString& colour) {
+        auto* w = new QWidget;
+        auto* row = new QHBoxLayout(w);
+        row->setContentsMargins(0, 0, 0, 0);
+        auto* l = make_label(q(label), pal().GRAY2, 13, false, false);
+        l->setFixedWidth(155);
+        row->addWidget(l);
+        auto* h = make_label(hours > 0 ? QString("%1h").arg(static_cast<long long>(hours)) : QString("—"),
+                             hours > 0 ? pal().WHITE : pal().GRAY2, 13, true, false);
+        h->setFixedWidth(36);
+        h->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        row->addWidget(h);
+        row->addSpacing(10);
+        auto* e = make_label(q(effect), colour, 12);
+        e->setObjectName("plan_effect");
+        row->addWidget(e, 1);
+        lay_->addWidget(w);
+    }
+
+private:
+    QVBoxLayout* lay_;
+};
+
+void gig_section(Body& b, Player& p, int week) {
+    std::vector<Json> gigs = p._last_gig_results;
+    if (gigs.empty())
+        for (const auto& h : p.gig_history) {
+            if (h.week != week || h.result == "NO_SHOW") continue;
+            gigs.push_back(Json{{"venue", h.venue.value_or("?")}, {"result", h.result}, {"crowd_score", h.crowd_score},
+                                {"fee", h.fee}, {"fans_gain", h.fans_gain}});
+        }
+    if (gigs.empty()) return;
+    b.header(q("🎧  " + t("wsum_gigs_header")), pal().YELLOW);
+    for (const Json& g : gigs) {
+        const std::string grade = rec::text(g, "result", "OK");
+        const QString c = grade == "GREAT" ? pal().GREEN : grade == "OK" ? pal().CYAN : grade == "BAD" ? pal().RED : pal().WHITE;
+        auto* card = new QFrame;
+        card->setObjectName("gig_card");
+        card->setStyleSheet(QString("QFrame#gig_card { background: %1; border-left: 3px solid %2; border-radius: 3px; }")
+                                .arg(pal().PANEL, c));
+        auto* cl = new QVBoxLayout(card);
+        cl->setContentsMargins(10, 6, 10, 6);
+        cl->setSpacing(3);
+        auto* head = new QHBoxLayout;
+        head->addWidget(make_label(q(rec::text(g, "venue", "?")), pal().WHITE, 13, true), 1);
+        head->addWidget(make_label(q(grade), c, 13, true, false));
+        cl->addLayout(head);
+        cl->addWidget(make_label(q("+" + group_thousands(rec::num(g, "fans_gain", 0.0), 0) + " Fans  +" +
+                                   fmt_money(rec::num(g, "fee", 0.0))),
+                                 pal().YELLOW, 11));
+        try {
+            const double cap = rec::num(g, "capacity", 200.0);
+            const double s = rec::num(g, "crowd_score", 0.5);
+            const std::string atmo = cap < 200 ? "gig_atmo_small" : cap < 600 ? "gig_atmo_mid" : "gig_atmo_large";
+            const std::string crowd = s >= 0.75 ? "gig_crowd_great" : s >= 0.45 ? "gig_crowd_ok" : "gig_crowd_bad";
+            auto* mood = make_label(q(one_of(atmo) + " " + one_of(crowd)), pal().GRAY2, 11);
+            mood->setStyleSheet(mood->styleSheet() + " font-style: italic;");
+            cl->addWidget(mood);
+        } catch (const std::exception&) {
+        }
+        const double hc = rec::num(g, "hardcore_gain", 0.0);
+        if (hc > 0)
+            cl->addWidget(make_label(q("❤️  +" + std::to_string(static_cast<long long>(hc)) + " " +
+                                       t("fanbase_hardcore_label") + " " + t("wsum_hardcore_from_gig")),
+                                     pal().RED, 11, true));
+        b.add(card);
+    }
+}
+
+void plan_section(Body& b, Player& p) {
+    b.header(q("📅  " + t("wsum_plan_header")), pal().CYAN);
+    const PlanEffects e = plan_effects(p);
+    const bool out = p.is_burned_out;
+    const std::string burnt = t("wsum_burnout_no_effect");
+    std::string prod_low = t("wsum_prod_low");
+    std::string dj_low = prod_low;
+    if (auto at = dj_low.find("10h"); at != std::string::npos) dj_low.replace(at, 3, "5h");
+    auto row = [&](const std::string& key, double hours, bool active, const std::string& effect, const std::string& low,
+                   const QString& low_colour) {
+        if (out) b.plan_row(t(key), hours, burnt, pal().RED);
+        else if (active) b.plan_row(t(key), hours, effect, pal().GREEN);
+        else b.plan_row(t(key), hours, low, low_colour);
+    };
+    row("wsum_djing", e.dj_hours, e.dj > 0, t("wsum_djing_effect", {{"v", number_text(e.dj)}}), dj_low, pal().GRAY2);
+    row("wsum_production", e.production_hours, e.production > 0,
+        t("wsum_prod_effect", {{"v", number_text(e.production)}}), prod_low, pal().YELLOW);
+    row("wsum_networking", e.networking_hours, e.networking_hours >= 4,
+        t("wsum_net_effect", {{"contacts", e.contacts}, {"bonus", e.network_bonus}}), t("wsum_net_low"), pal().GRAY2);
+    row("wsum_social", e.social_hours, e.fans > 0,
+        t("wsum_social_effect", {{"fans", e.fans}, {"viral", number_text(std::min(25.0, e.social_hours * 1.5))}}),
+        t("wsum_social_low"), pal().GRAY2);
+    row("wsum_business", e.business_hours, e.business > 0, t("wsum_biz_effect", {{"v", e.business}}), t("wsum_biz_low"),
+        pal().GRAY2);
+    const long long risk = trunc_toward_zero(p.burnout_risk);
+    if (e.rest_hours >= 40) b.plan_row(t("wsum_rest"), e.rest_hours, t("wsum_rest_vacation", {{"risk", risk}}), pal().GREEN);
+    else if (e.rest_hours >= 10)
+        b.plan_row(t("wsum_rest"), e.rest_hours,
+                   t("wsum_rest_good", {{"delta", number_text(e.rest_hours * 0.5)}, {"risk", risk}}), pal().GREEN);
+    else b.plan_row(t("wsum_rest"), e.rest_hours, t("wsum_rest_warn", {{"risk", risk}}), pal().RED);
+}
+
+void finance_section(Body& b, const WeekFinance& f) {
+    b.header(q("💶  " + t("wsum_income_header")), pal().GREEN);
+    const double streaming = f.streaming_earned && *f.streaming_earned != 0 ? *f.streaming_earned : f.track_income;
+    const double event = f.event_income.value_or(0);
+    const std::vector<std::tuple<const char*, double, bool>> rows = {
+        {"wsum_income_gigs", f.gig_income, true},
+        {"wsum_income_streaming", streaming, true},
+        {"wsum_income_resident", f.resident_income, true},
+        {"wsum_income_merch", f.merch_income, true},
+        {"wsum_income_remix", f.remix_income.value_or(0), true},
+        {"event_profit_finance", event, event >= 0},
+        {"wsum_income_label", f.label_income.value_or(0), true},
+        {"wsum_costs_rent", f.rent, false},
+        {"wsum_costs_sw", f.sw_costs, false},
+        {"wsum_costs_label", f.label_costs.value_or(0), false},
+    };
+    for (const auto& [key, amount, income] : rows)
+        if (amount != 0) b.money_row(t(key), amount, income);
+    b.add(make_sep());
+    const double net = summary_net(f);
+    auto* w = new QWidget;
+    auto* row = new QHBoxLayout(w);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(make_label(q(t("wsum_net_balance")), pal().WHITE, 13, true), 1);
+    auto* v = make_label(q((net >= 0 ? "+" : "") + fmt_money(net)), net >= 0 ? pal().GREEN : pal().RED, 14, true, false);
+    v->setObjectName("net");
+    row->addWidget(v);
+    b.add(w);
+}
+
+void fan_section(Body& b, Player& p) {
+    if (!p._fans_snapshot.is_object()) return;
+    const std::vector<std::tuple<const char*, const char*, long long, QString>> segs = {
+        {"hardcore", "fanbase_hardcore_label", p.fans_hardcore(), pal().RED},
+        {"regular", "fanbase_regular_label", p.fans_regular(), pal().YELLOW},
+        {"casual", "fanbase_casual_label", p.fans_casual(), pal().CYAN}};
+    std::vector<QWidget*> rows;
+    for (const auto& [key, label, now, colour] : segs) {
+        if (!p._fans_snapshot.contains(key)) continue;
+        const long long diff = now - static_cast<long long>(rec::num(p._fans_snapshot, key, 0.0));
+        if (diff == 0) continue;
+        auto* w = new QWidget;
+        auto* row = new QHBoxLayout(w);
+        row->setContentsMargins(0, 0, 0, 0);
+        auto* l = make_label(q(t(label)), colour, 12, false, false);
+        l->setMinimumWidth(150);
+        row->addWidget(l, 1);
+        row->addWidget(make_label(q((diff > 0 ? "+" : "") + group_thousands(static_cast<double>(diff), 0)),
+                                  diff > 0 ? pal().GREEN : pal().RED, 12, true, false));
+        auto* n = make_label(q("→ " + fmt_fans(now)), pal().GRAY3, 11, false, false);
+        n->setFixedWidth(65);
+        row->addWidget(n);
+        rows.push_back(w);
+    }
+    if (rows.empty()) return;
+    b.header(q("❤️  " + t("fanbase_section_title")), pal().ORANGE);
+    for (QWidget* w : rows) b.add(w);
+    if (p.is_burned_out) b.add(make_label(q(t("fanbase_burnout_churn_hint")), pal().RED, 11));
+}
+
+void event_section(Body& b, const WeekResult& r, int wiy) {
+    std::vector<const WeekEvent*> shown;
+    for (const WeekEvent& e : r.events)
+        if (!e.text.empty() && shown.size() < 10) shown.push_back(&e);
+    if (shown.empty()) return;
+    b.header(q("📣  " + t("week_ergebnis_title", {{"week", wiy}})), pal().GRAY2);
+    for (const WeekEvent* e : shown)
+        b.add(make_label(q("• " + e->text), e->type == "good" ? pal().GREEN : e->type == "bad" ? pal().RED : pal().GRAY3, 12));
+}
+
+void rival_section(Body& b, TonvelarApp& app) {
+    bool any = false;
+    for (const Player& r : app.gs->players) {
+        if (r.is_human) continue;
+        if (!any) b.header(q("⚡  " + t("week_rivals_title")), pal().RED);
+        any = true;
+        auto* card = new QFrame;
+        card->setObjectName("rival_card");
+        card->setStyleSheet(QString("QFrame#rival_card { background: %1; border-left: 3px solid %2; border-radius: 3px; }")
+                                .arg(pal().PANEL, pal().RED));
+        auto* cl = new QVBoxLayout(card);
+        cl->setContentsMargins(10, 6, 10, 6);
+        cl->setSpacing(2);
+        auto* head = new QHBoxLayout;
+        head->addWidget(make_label(q("◆ " + r.name), pal().RED, 12, true), 1);
+        head->addWidget(make_label(q("Stage " + std::to_string(r.stage)), pal().GRAY3, 10, false, false));
+        head->addWidget(make_label(q(group_thousands(static_cast<double>(r.total_fans()), 0) + " fans"), pal().CYAN, 10,
+                                   false, false));
+        head->addWidget(make_label(q(fmt_money(static_cast<double>(trunc_toward_zero(r.money)))), pal().YELLOW, 10,
+                                   false, false));
+        cl->addLayout(head);
+        const auto it = app._last_week_results.find(r.name);
+        const Json ai = it != app._last_week_results.end() ? it->second.value("ai_actions", Json::object()) : Json::object();
+        const Json fin = it != app._last_week_results.end() ? it->second.value("finance", Json::object()) : Json::object();
+        int lines = 0;
+        auto line = [&](const std::string& text, const QString& colour) {
+            cl->addWidget(make_label(q(text), colour, 11));
+            ++lines;
+        };
+        const double gigs = rec::num(ai, "gigs", 0.0);
+        if (gigs > 0) {
+            std::string s = "🎛  " + std::to_string(static_cast<long long>(gigs)) + "× " + t("week_rival_gig");
+            const double inc = rec::num(ai, "gig_income", 0.0);
+            if (inc != 0) s += " · +" + fmt_money(static_cast<double>(trunc_toward_zero(inc)));
+            line(s, pal().YELLOW);
+        }
+        const double bought = rec::num(ai, "tracks_bought", 0.0);
+        if (bought > 0) line("🛒  " + t("week_rival_bought", {{"n", static_cast<long long>(bought)}}), pal().CYAN);
+        const double ti = rec::num(fin, "track_income", 0.0);
+        if (ti > 0)
+            line(t("week_rival_streaming", {{"amount", fmt_money(static_cast<double>(trunc_toward_zero(ti)))}}), pal().GRAY3);
+        if (ai.contains("new_resident") && !ai["new_resident"].is_null())
+            line("🏠  " + t("week_rival_resident") + ": " +
+                     (ai["new_resident"].is_string() ? ai["new_resident"].get<std::string>() : std::string("?")),
+                 pal().GREEN);
+        if (ai.contains("stage_up") && !ai["stage_up"].is_null() && ai["stage_up"] != false)
+            line("⬆  " + t("week_rival_stage_up") + " → Stage " + std::to_string(r.stage), pal().ORANGE);
+        if (r.burnout_risk >= 60)
+            line(t("week_rival_burnout", {{"pct", trunc_toward_zero(r.burnout_risk)}}), pal().RED);
+        if (lines == 0) line("  " + t("week_rival_idle"), pal().GRAY3);
+        b.add(card);
+    }
+}
+
+}  // namespace
+
+void show_week_summary(TonvelarApp& app, Player& p, const WeekResult& r, int week, int wiy, int year) {
+    std::unique_ptr<QDialog> d(week_dialog(&app, q(t("wsum_title", {{"week", wiy}}))));
+    d->setObjectName("week_summary");
+    d->setMinimumSize(520, 500);
+    d->resize(600, std::min(780, static_cast<int>(app.height() * 0.88)));
+    auto* lay = new QVBoxLayout(d.get());
+    lay->setContentsMargins(0, 0, 0, 0);
+    lay->setSpacing(0);
+    auto* header = new QLabel(q(t("week_header", {{"wiy", wiy}, {"yr", year}})));
+    header->setAlignment(Qt::AlignCenter);
+    header->setStyleSheet(QString("background: %1; color: %2; font-size: %3px; font-weight: bold; padding: 12px;"
+                                  " font-family: \"Orbitron\", \"Courier New\";")
+                              .arg(pal().ORANGE, pal().BG2)
+                              .arg(sc(15)));
+    lay->addWidget(header);
+    auto* scroll = new QScrollArea;
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setStyleSheet(QString("QScrollArea { background: %1; } QScrollBar:vertical { width: 6px; background: %2; }"
+                                  " QScrollBar::handle:vertical { background: %3; }")
+                              .arg(pal().BG2, pal().PANEL, pal().BORDER));
+    auto* content = new QWidget;
+    content->setStyleSheet(QString("background: %1;").arg(pal().BG2));
+    auto* cl = new QVBoxLayout(content);
+    cl->setContentsMargins(20, 14, 20, 14);
+    cl->setSpacing(4);
+    Body body(cl);
+    gig_section(body, p, week);
+    plan_section(body, p);
+    finance_section(body, r.finance);
+    fan_section(body, p);
+    event_section(body, r, wiy);
+    rival_section(body, app);
+    cl->addStretch();
+    scroll->setWidget(content);
+    lay->addWidget(scroll, 1);
+    auto* strip = new QFrame;
+    strip->setObjectName("summary_footer");
+    strip->setStyleSheet(QString("QFrame#summary_footer { background: %1; border-top: 1px solid %2; }")
+                             .arg(pal().BG2, pal().BORDER));
+    auto* sr = new QHBoxLayout(strip);
+    sr->setContentsMargins(16, 8, 16, 10);
+    sr->addStretch();
+    auto* go = new QPushButton(btn_text(q(t("week_continue"))));
+    go->setObjectName("week_continue");
+    go->setFixedSize(180, 38);
+    go->setCursor(Qt::PointingHandCursor);
+    go->setStyleSheet(QString("QPushButton { background: %1; color: %2; font-weight: bold; font-size: %3px;"
+                              " border-radius: 4px; } QPushButton:hover { background: %4; }")
+                          .arg(pal().ORANGE, pal().BG2)
+                          .arg(sc(14))
+                          .arg(pal().CYAN));
+    QDialog* dp = d.get();
+    QObject::connect(go, &QPushButton::clicked, dp, guarded("WeekSummary.close", [dp] { dp->accept(); }));
+    sr->addWidget(go);
+    lay->addWidget(strip);
+    centre_on(*d, &app);
+    d->raise();
+    d->activateWindow();
+    d->exec();
+}
+
+}  // namespace tv::ui

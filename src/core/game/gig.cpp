@@ -1,0 +1,281 @@
+#include "core/game/gig.hpp"
+
+#include <algorithm>
+#include <exception>
+
+#include "core/base/console.hpp"
+#include "core/base/format.hpp"
+#include "core/base/lang.hpp"
+#include "core/base/numbers.hpp"
+#include "core/base/random.hpp"
+#include "core/base/record_fields.hpp"
+#include "core/content/venues.hpp"
+#include "core/content/world_venues.hpp"
+#include "core/economy/equipment_wear.hpp"
+#include "core/economy/set_scoring.hpp"
+#include "core/game/game_state.hpp"
+#include "core/growth/skill_effects.hpp"
+
+namespace tv {
+
+namespace {
+
+constexpr std::size_t kGigHistory = 50;
+
+Json number_or(const Json& d, const char* key, const Json& fallback) {
+    auto it = d.find(key);
+    return it != d.end() && it->is_number() ? *it : fallback;
+}
+
+// A world club as the venue of a gig; its own capacity and entry limits
+// stand, so a big club abroad brings the fans of its tier.
+Json club_as_venue(const Json& club) {
+    std::string name = rec::text(club, "club_name");
+    if (name.empty()) name = rec::text(club, "name");
+    const Json fee = rec::has_number(club, "base_fee") ? club["base_fee"] : number_or(club, "fee_base", 100);
+    return Json{{"id", rec::text(club, "id")},
+                {"name", name},
+                {"capacity", number_or(club, "capacity", 100)},
+                {"min_stage", number_or(club, "min_stage", 0)},
+                {"min_rep", number_or(club, "min_rep", 0)},
+                {"base_fee", fee}};
+}
+
+const Json* club_with_id(const Json& list, const std::string& id) {
+    if (!list.is_array()) return nullptr;
+    for (const Json& club : list)
+        if (club.is_object() && rec::text(club, "id") == id) return &club;
+    return nullptr;
+}
+
+// The venue of the offer: a local venue, else a world club (of the offer's
+// city, or of any city when that one has none), else one made from the
+// offer's own name and size.
+std::optional<Json> find_venue(const BookingOffer& offer) {
+    const Json world_clubs = get_world_clubs();  // the user's clubs, read once
+    if (!offer.venue_id.empty()) {
+        for (const Json& v : get_venues(world_clubs))
+            if (rec::text(v, "id") == offer.venue_id) return v;
+        try {
+            const Json* club = nullptr;
+            auto city = world_clubs.find(offer.city_id);
+            if (city != world_clubs.end() && city->is_array() && !city->empty()) {
+                club = club_with_id(*city, offer.venue_id);
+            } else {
+                for (auto it = world_clubs.begin(); it != world_clubs.end() && !club; ++it)
+                    club = club_with_id(*it, offer.venue_id);
+            }
+            if (club) return club_as_venue(*club);
+        } catch (const std::exception& e) {
+            log_tagged("simulate_gig", std::string("World-Club Lookup: ") + e.what());
+        }
+    }
+    if (offer.venue_name.empty()) return std::nullopt;
+    return Json{{"id", offer.venue_id.empty() ? std::string("unknown") : offer.venue_id},
+                {"name", offer.venue_name},
+                {"capacity", offer.capacity},
+                {"min_stage", 0},
+                {"min_rep", 0},
+                {"base_fee", offer.fee}};
+}
+
+GigResult no_show(Player& player, const BookingOffer& offer, const Json& venue) {
+    const long long penalty = trunc_toward_zero(static_cast<double>(offer.fee) * 0.3);
+    player.money -= static_cast<double>(penalty);
+    player.reputation = std::max(0.0, player.reputation - 5);
+    // A city that never saw the player has no standing there to lose.
+    if (player.city_rep) player.city_rep->add(offer.city_id, -10);
+
+    GigResult r;
+    r.venue_id = rec::text(venue, "id");
+    r.venue_name = rec::text(venue, "name");
+    r.result = "NO_SHOW";
+    r.crowd_score = 0;
+    r.fee = -penalty;
+    r.city_id = offer.city_id;
+    r.error = "No-Show: " + offer.city_id + " \u2013 " + fmt_money(static_cast<double>(penalty));
+    return r;
+}
+
+double dj_gear_wear(const Player& player) {
+    auto it = player.equipment_wear.find(player.dj_equipment);
+    return it != player.equipment_wear.end() ? it->second : 0.0;
+}
+
+long long percent_of(double x) { return round_half_even_int(x * 100); }
+
+}  // namespace
+
+std::optional<GigResult> simulate_gig(GameState& gs, Player& player, const BookingOffer& offer,
+                                      double minigame_bonus) {
+    const std::optional<Json> found = find_venue(offer);
+    if (!found) return std::nullopt;
+    const Json& venue = *found;
+    const std::string venue_id = rec::text(venue, "id");
+    const std::string venue_name = rec::text(venue, "name");
+    const std::string& city = offer.city_id;
+
+    if (offer.needs_travel && player.current_city != city) return no_show(player, offer, venue);
+
+    if (!player.city_rep) player.city_rep.emplace();
+    // Read before this gig moves the city's standing.
+    const double city_crowd = player.city_rep->get_crowd_bonus(city);
+    const double city_fee_mult = player.city_rep->get_fee_multiplier(city);
+
+    const SkillBonuses bonus = get_skill_bonuses(player);
+    double skill_crowd = bonus.crowd_score_bonus;
+    // The peak-hour skill's share of the bonus counts on four nights in ten.
+    if (bonus.night_bonus && !(rng().random() < 0.4)) skill_crowd -= 0.15;
+
+    const double collection = std::min(1.0, static_cast<double>(player.music_library.size()) / 30);
+    const double raw = player.dj_quality() * 0.45 + collection * 0.25 + player.skill_djing * 0.005 * 0.2 +
+                       rng().uniform(0, 0.1) + city_crowd + skill_crowd;
+    const double floor = std::max(0.0, 0.38 - player.stage * 0.08);
+    double crowd = std::min(1.0, std::max(raw, floor));
+    crowd = std::min(1.0, crowd + minigame_bonus);
+    if (player.is_burned_out) crowd = std::max(0.1, crowd * 0.4);
+    if (bonus.gig_fail_reduction > 0 && crowd < 0.4)
+        crowd = std::min(0.4, crowd + bonus.gig_fail_reduction * 0.5);
+    crowd = std::min(1.0, crowd * get_venue_crowd_modifier(venue_id, player));
+
+    init_booking_sets(player);
+    std::string feedback;
+    std::tie(crowd, feedback) = apply_set_to_gig(player, offer, crowd, &venue);
+
+    const double wear = dj_gear_wear(player);
+    if (wear > 0.7) crowd = std::max(0.1, crowd * (1 - wear * 0.5));
+
+    // The fee: each factor cut to whole euros before the next.
+    FeeBreakdown breakdown;
+    breakdown.base = offer.fee;
+    long long fee = trunc_toward_zero(static_cast<double>(offer.fee) * city_fee_mult);
+    if (city_fee_mult != 1.0) breakdown.factors.emplace_back("city_rep", percent_of(city_fee_mult - 1));
+    fee = trunc_toward_zero(static_cast<double>(fee) * bonus.gig_fee_mult);
+    if (bonus.gig_fee_mult != 1.0) breakdown.factors.emplace_back("skill", percent_of(bonus.gig_fee_mult - 1));
+    fee = std::max<long long>(fee, bonus.min_fee_bonus);
+    if (player.has_agent) {
+        fee = trunc_toward_zero(static_cast<double>(fee) * (1 - player.agent_cut));
+        breakdown.factors.emplace_back("agent", -percent_of(player.agent_cut));
+    }
+    if (player.label_contract && player.label_contract->active && player.label_contract->has_360) {
+        fee = trunc_toward_zero(static_cast<double>(fee) * 0.85);
+        breakdown.factors.emplace_back("label_360", -15);
+    }
+    breakdown.factors.emplace_back("crowd", percent_of(crowd));
+    breakdown.final = fee;
+
+    player.money += static_cast<double>(fee);
+    player.total_earned += static_cast<double>(fee);
+    player.gigs_played += 1;
+    player.gigs_this_month += 1;
+
+    long long fans_gain = 0;
+    long long hardcore_gain = 0;
+    const long long before = player.fans_local + player.fans_social + player.fans_festival;
+    try {
+        hardcore_gain = player.gain_fans_from_gig(venue, crowd);
+        fans_gain = player.fans_local + player.fans_social + player.fans_festival - before;
+    } catch (const std::exception& e) {
+        log_tagged("simulate_gig", std::string("Fan-Gain Fehler: ") + e.what());
+        fans_gain = 0;
+        hardcore_gain = 0;
+    }
+
+    std::string grade;
+    if (crowd > 0.7) {
+        grade = "GREAT";
+        player.reputation = std::min(100.0, player.reputation + 2.5);
+        player.city_rep->add(city, 8);
+    } else if (crowd > 0.4) {
+        grade = "OK";
+        player.reputation = std::min(100.0, player.reputation + 1);
+        player.city_rep->add(city, 3);
+    } else {
+        grade = "BAD";
+        player.city_rep->add(city, -3);
+        player.reputation = std::max(0.0, player.reputation - 2);
+        player.equipment_wear[player.dj_equipment] = std::min(1.0, wear + 0.05);
+        player.burnout_risk = std::min(100.0, player.burnout_risk + 5);
+    }
+
+    int& bad_in_row = player._bad_gig_count[venue_id];
+    if (grade == "BAD") {
+        bad_in_row += 1;
+        if (bad_in_row >= 3) {
+            player.venue_blacklist.insert(venue_id);
+            Json params = Json::object();
+            params["venue"] = venue_name;
+            params["name"] = player.name;
+            gs.add_news(t("news_blacklist", {{"venue", venue_name}, {"name", player.name}}), &player, "bad",
+                        "news_blacklist", params);
+        }
+    } else {
+        bad_in_row = 0;
+    }
+
+    if (venue_id == "festival_main") player.best_venue = "festival_main";
+
+    GigResult r;
+    r.venue = venue_name;
+    r.venue_id = venue_id;
+    r.fee = fee;
+    r.offer_fee = offer.fee;
+    r.result = grade;
+    r.crowd_score = crowd;
+    r.fans_gain = fans_gain;
+    r.hardcore_gain = hardcore_gain;
+    r.set_feedback = std::move(feedback);
+    r.fee_breakdown = std::move(breakdown);
+    r.is_probe_gig = offer.is_probe_gig;
+    r.probe_for = offer.probe_for;
+    return r;
+}
+
+void _record_gig_history(const GameState& gs, Player& player, const GigResult& result) {
+    GigHistoryEntry e;
+    e.venue_id = result.venue_id;
+    if (!result.no_show()) {
+        e.venue = result.venue;
+        e.venue_name = result.venue;
+    }
+    e.result = result.result;
+    e.crowd_score = result.crowd_score;
+    e.fee = result.fee;
+    e.fans_gain = result.fans_gain;
+    e.week = gs.current_week;
+    auto& history = player.gig_history;
+    history.push_back(std::move(e));
+    if (history.size() > kGigHistory)
+        history.erase(history.begin(), history.end() - static_cast<std::ptrdiff_t>(kGigHistory));
+}
+
+Json GigResult::to_dict() const {
+    Json d = Json::object();
+    if (no_show()) {
+        d["venue_id"] = venue_id;
+        d["venue_name"] = venue_name;
+        d["result"] = result;
+        d["crowd_score"] = 0;
+        d["fee"] = fee;
+        d["city_id"] = city_id;
+        d["error"] = error;
+        return d;
+    }
+    Json factors = Json::array();
+    for (const auto& [key, pct] : fee_breakdown.factors) factors.push_back(Json::array({key, pct}));
+    d["venue"] = venue;
+    d["venue_id"] = venue_id;
+    d["fee"] = fee;
+    d["offer_fee"] = offer_fee;
+    d["result"] = result;
+    d["crowd_score"] = crowd_score;
+    d["fans_gain"] = fans_gain;
+    d["hardcore_gain"] = hardcore_gain;
+    d["set_feedback"] = set_feedback;
+    d["fee_breakdown"] = Json{{"base", fee_breakdown.base}, {"factors", factors}, {"final", fee_breakdown.final}};
+    d["is_probe_gig"] = is_probe_gig;
+    d["probe_for"] = probe_for;
+    return d;
+}
+
+}  // namespace tv

@@ -1,0 +1,63 @@
+#pragma once
+// The local highscore list: the 20 best weekly standings of every career
+// played on this computer, in `.tonvelarwerkhof/highscores.json` in the
+// home folder.
+
+#include <filesystem>
+#include <string>
+
+#include "core/base/field_list.hpp"
+
+namespace tv {
+
+class GameState;
+struct Player;
+
+inline constexpr std::size_t HIGHSCORE_ENTRIES = 20;
+
+struct HighscoreEntry {
+    std::string name;
+    long long score = 0;
+    long long fans = 0;
+    double money = 0;  // two decimals
+    double rep = 0;    // one decimal
+    int gigs = 0;
+    long long streams = 0;  // all own tracks
+    int years = 0;          // the game's current year
+    std::string condition;
+    std::string date;  // "%d.%m.%Y", local
+
+    template <class S, class V>
+    static void fields(S& s, V& v) {
+        v("name", s.name);
+        v("score", s.score);
+        v("fans", s.fans);
+        v("money", s.money);
+        v("rep", s.rep);
+        v("gigs", s.gigs);
+        v("streams", s.streams);
+        v("years", s.years);
+        v("condition", s.condition);
+        v("date", s.date);
+    }
+    TV_SAVED_RECORD(HighscoreEntry)
+};
+
+std::filesystem::path highscore_path();
+
+// Reputation counts most: a point is worth 1,000, a gig 50, two fans 1,
+// 100 euros earned 1 and 1,000 streams 1.
+long long _calc_score(const Player& player);
+
+// The list as {"entries": [...]}, creating the folder when missing. A
+// missing, broken or non-object file, or one without an `entries` list,
+// reads as empty; entries without a numeric score are left out.
+Json load_highscores();
+
+// Adds the player's standing, keeps the best 20 (an older entry stays ahead
+// of a new one with the same score) and writes the file anew, atomically and
+// in plain ASCII. Throws std::runtime_error when it cannot be written; the
+// old file then stays as it was.
+HighscoreEntry save_highscore(const Player& player, const GameState& gs, const std::string& condition);
+
+}  // namespace tv

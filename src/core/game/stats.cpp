@@ -1,0 +1,58 @@
+#include "core/game/stats.hpp"
+
+#include "core/base/numbers.hpp"
+#include "core/game/game_state.hpp"
+
+namespace tv {
+
+TV_SAVED_RECORD_DEFINE(StatFigures)
+TV_SAVED_RECORD_DEFINE(StatSnapshot)
+
+namespace {
+
+constexpr std::size_t kMaxSnapshots = 500;
+
+StatFigures figures_of(const Player& p) {
+    StatFigures f;
+    f.money = round_half_even(p.money, 2);
+    f.fans = p.total_fans();
+    f.rep = round_half_even(p.reputation, 1);
+    for (const Track& t : p.tracks) f.streams += t.streams;
+    f.gigs = p.gigs_played;
+    f.stage = p.stage;
+    f.tracks = static_cast<int>(p.tracks.size());
+    f.earned = round_half_even(p.total_earned, 2);
+    return f;
+}
+
+}  // namespace
+
+void record_week(GameState& gs) {
+    StatSnapshot snap;
+    snap.week = gs.current_week;
+    snap.year = gs.current_year();
+    snap.players.reserve(gs.players.size());
+    for (const Player& p : gs.players) snap.players.emplace_back(p.name, figures_of(p));
+    gs.stat_history.push_back(std::move(snap));
+    while (gs.stat_history.size() > kMaxSnapshots) gs.stat_history.pop_front();
+}
+
+}  // namespace tv
+
+namespace tv::rec {
+
+Json Codec<StatPlayers>::write(const StatPlayers& v) {
+    Json o = Json::object();
+    for (const auto& [name, figures] : v) o[name] = figures.to_dict();
+    return o;
+}
+
+bool Codec<StatPlayers>::read(const Json& j, StatPlayers& out) {
+    if (!j.is_object()) return false;
+    out.clear();
+    for (auto it = j.begin(); it != j.end(); ++it)
+        if (it.value().is_object()) out.emplace_back(it.key(), StatFigures::from_dict(it.value()));
+    return true;
+}
+
+}  // namespace tv::rec

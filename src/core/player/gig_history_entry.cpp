@@ -1,0 +1,7 @@
+#include "core/player/gig_history_entry.hpp"
+
+namespace tv {
+
+TV_SAVED_RECORD_DEFINE(GigHistoryEntry)
+
+}  // namespace tv

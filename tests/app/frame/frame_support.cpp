@@ -1,0 +1,86 @@
+#include "frame_support.hpp"
+
+#include <QPointer>
+#include <QTest>
+
+#include <vector>
+
+#include "app/frame/crash_guard.hpp"
+#include "app/frame/scale.hpp"
+#include "app/frame/theme.hpp"
+#include "core/base/config_files.hpp"
+#include "core/base/json_io.hpp"
+
+namespace tvtest {
+
+namespace {
+std::vector<QPointer<QTimer>>& pollers() {
+    static std::vector<QPointer<QTimer>> p;
+    return p;
+}
+}  // namespace
+
+void track_poller(QTimer* timer) { pollers().emplace_back(timer); }
+
+void stop_pollers() {
+    for (auto& t : pollers())
+        if (t) delete t.data();
+    pollers().clear();
+}
+
+QApplication& qapp() {
+    static int argc = 1;
+    static char name[] = "test_app_frame";
+    static char* argv[] = {name, nullptr};
+    static QApplication* app = new QApplication(argc, argv);
+    return *app;
+}
+
+void fresh_look() {
+    qapp();
+    stop_pollers();
+    tv::ui::load_theme();
+    tv::ui::retake_palette_snapshot();
+    tv::ui::set_scale(1.0);
+    qapp().setStyleSheet(tv::ui::global_qss());
+}
+
+void accept_agreement() { tv::update_home_config(tv::Json{{"eula_accepted", true}}); }
+
+int crash_entries() {
+    const std::string log = tv::read_file(tv::ui::crash_log_path());
+    int n = 0;
+    for (size_t pos = log.find("=== CRASH "); pos != std::string::npos; pos = log.find("=== CRASH ", pos + 1)) ++n;
+    return n;
+}
+
+void flush_deletes() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+std::unique_ptr<tv::ui::TonvelarApp> make_window() {
+    fresh_look();
+    accept_agreement();
+    auto w = std::make_unique<tv::ui::TonvelarApp>();
+    w->resize(1280, 800);
+    w->show();
+    QApplication::setActiveWindow(w.get());
+    (void)QTest::qWaitForWindowExposed(w.get());
+    return w;
+}
+
+void start_game(tv::ui::TonvelarApp& w, bool tutorial) {
+    w.gs = std::make_unique<tv::GameState>();
+    w.gs->setup_players({"TESTER"}, 1, "normal");
+    w.gs->phase = "playing";
+    w.calendar = std::make_unique<tv::GameCalendar>(w.gs->current_year());
+    w.tutorial = tv::TutorialSystem{};
+    w.tutorial.active = tutorial;
+    w._start_game();
+    QTest::qWait(20);
+    flush_deletes();
+}
+
+}  // namespace tvtest

@@ -1,0 +1,70 @@
+#pragma once
+// Shared by the frame's widget tests: one QApplication for the program, a
+// theme and language as a fresh start would have them, and helpers that act
+// on a modal dialog once it shows.
+
+#include <QApplication>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "app/frame/main_window.hpp"
+
+namespace tvtest {
+
+QApplication& qapp();
+
+// The built-in theme loaded, the snapshot retaken, scale 1.0, the
+// application style sheet as start-up sets it.
+void fresh_look();
+
+// Marks the agreement accepted in the test's home folder.
+void accept_agreement();
+
+// The crash-log entries written so far in this test's home folder.
+int crash_entries();
+
+// Pollers of modal dialogs end with their test: a late one would act on the
+// next test's dialog.
+void track_poller(QTimer* timer);
+void stop_pollers();
+
+// Runs `act` on the first modal dialog of type D that shows within `ms`;
+// returns a flag that tells whether it ran.
+template <class D>
+std::shared_ptr<bool> on_modal(std::function<void(D&)> act, int ms = 3000) {
+    auto ran = std::make_shared<bool>(false);
+    auto* timer = new QTimer;
+    track_poller(timer);
+    auto left = std::make_shared<int>(ms / 5);
+    timer->setInterval(5);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, act, ran, left] {
+        if (auto* d = dynamic_cast<D*>(QApplication::activeModalWidget())) {
+            timer->stop();
+            timer->deleteLater();
+            *ran = true;
+            act(*d);
+            return;
+        }
+        if (--*left <= 0) {
+            timer->stop();
+            timer->deleteLater();
+        }
+    });
+    timer->start();
+    return ran;
+}
+
+// Deletes what deleteLater scheduled.
+void flush_deletes();
+
+// A window with the agreement already accepted, shown at 1280 × 800.
+std::unique_ptr<tv::ui::TonvelarApp> make_window();
+
+// A seeded new game with one rival, started in the window; the tutorial is
+// switched off unless `tutorial` is set. The dashboard is on screen after it.
+void start_game(tv::ui::TonvelarApp& w, bool tutorial = false);
+
+}  // namespace tvtest

@@ -1,0 +1,276 @@
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QFontMetrics>
+#include <QImage>
+#include <QLabel>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <fstream>
+
+#include "app/frame/bg_widget.hpp"
+#include "app/frame/crash_guard.hpp"
+#include "app/frame/cover_receiver.hpp"
+#include "app/frame/cover_worker.hpp"
+#include "app/frame/kit.hpp"
+#include "app/frame/marquee_label.hpp"
+#include "app/frame/scale.hpp"
+#include "app/frame/scroll_widget.hpp"
+#include "app/frame/skill_bar.hpp"
+#include "app/frame/tab_factory.hpp"
+#include "app/frame/theme.hpp"
+#include "core/base/paths.hpp"
+#include "core/economy/harmony.hpp"
+#include "frame_support.hpp"
+
+using namespace tv;
+using namespace tv::ui;
+namespace fs = std::filesystem;
+
+class Kit : public ::testing::Test {
+protected:
+    void SetUp() override { tvtest::fresh_look(); }
+    void TearDown() override { set_scale(1.0); }
+};
+
+TEST_F(Kit, LabelSizesPassThroughTheScaleButNotTheTheme) {
+    set_scale(1.4);
+    std::unique_ptr<QLabel> l(make_label("x", "#123456", 13, true));
+    l->ensurePolished();
+    EXPECT_EQ(l->font().pixelSize(), 18);
+    EXPECT_TRUE(l->font().bold());
+    EXPECT_TRUE(l->wordWrap());
+    EXPECT_EQ(l->palette().color(QPalette::WindowText), QColor("#123456"));
+    std::unique_ptr<QLabel> plain(make_label("x", {}, 9, false, false));
+    plain->ensurePolished();
+    EXPECT_EQ(plain->font().pixelSize(), 12);
+    EXPECT_FALSE(plain->wordWrap());
+    EXPECT_EQ(plain->palette().color(QPalette::WindowText), QColor(pal().WHITE));
+    // section and value labels stay at 13 px whatever the scale
+    std::unique_ptr<QLabel> s(section_label("s"));
+    s->ensurePolished();
+    EXPECT_EQ(s->font().pixelSize(), 13);
+}
+
+TEST_F(Kit, ButtonActionsRunBehindTheCrashGuard) {
+    int clicks = 0;
+    std::unique_ptr<QPushButton> ok(orange_btn("OK", [&] { ++clicks; }));
+    QTest::mouseClick(ok.get(), Qt::LeftButton);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(ok->cursor().shape(), Qt::PointingHandCursor);
+
+    std::unique_ptr<QPushButton> bad(dark_btn("BAD", [] { throw std::runtime_error("page action failed"); }));
+    QTest::mouseClick(bad.get(), Qt::LeftButton);
+    QTest::mouseClick(bad.get(), Qt::LeftButton);
+    EXPECT_EQ(tvtest::crash_entries(), 2);
+    const std::string log = read_file(crash_log_path());
+    EXPECT_NE(log.find("std::runtime_error: page action failed"), std::string::npos);
+    EXPECT_EQ(log.rfind("\n=== CRASH ", 0), 0u) << "an entry starts with a blank line and the header";
+}
+
+TEST_F(Kit, MarqueeRestsScrollsAndRestsAgain) {
+    MarqueeLabel m("A long title that needs to scroll sideways, really long");
+    QFont f("Courier New");
+    f.setPixelSize(11);
+    const int text_w = QFontMetrics(f).horizontalAdvance(m.text());
+    m.show();
+    // 100 px too wide: the end lies 108 px along.
+    m.resize(text_w - 100, m.height());
+    ASSERT_TRUE(m.scrolling());
+    int rest_start = 0, moves = 0, rest_end = 0;
+    while (m.pause_left() > 0) {
+        m.advance();
+        ++rest_start;
+    }
+    int last = m.offset();
+    while (m.pause_left() == 0) {
+        m.advance();
+        EXPECT_EQ(m.offset(), last + 1);
+        last = m.offset();
+        ++moves;
+    }
+    EXPECT_EQ(m.offset(), 108);
+    while (m.offset() != 0) {
+        m.advance();
+        ++rest_end;
+    }
+    EXPECT_EQ(rest_start, 40);
+    EXPECT_EQ(moves, 108);
+    EXPECT_EQ(rest_end, 60);
+    EXPECT_EQ(m.pause_left(), 40) << "the next cycle rests again";
+
+    // At most 4 px too wide: never moves; a resize that makes it fit stops it.
+    m.resize(text_w - 4, m.height());
+    EXPECT_FALSE(m.scrolling());
+    EXPECT_EQ(m.offset(), 0);
+    m.resize(text_w - 5, m.height());
+    EXPECT_TRUE(m.scrolling());
+}
+
+TEST_F(Kit, SkillBarTruncatesTheBarAndRoundsTheNumberHalfToEven) {
+    const std::tuple<double, double, int, QString> cases[] = {
+        {58.5, 100, 58, "58"}, {59.5, 100, 59, "60"}, {0.4, 100, 0, "0"}, {7.9, 10, 7, "8"}};
+    for (const auto& [value, max_val, bar, text] : cases) {
+        SkillBar s("DJING", value, "#FA4C29", max_val);
+        EXPECT_EQ(s.bar()->value(), bar) << value;
+        EXPECT_EQ(s.bar()->maximum(), int(max_val));
+        EXPECT_EQ(s.value_text()->text(), text) << value;
+        EXPECT_EQ(s.name_label()->text(), "DJING       ");
+    }
+}
+
+TEST_F(Kit, ScrollWidgetKeepsItsStretchLast) {
+    ScrollWidget sw;
+    sw.clear();
+    EXPECT_EQ(sw.column()->count(), 1);
+    auto* a = new QLabel("a");
+    auto* b = new QLabel("b");
+    sw.add(a);
+    sw.add(b);
+    ASSERT_EQ(sw.column()->count(), 3);
+    EXPECT_EQ(sw.column()->itemAt(0)->widget(), a);
+    EXPECT_EQ(sw.column()->itemAt(1)->widget(), b);
+    EXPECT_NE(sw.column()->itemAt(2)->spacerItem(), nullptr);
+    QPointer<QLabel> gone = a;
+    sw.clear();
+    tvtest::flush_deletes();
+    EXPECT_TRUE(gone.isNull());
+    auto* c = new QLabel("c");
+    sw.add(c);
+    EXPECT_EQ(sw.column()->itemAt(0)->widget(), c);
+    EXPECT_NE(sw.column()->itemAt(1)->spacerItem(), nullptr);
+}
+
+TEST_F(Kit, KeyBadgeShowsMoreWithMoreSkill) {
+    const Json minor{{"key", "8A"}, {"title", "x"}};
+    const Json major{{"key", "11B"}, {"title", "y"}};
+    struct Case {
+        Json track;
+        double skill;
+        bool harmonic;
+        std::optional<std::string> text;
+    };
+    const Case cases[] = {
+        {minor, 29, false, std::nullopt},
+        {minor, 30, false, "8A"},
+        {minor, 99, false, "8A"},
+        {minor, 0, true, "8A"},
+        {minor, 59, true, key_label("8A", 30)},
+        {minor, 60, true, key_label("8A", 60)},
+        {major, 45, true, key_label("11B", 30)},
+    };
+    for (const Case& c : cases) {
+        std::unique_ptr<QLabel> badge(_key_badge(c.track, c.skill, c.harmonic));
+        ASSERT_EQ(badge != nullptr, c.text.has_value()) << c.skill << " " << c.harmonic;
+        if (!badge) continue;
+        EXPECT_EQ(badge->text(), q(*c.text));
+        const std::string code = get_key_for_track(c.track);
+        badge->ensurePolished();
+        EXPECT_EQ(badge->palette().color(QPalette::WindowText), QColor(code.back() == 'A' ? "#00BFFF" : "#00CC88"));
+        EXPECT_TRUE(badge->toolTip().endsWith(q(code)));
+    }
+    // A record without a key tag still gets one, from its style.
+    std::unique_ptr<QLabel> derived(_key_badge(Json{{"style", "Techno"}, {"title", "z"}}, 40, false));
+    ASSERT_NE(derived, nullptr);
+    EXPECT_EQ(derived->text(), q(get_key_for_track(Json{{"style", "Techno"}, {"title", "z"}})));
+}
+
+TEST_F(Kit, PageBackgroundIsBgUntilThePictureExists) {
+    BgWidget::forget_picture();
+    BgWidget page;
+    page.resize(80, 60);
+    EXPECT_EQ(page.grab().toImage().pixelColor(40, 30), QColor(pal().BG));
+
+    // The user's own copy of the picture: plain white, darkened by the overlay.
+    const fs::path own = userdata_path() / "assets" / "game_bg.png";
+    fs::create_directories(own.parent_path());
+    QImage white(40, 30, QImage::Format_RGB32);
+    white.fill(Qt::white);
+    ASSERT_TRUE(white.save(q(own.string())));
+    const QColor c = page.grab().toImage().pixelColor(40, 30);
+    // white under (6, 6, 14) at alpha 60 of 255
+    EXPECT_NEAR(c.red(), 196, 2);
+    EXPECT_NEAR(c.blue(), 198, 2);
+    fs::remove(own);
+    EXPECT_NEAR(page.grab().toImage().pixelColor(40, 30).red(), 196, 2) << "held for the run";
+    BgWidget::forget_picture();
+}
+
+TEST_F(Kit, TabFactoryStubsAndBuilders) {
+    // No page library is linked into this test: every id gives its stub.
+    ASSERT_EQ(tab_ids().size(), 31u);
+    auto w = tvtest::make_window();
+    GameState gs;
+    Player player("T", "#FFFFFF");
+    const std::pair<std::string, QString> titles[] = {
+        {"kalender", "── KALENDER ──"}, {"Kalender", "── KALENDER ──"}, {"", "──  ──"},
+        {"mixtape", "── MIXTAPE ──"},   {"straße", "── STRASSE ──"}};
+    for (const auto& [id, title] : titles) {
+        std::unique_ptr<QWidget> page(make_tab(id, player, gs, *w));
+        auto* heading = page->findChild<QLabel*>("stub_title");
+        ASSERT_NE(heading, nullptr) << id;
+        EXPECT_EQ(heading->text(), title);
+        heading->ensurePolished();
+        EXPECT_EQ(heading->palette().color(QPalette::WindowText), QColor(pal().GRAY2));
+        EXPECT_NE(dynamic_cast<BgWidget*>(page.get()), nullptr);
+    }
+    std::unique_ptr<BgWidget> hinted(_stub_tab("SHOP", {}, "bald"));
+    auto labels = hinted->findChildren<QLabel*>();
+    ASSERT_EQ(labels.size(), 2);
+    EXPECT_EQ(labels[1]->text(), "bald");
+
+    EXPECT_FALSE(register_tab_builder("Kalender", [](Player&, GameState&, TonvelarApp&) { return new QWidget; }));
+    int built = 0;
+    ASSERT_TRUE(register_tab_builder("kalender", [&](Player&, GameState&, TonvelarApp&) {
+        ++built;
+        return new BgWidget;
+    }));
+    std::unique_ptr<QWidget> page(make_tab("kalender", player, gs, *w));
+    EXPECT_EQ(built, 1);
+    EXPECT_EQ(page->findChild<QLabel*>("stub_title"), nullptr);
+    register_tab_builder("kalender", nullptr);
+}
+
+TEST_F(Kit, CoverReceiverSkipsAGoneLabelAndBadData) {
+    QImage img(80, 80, QImage::Format_RGB888);
+    img.fill(Qt::red);
+    QByteArray png;
+    QBuffer buf(&png);
+    buf.open(QIODevice::WriteOnly);
+    img.save(&buf, "PNG");
+
+    auto* label = new QLabel;
+    CoverReceiver receiver(label);
+    receiver.on_data("not a picture");
+    EXPECT_TRUE(label->pixmap().isNull());
+    receiver.on_data(png);
+    EXPECT_EQ(label->pixmap().size(), QSize(80, 80));
+    delete label;  // the page went while a download ran
+    receiver.on_data(png);
+    EXPECT_EQ(tvtest::crash_entries(), 0);
+}
+
+TEST_F(Kit, CoverWorkersRunAFewAtATimeAndDeleteThemselves) {
+    auto* label = new QLabel;
+    std::vector<QPointer<CoverWorker>> workers;
+    for (int i = 0; i < 6; ++i) {
+        // Not https: refused at once, nothing is emitted.
+        auto* w = new CoverWorker("http://127.0.0.1:9/cover" + std::to_string(i) + ".png");
+        workers.emplace_back(w);
+        w->enqueue();
+        EXPECT_LE(CoverWorker::running_count(), CoverWorker::max_running());
+    }
+    EXPECT_EQ(CoverWorker::running_count() + CoverWorker::queued_count(), 6);
+    fetch_cover("http://127.0.0.1:9/x.png", label);
+    for (int i = 0; i < 400 && (CoverWorker::running_count() + CoverWorker::queued_count()) > 0; ++i) QTest::qWait(10);
+    tvtest::flush_deletes();
+    EXPECT_EQ(CoverWorker::running_count(), 0);
+    EXPECT_EQ(CoverWorker::queued_count(), 0);
+    for (const auto& w : workers) EXPECT_TRUE(w.isNull());
+    EXPECT_TRUE(label->pixmap().isNull());
+    delete label;
+}

@@ -1,0 +1,123 @@
+// Start-up: the scale from the screen, the window's size and place, full
+// screen from settings.json, and the crash-log hook on the event dispatch.
+#include <gtest/gtest.h>
+
+#include <QTest>
+#include <QWidget>
+
+#include <regex>
+
+#include "app/frame/crash_guard.hpp"
+#include "app/frame/scale.hpp"
+#include "app/start/startup.hpp"
+#include "core/base/config_files.hpp"
+#include "core/base/json_io.hpp"
+#include "core/base/paths.hpp"
+#include "start_support.hpp"
+
+using namespace tv;
+using namespace tv::ui;
+
+TEST(Startup, ScaleFollowsTheAvailableWidth) {
+    const std::pair<int, double> cases[] = {{2560, 1.4}, {2559, 1.2}, {1920, 1.2}, {1919, 1.1},
+                                            {1440, 1.1}, {1439, 1.0}, {800, 1.0}};
+    for (auto [w, s] : cases) EXPECT_DOUBLE_EQ(scale_for_width(w), s) << w;
+    EXPECT_EQ(font_pixels(1.0), 13);
+    EXPECT_EQ(font_pixels(1.1), 14);
+    EXPECT_EQ(font_pixels(1.2), 15);
+    EXPECT_EQ(font_pixels(1.4), 18);
+    EXPECT_EQ(scale_line(1920, 1040, 1.2), "[Scale] Bildschirm: 1920\u00D71040 \u2192 Faktor: 1.2");
+    EXPECT_EQ(scale_line(1366, 728, 1.0), "[Scale] Bildschirm: 1366\u00D7728 \u2192 Faktor: 1.0");
+}
+
+TEST(Startup, WindowGeometryIsClampedAndCentredRoundingDown) {
+    struct Case {
+        QRect available, window;
+    };
+    const Case cases[] = {
+        {{0, 0, 1920, 1040}, {96, 62, 1728, 915}},
+        {{0, 0, 1366, 728}, {68, 14, 1229, 700}},
+        {{0, 0, 2560, 1400}, {380, 100, 1800, 1200}},
+        {{0, 0, 1024, 600}, {0, -50, 1024, 700}},
+        // Negative odd differences round down, not towards zero.
+        {{0, 0, 1023, 699}, {-1, -1, 1024, 700}},
+        // A second screen, or a task bar on the left: offsets from its corner.
+        {{1920, 30, 1920, 1050}, {1920 + 96, 30 + 63, 1728, 924}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(window_geometry(c.available), c.window) << c.available.width();
+}
+
+TEST(Startup, ConfigureSetsScaleFontAndSheetAndPrintsTheLine) {
+    tvstart::fresh_start();
+    testing::internal::CaptureStdout();
+    const double s = configure_application(tvstart::qapp(), QRect(0, 0, 1920, 1040));
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_DOUBLE_EQ(s, 1.2);
+    EXPECT_DOUBLE_EQ(ui_scale(), 1.2);
+    EXPECT_EQ(QApplication::font().pixelSize(), 15);
+    EXPECT_EQ(out, "[Scale] Bildschirm: 1920\u00D71040 \u2192 Faktor: 1.2\n");
+    EXPECT_EQ(QApplication::applicationName(), "TONVELARWERKHOF DJ Simulator");
+    set_scale(1.0);
+}
+
+TEST(Startup, FullScreenOnlyForATruthySetting) {
+    const std::pair<std::string, bool> cases[] = {
+        {R"({"fullscreen": true})", true},   {R"({"fullscreen": "false"})", true}, {R"({"fullscreen": 1})", true},
+        {R"({"fullscreen": [0]})", true},    {R"({"fullscreen": false})", false},  {R"({"fullscreen": 0})", false},
+        {R"({"fullscreen": ""})", false},    {R"({"fullscreen": []})", false},     {R"({"fullscreen": {}})", false},
+        {R"({"fullscreen": null})", false},  {R"([true])", false},                 {"not json", false},
+        {"{}", false},
+    };
+    auto w = tvstart::make_window();
+    for (const auto& [text, full] : cases) {
+        tvstart::write_bytes(userdata_path("settings.json"), text);
+        w->showNormal();
+        place_and_show(*w, QRect(0, 0, 1920, 1040));
+        EXPECT_EQ(w->isFullScreen(), full) << text;
+    }
+    std::filesystem::remove(userdata_path("settings.json"));
+    w->showNormal();
+    place_and_show(*w, QRect(0, 0, 1920, 1040));
+    EXPECT_FALSE(w->isFullScreen()) << "no file";
+    EXPECT_EQ(w->geometry().size(), QSize(1728, 915));
+}
+
+namespace {
+class Throwing : public QWidget {
+protected:
+    bool event(QEvent* e) override {
+        if (e->type() == QEvent::User) throw std::runtime_error("page build failed");
+        return QWidget::event(e);
+    }
+};
+}  // namespace
+
+TEST(Startup, AnErrorInAnEventHandlerIsLoggedAndPlayGoesOn) {
+    tvstart::fresh_start();
+    testing::internal::CaptureStdout();
+    install_crash_log_hook();
+    const std::string line = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(line, "[Start] Crash-Log: " + crash_log_path().string() + "\n");
+    EXPECT_EQ(crash_log_path(), home_dir() / "tonvelarwerkhof_crash.log");
+
+    Throwing w;
+    testing::internal::CaptureStderr();
+    QEvent boom(QEvent::User);
+    QApplication::sendEvent(&w, &boom);
+    QEvent again(QEvent::User);
+    QApplication::sendEvent(&w, &again);
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(tvstart::crash_entries(), 2);
+
+    const std::string log = read_file(crash_log_path());
+    // Each entry: an empty line, the header with microseconds, the report
+    // ending in the error's type and message.
+    const std::regex entry(
+        "\n=== CRASH \\d{4}-\\d{2}-\\d{2} \\d{2}:\\d{2}:\\d{2}\\.\\d{6} ===\n[^]*?std::runtime_error: page build failed\n");
+    EXPECT_EQ(std::distance(std::sregex_iterator(log.begin(), log.end(), entry), std::sregex_iterator()), 2) << log;
+    EXPECT_EQ(log.front(), '\n');
+
+    // The loop goes on: the widget still takes events.
+    QEvent fine(QEvent::Show);
+    EXPECT_NO_THROW(QApplication::sendEvent(&w, &fine));
+}
