@@ -12,6 +12,7 @@
 #include "app/start/progress_popup.hpp"
 #include "app/start/save_dialogs.hpp"
 #include "app/start/setup_dialog.hpp"
+#include "app/week/week_sequence.hpp"
 #include "core/base/lang.hpp"
 #include "core/base/utf8.hpp"
 #include "core/content/palette.hpp"
@@ -37,7 +38,10 @@ void GameWindow::set_error_box(std::function<void(QWidget*, const QString&, cons
     };
 }
 
-GameWindow::GameWindow(QWidget* parent) : TonvelarApp(parent), music_(new BackgroundMusic(this)) {}
+GameWindow::GameWindow(QWidget* parent)
+    : TonvelarApp(parent), music_(new BackgroundMusic(this)), week_(new WeekSequence(*this)) {}
+
+void GameWindow::_end_week() { week_->_end_week(); }
 
 GameWindow::~GameWindow() { music_->_stop_music(); }
 

@@ -11,6 +11,8 @@ class QMessageBox;
 
 namespace tv::ui {
 
+class WeekSequence;
+
 class GameWindow : public TonvelarApp {
     Q_OBJECT
 public:
@@ -20,6 +22,9 @@ public:
     void _new_game() override;
     void _load_dialog() override;
     void _save_dialog() override;
+    // The end of the week: the sequence of app/week.
+    void _end_week() override;
+    WeekSequence& week_sequence() { return *week_; }
     void _do_load(const std::filesystem::path& path);
     void _show_load_recap();
 
@@ -42,6 +47,7 @@ protected:
 
 private:
     BackgroundMusic* music_;
+    WeekSequence* week_;
 };
 
 }  // namespace tv::ui

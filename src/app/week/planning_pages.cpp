@@ -15,6 +15,12 @@ void register_planning_pages() {
     register_tab_builder("plan", [](Player& p, GameState& gs, TonvelarApp& app) -> QWidget* {
         return make_plan_tab(p, gs, app);
     });
+    register_tab_builder("set", [](Player& p, GameState& gs, TonvelarApp& app) -> QWidget* {
+        return make_set_tab(p, gs, app);
+    });
+    register_tab_builder("events", [](Player& p, GameState& gs, TonvelarApp& app) -> QWidget* {
+        return make_events_tab(p, gs, app);
+    });
 }
 
 }  // namespace tv::ui

@@ -31,5 +31,7 @@ inline QString tq(const std::string& key, const TParams& params) {
 BgWidget* make_booking_tab(Player& p, GameState& gs, TonvelarApp& app);
 BgWidget* make_dashboard_tab(Player& p, GameState& gs, TonvelarApp& app);
 BgWidget* make_plan_tab(Player& p, GameState& gs, TonvelarApp& app);
+BgWidget* make_set_tab(Player& p, GameState& gs, TonvelarApp& app);
+BgWidget* make_events_tab(Player& p, GameState& gs, TonvelarApp& app);
 
 }  // namespace tv::ui

@@ -113,7 +113,7 @@ struct Player {
     std::string home_city = "berlin";
     std::vector<std::string> city_history{"berlin"};
     bool is_traveling = false;
-    // Set planner: booking key -> tracks in play order; never saved.
+    // Set planner: booking key -> tracks in play order.
     std::map<std::string, std::vector<LibraryTrack>> booking_sets;
     // Skill points
     int skill_points_earned = 0;
@@ -137,7 +137,7 @@ struct Player {
     std::string _difficulty = "normal";
     std::string _difficulty_label = "NORMAL";
     std::vector<std::string> _recent_dilemmas;  // last five ids, oldest first
-    std::set<int> _merch_notified;  // merch fan thresholds already announced; never saved
+    std::set<int> _merch_notified;  // merch fan thresholds already announced
     std::optional<std::string> distributor;
     std::vector<Json> label_demos;           // LabelDemo records
     std::vector<Json> pending_label_offers;  // PendingLabelOffer records
@@ -174,7 +174,7 @@ struct Player {
     std::vector<TravelPlanEntry> travel_plan;
     std::vector<SecondHome> second_homes;
     std::optional<NetworkSystem> network;  // none until first needed
-    std::optional<Tour> active_tour;       // never saved
+    std::optional<Tour> active_tour;       // none without a booked tour
     // The running loans; `active_loans` names the same list.
     std::vector<ActiveLoan> loans;
     std::vector<ActiveLoan>& active_loans() { return loans; }

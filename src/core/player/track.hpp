@@ -27,7 +27,8 @@ struct Track {
     std::optional<std::string> label;
     bool label_own = false;
 
-    // Attached by the studio and the rivals; they start afresh after a load.
+    // Attached by the studio and the rivals; a save keeps them beside the
+    // ten fields below.
     std::optional<std::string> style;
     std::optional<std::string> key;
     std::optional<double> bpm;
@@ -42,9 +43,10 @@ struct Track {
     // an unreleased track earns 0.0 and stays as it is.
     double tick_week(int current_week);
 
-    // The ten fields a save keeps. A saved track without its five production
-    // facts cannot be rebuilt: from_dict throws std::invalid_argument naming
-    // the first one missing. A track saved before hype was kept starts at 0.5.
+    // The track's ten saved fields (a save writes the marks above after
+    // them). A saved track without its five production facts cannot be
+    // rebuilt: from_dict throws std::invalid_argument naming the first one
+    // missing. A track saved before hype was kept starts at 0.5.
     template <class S, class V>
     static void fields(S& s, V& v) {
         v.required("title", s.title);

@@ -24,9 +24,11 @@
 #include "core/base/random.hpp"
 #include "core/base/record_fields.hpp"
 #include "core/base/utf8.hpp"
+#include "core/content/stages.hpp"
 #include "core/economy/balance.hpp"
 #include "core/economy/market.hpp"
 #include "core/growth/network.hpp"
+#include "core/save/save_json.hpp"
 
 namespace tv {
 
@@ -114,13 +116,21 @@ bool is_old_autosave(const std::string& file_name) {
     return true;
 }
 
-void remove_old_autosaves(const fs::path& dir) {
-    std::error_code ec;
-    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-        if (!is_old_autosave(it->path().filename().string())) continue;
+// Files are removed after the folder has been read: a folder changed while
+// it is read may show an entry twice or not at all.
+void remove_files(const std::vector<fs::path>& files) {
+    for (const fs::path& f : files) {
         std::error_code ignored;
-        fs::remove(it->path(), ignored);
+        fs::remove(f, ignored);
     }
+}
+
+void remove_old_autosaves(const fs::path& dir) {
+    std::vector<fs::path> old;
+    std::error_code ec;
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
+        if (is_old_autosave(it->path().filename().string())) old.push_back(it->path());
+    remove_files(old);
 }
 
 // A save killed while writing leaves "<name>.json.tmp<pid>_<n>" behind. The
@@ -129,6 +139,7 @@ void remove_old_autosaves(const fs::path& dir) {
 // folder for those whose writer is gone.
 void remove_dead_temporaries(const fs::path& dir) {
     constexpr std::string_view marker = ".json.tmp";
+    std::vector<fs::path> dead;
     std::error_code ec;
     for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
         const std::string name = it->path().filename().string();
@@ -144,8 +155,9 @@ void remove_dead_temporaries(const fs::path& dir) {
         if (pid <= 0 || pid == static_cast<long>(::getpid())) continue;
         if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
         std::error_code ignored;
-        if (it->is_regular_file(ignored)) fs::remove(it->path(), ignored);
+        if (it->is_regular_file(ignored)) dead.push_back(it->path());
     }
+    remove_files(dead);
 }
 
 // ---------------------------------------------------------------------------
@@ -288,20 +300,18 @@ void fill_loaded_entry(Json& e) {
 // Writing
 
 // Held values as JSON can carry them: anything nested more than ten levels
-// below its field becomes null.
-Json safe(const Json& v, int depth = 0) {
-    if (depth > 10) return nullptr;
-    if (v.is_array()) {
-        Json a = Json::array();
-        for (const Json& e : v) a.push_back(safe(e, depth + 1));
-        return a;
+// below its field becomes null. Works on the written copy in place.
+void make_safe(Json& v, int depth) {
+    if (depth > 10 || v.is_binary() || v.is_discarded()) {
+        v = nullptr;
+        return;
     }
-    if (v.is_object()) {
-        Json o = Json::object();
-        for (auto it = v.begin(); it != v.end(); ++it) o[it.key()] = safe(it.value(), depth + 1);
-        return o;
-    }
-    if (v.is_binary() || v.is_discarded()) return nullptr;
+    if (v.is_array() || v.is_object())
+        for (Json& e : v) make_safe(e, depth + 1);
+}
+
+Json safe(Json v) {
+    make_safe(v, 0);
     return v;
 }
 
@@ -529,7 +539,8 @@ bool blank(const Json& v) {
     if (v.is_null()) return true;
     if (v.is_boolean()) return !v.get<bool>();
     if (v.is_number()) return v.get<double>() == 0.0;
-    if (v.is_string() || v.is_array() || v.is_object()) return v.empty();
+    if (v.is_string()) return v.get_ref<const std::string&>().empty();
+    if (v.is_array() || v.is_object()) return v.empty();
     return false;
 }
 
@@ -538,13 +549,16 @@ const Json* member(const Json& d, const char* key) {
     return it == d.end() ? nullptr : &*it;
 }
 
-// Lists held as plain records: only objects are records.
-std::vector<Json> object_list(const Json& d, const char* key) {
+// Lists held as plain records: only objects are records. Taken out of the
+// file's document rather than copied: a collection with its pictures runs
+// to megabytes.
+std::vector<Json> object_list(Json& d, const char* key) {
     std::vector<Json> out;
-    const Json* list = member(d, key);
-    if (!list || !list->is_array()) return out;
-    for (const Json& e : *list)
-        if (e.is_object()) out.push_back(e);
+    auto it = d.find(key);
+    if (it == d.end() || !it->is_array()) return out;
+    out.reserve(it->size());
+    for (Json& e : *it)
+        if (e.is_object()) out.push_back(std::move(e));
     return out;
 }
 
@@ -580,7 +594,7 @@ struct ReadPlayer {
     std::set<std::string> resident_clubs;  // for a rival's controller
 };
 
-ReadPlayer read_player(const Json& d, size_t index) {
+ReadPlayer read_player(Json& d, size_t index) {
     const std::string who = [&] {
         const Json* n = member(d, "name");
         return n && n->is_string() ? n->get<std::string>() : "#" + std::to_string(index + 1);
@@ -623,6 +637,8 @@ ReadPlayer read_player(const Json& d, size_t index) {
     p.software = id_list(d, "software", p.software);
     v("has_technics", p.has_technics);
     v("stage", rec::non_negative(p.stage));
+    // A stage beyond the table counts as wrong like any other.
+    if (p.stage >= static_cast<int>(STAGES.size())) p.stage = 0;
     v("gigs_played", rec::non_negative(p.gigs_played));
     v("gigs_this_month", rec::non_negative(p.gigs_this_month));
     v("best_venue", p.best_venue);
@@ -770,12 +786,12 @@ ReadPlayer read_player(const Json& d, size_t index) {
     v("endgame_gig_fee_bonus", p.endgame_gig_fee_bonus);
     v("endgame_track_quality", p.endgame_track_quality);
     v("weekly_income_bonus", p.weekly_income_bonus);
-    if (const Json* sets = member(d, "booking_sets"); sets && sets->is_object()) {
+    if (auto sets = d.find("booking_sets"); sets != d.end() && sets->is_object()) {
         for (auto it = sets->begin(); it != sets->end(); ++it) {
             if (!it.value().is_array()) continue;
             std::vector<LibraryTrack>& list = p.booking_sets[it.key()];
-            for (const Json& e : it.value())
-                if (e.is_object()) list.push_back(e);
+            for (Json& e : it.value())
+                if (e.is_object()) list.push_back(std::move(e));
         }
     }
     v("active_tour", p.active_tour);
@@ -856,11 +872,10 @@ Json read_save_file(const fs::path& path) {
     std::ostringstream ss;
     ss << in.rdbuf();
     if (in.bad()) refuse("save_err_unreadable", {{"file", file_label(path)}});
-    const std::string text = ss.str();
-    Json doc = parse_json(text, Json(Json::value_t::discarded));
-    if (doc.is_discarded()) refuse("save_err_not_json", {{"file", file_label(path)}});
-    if (!doc.is_object()) refuse("save_err_not_a_save", {{"file", file_label(path)}});
-    return doc;
+    std::optional<Json> doc = parse_save_text(ss.view());
+    if (!doc) refuse("save_err_not_json", {{"file", file_label(path)}});
+    if (!doc->is_object()) refuse("save_err_not_a_save", {{"file", file_label(path)}});
+    return std::move(*doc);
 }
 
 }  // namespace
@@ -913,13 +928,13 @@ fs::path save_game(const GameState& gs, const GameCalendar* calendar, const std:
     }
 
     remove_dead_temporaries(dir);
-    write_json_file(file, save_record(gs, calendar, name, when), 2, false);
+    write_file_atomic(file, dump_save_text(save_record(gs, calendar, name, when)));
     return file;
 }
 
 LoadedGame load_game(const fs::path& path, const LoadProgress& progress) {
     report(progress, 5, t("loading_save_file"));
-    const Json data = read_save_file(path);
+    Json data = read_save_file(path);
     check_loadable(data);
 
     LoadedGame out{GameState(), GameCalendar()};
@@ -962,10 +977,10 @@ LoadedGame load_game(const fs::path& path, const LoadProgress& progress) {
     report(progress, 35, t("loading_market"));
     gs.market = reset_market();
 
-    const Json* players = member(data, "players");
-    const size_t n = players->size();
+    Json& players = data["players"];
+    const size_t n = players.size();
     for (size_t i = 0; i < n; ++i) {
-        const Json& pd = (*players)[i];
+        Json& pd = players[i];
         const std::string shown = pd.is_object() && member(pd, "name") && member(pd, "name")->is_string()
                                       ? member(pd, "name")->get<std::string>()
                                       : std::string("?");

@@ -296,12 +296,30 @@ void _collection_hype_decay(PlayerTurn& w) {
     const std::string trend = w.gs.market ? w.gs.market->trend_genre : std::string();
     const double mult = BALANCE().hype_decay_mult;
     for (Json& entry : w.player.music_library) {
-        if (!entry.is_object() || !rec::has_number(entry, "week_bought")) continue;
-        const double age = w.week - rec::num(entry, "week_bought", w.week);
+        if (!entry.is_object()) continue;
+        // One pass over the keys: a rival's collection holds hundreds of
+        // records with a score of keys each, every week.
+        const Json* bought = nullptr;
+        const Json* style = nullptr;
+        Json* hype = nullptr;
+        for (auto it = entry.begin(); it != entry.end(); ++it) {
+            const std::string& key = it.key();
+            if (key == "week_bought") bought = &it.value();
+            else if (key == "style") style = &it.value();
+            else if (key == "hype") hype = &it.value();
+        }
+        if (!bought || !bought->is_number()) continue;
+        const double age = w.week - bought->get<double>();
         if (!(age > 0)) continue;
         double decay = (age <= 12 ? 0.003 : 0.005) * mult;
-        if (!trend.empty() && rec::text(entry, "style") == trend) decay *= 0.7;
-        entry["hype"] = round_half_even(std::max(0.05, rec::num(entry, "hype", 0.5) - decay), 3);
+        if (!trend.empty() && style && style->is_string() && style->get_ref<const std::string&>() == trend)
+            decay *= 0.7;
+        const double old = hype && hype->is_number() ? hype->get<double>() : 0.5;
+        // Most of an old collection sits at the floor, which needs no rounding.
+        const double raw = old - decay;
+        const double now = raw <= 0.05 ? 0.05 : round_half_even(raw, 3);
+        if (hype) *hype = now;
+        else entry["hype"] = now;
     }
 }
 

@@ -14,6 +14,7 @@
 #include "app/frame/footer_bar.hpp"
 #include "app/frame/menu_screen.hpp"
 #include "app/frame/scroll_widget.hpp"
+#include "app/frame/theme.hpp"
 #include "app/start/progress_popup.hpp"
 #include "app/start/save_dialogs.hpp"
 #include "app/start/setup_dialog.hpp"
@@ -304,7 +305,7 @@ TEST(SaveDialog, NamesAreCleanedAndTakenNamesKeepBothSaves) {
         d.name_edit->setText("MySave1");
         QTest::keyClick(d.name_edit, Qt::Key_Return);
     }
-    EXPECT_EQ(list_saves().size(), 2u) << "both saves stay";
+    EXPECT_EQ(list_saves().size(), 2u) << "both saves stay: " << w->footer->msg_lbl->text().toStdString();
     // A typed AUTOSAVE name is an ordinary save under that name.
     {
         SaveDialog d(*w, w.get());

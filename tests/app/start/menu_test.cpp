@@ -11,6 +11,7 @@
 #include <QTest>
 
 #include "app/frame/footer_bar.hpp"
+#include "app/frame/theme.hpp"
 #include "app/start/credits_dialog.hpp"
 #include "app/start/scanner_dialog.hpp"
 #include "app/start/start_menu.hpp"
@@ -251,7 +252,7 @@ TEST(StartMenu, FramesInNameOrderElseTheStillPicture) {
     tvstart::write_bytes(dir / "assets" / "bg_frames" / "frame_003.jpg", "broken");
     tvstart::write_bytes(dir / "assets" / "bg_frames" / "notes.txt", "x");
     StartMenu menu(0);
-    menu.resize(640, 360);
+    menu.resize(1280, 800);
     menu.load_frames();
     ASSERT_EQ(menu.frames.size(), 2u) << "the broken one is skipped";
     EXPECT_GT(menu.frames[0].pixelColor(5, 5).red(), 200);
@@ -264,7 +265,7 @@ TEST(StartMenu, FramesInNameOrderElseTheStillPicture) {
     const QImage shot = menu.grab().toImage();
     menu.frame_index = 0;
     const QImage first = menu.grab().toImage();
-    const QColor px = first.pixelColor(320, 10);
+    const QColor px = first.pixelColor(5, 5);
     EXPECT_NEAR(px.red(), 254 * 125 / 255, 12);
     EXPECT_LT(px.green(), 12);
     (void)shot;

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <thread>
 
+#include "app/frame/theme.hpp"
 #include "app/start/scanner_dialog.hpp"
 #include "core/base/json_io.hpp"
 #include "core/base/lang.hpp"

@@ -12,6 +12,7 @@
 #include "core/content/random_events.hpp"
 #include "core/content/styles.hpp"
 #include "core/content/venues.hpp"
+#include "core/content/world_venues.hpp"
 #include "support/temp_dir.hpp"
 
 using namespace tv;
@@ -123,6 +124,28 @@ TEST_F(CustomContent, BrokenUserFilesGiveTheBuiltIns) {
         EXPECT_EQ(get_distributor_catalog(), DISTRIBUTOR_CATALOG()) << text;
         EXPECT_EQ(get_venues(), VENUES()) << text;
         EXPECT_EQ(get_random_events(), RANDOM_EVENTS()) << text;
+    }
+}
+
+TEST_F(CustomContent, FilesNestedTooDeepCountAsEmptyAndStayAsTheyAre) {
+    // 100,000 open brackets once overflowed the stack in the merge; a valid
+    // list one level past the limit is refused the same way.
+    const std::string deep[] = {std::string(100000, '['),
+                                "[" + std::string(kMaxJsonDepth, '[') + std::string(kMaxJsonDepth, ']') + "]"};
+    const char* files[] = {"custom_equipment.json", "custom_software.json", "custom_distributors.json",
+                           "custom_venues.json",    "custom_events.json",   "custom_clubs.json",
+                           "custom_styles.json"};
+    for (const std::string& text : deep) {
+        for (const char* f : files) write_user(f, text);
+        EXPECT_EQ(get_equipment_catalog(), EQUIPMENT_CATALOG());
+        EXPECT_EQ(get_software_catalog(), SOFTWARE_CATALOG());
+        EXPECT_EQ(get_distributor_catalog(), DISTRIBUTOR_CATALOG());
+        EXPECT_EQ(get_venues(), VENUES());
+        EXPECT_EQ(get_random_events(), RANDOM_EVENTS());
+        EXPECT_EQ(get_world_clubs(), WORLD_CLUBS());
+        EXPECT_EQ(get_all_genres(), BUILTIN_GENRES());
+        EXPECT_TRUE(_get_custom_genre_map().empty());
+        for (const char* f : files) EXPECT_EQ(read_file(userdata_path(f)), text) << f;
     }
 }
 

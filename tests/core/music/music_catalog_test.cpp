@@ -1,6 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
 #include <fstream>
 #include <random>
 #include <regex>
@@ -290,6 +298,67 @@ TEST(MusicCatalog, SaveIntoAnUnwritablePlaceThrowsAndKeepsTheOldFile) {
     EXPECT_EQ(titles(get_catalog_tracks(50)), std::vector<std::string>{"Old"});
 }
 
+// A scan killed while it saves (the window closed, the machine's power cut
+// short, kill -9) must leave the catalogue as it was or as it became, and
+// the next save must clear away what the killed one left. The trials run
+// TONVELAR_KILL_TRIALS times (40 unless set; 300 for a closer look).
+TEST(MusicCatalog, WritesKilledHalfWayLeaveTheOldOrTheNewFileAndNoLeftovers) {
+    const char* wanted = std::getenv("TONVELAR_KILL_TRIALS");
+    const int trials = wanted ? std::max(1, std::atoi(wanted)) : 40;
+    // Two catalogues of some megabytes, told apart by their scan folder.
+    auto catalogue = [](const std::string& folder) {
+        MusicCatalog c;
+        c.scan_dir = folder;
+        for (int i = 0; i < 600; ++i) {
+            CatalogTrack t;
+            t.title = folder + " " + std::to_string(i);
+            t.cover_b64 = std::string(4000, static_cast<char>('A' + i % 26));
+            c.entries.push_back(t);
+        }
+        c.total_found = static_cast<long long>(c.entries.size());
+        return c;
+    };
+    MusicCatalog old_one = catalogue("/old");
+    MusicCatalog new_one = catalogue("/new");
+    save_catalog(old_one);
+    const fs::path home = catalog_path().parent_path();
+    std::mt19937 gen(7);
+    int interrupted = 0;
+    for (int trial = 0; trial < trials; ++trial) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            for (int n = 0;; ++n) save_catalog(n % 2 ? old_one : new_one);
+        }
+        auto leftovers = [&] {
+            int n = 0;
+            for (const auto& e : fs::directory_iterator(home))
+                if (e.path().filename().string().rfind(".tonvelar_catalog.json.tmp", 0) == 0) ++n;
+            return n;
+        };
+        // The kill lands within a few milliseconds after a write has begun:
+        // while it writes, flushes or renames, or just after.
+        const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (leftovers() == 0 && std::chrono::steady_clock::now() < give_up) std::this_thread::yield();
+        std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, 8000)(gen)));
+        ::kill(child, SIGKILL);
+        ASSERT_EQ(::waitpid(child, nullptr, 0), child);
+
+        SCOPED_TRACE("trial " + std::to_string(trial));
+        const auto doc = parse_catalog_text(read_file(catalog_path()));
+        ASSERT_TRUE(doc.has_value());
+        const std::string folder = doc->value("scan_dir", std::string());
+        EXPECT_TRUE(folder == "/old" || folder == "/new") << folder;
+        EXPECT_EQ(doc->at("entries").size(), 600u);
+        if (leftovers() > 0) ++interrupted;
+        save_catalog(trial % 2 ? old_one : new_one);
+        EXPECT_EQ(leftovers(), 0);
+    }
+    // The kills did land inside writes, or the trials proved nothing.
+    EXPECT_GT(interrupted, 0);
+    std::printf("%d of %d killed writes left a temporary file\n", interrupted, trials);
+}
+
 // The catalogue is read with a faster JSON reader than the general one; it
 // must agree with the general parser on every document, and refuse what that
 // parser refuses.
@@ -341,6 +410,27 @@ TEST(MusicCatalog, CatalogueReaderAgreesWithTheGeneralParser) {
     }
     write_text(std::string(200000, '['));  // no stack overflow
     EXPECT_FALSE(load_catalog().has_value());
+}
+
+TEST(MusicCatalog, NestingLimitAndNulBytesAsTheGeneralReaderHasThem) {
+    const auto nested = [](int levels) {
+        return "{\"entries\": []," + std::string("\"deep\": ") + std::string(static_cast<size_t>(levels - 1), '[') +
+               std::string(static_cast<size_t>(levels - 1), ']') + "}";
+    };
+    struct Case { std::string text; bool read; } cases[] = {
+        {nested(kMaxJsonDepth), true},
+        {nested(kMaxJsonDepth + 1), false},
+        {std::string("[1]\0", 4), false},
+        {std::string("{\"entries\": []}\0\0junk", 21), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text.substr(0, 40));
+        EXPECT_EQ(parse_catalog_text(c.text).has_value(), c.read);
+        EXPECT_EQ(parse_json(c.text, Json("unread")) != Json("unread"), c.read);
+        write_text(c.text);
+        EXPECT_EQ(load_catalog().has_value(), c.read);
+        EXPECT_EQ(catalog_info().present, c.read);
+    }
 }
 
 // A large catalogue is read by several threads; the result must be the same,

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/base/json_io.hpp"
+#include "core/base/numbers.hpp"
 #include "core/base/paths.hpp"
 #include "core/player/player.hpp"
 #include "core/base/random.hpp"
@@ -275,6 +276,26 @@ TEST(PlayerRecord, FansWonAtAGig) {
         EXPECT_EQ(p.fans_hardcore(), c.hardcore) << where;
         EXPECT_EQ(p.fans_regular(), c.regular) << where;
         EXPECT_EQ(returned, c.returned) << where;
+    }
+}
+
+TEST(PlayerRecord, FansStopAtTheCeilingWhateverAVenueClaims) {
+    // A hand-edited venue of 10^300 people: every count the gig touches
+    // ends at the ceiling rather than wrapping round to a negative number.
+    for (const Json& venue : {Json{{"capacity", 1e300}, {"min_stage", 0}},
+                              Json{{"capacity", 1e300}, {"min_stage", 2147483647}}}) {
+        SCOPED_TRACE(venue.dump());
+        Player p("A", "#FFF");
+        for (int gig = 0; gig < 3; ++gig) (void)p.gain_fans_from_gig(venue, 0.9);
+        for (long long count : {p.fans_local, p.fans_social, p.fans_festival, p.fans_hardcore(),
+                                p.fans_regular(), p.fans_casual(), p.total_fans()}) {
+            EXPECT_GE(count, 0);
+            EXPECT_LE(count, kCountCeiling);
+        }
+        EXPECT_EQ(p.total_fans(), kCountCeiling);
+        EXPECT_EQ(p.fans_hardcore(), kCountCeiling);
+        p.fan_churn();
+        EXPECT_GT(p.total_fans(), 0);
     }
 }
 

@@ -443,6 +443,8 @@ TEST(SaveLoad, WrongKindsReadAsMissingAndUnknownKeysAreIgnored) {
     anna["planned_events"] = Json::array({Json::object(), 3});
     anna["tracks"][0]["streams"] = "many";
     anna["from_a_later_version"] = Json{{"x", 1}};
+    doc["players"][1]["stage"] = 9;  // beyond the stage table
+    doc["players"][1]["own_label"] = "";
     doc["a_later_top_level_key"] = true;
     doc["current_player_idx"] = 9;
     doc["chart_entries"] = Json::array({Json::object(), 4});
@@ -471,6 +473,8 @@ TEST(SaveLoad, WrongKindsReadAsMissingAndUnknownKeysAreIgnored) {
     EXPECT_EQ(p.tracks[0].title, "BASSWERK 404");
     EXPECT_EQ(g.game.current_player_idx, 0);
     EXPECT_EQ(g.game.players.size(), 4u);
+    EXPECT_EQ(g.game.players[1].stage, 0);
+    EXPECT_FALSE(g.game.players[1].own_label.has_value());
 }
 
 // ---------------------------------------------------------------------------

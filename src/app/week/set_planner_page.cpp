@@ -1,0 +1,329 @@
+#include "app/week/set_planner_page.hpp"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+#include "app/frame/crash_guard.hpp"
+#include "app/frame/kit.hpp"
+#include "app/frame/main_window.hpp"
+#include "app/frame/marquee_label.hpp"
+#include "app/frame/scale.hpp"
+#include "app/frame/scroll_widget.hpp"
+#include "app/frame/theme.hpp"
+#include "app/week/planning_pages.hpp"
+#include "core/economy/set_scoring.hpp"
+#include "core/game/game_state.hpp"
+#include "core/player/player.hpp"
+
+namespace tv::ui {
+
+namespace {
+
+QString field(const Json& t, const char* key) {
+    if (!t.is_object()) return "?";
+    const auto it = t.find(key);
+    return it != t.end() && it->is_string() && !it->get<std::string>().empty() ? q(it->get<std::string>()) : "?";
+}
+
+double hype(const Json& t) {
+    if (!t.is_object()) return 0;
+    const auto it = t.find("hype");
+    return it != t.end() && it->is_number() ? it->get<double>() : 0;
+}
+
+QFrame* panel(const QString& name) {
+    const ThemePalette& c = pal();
+    auto* f = new QFrame;
+    f->setObjectName(name);
+    f->setStyleSheet(QString("QFrame#%1{background:%2;border:1px solid %3;border-radius:4px;}").arg(name, c.PANEL, c.BORDER));
+    return f;
+}
+
+}  // namespace
+
+SetPlanerTab::SetPlanerTab(Player& p, GameState& /*gs*/, TonvelarApp& app) : p_(p), app_(app) {
+    setObjectName("set_tab");
+    const ThemePalette& c = pal();
+    auto* lay = new QVBoxLayout(this);
+    lay->setContentsMargins(12, 12, 12, 12);
+    lay->setSpacing(8);
+    lay->addWidget(make_label(tq("set_title"), c.CYAN, 15, true));
+    bookings_ = set_bookings(p);
+    if (bookings_.empty()) {
+        lay->addWidget(make_sep());
+        lay->addWidget(make_label(tq("set_no_bookings"), c.GRAY3, 12));
+        lay->addWidget(make_label(tq("set_no_booking"), c.GRAY3, 11));
+        lay->addStretch();
+        return;
+    }
+    lay->addWidget(make_sep());
+    auto* sel = new QHBoxLayout;
+    sel->addWidget(make_label(tq("booking_gig_select"), c.ORANGE, 13, true, false));
+    auto* combo = new QComboBox;
+    combo->setObjectName("booking_combo");
+    combo->setStyleSheet(QString("QComboBox{border:1px solid %1;}").arg(c.ORANGE));
+    for (const auto& b : bookings_) combo->addItem(q(b.label));
+    connect(combo, &QComboBox::currentIndexChanged, this,
+            guarded("SetPlanerTab.choose", [this](int i) { choose_booking(i); }));
+    sel->addWidget(combo, 1);
+    lay->addLayout(sel);
+
+    auto* panels = new QHBoxLayout;
+    auto* left = panel("set_panel");
+    auto* ll = new QVBoxLayout(left);
+    set_head_ = make_label("", c.CYAN, 13, true);
+    ll->addWidget(set_head_);
+    expected_ = make_label("", c.GRAY3, 10);
+    ll->addWidget(expected_);
+    ll->addWidget(make_sep(c.CYAN));
+    set_list_ = new ScrollWidget;
+    ll->addWidget(set_list_, 1);
+    score_ = make_label("", c.GREEN, 11, true);
+    score_->setObjectName("set_score");
+    ll->addWidget(score_);
+    warnings_ = make_label("", c.RED, 10);
+    warnings_->setObjectName("set_warnings");
+    ll->addWidget(warnings_);
+    auto* btns = new QHBoxLayout;
+    auto* save_b = new QPushButton(btn_text(tq("set_save_btn")));
+    save_b->setObjectName("set_save");
+    save_b->setStyleSheet(btn_style("#001A0A", c.GREEN, "#002A10", c.GREEN, true));
+    connect(save_b, &QPushButton::clicked, this, guarded("SetPlanerTab.save", [this] { save(); }));
+    auto* clear_b = new QPushButton(btn_text(tq("set_clear_btn")));
+    clear_b->setObjectName("set_clear");
+    clear_b->setStyleSheet(btn_style("#18182A", c.RED, "#2A0A0A", c.RED, true));
+    connect(clear_b, &QPushButton::clicked, this, guarded("SetPlanerTab.clear", [this] { clear(); }));
+    btns->addWidget(save_b);
+    btns->addWidget(clear_b);
+    ll->addLayout(btns);
+    panels->addWidget(left, 1);
+
+    auto* right = panel("library_panel");
+    auto* rl = new QVBoxLayout(right);
+    rl->addWidget(make_label(tq("library_title"), c.ORANGE, 13, true));
+    search_ = new QLineEdit;
+    search_->setObjectName("set_search");
+    search_->setPlaceholderText(tq("lib_search_placeholder"));
+    connect(search_, &QLineEdit::textChanged, this,
+            guarded("SetPlanerTab.search", [this](const QString& s) { _refresh_library(s); }));
+    rl->addWidget(search_);
+    auto* frow = new QHBoxLayout;
+    frow->addWidget(make_label(tq("filter_label"), c.GRAY3, 10, false, false));
+    for (const char* word : {"Techno", "House", "Minimal", "Industrial", "Melodic", "Alle"}) {
+        auto* b = new QPushButton(word);
+        b->setObjectName(QString("style_%1").arg(word));
+        b->setCheckable(true);
+        b->setFixedHeight(22);
+        b->setStyleSheet(btn_style() + QString("QPushButton{font-size:%1px;}QPushButton:checked{background:%2;color:#000000;}")
+                                           .arg(sc(9))
+                                           .arg(c.CYAN));
+        const QString w = word;
+        connect(b, &QPushButton::clicked, this, guarded("SetPlanerTab.style", [this, w] { toggle_style(w); }));
+        frow->addWidget(b);
+    }
+    frow->addStretch();
+    rl->addLayout(frow);
+    lib_list_ = new ScrollWidget;
+    rl->addWidget(lib_list_, 1);
+    count_ = make_label("", c.GRAY3, 10);
+    count_->setObjectName("lib_count");
+    rl->addWidget(count_);
+    panels->addWidget(right, 1);
+    lay->addLayout(panels, 1);
+    lay->addWidget(make_label(tq("set_legend"), c.GRAY3, 10));
+
+    choose_booking(0);
+}
+
+void SetPlanerTab::choose_booking(int index) {
+    if (index < 0 || index >= int(bookings_.size())) return;
+    chosen_ = index;
+    // A copy: edits stay on the page until Save or Clear.
+    set_ = get_set_for_booking(p_, bookings_[size_t(index)].id);
+    profile_ = get_venue_profile(bookings_[size_t(index)].venue_id);
+    _refresh_set();
+    _refresh_library(search_->text());
+}
+
+void SetPlanerTab::toggle_style(const QString& word) {
+    if (word == "Alle" || (style_ && q(*style_) == word))
+        style_.reset();
+    else
+        style_ = word.toStdString();
+    _refresh_library(search_->text());
+}
+
+void SetPlanerTab::add_track(const Json& track) {
+    if (int(set_.size()) >= MAX_SET_TRACKS) {
+        app_.set_msg(tq("library_set_full"), pal().YELLOW);
+        return;
+    }
+    if (std::find(set_.begin(), set_.end(), track) == set_.end()) set_.push_back(track);
+    _refresh_set();
+    _refresh_library(search_->text());
+}
+
+void SetPlanerTab::remove_track(size_t index) {
+    if (index >= set_.size()) return;
+    set_.erase(set_.begin() + long(index));
+    _refresh_set();
+    _refresh_library({});
+}
+
+void SetPlanerTab::save() {
+    const SetBooking& b = bookings_[size_t(chosen_)];
+    save_set_for_booking(p_, b.id, set_);
+    app_.set_msg(tq("msg_set_saved", {{"venue", b.venue_name}}), pal().GREEN);
+}
+
+void SetPlanerTab::clear() {
+    set_.clear();
+    save_set_for_booking(p_, bookings_[size_t(chosen_)].id, set_);
+    _refresh_set();
+    _refresh_library({});
+}
+
+namespace {
+
+QWidget* value_column(const Json& t, const Player& p) {
+    const ThemePalette& c = pal();
+    auto* w = new QWidget;
+    w->setFixedWidth(90);
+    auto* v = new QVBoxLayout(w);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(0);
+    v->addWidget(make_label("BPM " + q(bpm_text(t)), c.CYAN, 10, false, false));
+    const double h = hype(t);
+    v->addWidget(make_label(QString("HYPE %1%").arg(round_half_even_int(h * 100)),
+                            h > 0.7 ? c.GREEN : h > 0.4 ? c.YELLOW : c.RED, 10, false, false));
+    const bool harmonic = std::find(p.skill_tree_unlocked.begin(), p.skill_tree_unlocked.end(), "harmonic_mix") !=
+                          p.skill_tree_unlocked.end();
+    if (QLabel* badge = _key_badge(t, p.skill_djing, harmonic)) {
+        auto* row = new QHBoxLayout;
+        row->addWidget(make_label("KEY", c.GRAY3, 9, false, false));
+        row->addWidget(badge);
+        v->addLayout(row);
+    }
+    return w;
+}
+
+QWidget* names(const Json& t, QWidget* extra = nullptr) {
+    const ThemePalette& c = pal();
+    auto* w = new QWidget;
+    auto* v = new QVBoxLayout(w);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(0);
+    auto* artist = new MarqueeLabel(field(t, "artist"), c.GRAY3, pal().FONT_FAMILY, sc(10), false);
+    artist->setFixedHeight(15);
+    v->addWidget(artist);
+    auto* row = new QHBoxLayout;
+    auto* title = new MarqueeLabel(field(t, "title"), c.WHITE, pal().FONT_FAMILY, sc(11), true);
+    title->setFixedHeight(17);
+    row->addWidget(title, 1);
+    if (extra) row->addWidget(extra);
+    v->addLayout(row);
+    return w;
+}
+
+}  // namespace
+
+void SetPlanerTab::_refresh_set() {
+    const ThemePalette& c = pal();
+    const SetBooking& b = bookings_[size_t(chosen_)];
+    set_head_->setText(tq("set_for_venue") + " " + q(b.venue_name));
+    QStringList styles;
+    for (size_t i = 0; i < profile_.styles.size() && i < 3; ++i) styles << q(profile_.styles[i]);
+    expected_->setText(tq("set_expected") + " " + styles.join(" / ") + "  |  BPM: " +
+                       q(bpm_text(Json(profile_.bpm_lo))) + "–" + q(bpm_text(Json(profile_.bpm_hi))));
+    set_list_->clear();
+    if (set_.empty()) {
+        set_list_->add(make_label(tq("eg_warn_no_set"), c.RED, 12));
+        score_->setText("");
+        warnings_->setText("");
+        return;
+    }
+    for (size_t i = 0; i < set_.size(); ++i) {
+        const Json& t = set_[i];
+        const bool fits = track_fits_venue(t, profile_);
+        auto* card = new QFrame;
+        card->setObjectName(QString("set_card_%1").arg(i));
+        card->setStyleSheet(QString("QFrame#%1{background:%2;border-left:3px solid %3;}")
+                                .arg(card->objectName(), c.PANEL2, fits ? c.GREEN : c.RED));
+        auto* row = new QHBoxLayout(card);
+        row->setContentsMargins(6, 3, 6, 3);
+        auto* pos = make_label(QString("%1.").arg(i + 1), c.GRAY3, 12, true, false);
+        pos->setFixedWidth(22);
+        row->addWidget(pos);
+        row->addWidget(names(t), 1);
+        row->addWidget(value_column(t, p_));
+        auto* x = dark_btn("✕", [this, i] { remove_track(i); });
+        x->setObjectName(QString("set_remove_%1").arg(i));
+        x->setFixedWidth(28);
+        row->addWidget(x);
+        set_list_->add(card);
+    }
+    const SetScore s = calc_set_score(set_, b.venue_id);
+    const QString col = s.score >= 0.7 ? c.GREEN : s.score >= 0.5 ? c.YELLOW : c.RED;
+    score_->setText(tq("set_score_label") + " " + QString::number(round_half_even_int(s.score * 100)) + "% – " +
+                    q(s.label));
+    score_->setProperty("color", col);
+    score_->setStyleSheet(QString("color:%1;font-size:%2px;font-weight:bold;background:transparent;").arg(col).arg(sc(11)));
+    QStringList w;
+    for (const auto& x : s.warnings) w << q(x);
+    warnings_->setText(w.join(" | "));
+}
+
+void SetPlanerTab::_refresh_library(const QString& query) {
+    const ThemePalette& c = pal();
+    shown_ = collection_for_set(p_.music_library, set_, query.toStdString(), style_, profile_);
+    lib_list_->clear();
+    count_->setText(QString("%1 ").arg(shown_.size()) + tq("lib_tracks_in_lib"));
+    if (shown_.empty()) {
+        lib_list_->add(make_label(tq("library_no_tracks"), c.GRAY3, 12));
+        return;
+    }
+    for (size_t i = 0; i < shown_.size(); ++i) {
+        const Json& t = shown_[i];
+        const bool fits = track_fits_venue(t, profile_);
+        auto* card = new QFrame;
+        card->setObjectName(QString("lib_card_%1").arg(i));
+        card->setStyleSheet(QString("QFrame#%1{background:%2;border-left:3px solid %3;}")
+                                .arg(card->objectName(), c.PANEL2, fits ? "#1A3A1A" : "#3A1A1A"));
+        auto* row = new QHBoxLayout(card);
+        row->setContentsMargins(6, 3, 6, 3);
+        QWidget* badges = new QWidget;
+        auto* bl = new QHBoxLayout(badges);
+        bl->setContentsMargins(0, 0, 0, 0);
+        const std::string type = t.is_object() ? t.value("track_type", std::string()) : std::string();
+        if (type == "own_production") {
+            auto* s = make_label("★", c.CYAN, 10, true, false);
+            s->setStyleSheet(s->styleSheet() + QString("background:#0A1A1A;border:1px solid %1;").arg(c.CYAN));
+            s->setFixedWidth(16);
+            bl->addWidget(s);
+        } else if (type == "remix") {
+            auto* s = make_label("RMX", c.ORANGE, 9, true, false);
+            s->setStyleSheet(s->styleSheet() + "background:#1A0A00;");
+            s->setFixedWidth(28);
+            bl->addWidget(s);
+        }
+        if (fits) bl->addWidget(make_label("✓", c.GREEN, 9, false, false));
+        row->addWidget(names(t, badges), 1);
+        row->addWidget(value_column(t, p_));
+        const Json copy = t;
+        auto* add = dark_btn("+ SET", [this, copy] { add_track(copy); });
+        add->setObjectName(QString("lib_add_%1").arg(i));
+        add->setFixedWidth(62);
+        row->addWidget(add);
+        lib_list_->add(card);
+    }
+}
+
+BgWidget* make_set_tab(Player& p, GameState& gs, TonvelarApp& app) { return new SetPlanerTab(p, gs, app); }
+
+}  // namespace tv::ui

@@ -1,0 +1,66 @@
+#pragma once
+// The set planner: up to twelve records from the collection for each booked
+// gig or residency, marked by how they fit the venue and scored as a set.
+// The page edits a working copy; only Save and Clear store it.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/frame/bg_widget.hpp"
+#include "core/base/json_io.hpp"
+#include "core/game/set_planning.hpp"
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+
+namespace tv {
+struct Player;
+class GameState;
+}  // namespace tv
+
+namespace tv::ui {
+
+class TonvelarApp;
+class ScrollWidget;
+
+class SetPlanerTab : public BgWidget {
+    Q_OBJECT
+public:
+    SetPlanerTab(Player& p, GameState& gs, TonvelarApp& app);
+
+    const std::vector<Json>& current_set() const { return set_; }
+    const std::vector<Json>& shown_collection() const { return shown_; }
+    void add_track(const Json& track);
+    void remove_track(size_t index);
+    void save();
+    void clear();
+    void choose_booking(int index);
+    void toggle_style(const QString& word);
+    QLineEdit* search_field() const { return search_; }
+
+private:
+    void _refresh_set();
+    void _refresh_library(const QString& q);
+
+    Player& p_;
+    TonvelarApp& app_;
+    std::vector<SetBooking> bookings_;
+    int chosen_ = 0;
+    std::vector<Json> set_;
+    std::vector<Json> shown_;
+    std::optional<std::string> style_;
+    VenueGenreProfile profile_;
+
+    QLabel* set_head_ = nullptr;
+    QLabel* expected_ = nullptr;
+    QLabel* score_ = nullptr;
+    QLabel* warnings_ = nullptr;
+    QLabel* count_ = nullptr;
+    QLineEdit* search_ = nullptr;
+    ScrollWidget* set_list_ = nullptr;
+    ScrollWidget* lib_list_ = nullptr;
+};
+
+}  // namespace tv::ui

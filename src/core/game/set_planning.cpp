@@ -1,0 +1,122 @@
+#include "core/game/set_planning.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/base/numbers.hpp"
+#include "core/player/player.hpp"
+
+namespace tv {
+
+namespace {
+
+std::string lower_ascii_utf8(std::string s) {
+    // Style names and search words are compared case-blind; the German
+    // capitals are folded as well.
+    std::string out;
+    out.reserve(s.size());
+    for (size_t i = 0; i < s.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(s[i]);
+        if (c >= 'A' && c <= 'Z') {
+            out += char(c - 'A' + 'a');
+        } else if (c == 0xC3 && i + 1 < s.size()) {
+            unsigned char d = static_cast<unsigned char>(s[i + 1]);
+            if (d == 0x84 || d == 0x96 || d == 0x9C) d = static_cast<unsigned char>(d + 0x20);
+            out += char(c);
+            out += char(d);
+            ++i;
+        } else {
+            out += char(c);
+        }
+    }
+    return out;
+}
+
+std::string text_field(const Json& t, const char* key) {
+    if (!t.is_object()) return {};
+    const auto it = t.find(key);
+    return it != t.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
+double hype_of(const Json& t) {
+    if (!t.is_object()) return 0.0;
+    const auto it = t.find("hype");
+    return it != t.end() && it->is_number() ? it->get<double>() : 0.0;
+}
+
+}  // namespace
+
+std::vector<SetBooking> set_bookings(const Player& p) {
+    std::vector<SetBooking> out;
+    for (const auto& o : p.booking_offers) {
+        if (!o.accepted) continue;
+        SetBooking b;
+        b.id = o.id ? *o.id : (o.venue_id.empty() ? "?" : o.venue_id);
+        b.venue_name = o.venue_name.empty() ? "?" : o.venue_name;
+        b.label = "GIG: " + b.venue_name + " (W" + std::to_string(o.week) + ")";
+        b.venue_id = o.venue_id.empty() ? "_default" : o.venue_id;
+        out.push_back(std::move(b));
+    }
+    for (const auto& c : p.resident_contracts) {
+        SetBooking b;
+        b.id = "resident_" + (c.club_id.empty() ? std::string("?") : c.club_id);
+        b.venue_name = c.club_name.empty() ? "?" : c.club_name;
+        b.label = "RESIDENT: " + b.venue_name;
+        b.venue_id = c.club_id.empty() ? "_default" : c.club_id;
+        b.is_resident = true;
+        out.push_back(std::move(b));
+    }
+    return out;
+}
+
+bool track_fits_venue(const Json& track, const VenueGenreProfile& profile) {
+    std::string style = text_field(track, "style");
+    if (style.empty()) style = text_field(track, "genre");
+    style = lower_ascii_utf8(style);
+    for (const auto& s : profile.styles) {
+        const std::string v = lower_ascii_utf8(s);
+        if (v.find(style) != std::string::npos || style.find(v) != std::string::npos) return true;
+    }
+    return false;
+}
+
+std::vector<Json> collection_for_set(const std::vector<Json>& library, const std::vector<Json>& set,
+                                     const std::string& search, const std::optional<std::string>& style,
+                                     const VenueGenreProfile& profile) {
+    const std::string q = lower_ascii_utf8(search);
+    const std::optional<std::string> word = style ? std::optional(lower_ascii_utf8(*style)) : std::nullopt;
+    std::vector<Json> out;
+    for (const Json& t : library) {
+        if (std::find(set.begin(), set.end(), t) != set.end()) continue;
+        if (!q.empty()) {
+            const bool hit = lower_ascii_utf8(text_field(t, "title")).find(q) != std::string::npos ||
+                             lower_ascii_utf8(text_field(t, "artist")).find(q) != std::string::npos ||
+                             lower_ascii_utf8(text_field(t, "style")).find(q) != std::string::npos;
+            if (!hit) continue;
+        }
+        if (word) {
+            const bool hit = lower_ascii_utf8(text_field(t, "style")).find(*word) != std::string::npos ||
+                             lower_ascii_utf8(text_field(t, "genre")).find(*word) != std::string::npos;
+            if (!hit) continue;
+        }
+        out.push_back(t);
+    }
+    std::stable_sort(out.begin(), out.end(), [&](const Json& a, const Json& b) {
+        const bool fa = track_fits_venue(a, profile), fb = track_fits_venue(b, profile);
+        if (fa != fb) return fa;
+        return hype_of(a) > hype_of(b);
+    });
+    return out;
+}
+
+std::string bpm_text(const Json& track) {
+    if (!track.is_object()) return "?";
+    const auto it = track.find("bpm");
+    if (it == track.end() || it->is_null()) return "?";
+    if (it->is_number_integer()) return std::to_string(it->get<long long>());
+    if (it->is_number()) return std::to_string(round_half_even_int(it->get<double>()));
+    if (it->is_string()) return it->get<std::string>();
+    return it->dump();
+}
+
+}  // namespace tv

@@ -1,0 +1,45 @@
+#pragma once
+// The set planner's rules: which records fit a venue, which records of the
+// collection are offered for a set, and how a record's tempo reads.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/base/json_io.hpp"
+#include "core/economy/set_scoring.hpp"
+
+namespace tv {
+
+struct Player;
+
+// One booking a set can be planned for: an accepted gig or a residency.
+struct SetBooking {
+    std::string id;  // the key of the set in `booking_sets`
+    std::string label;
+    std::string venue_id;
+    std::string venue_name;
+    bool is_resident = false;
+};
+
+// Accepted gigs in list order, then the residency contracts.
+std::vector<SetBooking> set_bookings(const Player& p);
+
+// A record's style (else genre) contained in one of the venue's styles or
+// containing one; a venue without styles fits nothing.
+bool track_fits_venue(const Json& track, const VenueGenreProfile& profile);
+
+// The collection without the set's records, narrowed by the search text
+// (title, artist, style) and the style word (style or genre), fitting records
+// first, then by hype; ties keep collection order.
+std::vector<Json> collection_for_set(const std::vector<Json>& library, const std::vector<Json>& set,
+                                     const std::string& search, const std::optional<std::string>& style,
+                                     const VenueGenreProfile& profile);
+
+// "130", "128" for 127.6; "?" when missing.
+std::string bpm_text(const Json& track);
+
+// The largest number of records in a set.
+inline constexpr int MAX_SET_TRACKS = 12;
+
+}  // namespace tv

@@ -1,0 +1,346 @@
+// The pages the week is planned on, driven like a player would: offers,
+// slots and journeys on the booking page, the sliders of the week plan, and
+// the room the dashboard shows.
+
+#include <QLabel>
+#include <QMediaPlayer>
+#include <QPushButton>
+#include <QSlider>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "../frame/frame_support.hpp"
+#include "app/frame/main_window.hpp"
+#include "app/frame/theme.hpp"
+#include "app/week/booking_page.hpp"
+#include "app/week/dashboard_page.hpp"
+#include "app/week/planning_pages.hpp"
+#include "app/week/week_plan_page.hpp"
+#include "app/week/set_planner_page.hpp"
+#include "core/economy/set_scoring.hpp"
+#include <QLineEdit>
+#include "core/base/lang.hpp"
+#include "core/base/random.hpp"
+#include "core/growth/plan_templates.hpp"
+#include "core/growth/travel.hpp"
+#include "core/player/player.hpp"
+
+using namespace tv;
+using namespace tv::ui;
+
+namespace {
+
+struct Game {
+    std::unique_ptr<TonvelarApp> w = tvtest::make_window();
+    Game() {
+        load_language("de");
+        register_planning_pages();
+        tvtest::start_game(*w);
+    }
+    Player& p() { return *w->gs->current_player(); }
+    GameState& gs() { return *w->gs; }
+};
+
+BookingOffer offer(const std::string& id, int week, bool accepted, int ttl = 2) {
+    BookingOffer o;
+    o.id = id;
+    o.venue_id = "club_" + id;
+    o.venue_name = "Club " + id;
+    o.week = week;
+    o.ttl = ttl;
+    o.fee = 300;
+    o.accepted = accepted;
+    return o;
+}
+
+bool styled(QWidget* w, const QString& color) { return w && w->styleSheet().contains(color); }
+
+QWidget* page(TonvelarApp& w) {
+    QWidget* found = nullptr;
+    for (const char* name : {"booking_tab", "dashboard_tab", "plan_tab"})
+        if (!found) found = w.findChild<QWidget*>(name);
+    return found;
+}
+
+}  // namespace
+
+TEST(BookingPage, SlotsDotsAndBlockedAccepts) {
+    Game g;
+    Player& p = g.p();
+    g.gs().current_week = 10;
+    p.stage = 1;
+    p.has_agent = true;
+    p.booking_offers = {offer("a", 10, true), offer("b", 11, true), offer("c", 13, true), offer("d", 12, false)};
+    {
+        BookingTab tab(p, g.gs(), *g.w);
+        auto* dots = tab.findChild<QLabel*>("slot_dots");
+        ASSERT_TRUE(dots);
+        EXPECT_EQ(dots->text().count("#3CDC64"), 3);
+        EXPECT_EQ(dots->text().count("●"), 4);
+        auto* acc = tab.findChild<QPushButton*>("accept_3");
+        ASSERT_TRUE(acc);
+        EXPECT_TRUE(acc->isEnabled());
+        EXPECT_TRUE(tab.findChild<QLabel*>("slot_summary")->text().contains(tq("booking_spots_free_n", {{"n", 1}})));
+    }
+    // Stage 0 with two gigs accepted: every accept is off, and says why.
+    p.stage = 0;
+    p.has_agent = false;
+    p.booking_offers = {offer("a", 10, true), offer("b", 14, true), offer("d", 12, false), offer("e", 12, false)};
+    BookingTab tab(p, g.gs(), *g.w);
+    for (const char* name : {"accept_2", "accept_3"}) {
+        auto* acc = tab.findChild<QPushButton*>(name);
+        ASSERT_TRUE(acc) << name;
+        EXPECT_FALSE(acc->isEnabled());
+        EXPECT_EQ(acc->toolTip(), "Keine Slots mehr frei");
+    }
+    EXPECT_EQ(tab.findChild<QLabel*>("slot_summary")->text(), tq("booking_no_slots"));
+    // Pressed anyway (say, by a script): refused, nothing changes.
+    tab.accept_offer(2);
+    EXPECT_FALSE(p.booking_offers[2].accepted);
+}
+
+TEST(BookingPage, ExpiryCountsFromTheGigWeek) {
+    Game g;
+    Player& p = g.p();
+    const ThemePalette& c = pal();
+    struct Case { int now; int left; QString color; };
+    for (const Case& k : {Case{10, 4, c.GRAY3}, Case{12, 2, c.YELLOW}, Case{13, 1, c.RED}}) {
+        g.gs().current_week = k.now;
+        p.booking_offers = {offer("x", 12, false, 2)};
+        BookingTab tab(p, g.gs(), *g.w);
+        auto* l = tab.findChild<QLabel*>("expires_0");
+        ASSERT_TRUE(l);
+        EXPECT_EQ(l->text(), tq("booking_expires", {{"week", k.left}})) << k.now;
+        EXPECT_TRUE(styled(l, k.color)) << k.now << " " << l->styleSheet().toStdString();
+    }
+}
+
+TEST(BookingPage, HamburgGigNeedsAJourneyBeforeItsWeek) {
+    Game g;
+    Player& p = g.p();
+    g.gs().current_week = 10;
+    p.current_city = "berlin";
+    p.money = 5000;
+    BookingOffer o = offer("h", 12, true);
+    o.city_id = "hamburg";
+    o.city_name = "Hamburg";
+    o.needs_travel = true;
+    struct Case { int arrive; bool covered; };
+    for (const Case k : {Case{11, true}, Case{12, false}}) {
+        p.booking_offers = {o};
+        p.travel_plan.clear();
+        plan_travel(p, "hamburg", k.arrive, find_route("berlin", "hamburg", 3));
+        BookingTab tab(p, g.gs(), *g.w);
+        auto* card = tab.findChild<QFrame*>("booked_0");
+        ASSERT_TRUE(card);
+        EXPECT_EQ(card->property("covered").toBool(), k.covered) << k.arrive;
+        EXPECT_EQ(tab.findChild<QPushButton*>("travel_0") != nullptr, !k.covered);
+    }
+
+    // Quick travel from week 10 aims at the week before the gig, and the
+    // rebuilt page shows the gig covered.
+    p.travel_plan.clear();
+    p.booking_offers = {o};
+    g.w->switch_tab("booking");
+    tvtest::flush_deletes();
+    auto* b = g.w->findChild<QPushButton*>("travel_0");
+    ASSERT_TRUE(b);
+    const double money = p.money;
+    QTest::mouseClick(b, Qt::LeftButton);
+    tvtest::flush_deletes();
+    ASSERT_EQ(p.travel_plan.size(), 1u);
+    EXPECT_EQ(p.travel_plan[0].arrive_week, 11);
+    EXPECT_EQ(p.travel_plan[0].destination, "hamburg");
+    EXPECT_EQ(p.money, money);  // the fare is charged on arrival
+    auto* card = g.w->findChild<QFrame*>("booked_0");
+    ASSERT_TRUE(card);
+    EXPECT_TRUE(card->property("covered").toBool());
+}
+
+TEST(BookingPage, AcceptAndDeclineByClicking) {
+    Game g;
+    Player& p = g.p();
+    g.gs().current_week = 10;
+    p.booking_offers = {offer("a", 11, false), offer("b", 12, false)};
+    g.w->switch_tab("booking");
+    tvtest::flush_deletes();
+    QTest::mouseClick(g.w->findChild<QPushButton*>("decline_1"), Qt::LeftButton);
+    ASSERT_EQ(p.booking_offers.size(), 1u);
+    EXPECT_EQ(p.booking_offers[0].venue_name, "Club a");
+    QTest::mouseClick(g.w->findChild<QPushButton*>("accept_0"), Qt::LeftButton);
+    tvtest::flush_deletes();
+    EXPECT_TRUE(p.booking_offers[0].accepted);
+    EXPECT_TRUE(g.w->findChild<QFrame*>("booked_0"));
+    EXPECT_FALSE(g.w->findChild<QPushButton*>("accept_0"));
+
+    // A booking lock refuses at the press, not by disabling.
+    p.booking_offers.push_back(offer("c", 13, false));
+    p.booking_lock = true;
+    p.booking_lock_weeks = 2;
+    g.w->switch_tab("booking");
+    tvtest::flush_deletes();
+    auto* acc = g.w->findChild<QPushButton*>("accept_1");
+    ASSERT_TRUE(acc);
+    EXPECT_TRUE(acc->isEnabled());
+    QTest::mouseClick(acc, Qt::LeftButton);
+    EXPECT_FALSE(p.booking_offers[1].accepted);
+}
+
+TEST(PlanPage, SlidersKeepToTheWeek) {
+    Game g;
+    Player& p = g.p();
+    const ThemePalette& c = pal();
+    p.week_plan = Json{{"djing", 15}, {"production", 10}, {"networking", 10}, {"social", 10}, {"business", 10}, {"rest", 0}};
+    {
+        PlanTab tab(p, g.gs(), *g.w);
+        tab.slider(5)->setValue(20);
+        EXPECT_EQ(tab.slider(5)->value(), 5);
+        EXPECT_EQ(p.week_plan["rest"].get<int>(), 5);
+        EXPECT_EQ(tab.total_label()->text(), "60H / 60H");
+        EXPECT_TRUE(styled(tab.total_label(), c.GREEN));
+        // Down is always allowed.
+        tab.slider(0)->setValue(5);
+        EXPECT_EQ(p.week_plan["djing"].get<int>(), 5);
+        EXPECT_TRUE(styled(tab.total_label(), c.YELLOW));
+    }
+    // Stored over budget: 62 h elsewhere leave nothing for the moved one.
+    p.week_plan = Json{{"djing", 20}, {"production", 12}, {"networking", 10}, {"social", 10}, {"business", 10}, {"rest", 8}};
+    PlanTab tab(p, g.gs(), *g.w);
+    EXPECT_TRUE(styled(tab.total_label(), c.RED));
+    for (int v : {3, 30}) {
+        tab.slider(5)->setValue(v);
+        EXPECT_EQ(tab.slider(5)->value(), 0) << v;
+        EXPECT_EQ(p.week_plan["rest"].get<int>(), 0);
+    }
+}
+
+TEST(PlanPage, TemplateAndBurnoutLines) {
+    Game g;
+    Player& p = g.p();
+    const ThemePalette& c = pal();
+    p.burnout_risk = 60;
+    p.week_plan = Json{{"djing", 20}, {"production", 10}, {"networking", 5}, {"social", 5}, {"business", 5}, {"rest", 15}};
+    PlanTab tab(p, g.gs(), *g.w);
+    EXPECT_TRUE(styled(tab.burnout_line(), c.YELLOW));
+    EXPECT_TRUE(tab.burnout_line()->text().startsWith("⚠"));
+    tab.slider(5)->setValue(9);
+    EXPECT_EQ(tab.burnout_line()->property("color").toString(), c.RED);
+    // A template with at least 40 h rest switches to the holiday line.
+    bool applied = false;
+    for (const auto& [id, tpl] : get_plan_templates())
+        if (tpl.plan.value("rest", 0) >= 40) applied = tab.apply_template(id);
+    ASSERT_TRUE(applied);
+    EXPECT_EQ(tab.burnout_line()->property("color").toString(), c.CYAN);
+    int total = 0;
+    for (int i = 0; i < 6; ++i) total += tab.slider(i)->value();
+    EXPECT_EQ(total, 60);
+
+    // Burned out: nothing moves.
+    p.is_burned_out = true;
+    PlanTab locked(p, g.gs(), *g.w);
+    EXPECT_FALSE(locked.slider(0)->isEnabled());
+    EXPECT_FALSE(locked.apply_template(get_plan_templates().front().first));
+}
+
+TEST(Dashboard, RoomFollowsBookingsAndStudio) {
+    Game g;
+    Player& p = g.p();
+    p.prod_equipment = {"some_gear"};
+    p.software = {"pirated_daw"};
+    p.dj_equipment = "ctrl_cheap";
+    EXPECT_EQ(DashboardTab::_studio_level(p), 1);
+    {
+        DashboardTab d(p, g.gs(), *g.w);
+        EXPECT_EQ(d.room_kind(), "placeholder");
+    }
+    // A gig three weeks ahead already shows the venue.
+    p.booking_offers = {offer("a", g.gs().current_week + 3, true)};
+    p.stage = 4;
+    const QImage venue = DashboardTab::_placeholder_venue(p, 700, 230).toImage();
+    const QImage studio = DashboardTab::_placeholder_studio(p, 700, 230).toImage();
+    DashboardTab d(p, g.gs(), *g.w);
+    EXPECT_EQ(d.room_label()->pixmap().toImage(), venue);
+    EXPECT_NE(venue, studio);
+    // Painting either placeholder leaves the game's numbers alone.
+    ScopedRng seeded(std::make_shared<SystemRandom>(7));
+    const double first = rng().random();
+    set_rng(std::make_shared<SystemRandom>(7));
+    (void)DashboardTab::_placeholder_venue(p, 700, 230);
+    (void)DashboardTab::_placeholder_studio(p, 700, 230);
+    EXPECT_EQ(rng().random(), first);
+}
+
+TEST(Dashboard, RebuildsAndKeys) {
+    Game g;
+    Player& p = g.p();
+    p.booking_offers = {offer("a", g.gs().current_week, true)};
+    for (int i = 0; i < 100; ++i) g.w->switch_tab("dashboard");
+    tvtest::flush_deletes();
+    EXPECT_LE(g.w->findChildren<QMediaPlayer*>().size(), 1);
+    // The pages are reachable from the navigation's letters.
+    for (const auto& [key, name] : std::vector<std::pair<Qt::Key, const char*>>{
+             {Qt::Key_B, "booking_tab"}, {Qt::Key_W, "plan_tab"}, {Qt::Key_D, "dashboard_tab"}}) {
+        QTest::keyClick(g.w.get(), key);
+        tvtest::flush_deletes();
+        QWidget* pg = page(*g.w);
+        ASSERT_TRUE(pg) << name;
+        EXPECT_EQ(pg->objectName().toStdString(), name);
+    }
+}
+
+TEST(SetPlanner, SaveAFiveRecordSetByClicking) {
+    Game g;
+    Player& p = g.p();
+    p.booking_offers = {offer("g1", g.gs().current_week + 1, true)};
+    p.music_library.clear();
+    for (int i = 0; i < 14; ++i)
+        p.music_library.push_back(Json{{"title", "T" + std::to_string(i)}, {"artist", "A"}, {"style", "Techno"},
+                                       {"hype", 0.5}, {"bpm", 128.0 + i}});
+    g.w->switch_tab("set");
+    tvtest::flush_deletes();
+    auto* tab = g.w->findChild<SetPlanerTab*>("set_tab");
+    ASSERT_TRUE(tab);
+    for (int i = 0; i < 5; ++i) {
+        auto* add = tab->findChild<QPushButton*>("lib_add_0");
+        ASSERT_TRUE(add) << i;
+        QTest::mouseClick(add, Qt::LeftButton);
+        tvtest::flush_deletes();  // the list is rebuilt behind the pressed button
+    }
+    EXPECT_EQ(tab->current_set().size(), 5u);
+    EXPECT_EQ(tab->shown_collection().size(), 9u);  // the set's records are not offered
+    // A working copy: nothing stored before Save.
+    EXPECT_TRUE(get_set_for_booking(p, "g1").empty());
+    QTest::mouseClick(tab->findChild<QPushButton*>("set_save"), Qt::LeftButton);
+    ASSERT_EQ(get_set_for_booking(p, "g1").size(), 5u);
+    EXPECT_EQ(get_set_for_booking(p, "g1")[0]["title"], "T0");
+
+    // Up to twelve; the thirteenth is refused.
+    for (int i = 0; i < 8; ++i) tab->add_track(tab->shown_collection().front());
+    EXPECT_EQ(tab->current_set().size(), 12u);
+    // Removing with a search typed shows the whole collection again.
+    tab->search_field()->setText("T13");
+    EXPECT_EQ(tab->shown_collection().size(), 1u);
+    tvtest::flush_deletes();
+    QTest::mouseClick(tab->findChild<QPushButton*>("set_remove_0"), Qt::LeftButton);
+    tvtest::flush_deletes();
+    EXPECT_EQ(tab->current_set().size(), 11u);
+    EXPECT_EQ(tab->shown_collection().size(), 3u);
+    EXPECT_EQ(get_set_for_booking(p, "g1").size(), 5u);
+    QTest::mouseClick(tab->findChild<QPushButton*>("set_clear"), Qt::LeftButton);
+    EXPECT_TRUE(get_set_for_booking(p, "g1").empty());
+}
+
+TEST(SetPlanner, ThreeRecordsScoreLowAndWarn) {
+    Game g;
+    Player& p = g.p();
+    p.booking_offers = {offer("g1", g.gs().current_week + 1, true)};
+    SetPlanerTab tab(p, g.gs(), *g.w);
+    for (int i = 0; i < 3; ++i)
+        tab.add_track(Json{{"title", "T" + std::to_string(i)}, {"style", "Techno"}, {"hype", 0.5}, {"bpm", 128}});
+    auto* score = tab.findChild<QLabel*>("set_score");
+    EXPECT_TRUE(score->text().contains("15%"));
+    EXPECT_TRUE(score->text().contains(tq("set_lbl_zu_wenig")));
+    EXPECT_EQ(score->property("color").toString(), pal().RED);
+    EXPECT_TRUE(tab.findChild<QLabel*>("set_warnings")->text().contains(tq("set_warn_min_tracks", {{"n", 3}})));
+}

@@ -1,0 +1,264 @@
+// The week's dialogs on screen, driven as a player would: each modal dialog
+// is found as it opens and answered through its own buttons. Every dialog
+// met is also saved as a picture in the build folder.
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QDir>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QSlider>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+#include <map>
+#include <set>
+
+#include "app/frame/footer_bar.hpp"
+#include "app/week/week_dialogs.hpp"
+#include "app/week/week_sequence.hpp"
+#include "core/base/lang.hpp"
+#include "core/base/record_fields.hpp"
+#include "core/content/venues.hpp"
+#include "core/economy/balance.hpp"
+#include "core/economy/set_scoring.hpp"
+#include "frame/frame_support.hpp"
+
+using namespace tv;
+using namespace tv::ui;
+
+namespace {
+
+// Answers every modal dialog by its object name; one answer per dialog.
+class Driver {
+public:
+    using Answer = std::function<void(QDialog&)>;
+    std::map<QString, Answer> answers;
+    std::vector<QString> seen;
+
+    Driver() {
+        timer_.setInterval(10);
+        QObject::connect(&timer_, &QTimer::timeout, [this] { poll(); });
+        timer_.start();
+    }
+
+private:
+    void poll() {
+        auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!d || !d->isVisible() || done_.count(d)) return;
+        done_.insert(d);
+        seen.push_back(d->objectName());
+        shot(*d);
+        auto it = answers.find(d->objectName());
+        if (it != answers.end()) it->second(*d);
+        else if (d->objectName() != "day_night") d->reject();
+    }
+    void shot(QDialog& d) {
+        const QString dir = QDir::currentPath() + "/screenshots/app_week";
+        QDir().mkpath(dir);
+        d.grab().save(QString("%1/%2_%3.png").arg(dir, d.objectName()).arg(seen.size()));
+    }
+    QTimer timer_;
+    std::set<QDialog*> done_;
+};
+
+void click(QDialog& d, const char* name) {
+    auto* b = d.findChild<QAbstractButton*>(name);
+    ASSERT_NE(b, nullptr) << name;
+    b->click();
+}
+
+struct Window {
+    std::unique_ptr<TonvelarApp> w;
+    Window() {
+        tvtest::qapp();
+        load_language("de");
+        w = tvtest::make_window();
+        tvtest::start_game(*w);
+    }
+    ~Window() { tvtest::stop_pollers(); }
+    Player& human() { return *w->gs->current_player(); }
+};
+
+}  // namespace
+
+TEST(WeekDialogs, AWeekEndsThroughTheRealDialogs) {
+    Window win;
+    WeekSequence seq(*win.w);
+    const int week = win.w->gs->current_week;
+    Player& p = win.human();
+    BookingOffer o;
+    o.id = "g1";
+    o.venue_id = rec::text(get_venues().front(), "id");
+    o.venue_name = "Kiez-Bar";
+    o.fee = 300;
+    o.week = week;
+    o.accepted = true;
+    o.seen = true;
+    p.booking_offers = {o};
+    p.money = -1000;  // the crisis dialog opens on top of the summary
+    Driver drive;
+    drive.answers["finance_preview"] = [](QDialog& d) { click(d, "btn_end_week"); };
+    drive.answers["gig_mini_phase1"] = [](QDialog& d) { click(d, "gig_mini_hype"); };
+    drive.answers["gig_mini_no_set"] = [](QDialog& d) { d.accept(); };
+    drive.answers["gig_result"] = [](QDialog& d) { click(d, "continue"); };
+    drive.answers["week_summary"] = [](QDialog& d) { click(d, "week_continue"); };
+    drive.answers["new_week"] = [](QDialog& d) { click(d, "week_lets_go"); };
+    seq._end_week();
+    EXPECT_EQ(win.w->gs->current_week, week + 1);
+    const std::vector<QString> start{"finance_preview", "day_night", "gig_mini_phase1", "gig_mini_no_set", "gig_result"};
+    ASSERT_GE(drive.seen.size(), start.size());
+    EXPECT_EQ(std::vector<QString>(drive.seen.begin(), drive.seen.begin() + 5), start);
+    EXPECT_NE(std::find(drive.seen.begin(), drive.seen.end(), "week_summary"), drive.seen.end());
+    EXPECT_TRUE(win.w->footer->week_btn->isEnabled());
+    QTest::qWait(400);  // the crisis dialog's timer
+}
+
+TEST(WeekDialogs, PreviewShowsTheWeeksItemsAndItsBalance) {
+    Window win;
+    GameState& gs = *win.w->gs;
+    gs.current_week = 108;
+    Player& p = win.human();
+    p.money = 1000;
+    p.monthly_costs = 350;
+    p.software = {"serato", "splice"};
+    p.distributor = "distrokid";
+    p.loans.clear();
+    for (double w : {62.5, 30.0}) {
+        ActiveLoan l;
+        l.weekly_payment = w;
+        p.loans.push_back(l);
+    }
+    BookingOffer o;
+    o.venue_name = "KIEZ-BAR";
+    o.fee = 400;
+    o.week = 112;
+    o.accepted = true;
+    p.booking_offers = {o};
+    p._week_transactions = {{-99, "Software", "Plugin"}};
+    Driver drive;
+    QStringList amounts;
+    QString projected, frame;
+    drive.answers["finance_preview"] = [&](QDialog& d) {
+        for (QLabel* l : d.findChildren<QLabel*>("preview_amount")) amounts << l->text();
+        projected = d.findChild<QLabel*>("projected")->text();
+        frame = d.findChild<QWidget*>("balance_frame")->property("frame_colour").toString();
+        click(d, "btn_back");
+    };
+    EXPECT_FALSE(show_finance_preview(*win.w, p));
+    EXPECT_EQ(amounts, (QStringList{"400,00€", "-99,00", "-378,00", "-17,98", "-92,50", "-19,99"}));
+    EXPECT_EQ(projected, "≈ 792,53€");
+    EXPECT_EQ(frame, tv::ui::pal().RED);
+    EXPECT_EQ(p.money, 1000);
+}
+
+TEST(WeekDialogs, MinigameTimesTapsWithTheInjectedClock) {
+    Window win;
+    Player& p = win.human();
+    BookingOffer o;
+    o.id = "tap1";
+    o.venue_name = "Tresor";
+    p.booking_sets["tap1"] = {Json{{"title", "A"}, {"bpm", 128}}};
+    double now = 0;
+    set_tap_clock([&] { return now; });
+    const std::vector<std::vector<double>> rounds{{0, 0.5, 1.0, 1.5}, {0, 0.5, 1.0, 1.6}, {0, 0.6, 1.0, 1.6, 2.0}};
+    std::size_t round = 0;
+    QString timing_after_round2;
+    Driver drive;
+    drive.answers["gig_mini_phase1"] = [](QDialog& d) { click(d, "gig_mini_vibe"); };
+    drive.answers["gig_tap_round"] = [&](QDialog& d) {
+        for (double at : rounds[round]) {
+            now = at;
+            click(d, "tap");
+        }
+        if (round == 1) timing_after_round2 = d.findChild<QLabel*>("timing")->text();
+        ++round;
+        click(d, "done");
+    };
+    const double bonus = show_gig_minigame(*win.w, p, o);
+    set_tap_clock({});
+    EXPECT_EQ(round, 3u);
+    EXPECT_EQ(timing_after_round2, "~112 BPM · Konsistenz 83%");
+    EXPECT_NEAR(bonus, 0.17, 1e-9);
+}
+
+TEST(WeekDialogs, NegotiationCountersThenFailsAtTheFourth) {
+    Window win;
+    Player& p = win.human();
+    std::vector<int> offers;
+    Driver drive;
+    drive.answers["negotiation"] = [&](QDialog& d) {
+        auto* slider = d.findChild<QSlider*>("demand");
+        for (int i = 0; i < 4; ++i) {
+            slider->setValue(320);
+            click(d, "btn_counter");
+            offers.push_back(slider->minimum());
+        }
+        EXPECT_FALSE(d.findChild<QPushButton*>("btn_counter")->isEnabled());
+        click(d, "btn_cancel");
+    };
+    show_negotiation(*win.w, Json{{"club_name", "Tresor"}, {"base_fee", 150}, {"max_fee", 320}, {"start_offer", 150}}, p);
+    EXPECT_EQ(std::vector<int>(offers.begin(), offers.begin() + 3), (std::vector<int>{198, 218, 214}));
+    EXPECT_TRUE(p.resident_contracts.empty());
+}
+
+TEST(WeekDialogs, EventDialogsShowAndAnswer) {
+    Window win;
+    Player& p = win.human();
+    Driver drive;
+    QString arrow;
+    drive.answers["stage_up"] = [&](QDialog& d) {
+        arrow = d.findChild<QLabel*>("stage_arrow")->text();
+        click(d, "btn_main_stage");
+    };
+    drive.answers["crisis"] = [](QDialog& d) { click(d, "crisis_loan"); };
+    drive.answers["burnout"] = [](QDialog& d) { click(d, "burnout_ok"); };
+    drive.answers["dilemma"] = [](QWidget& d) { QTest::mouseClick(d.findChild<QWidget*>("option_0"), Qt::LeftButton); };
+    drive.answers["gig_result"] = [](QDialog& d) { click(d, "continue"); };
+    drive.answers["week_summary"] = [](QDialog& d) { click(d, "week_continue"); };
+    drive.answers["new_week"] = [](QDialog& d) { click(d, "accept_toggle"), click(d, "week_lets_go"); };
+
+    StageUp s;
+    s.old_stage = 0;
+    s.new_stage = 1;
+    s.name = "LOCAL SCENE";
+    show_stage_up(*win.w, s, p);
+    EXPECT_EQ(arrow, "BEDROOM DJ   →   LOCAL SCENE");
+    EXPECT_EQ(show_crisis(*win.w, p), std::optional<std::string>("finanzen"));
+    show_burnout(*win.w, p);
+
+    WeeklyDecision d;
+    d.text = "Ein Journalist will ein Interview.";
+    d.options = {DilemmaOption{"Zusagen", Json{{"rep_delta", 5}, {"fans_social", 200}}}, DilemmaOption{"Absagen", Json::object()}};
+    p.reputation = 99;
+    const long long fans = p.fans_social;
+    show_dilemma(*win.w, d, p);
+    EXPECT_DOUBLE_EQ(p.reputation, 100);
+    EXPECT_EQ(p.fans_social, fans + 200);
+
+    GigResult r;
+    r.result = "GREAT";
+    r.venue = "Tresor";
+    r.fee = 0;
+    show_gig_result(*win.w, r);
+
+    WeekResult wr;
+    wr.finance.gig_income = 800;
+    wr.finance.event_income = -300;
+    show_week_summary(*win.w, p, wr, 5, 5, 1);
+
+    BookingOffer o;
+    o.venue_name = "Berghain";
+    o.fee = 900;
+    o.week = win.w->gs->current_week + 1;
+    p.booking_offers = {o};
+    p.booking_lock = false;
+    show_new_week(*win.w, p, 6, 1);
+    EXPECT_TRUE(p.booking_offers[0].seen);
+    EXPECT_TRUE(p.booking_offers[0].accepted);
+    const std::vector<QString> expected{"stage_up", "crisis", "burnout", "dilemma", "gig_result", "week_summary", "new_week"};
+    EXPECT_EQ(drive.seen, expected);
+}

@@ -1,0 +1,80 @@
+// Which records fit a venue, what the collection offers for a set, and how
+// tempos read.
+
+#include "core/game/set_planning.hpp"
+
+#include <gtest/gtest.h>
+
+#include "core/player/player.hpp"
+
+using namespace tv;
+
+namespace {
+Json record(const std::string& title, const std::string& style, double hype, Json bpm = 128) {
+    return Json{{"title", title}, {"artist", "A " + title}, {"style", style}, {"hype", hype}, {"bpm", bpm}};
+}
+}  // namespace
+
+TEST(SetPlanning, FitRule) {
+    VenueGenreProfile techno{{"Techno", "Industrial"}, 125, 140};
+    struct Case { Json track; bool fits; };
+    for (const Case& c : {Case{record("a", "techno", 0), true}, Case{record("b", "Hard Techno", 0), true},
+                          Case{record("c", "tech", 0), true}, Case{record("d", "House", 0), false},
+                          Case{Json{{"genre", "INDUSTRIAL"}}, true}, Case{Json::object(), true}}) {
+        EXPECT_EQ(track_fits_venue(c.track, techno), c.fits) << c.track.dump();
+    }
+    EXPECT_FALSE(track_fits_venue(record("a", "techno", 0), VenueGenreProfile{}));
+    EXPECT_FALSE(track_fits_venue(Json::object(), VenueGenreProfile{}));
+}
+
+TEST(SetPlanning, CollectionSearchFilterAndOrder) {
+    VenueGenreProfile techno{{"Techno"}, 125, 140};
+    const std::vector<Json> lib{record("Acid Rain", "House", 0.9), record("Night", "Acid Techno", 0.2),
+                                record("Day", "Techno", 0.5), record("ACID dawn", "Techno", 0.5),
+                                record("Pool", "house", 0.95)};
+    // Fitting first, then by hype; equal hype keeps collection order.
+    auto all = collection_for_set(lib, {}, "", std::nullopt, techno);
+    std::vector<std::string> titles;
+    for (const auto& t : all) titles.push_back(t["title"]);
+    EXPECT_EQ(titles, (std::vector<std::string>{"Day", "ACID dawn", "Night", "Pool", "Acid Rain"}));
+    // Search in any case, then the style word narrows; the set's records are not offered.
+    auto acid = collection_for_set(lib, {}, "acid", std::nullopt, techno);
+    EXPECT_EQ(acid.size(), 3u);
+    auto acid_techno = collection_for_set(lib, {lib[3]}, "aCiD", std::string("Techno"), techno);
+    ASSERT_EQ(acid_techno.size(), 1u);
+    EXPECT_EQ(acid_techno[0]["title"], "Night");
+}
+
+TEST(SetPlanning, TempoText) {
+    struct Case { Json bpm; std::string text; };
+    for (const Case& c : {Case{130, "130"}, Case{130.0, "130"}, Case{127.6, "128"}, Case{128.5, "128"},
+                          Case{129.5, "130"}, Case{nullptr, "?"}}) {
+        Json t{{"bpm", c.bpm}};
+        EXPECT_EQ(bpm_text(t), c.text) << c.bpm.dump();
+    }
+    EXPECT_EQ(bpm_text(Json::object()), "?");
+}
+
+TEST(SetPlanning, BookingsGigsThenResidencies) {
+    Player p("P", "#FFFFFF");
+    BookingOffer a;
+    a.id = "g1";
+    a.venue_id = "tresor";
+    a.venue_name = "Tresor";
+    a.week = 12;
+    a.accepted = true;
+    BookingOffer open = a;
+    open.accepted = false;
+    p.booking_offers = {open, a};
+    ResidentContract rc;
+    rc.club_id = "berghain";
+    rc.club_name = "Berghain";
+    p.resident_contracts = {rc};
+    const auto b = set_bookings(p);
+    ASSERT_EQ(b.size(), 2u);
+    EXPECT_EQ(b[0].id, "g1");
+    EXPECT_EQ(b[0].label, "GIG: Tresor (W12)");
+    EXPECT_EQ(b[1].id, "resident_berghain");
+    EXPECT_EQ(b[1].label, "RESIDENT: Berghain");
+    EXPECT_TRUE(b[1].is_resident);
+}

@@ -1,0 +1,183 @@
+// The rules behind the end-of-week dialogs: the minigame's scoring, the fee
+// negotiation, the summary's figures and the notes after the turn.
+
+#include <gtest/gtest.h>
+
+#include "core/base/lang.hpp"
+#include "core/economy/balance.hpp"
+#include "core/week/gig_minigame_score.hpp"
+#include "core/week/negotiation.hpp"
+#include "core/week/week_notes.hpp"
+
+using namespace tv;
+
+namespace {
+
+GameState game_in_week(int week) {
+    apply_difficulty_profile("normal");
+    load_language("de");
+    GameState gs;
+    gs.players.emplace_back("Anna", "#FA4C29", true);
+    gs.current_week = week;
+    gs.phase = "playing";
+    return gs;
+}
+
+}  // namespace
+
+TEST(GigMinigameScore, TapRoundsGiveConsistencyTempoAndTheBonus) {
+    const std::vector<double> even{0, 0.5, 1.0, 1.5}, late{0, 0.5, 1.0, 1.6}, ragged{0, 0.6, 1.0, 1.6, 2.0};
+    EXPECT_DOUBLE_EQ(tap_consistency(even), 1.0);
+    EXPECT_EQ(static_cast<int>(tap_consistency(late) * 100), 83);
+    EXPECT_EQ(tap_tempo(late), 112);  // 112.5 rounds half to even
+    EXPECT_NEAR(tap_consistency(ragged), 0.602, 0.0005);
+    const std::vector<double> rounds{tap_consistency(even), tap_consistency(late), tap_consistency(ragged)};
+    EXPECT_NEAR((rounds[0] + rounds[1] + rounds[2]) / 3, 0.812, 0.0005);
+    EXPECT_NEAR(minigame_bonus_with_set(0.10, rounds), 0.17, 1e-9);  // gig_mini_vibe
+    EXPECT_NEAR(minigame_bonus_with_set(0.12, {1, 1, 1}), 0.22, 1e-9);
+    EXPECT_NEAR(minigame_bonus_with_set(0.0, {}), 0.01, 1e-9);
+    EXPECT_DOUBLE_EQ(tap_consistency({3.0}), 0);
+    EXPECT_FALSE(tap_tempo({1.0, 1.0}).has_value());
+}
+
+TEST(GigMinigameScore, WithoutASetTheApproachLosesFifteenPoints) {
+    EXPECT_NEAR(minigame_bonus_without_set(0.0), -0.15, 1e-9);   // Escape
+    EXPECT_NEAR(minigame_bonus_without_set(0.12), -0.03, 1e-9);  // gig_mini_hype
+    EXPECT_NEAR(minigame_bonus_without_set(0.08), -0.07, 1e-9);
+    struct Case { double c; const char* key; } cases[] = {
+        {0.85, "gig_mini_perfect"}, {0.84, "gig_mini_good"}, {0.70, "gig_mini_good"}, {0.5, "gig_mini_ok"}, {0.49, "gig_mini_miss"}};
+    for (const Case& c : cases) EXPECT_EQ(round_grade(c.c).first, c.key) << c.c;
+}
+
+TEST(Negotiation, CountersWearTheMoodDownUntilPatienceEnds) {
+    Negotiation n(Json{{"club_name", "Tresor"}, {"base_fee", 150}, {"max_fee", 320}, {"start_offer", 150},
+                       {"personality", "fair"}});
+    const int counters[] = {198, 218, 214};
+    const int moods[] = {45, 20, 0};
+    for (int i = 0; i < 3; ++i) {
+        n.set_demand(320);
+        EXPECT_EQ(n.counter(), Negotiation::Reply::countered);
+        EXPECT_EQ(n.offer(), counters[i]);
+        EXPECT_EQ(n.mood(), moods[i]);
+    }
+    n.set_demand(320);
+    EXPECT_EQ(n.counter(), Negotiation::Reply::aborted);
+    EXPECT_EQ(n.state(), Negotiation::State::failed);
+}
+
+TEST(Negotiation, DemandsWithinReachAreAgreedOrMetWithAFinalOffer) {
+    struct Case { int demand; Negotiation::Reply reply; int offer; int mood; } cases[] = {
+        {250, Negotiation::Reply::agreed, 250, 70},
+        {290, Negotiation::Reply::final_offer, 267, 55},
+        {320, Negotiation::Reply::countered, 240, 45}};
+    for (const Case& c : cases) {
+        Negotiation n(Json{{"base_fee", 200}, {"max_fee", 360}, {"start_offer", 200}});
+        n.set_demand(c.demand);
+        EXPECT_EQ(n.counter(), c.reply) << c.demand;
+        EXPECT_EQ(n.offer(), c.offer) << c.demand;
+        EXPECT_EQ(n.mood(), c.mood) << c.demand;
+    }
+    Negotiation tough(Json{{"personality", "very_tough"}});
+    EXPECT_EQ(tough.offer(), 120);  // 0.8 x the default base
+    tough.set_demand(400);
+    tough.counter();
+    EXPECT_EQ(tough.counter(), Negotiation::Reply::aborted);
+}
+
+TEST(Negotiation, ArgumentsCountOnceAndAcceptingSignsTheContract) {
+    GameState gs = game_in_week(40);
+    Player& p = gs.players[0];
+    p.reputation = 99.5;
+    p.resident_applications = {Json{{"club_name", "Tresor"}, {"status", "negotiating"}},
+                               Json{{"club_name", "Tresor"}, {"status", "negotiating"}}};
+    p._resident_club_cache = std::vector<Json>{};
+    Negotiation n(Json{{"club_id", "tresor"}, {"club_name", "Tresor"}, {"base_fee", 150}, {"ap_ref", 1}});
+    EXPECT_TRUE(n.use_argument("rep", 8));
+    EXPECT_TRUE(n.use_argument("fans", 6));
+    EXPECT_TRUE(n.use_argument("history", 10));
+    EXPECT_FALSE(n.use_argument("history", 10));
+    EXPECT_EQ(n.mood(), 94);
+    n.accept(p, 40);
+    ASSERT_EQ(p.resident_contracts.size(), 1u);
+    EXPECT_EQ(p.resident_contracts[0].fee, 120);
+    EXPECT_EQ(p.resident_contracts[0].since_week, 40);
+    EXPECT_EQ(p.resident_applications[1]["status"], "accepted");  // ap_ref is the index
+    EXPECT_EQ(p.resident_applications[0]["status"], "negotiating");
+    EXPECT_DOUBLE_EQ(p.reputation, 100);
+    EXPECT_FALSE(p._resident_club_cache.has_value());
+}
+
+TEST(WeekSummaryFigures, PlanEffectsAndNetAsTheSummaryShowsThem) {
+    GameState gs = game_in_week(20);
+    Player& p = gs.players[0];
+    p.reputation = 40;
+    p._locked_week_plan = Json{{"djing", 15}, {"production", 25}, {"networking", 8}, {"social", 7}, {"business", 5},
+                               {"rest", 15}};
+    const PlanEffects e = plan_effects(p);
+    EXPECT_DOUBLE_EQ(e.dj, 0.9);
+    EXPECT_DOUBLE_EQ(e.production, 1.2);  // 1.25 half to even
+    EXPECT_EQ(e.network_bonus, 16);
+    EXPECT_EQ(e.fans, 126);
+    EXPECT_EQ(e.business, 4);
+    p.is_burned_out = true;
+    const PlanEffects out = plan_effects(p);
+    EXPECT_EQ(out.dj + out.production + static_cast<double>(out.fans + out.business), 0);
+
+    WeekFinance f;
+    f.gig_income = 800;
+    f.track_income = 120;
+    f.event_income = -300;
+    f.rent = 378;
+    f.sw_costs = 17.98;
+    f.loan_costs = 92.50;
+    EXPECT_NEAR(summary_net(f), 431.52, 1e-9);
+}
+
+TEST(WeekNotes, AtMostThreeNotesAndEveryOfferMarkedSeen) {
+    GameState gs = game_in_week(10);
+    Player& p = gs.players[0];
+    p.pending_remixes = {Json{{"requester", "Kompakt"}, {"deadline", 11}, {"status", "open"}},
+                         Json{{"requester", "Ostgut"}, {"deadline", 10}, {"status", "open"}}};
+    p.burnout_risk = 75;
+    p.booking_offers.resize(2);
+    const std::vector<WeekNote> notes = week_notifications(gs, p);
+    ASSERT_EQ(notes.size(), 3u);
+    EXPECT_EQ(notes[0].color, "YELLOW");
+    EXPECT_NE(notes[0].text.find("Kompakt"), std::string::npos);
+    EXPECT_EQ(notes[1].color, "RED");
+    EXPECT_NE(notes[1].text.find("Ostgut"), std::string::npos);
+    EXPECT_NE(notes[2].text.find("75"), std::string::npos);
+    for (const BookingOffer& o : p.booking_offers) EXPECT_TRUE(o.seen);
+}
+
+TEST(WeekNotes, HintsAndDialogConditions) {
+    GameState gs = game_in_week(30);
+    Player& p = gs.players[0];
+    BookingOffer o;
+    o.seen = true;
+    o.week = 10;
+    o.ttl = 2;
+    p.booking_offers = {o};
+    p.burnout_risk = 65;
+    auto hints = new_week_hints(gs, p);
+    ASSERT_EQ(hints.size(), 3u);
+    EXPECT_NE(hints[1].text.find("×1.4"), std::string::npos);
+    gs.current_week = 10;
+    p.burnout_risk = 50;
+    EXPECT_TRUE(new_week_hints(gs, p).empty());  // expiring only from week 11
+
+    WeekResult r;
+    r.events.push_back(WeekEvent{});
+    r.events[0].text = "Totaler burnout!";
+    p.is_burned_out = false;
+    EXPECT_FALSE(burnout_collapse_due(r, p));
+    p.is_burned_out = true;
+    EXPECT_TRUE(burnout_collapse_due(r, p));
+
+    p.money = -500;
+    EXPECT_FALSE(crisis_due(gs, p));
+    p.money = -501;
+    EXPECT_TRUE(crisis_due(gs, p));
+    p._krise_shown_week = gs.current_week;
+    EXPECT_FALSE(crisis_due(gs, p));
+}
