@@ -78,7 +78,7 @@ BookingTab::BookingTab(Player& p, GameState& gs, TonvelarApp& app) : p_(p), gs_(
     slot_row->addWidget(make_label(tq("booking_slots_available"), c.GRAY2, 13, true, false));
     QString dots;
     for (int i = 0; i < slots.total; ++i)
-        dots += QString("<span style='color:%1'>●</span>").arg(i < lit ? "#3CDC64" : "#2A2A3C");
+        dots += QString("<span style='color:%1; font-size:%2px'>●</span>").arg(i < lit ? "#3CDC64" : "#2A2A3C").arg(sc(18));
     auto* dot_label = new QLabel(dots);
     dot_label->setObjectName("slot_dots");
     dot_label->setStyleSheet(QString("font-size:%1px; background:transparent;").arg(sc(18)));

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -240,7 +241,7 @@ void SetPlanerTab::_refresh_set() {
     QStringList styles;
     for (size_t i = 0; i < profile_.styles.size() && i < 3; ++i) styles << q(profile_.styles[i]);
     expected_->setText(tq("set_expected") + " " + styles.join(" / ") + "  |  BPM: " +
-                       q(bpm_text(Json(profile_.bpm_lo))) + "–" + q(bpm_text(Json(profile_.bpm_hi))));
+                       q(bpm_text(Json{{"bpm", profile_.bpm_lo}})) + "–" + q(bpm_text(Json{{"bpm", profile_.bpm_hi}})));
     set_list_->clear();
     if (set_.empty()) {
         set_list_->add(make_label(tq("eg_warn_no_set"), c.RED, 12));
@@ -265,6 +266,7 @@ void SetPlanerTab::_refresh_set() {
         auto* x = dark_btn("✕", [this, i] { remove_track(i); });
         x->setObjectName(QString("set_remove_%1").arg(i));
         x->setFixedWidth(28);
+        x->setStyleSheet(x->styleSheet() + "QPushButton{padding:2px;}");
         row->addWidget(x);
         set_list_->add(card);
     }
@@ -288,7 +290,17 @@ void SetPlanerTab::_refresh_library(const QString& query) {
         lib_list_->add(make_label(tq("library_no_tracks"), c.GRAY3, 12));
         return;
     }
-    for (size_t i = 0; i < shown_.size(); ++i) {
+    // A big collection is laid out in batches after the page shows, so the
+    // page itself stays quick; a newer refresh drops the batches still due.
+    const unsigned gen = ++lib_generation_;
+    _add_library_cards(0, gen);
+}
+
+void SetPlanerTab::_add_library_cards(size_t from, unsigned gen) {
+    if (gen != lib_generation_) return;
+    const ThemePalette& c = pal();
+    const size_t until = std::min(shown_.size(), from + LIBRARY_BATCH);
+    for (size_t i = from; i < until; ++i) {
         const Json& t = shown_[i];
         const bool fits = track_fits_venue(t, profile_);
         auto* card = new QFrame;
@@ -322,6 +334,10 @@ void SetPlanerTab::_refresh_library(const QString& query) {
         row->addWidget(add);
         lib_list_->add(card);
     }
+    if (until < shown_.size())
+        QTimer::singleShot(0, this, guarded("SetPlanerTab.library_batch", [this, until, gen] {
+                               _add_library_cards(until, gen);
+                           }));
 }
 
 BgWidget* make_set_tab(Player& p, GameState& gs, TonvelarApp& app) { return new SetPlanerTab(p, gs, app); }

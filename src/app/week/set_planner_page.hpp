@@ -43,6 +43,9 @@ public:
 private:
     void _refresh_set();
     void _refresh_library(const QString& q);
+    void _add_library_cards(size_t from, unsigned gen);
+    static constexpr size_t LIBRARY_BATCH = 12;
+    unsigned lib_generation_ = 0;
 
     Player& p_;
     TonvelarApp& app_;

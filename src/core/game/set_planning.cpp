@@ -85,7 +85,12 @@ std::vector<Json> collection_for_set(const std::vector<Json>& library, const std
                                      const VenueGenreProfile& profile) {
     const std::string q = lower_ascii_utf8(search);
     const std::optional<std::string> word = style ? std::optional(lower_ascii_utf8(*style)) : std::nullopt;
-    std::vector<Json> out;
+    struct Entry {
+        const Json* track;
+        bool fits;
+        double hype;
+    };
+    std::vector<Entry> kept;
     for (const Json& t : library) {
         if (std::find(set.begin(), set.end(), t) != set.end()) continue;
         if (!q.empty()) {
@@ -99,13 +104,15 @@ std::vector<Json> collection_for_set(const std::vector<Json>& library, const std
                              lower_ascii_utf8(text_field(t, "genre")).find(*word) != std::string::npos;
             if (!hit) continue;
         }
-        out.push_back(t);
+        kept.push_back({&t, track_fits_venue(t, profile), hype_of(t)});
     }
-    std::stable_sort(out.begin(), out.end(), [&](const Json& a, const Json& b) {
-        const bool fa = track_fits_venue(a, profile), fb = track_fits_venue(b, profile);
-        if (fa != fb) return fa;
-        return hype_of(a) > hype_of(b);
+    std::stable_sort(kept.begin(), kept.end(), [](const Entry& a, const Entry& b) {
+        if (a.fits != b.fits) return a.fits;
+        return a.hype > b.hype;
     });
+    std::vector<Json> out;
+    out.reserve(kept.size());
+    for (const Entry& e : kept) out.push_back(*e.track);
     return out;
 }
 

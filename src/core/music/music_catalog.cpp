@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <cstdint>
 #include <cstring>
 #include <ctime>
@@ -381,9 +382,54 @@ private:
                 return true;
             }
         }
+        std::string_view token = v.raw_json_token();
         double d = 0.0;
         if (v.get_double().get(d)) return false;
+        // The On-Demand reader of the simdjson in use gets numbers of 20
+        // digits and more wrong, without an error: 0.18446744073709551616
+        // reads as 0. Tokens that long are read once more, exactly.
+        while (!token.empty() && (token.back() == ' ' || token.back() == '\n' || token.back() == '\r' ||
+                                  token.back() == '\t'))
+            token.remove_suffix(1);
+        if (token.size() >= 20 && !exact_double(token, d)) return false;
         out = d;
+        return true;
+    }
+
+    // A JSON number already checked by the reader, as the nearest double;
+    // false when it is too large for one. One too small reads as 0.
+    static bool exact_double(std::string_view token, double& out) {
+        const auto [end, ec] = std::from_chars(token.data(), token.data() + token.size(), out);
+        if (ec == std::errc() && end == token.data() + token.size()) return true;
+        if (ec != std::errc::result_out_of_range) return false;
+        // Out of range either way; the power of ten of the first digit that
+        // is not zero tells which.
+        size_t i = token[0] == '-' ? 1 : 0;
+        long long power = -1;
+        bool seen = false;
+        for (; i < token.size() && token[i] >= '0' && token[i] <= '9'; ++i) {
+            if (seen || token[i] != '0') {
+                seen = true;
+                if (power < 1000000) ++power;
+            }
+        }
+        if (i < token.size() && token[i] == '.') {
+            for (++i; i < token.size() && token[i] >= '0' && token[i] <= '9'; ++i) {
+                if (!seen && token[i] != '0') seen = true;
+                if (!seen && power > -1000000) --power;
+            }
+        }
+        long long exponent = 0;
+        if (i < token.size() && (token[i] == 'e' || token[i] == 'E')) {
+            ++i;
+            const bool negative = i < token.size() && token[i] == '-';
+            if (i < token.size() && (token[i] == '-' || token[i] == '+')) ++i;
+            for (; i < token.size() && token[i] >= '0' && token[i] <= '9'; ++i)
+                if (exponent < 1000000000) exponent = exponent * 10 + (token[i] - '0');
+            if (negative) exponent = -exponent;
+        }
+        if (power + exponent >= 0) return false;  // too large
+        out = token[0] == '-' ? -0.0 : 0.0;
         return true;
     }
 };

@@ -20,6 +20,9 @@ WeekPlan locked_plan(const Player& p) {
     return sum < 10 ? DEFAULT_WEEK_PLAN() : p.week_plan;
 }
 
+// Careers start in Berlin: a record without a city stands there.
+std::string city_or_home(const std::string& city) { return city.empty() ? std::string("berlin") : city; }
+
 void boost_chart(GameState& gs, const GigResult& r) {
     if (!gs.chart_system || (r.result != "GREAT" && r.result != "OK")) return;
     for (const Json& venue : get_venues()) {
@@ -73,7 +76,7 @@ PlayedWeek play_due_gigs(GameState& gs, const MinigameBonus& minigame) {
     for (const BookingOffer& offer : due) {
         try {
             double bonus = 0;
-            const bool reachable = !offer.needs_travel || p.current_city == offer.city_id;
+            const bool reachable = !offer.needs_travel || city_or_home(p.current_city) == city_or_home(offer.city_id);
             if (reachable && minigame) bonus = minigame(p, offer);
             std::optional<GigResult> result;
             try {

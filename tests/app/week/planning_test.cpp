@@ -18,8 +18,12 @@
 #include "app/week/planning_pages.hpp"
 #include "app/week/week_plan_page.hpp"
 #include "app/week/set_planner_page.hpp"
+#include "app/week/statistics_dialog.hpp"
+#include "core/game/stats.hpp"
 #include "core/economy/set_scoring.hpp"
 #include <QLineEdit>
+#include <QComboBox>
+#include <QDir>
 #include "core/base/lang.hpp"
 #include "core/base/random.hpp"
 #include "core/growth/plan_templates.hpp"
@@ -343,4 +347,169 @@ TEST(SetPlanner, ThreeRecordsScoreLowAndWarn) {
     EXPECT_TRUE(score->text().contains(tq("set_lbl_zu_wenig")));
     EXPECT_EQ(score->property("color").toString(), pal().RED);
     EXPECT_TRUE(tab.findChild<QLabel*>("set_warnings")->text().contains(tq("set_warn_min_tracks", {{"n", 3}})));
+}
+
+TEST(EventsPage, BreakEvenAndMoneyCheck) {
+    Game g;
+    Player& p = g.p();
+    p.stage = 1;
+    p.money = 500;
+    g.gs().current_week = 10;
+    g.w->switch_tab("events");
+    tvtest::flush_deletes();
+    struct Case { const char* id; int be; const char* profit; };
+    for (const Case& k : {Case{"house_party", 10, "200,00€"}, Case{"club_night", 54, "2.200,00€"},
+                          Case{"rave", 42, "4.300,00€"}}) {
+        auto* l = g.w->findChild<QLabel*>(QString("breakeven_%1").arg(k.id));
+        ASSERT_TRUE(l) << k.id;
+        EXPECT_EQ(l->text(), tq("events_breakeven", {{"be", k.be}, {"profit", std::string(k.profit)}})) << k.id;
+    }
+    EXPECT_FALSE(g.w->findChild<QWidget*>("format_open_air"));
+    EXPECT_FALSE(g.w->findChild<QPushButton*>("event_book_club_night")->isEnabled());
+    auto* combo = g.w->findChild<QComboBox*>("support_combo");
+    ASSERT_TRUE(combo);
+    combo->setCurrentIndex(2);  // SCENE DJ
+    EXPECT_TRUE(combo->currentText().startsWith("SCENE DJ"));
+    QTest::mouseClick(g.w->findChild<QPushButton*>("event_book_rave"), Qt::LeftButton);
+    EXPECT_EQ(p.money, 500);
+    EXPECT_TRUE(p.planned_events.empty());
+
+    // Without the act the rave is booked and paid, due two weeks on; cancelling
+    // charges half the venue cost.
+    combo->setCurrentIndex(0);
+    QTest::mouseClick(g.w->findChild<QPushButton*>("event_book_rave"), Qt::LeftButton);
+    tvtest::flush_deletes();
+    ASSERT_EQ(p.planned_events.size(), 1u);
+    EXPECT_EQ(p.planned_events[0].week_planned, 12);
+    EXPECT_EQ(p.money, 0);
+    auto* info = g.w->findChild<QLabel*>("planned_info_0");
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->text(), tq("event_weeks_left", {{"w", 12}, {"left", 2}, {"be", 42}}));
+    p.money = 1000;
+    QTest::mouseClick(g.w->findChild<QPushButton*>("event_cancel_0"), Qt::LeftButton);
+    tvtest::flush_deletes();
+    EXPECT_EQ(p.planned_events[0].status, "cancelled");
+    EXPECT_EQ(p.money, 750);
+}
+
+TEST(EventsPage, LastThreeResultsNewestFirst) {
+    Game g;
+    Player& p = g.p();
+    for (int i = 0; i < 4; ++i) {
+        PlannedEvent e;
+        e.name = "E" + std::to_string(i);
+        e.status = "played";
+        e.result = "OK";
+        e.profit = i == 3 ? 0.0 : 100.0 * i;
+        p.planned_events.push_back(e);
+    }
+    g.w->switch_tab("events");
+    tvtest::flush_deletes();
+    auto* newest = g.w->findChild<QLabel*>("result_profit_0");
+    ASSERT_TRUE(newest);
+    EXPECT_EQ(newest->text(), "+0€");
+    EXPECT_TRUE(styled(newest, pal().RED));
+    EXPECT_EQ(g.w->findChild<QLabel*>("result_profit_2")->text(), "+100€");
+    EXPECT_FALSE(g.w->findChild<QLabel*>("result_profit_3"));
+}
+
+// Pictures of every page for a look by eye, kept in the build folder.
+TEST(Screens, PlanningPages) {
+    Game g;
+    Player& p = g.p();
+    const int week = g.gs().current_week;
+    p.stage = 2;
+    p.money = 2500;
+    BookingOffer far = offer("h", week + 2, true);
+    far.city_id = "hamburg";
+    far.city_name = "Hamburg";
+    far.needs_travel = true;
+    far.travel_cost = 180;
+    BookingOffer world = offer("w", week + 1, false, 3);
+    world.city_id = "paris";
+    world.city_name = "Paris";
+    world.needs_travel = true;
+    world.travel_cost = 900;
+    world.fee = 700;
+    p.booking_offers = {offer("a", week, true), far, offer("b", week + 1, false), world};
+    p.booking_offers[0].venue_id = "tresor";
+    for (int i = 0; i < 8; ++i)
+        p.music_library.push_back(Json{{"title", "Record " + std::to_string(i)}, {"artist", "Artist"},
+                                       {"style", i % 2 ? "Techno" : "House"}, {"hype", 0.1 * i}, {"bpm", 124 + i}});
+    save_set_for_booking(p, "a", {p.music_library[1], p.music_library[3]});
+    p.burnout_risk = 45;
+    PlannedEvent played;
+    played.name = "HOUSE PARTY";
+    played.status = "played";
+    played.result = "GREAT";
+    played.profit = 120;
+    p.planned_events = {played};
+    const QString dir = TONVELAR_SCREENSHOT_DIR;
+    QDir().mkpath(dir);
+    for (const char* id : {"dashboard", "booking", "plan", "set", "events"}) {
+        g.w->switch_tab(id);
+        tvtest::flush_deletes();
+        QTest::qWait(30);
+        EXPECT_TRUE(g.w->grab().save(dir + "/" + id + ".png")) << id;
+    }
+    // The studio placeholder at every level, and the venue at stage 4.
+    p.booking_offers.clear();
+    p.prod_equipment = {"x"};
+    p.software = {"ableton_live"};
+    p.dj_equipment = "cdj";
+    DashboardTab::_placeholder_studio(p, 700, 230).save(dir + "/studio_placeholder.png");
+    p.stage = 4;
+    DashboardTab::_placeholder_venue(p, 700, 230).save(dir + "/venue4_placeholder.png");
+}
+
+namespace {
+void fill_history(GameState& gs, int n) {
+    gs.stat_history.clear();
+    for (int i = 0; i < n; ++i) {
+        StatSnapshot s;
+        s.week = i + 1;
+        for (const Player& pl : gs.players) {
+            StatFigures f;
+            f.fans = 50 + i * (pl.is_human ? 40 : 25);
+            f.rep = std::min(100.0, 5.0 + i);
+            f.earned = i % 3 == 0 ? 100.0 * i : 100.0 * i - 50;  // dips now and then
+            s.players.emplace_back(pl.name, f);
+        }
+        gs.stat_history.push_back(s);
+    }
+}
+}  // namespace
+
+TEST(StatsDialog, ChartsRangesAndNoData) {
+    Game g;
+    Player& p = g.p();
+    fill_history(g.gs(), 1);
+    StatsDialog d(g.gs(), p, g.w.get());
+    d.resize(760, 620);
+    d.show();
+    for (int chart = 0; chart < 4; ++chart) {
+        d.choose_chart(chart);
+        EXPECT_EQ(d.chart_area()->text(), tq("stats_no_data")) << chart;
+    }
+    fill_history(g.gs(), 40);
+    const QSize size(700, 320);
+    for (int chart = 0; chart < 4; ++chart) {
+        const QImage r12 = render_stats_chart(g.gs(), p, chart, 12, size);
+        const QImage r52 = render_stats_chart(g.gs(), p, chart, 52, size);
+        const QImage all = render_stats_chart(g.gs(), p, chart, 9999, size);
+        ASSERT_FALSE(r12.isNull()) << chart;
+        EXPECT_NE(r12, all) << chart;
+        EXPECT_EQ(r52, all) << chart;  // 40 snapshots: both take all of them
+    }
+    // The buttons choose; every chart shows a picture.
+    for (int chart = 0; chart < 4; ++chart) {
+        QTest::mouseClick(d.findChild<QPushButton*>(QString("chart_%1").arg(chart)), Qt::LeftButton);
+        EXPECT_EQ(d.chart(), chart);
+        EXPECT_FALSE(d.chart_area()->pixmap().isNull());
+    }
+    QTest::mouseClick(d.findChild<QPushButton*>("range_12"), Qt::LeftButton);
+    EXPECT_EQ(d.range(), 12);
+    d.grab().save(QString(TONVELAR_SCREENSHOT_DIR) + "/stats_dialog.png");
+    d.choose_chart(1);
+    d.grab().save(QString(TONVELAR_SCREENSHOT_DIR) + "/stats_income.png");
 }

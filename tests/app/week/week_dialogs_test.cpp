@@ -18,6 +18,7 @@
 #include <set>
 
 #include "app/frame/footer_bar.hpp"
+#include "app/frame/theme.hpp"
 #include "app/week/week_dialogs.hpp"
 #include "app/week/week_sequence.hpp"
 #include "core/base/lang.hpp"

@@ -372,6 +372,10 @@ TEST(MusicCatalog, CatalogueReaderAgreesWithTheGeneralParser) {
         R"({"f": 1.0, "g": -0.5, "e": 1e3, "E": 2.5E-2, "z": -0.0, "x": 123.456e+2})",
         R"({"t": true, "f": false, "n": null, "l": [], "o": {}, "nest": [[{"a": [1, {"b": []}]}]]})",
         R"({"dup": 1, "other": 2, "dup": 3})",
+        // Twenty digits and more, which simdjson's own reading gets wrong.
+        R"({"a": 0.79223372036854775808, "b": 0.18446744073709551616, "c": 0.792233720368547758080e0,
+            "d": -0.18446744073709551616e-300, "e": 184467440737095516160, "f": 1.000000000000000000001e-400,
+            "g": 0.0000000000000000000000000000000000000000000000000000000000000000000000000000000000001e-300})",
         // Cover-sized texts with escapes.
         "{\"c\": \"" + std::string(4000, 'Q') + "\\u00e9\\\"\\ud83c\\udfb5\\n\", \"d\": [\"\\\\" + std::string(4000, 'R') + "\"]}",
         // Repeated keys whose first values hold cover-sized texts.
@@ -401,6 +405,7 @@ TEST(MusicCatalog, CatalogueReaderAgreesWithTheGeneralParser) {
         "{\"a\": \"" + std::string(4000, 'Q') + "\\x\"}", "[\"" + std::string(4000, 'Q') + "\\ud83c\"]",
         "[\"" + std::string(4000, 'Q') + "\\u12\"]", "[\"" + std::string(4000, 'Q') + "\t\"]",
         R"({"a": -1e400})", R"({"a": 1} 2)", R"("a" "b")", "nul", "1 2", R"({"a": 1, "a"})",
+        R"({"a": 0.18446744073709551616e400})", R"({"a": 79223372036854775808e300})",
     };
     for (const auto& text : refused) {
         SCOPED_TRACE(text);

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <regex>
 #include <set>
 
@@ -16,6 +17,7 @@
 #include "core/economy/market.hpp"
 #include "core/growth/network.hpp"
 #include "save_fixtures.hpp"
+#include "support/scripted_random.hpp"
 #include "support/temp_dir.hpp"
 
 using namespace tv;
@@ -62,9 +64,22 @@ public:
     struct Call {
         char kind;
         double a, b, result;
-        bool same_draw(const Call& o) const { return kind == o.kind && a == o.a && b == o.b; }
     };
     std::vector<Call> calls;
+
+    // The same draws, answered alike, for the scripted generator.
+    tvtest::Script script() const {
+        tvtest::Script s;
+        for (const Call& c : calls) {
+            switch (c.kind) {
+                case 'r': s.push_back(tvtest::R(c.result)); break;
+                case 'u': s.push_back(tvtest::U(c.result)); break;
+                case 'i': s.push_back(tvtest::I(static_cast<long long>(c.result))); break;
+                default: s.push_back(tvtest::B(static_cast<long long>(c.result))); break;
+            }
+        }
+        return s;
+    }
 
     double random() override { return note('r', 0, 1, inner_.random()); }
     long long randbelow(long long n) override {
@@ -312,7 +327,7 @@ TEST(SaveLoad, MissingCollectionValuesAreDrawnBeforeTheContactsInThatOrder) {
     const fs::path path = tvtest::test_home() / "fill.json";
     write_save(path, doc);
 
-    // The draws the market and the contacts make on their own.
+    // The market's and the contacts' own draws, as they come.
     auto market_draws = std::make_shared<RecordingRandom>();
     {
         ScopedRng scope(market_draws);
@@ -326,45 +341,41 @@ TEST(SaveLoad, MissingCollectionValuesAreDrawnBeforeTheContactsInThatOrder) {
         redraw_contact_details(net);
     }
 
-    auto load_draws = std::make_shared<RecordingRandom>();
+    // Each value lies only in the range its own draw allows.
+    using namespace tvtest;
+    Script script = market_draws->script();
+    for (Draw d : {U(123.4), U(0.05), U(12.345),            // A: tempo (House), energy, price
+                   U(146.0), U(-0.03), U(0.555), U(8.005),  // B: tempo (Techno), energy, hype, price
+                   U(129.0),                                // C: tempo (no row)
+                   U(19.0)})                                // D: price
+        script.push_back(d);
+    for (const Draw& d : contact_draws->script()) script.push_back(d);
+    auto scripted = std::make_shared<ScriptedRandom>(script);
     LoadedGame loaded = [&] {
-        ScopedRng scope(load_draws);
+        ScopedRng scope(scripted);
         return load_game(path);
     }();
+    EXPECT_TRUE(scripted->finished());
 
-    using C = RecordingRandom::Call;
-    std::vector<C> expected = market_draws->calls;
-    for (C c : {C{'u', 118, 128, 0}, C{'u', -0.1, 0.1, 0}, C{'u', 7.99, 19.99, 0},                          // A
-                C{'u', 130, 150, 0}, C{'u', -0.1, 0.1, 0}, C{'u', 0.4, 0.8, 0}, C{'u', 7.99, 19.99, 0},     // B
-                C{'u', 125, 145, 0},                                                                         // C
-                C{'u', 7.99, 19.99, 0}})                                                                     // D
-        expected.push_back(c);
-    for (const C& c : contact_draws->calls) expected.push_back(c);
-    const auto& got = load_draws->calls;
-    ASSERT_EQ(got.size(), expected.size());
-    for (std::size_t i = 0; i < got.size(); ++i)
-        EXPECT_TRUE(got[i].same_draw(expected[i])) << "draw " << i << ": " << got[i].kind << " " << got[i].a
-                                                   << ".." << got[i].b;
-
-    const std::size_t m = market_draws->calls.size();
-    auto drawn = [&](std::size_t k) { return got[m + k].result; };
     const auto& lib = loaded.game.players[0].music_library;
-    EXPECT_EQ(lib[0]["bpm"], round_half_even(drawn(0), 1));
-    EXPECT_EQ(lib[0]["energy"], round_half_even(std::min(1.0, 0.6 + 0.3 * 0.2 + drawn(1)), 2));
+    EXPECT_EQ(lib[0]["bpm"], 123.4);
+    EXPECT_EQ(lib[0]["energy"], round_half_even(0.6 + 0.3 * 0.2 + 0.05, 2));
     EXPECT_EQ(lib[0]["hype"], 0.3);
-    EXPECT_EQ(lib[0]["price"], round_half_even(drawn(2), 2));
+    EXPECT_EQ(lib[0]["price"], round_half_even(12.345, 2));
     EXPECT_EQ(lib[0]["week_bought"], 1);
     EXPECT_EQ(lib[0]["genre"], "House");
-    EXPECT_EQ(lib[1]["energy"], round_half_even(std::min(1.0, 0.7 + 0.5 * 0.2 + drawn(4)), 2));
-    EXPECT_EQ(lib[1]["hype"], round_half_even(drawn(5), 2));
+    EXPECT_EQ(lib[1]["bpm"], 146.0);
+    EXPECT_EQ(lib[1]["energy"], round_half_even(0.7 + 0.5 * 0.2 - 0.03, 2));
+    EXPECT_EQ(lib[1]["hype"], round_half_even(0.555, 2));
+    EXPECT_EQ(lib[1]["price"], round_half_even(8.005, 2));
     EXPECT_EQ(lib[1]["artist"], "Unknown");
     EXPECT_EQ(lib[1]["style"], "Techno");
     EXPECT_EQ(lib[1]["label"], "");
     EXPECT_EQ(lib[1]["cover_b64"], "");
-    EXPECT_EQ(lib[2]["bpm"], round_half_even(drawn(7), 1));
+    EXPECT_EQ(lib[2]["bpm"], 129.0);
     EXPECT_EQ(lib[2]["price"], 0);  // own productions and promos cost nothing
     EXPECT_EQ(lib[2]["week_bought"], 3);
-    EXPECT_EQ(lib[3]["price"], round_half_even(drawn(8), 2));
+    EXPECT_EQ(lib[3]["price"], 19.0);
 
     const NetworkSystem& net = *loaded.game.players[0].network;
     ASSERT_EQ(net.npcs.size(), 2u);
@@ -529,16 +540,15 @@ TEST(SaveLoadErrors, EachFaultIsRefusedWithItsMessage) {
         c.edit(doc);
         write_save(path, doc);
         apply_difficulty_profile("hardcore");
-        auto draws = std::make_shared<RecordingRandom>();
-        ScopedRng scope(draws);
+        // A refused load draws nothing (a draw would fail the script) and
+        // changes no balance value.
+        ScopedRng scope(std::make_shared<tvtest::ScriptedRandom>(tvtest::Script{}));
         try {
             (void)load_game(path);
             ADD_FAILURE() << "loaded";
         } catch (const SaveLoadError& e) {
             EXPECT_EQ(std::string(e.what()), c.message);
         }
-        // A refused load has drawn nothing and changed no balance value.
-        EXPECT_TRUE(draws->calls.empty());
         EXPECT_EQ(BALANCE().monthly_rent, difficulty_profile("hardcore").monthly_rent);
     }
 }

@@ -1,0 +1,142 @@
+// The week-planning pages' budget, on the offscreen platform, mid-game (12
+// offers, 500 records, 4 players): each page built, painted and the old one
+// deleted within 30 ms.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+#include "app/frame/main_window.hpp"
+#include "app/frame/tab_factory.hpp"
+#include "app/frame/theme.hpp"
+#include "app/week/planning_pages.hpp"
+#include "app/week/statistics_dialog.hpp"
+#include "core/game/game_state.hpp"
+#include "core/base/config_files.hpp"
+#include "core/base/paths.hpp"
+#include "core/player/player.hpp"
+
+namespace {
+
+tv::ui::TonvelarApp* g_window = nullptr;
+
+void settle() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+}
+
+void BM_Page(benchmark::State& state, const char* id) {
+    for (auto _ : state) {
+        g_window->switch_tab(id);
+        g_window->repaint();
+        settle();
+    }
+}
+BENCHMARK_CAPTURE(BM_Page, dashboard, "dashboard")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Page, booking, "booking")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Page, plan, "plan")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Page, set, "set")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Page, events, "events")->Unit(benchmark::kMillisecond);
+
+// The page alone, without the event loop's later work (batches of a long list).
+void BM_Build(benchmark::State& state, const char* id) {
+    tv::Player& p = *g_window->gs->current_player();
+    for (auto _ : state) {
+        QWidget* w = tv::ui::make_tab(id, p, *g_window->gs, *g_window);
+        w->resize(1280, 640);
+        w->grab();
+        delete w;
+    }
+}
+// A chart over 500 weekly snapshots of four players.
+void BM_Chart(benchmark::State& state) {
+    auto& gs = *g_window->gs;
+    gs.stat_history.clear();
+    for (int i = 0; i < 500; ++i) {
+        tv::StatSnapshot s;
+        s.week = i + 1;
+        for (const auto& pl : gs.players) {
+            tv::StatFigures f;
+            f.fans = 50 + i * 7;
+            f.rep = i % 100;
+            f.earned = 120.0 * i;
+            s.players.emplace_back(pl.name, f);
+        }
+        gs.stat_history.push_back(s);
+    }
+    const int chart = int(state.range(0));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(tv::ui::render_stats_chart(gs, *gs.current_player(), chart, 9999, QSize(720, 360)));
+}
+BENCHMARK(BM_Chart)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_CAPTURE(BM_Build, set, "set")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Build, booking, "booking")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Build, dashboard, "dashboard")->Unit(benchmark::kMillisecond);
+
+void mid_game(tv::Player& p, int week) {
+    p.stage = 2;
+    p.money = 4000;
+    p.booking_offers.clear();
+    for (int i = 0; i < 12; ++i) {
+        tv::BookingOffer o;
+        o.id = "o" + std::to_string(i);
+        o.venue_id = "tresor";
+        o.venue_name = "Club " + std::to_string(i);
+        o.week = week + i % 4;
+        o.fee = 400 + 10 * i;
+        o.accepted = i < 3;
+        o.needs_travel = i % 3 == 0;
+        o.city_id = o.needs_travel ? "hamburg" : "berlin";
+        o.travel_cost = o.needs_travel ? 120 : 0;
+        p.booking_offers.push_back(o);
+    }
+    p.music_library.clear();
+    const char* styles[] = {"Techno", "House", "Minimal", "Industrial", "Melodic Techno"};
+    for (int i = 0; i < 500; ++i)
+        p.music_library.push_back(tv::Json{{"title", "Record " + std::to_string(i)},
+                                           {"artist", "Artist " + std::to_string(i % 40)},
+                                           {"style", styles[i % 5]},
+                                           {"hype", (i % 100) / 100.0},
+                                           {"bpm", 120 + i % 30},
+                                           {"key", "8A"}});
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    char tmpl[] = "/tmp/tonvelar_bench_XXXXXX";
+    const std::filesystem::path home = mkdtemp(tmpl);
+    setenv("HOME", home.c_str(), 1);
+    tv::set_path_layout_for_testing(tv::PathLayout{tv::program_dir(), false});
+    tv::update_home_config(tv::Json{{"eula_accepted", true}});
+
+    QApplication app(argc, argv);
+    tv::ui::load_theme();
+    app.setStyleSheet(tv::ui::global_qss());
+    tv::ui::register_planning_pages();
+    auto window = std::make_unique<tv::ui::TonvelarApp>();
+    window->resize(1280, 800);
+    window->show();
+    window->gs = std::make_unique<tv::GameState>();
+    window->gs->setup_players({"BENCH"}, 3, "normal");
+    window->gs->phase = "playing";
+    window->gs->current_week = 20;
+    window->tutorial.active = false;
+    mid_game(*window->gs->current_player(), 20);
+    window->_start_game();
+    settle();
+    g_window = window.get();
+
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    window.reset();
+    std::error_code ec;
+    std::filesystem::remove_all(home, ec);
+    return 0;
+}
