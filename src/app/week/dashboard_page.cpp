@@ -64,12 +64,13 @@ QPixmap cover_scaled(const QPixmap& src) {
     return s.copy((s.width() - ROOM_W) / 2, (s.height() - ROOM_H) / 2, ROOM_W, ROOM_H);
 }
 
+// The icon follows the season itself: the name is matched against the
+// season texts of the language in force, never against German words.
 QString season_icon(const std::string& season) {
-    const QString s = q(season).toUpper();
-    if (s.contains("SOMMER") || s.contains("SUMMER")) return "☀️";
-    if (s.contains("WINTER")) return "❄️";
-    if (s.contains("FRÜHLING") || s.contains("SPRING")) return "🌱";
-    if (s.contains("HERBST") || s.contains("AUTUMN") || s.contains("FALL")) return "🍂";
+    if (season == t("season_summer")) return "☀️";
+    if (season == t("season_winter")) return "❄️";
+    if (season == t("season_spring")) return "🌱";
+    if (season == t("season_autumn")) return "🍂";
     return {};
 }
 

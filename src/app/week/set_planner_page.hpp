@@ -44,7 +44,7 @@ private:
     void _refresh_set();
     void _refresh_library(const QString& q);
     void _add_library_cards(size_t from, unsigned gen);
-    static constexpr size_t LIBRARY_BATCH = 12;
+    static constexpr size_t LIBRARY_BATCH = 6;
     unsigned lib_generation_ = 0;
 
     Player& p_;

@@ -223,9 +223,13 @@ QImage render_stats_chart(const GameState& gs, const Player& p, int chart, int r
         for (size_t i = 0; i < bx.size(); ++i) {
             double base = 0;
             for (const auto& [v, col] : stacks[i]) {
-                QColor cc = col;
-                cc.setAlphaF(0.85);
-                g.fillRect(QRectF(fr.px(bx[i]) - bw / 2, fr.py(base + v), bw, fr.py(base) - fr.py(base + v)), cc);
+                // Bars never overlap, so 85 % over the background is mixed
+                // once here rather than blended per pixel.
+                const QColor cc = QColor::fromRgbF(col.redF() * 0.85 + CHART_BG.redF() * 0.15,
+                                                   col.greenF() * 0.85 + CHART_BG.greenF() * 0.15,
+                                                   col.blueF() * 0.85 + CHART_BG.blueF() * 0.15);
+                const QRectF bar(fr.px(bx[i]) - bw / 2, fr.py(base + v), bw, fr.py(base) - fr.py(base + v));
+                g.fillRect(bar.toAlignedRect(), cc);
                 base += v;
             }
         }
@@ -380,6 +384,20 @@ void StatsDialog::render() {
         area_->setPixmap({});
         area_->setText(tq("stats_chart_error") + QString::fromStdString(e.what()));
     }
+}
+
+}  // namespace tv::ui
+
+#include "app/frame/main_window.hpp"
+
+namespace tv::ui {
+
+void show_stats_dialog(TonvelarApp& app) {
+    if (!app.gs) return;
+    const Player* p = app.gs->current_player();
+    if (!p) return;
+    StatsDialog d(*app.gs, *p, &app);
+    d.exec();
 }
 
 }  // namespace tv::ui

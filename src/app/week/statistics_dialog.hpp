@@ -41,3 +41,10 @@ private:
 };
 
 }  // namespace tv::ui
+
+namespace tv::ui {
+class TonvelarApp;
+// What the window's statistics button runs: the dialog for the current
+// player, modal; nothing without a running game.
+void show_stats_dialog(TonvelarApp& app);
+}  // namespace tv::ui

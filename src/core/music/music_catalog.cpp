@@ -367,6 +367,20 @@ private:
     // one too small reads as 0.
     template <typename Source>
     static bool number(Source& v, Json& out) {
+        // The On-Demand reader of the simdjson in use gets numbers of 20
+        // digits and more wrong, without an error: 0.18446744073709551616
+        // reads as 0, and an integer past the unsigned range wraps round.
+        // Tokens that long are read from their text once the reader has
+        // checked them; shorter ones cannot carry that many digits.
+        std::string_view token = v.raw_json_token();
+        while (!token.empty() && (token.back() == ' ' || token.back() == '\n' || token.back() == '\r' ||
+                                  token.back() == '\t'))
+            token.remove_suffix(1);
+        if (token.size() >= 20) {
+            double checked = 0.0;
+            if (v.get_double().get(checked)) return false;
+            return exact_number(token, out);
+        }
         od::number_type kind;
         if (v.get_number_type().get(kind)) return false;
         if (kind == od::number_type::signed_integer) {
@@ -382,16 +396,35 @@ private:
                 return true;
             }
         }
-        std::string_view token = v.raw_json_token();
         double d = 0.0;
         if (v.get_double().get(d)) return false;
-        // The On-Demand reader of the simdjson in use gets numbers of 20
-        // digits and more wrong, without an error: 0.18446744073709551616
-        // reads as 0. Tokens that long are read once more, exactly.
-        while (!token.empty() && (token.back() == ' ' || token.back() == '\n' || token.back() == '\r' ||
-                                  token.back() == '\t'))
-            token.remove_suffix(1);
-        if (token.size() >= 20 && !exact_double(token, d)) return false;
+        out = d;
+        return true;
+    }
+
+    // A checked JSON number from its text, by the rules above.
+    static bool exact_number(std::string_view token, Json& out) {
+        const char* first = token.data();
+        const char* last = first + token.size();
+        if (token.find_first_of(".eE") == std::string_view::npos) {
+            if (token[0] == '-') {
+                long long i = 0;
+                const auto [end, ec] = std::from_chars(first, last, i);
+                if (ec == std::errc() && end == last) {
+                    out = i;
+                    return true;
+                }
+            } else {
+                unsigned long long u = 0;
+                const auto [end, ec] = std::from_chars(first, last, u);
+                if (ec == std::errc() && end == last) {
+                    out = u;
+                    return true;
+                }
+            }
+        }
+        double d = 0.0;
+        if (!exact_double(token, d)) return false;
         out = d;
         return true;
     }

@@ -303,7 +303,7 @@ TEST(SaveDialog, NamesAreCleanedAndTakenNamesKeepBothSaves) {
         d.name_edit->setText("Other");
         EXPECT_TRUE(d.warning_lbl->text().isEmpty());
         d.name_edit->setText("MySave1");
-        QTest::keyClick(d.name_edit, Qt::Key_Return);
+        Q_EMIT d.name_edit->returnPressed();
     }
     EXPECT_EQ(list_saves().size(), 2u) << "both saves stay: " << w->footer->msg_lbl->text().toStdString();
     // A typed AUTOSAVE name is an ordinary save under that name.

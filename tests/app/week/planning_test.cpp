@@ -20,6 +20,10 @@
 #include "app/week/set_planner_page.hpp"
 #include "app/week/statistics_dialog.hpp"
 #include "core/game/stats.hpp"
+#include "core/content/venues.hpp"
+#include "core/base/record_fields.hpp"
+#include "app/week/week_sequence.hpp"
+#include "week_script.hpp"
 #include "core/economy/set_scoring.hpp"
 #include <QLineEdit>
 #include <QComboBox>
@@ -512,4 +516,87 @@ TEST(StatsDialog, ChartsRangesAndNoData) {
     d.grab().save(QString(TONVELAR_SCREENSHOT_DIR) + "/stats_dialog.png");
     d.choose_chart(1);
     d.grab().save(QString(TONVELAR_SCREENSHOT_DIR) + "/stats_income.png");
+}
+
+// A whole week played the way a player does it: accept an offer, pick a
+// template and move a slider, plan a set of five records, end the week and
+// answer its dialogs.
+TEST(PlayAWeek, ByClicking) {
+    Game g;
+    Player& p = g.p();
+    const int week = g.gs().current_week;
+    const Json& venue = get_venues().front();
+    const double money = p.money;
+    BookingOffer o = offer("gig1", week, false);
+    o.venue_id = rec::text(venue, "id");
+    o.venue_name = "Club Eins";
+    o.fee = 250;
+    p.booking_offers = {o};
+    p.music_library.clear();
+    for (int i = 0; i < 6; ++i)
+        p.music_library.push_back(Json{{"title", "R" + std::to_string(i)}, {"artist", "A"}, {"style", "Techno"},
+                                       {"hype", 0.6}, {"bpm", 126 + i}});
+
+    g.w->switch_tab("booking");
+    tvtest::flush_deletes();
+    QTest::mouseClick(g.w->findChild<QPushButton*>("accept_0"), Qt::LeftButton);
+    tvtest::flush_deletes();
+    ASSERT_TRUE(p.booking_offers[0].accepted);
+
+    g.w->switch_tab("plan");
+    tvtest::flush_deletes();
+    auto* plan = g.w->findChild<PlanTab*>("plan_tab");
+    ASSERT_TRUE(plan);
+    const std::string first_template = get_plan_templates().front().first;
+    QTest::mouseClick(plan->findChild<QPushButton*>(QString("template_%1").arg(q(first_template))), Qt::LeftButton);
+    plan->slider(5)->setValue(plan->slider(5)->value() - 5);
+    const Json planned = p.week_plan;
+
+    g.w->switch_tab("set");
+    tvtest::flush_deletes();
+    auto* set = g.w->findChild<SetPlanerTab*>("set_tab");
+    ASSERT_TRUE(set);
+    for (int i = 0; i < 5; ++i) {
+        QTest::mouseClick(set->findChild<QPushButton*>("lib_add_0"), Qt::LeftButton);
+        tvtest::flush_deletes();
+    }
+    QTest::mouseClick(set->findChild<QPushButton*>("set_save"), Qt::LeftButton);
+    ASSERT_EQ(get_set_for_booking(p, "gig1").size(), 5u);
+
+    auto script = std::make_unique<ScriptedWeek>();
+    ScriptedWeek* answers = script.get();
+    auto* seq = new WeekSequence(*g.w, std::move(script));
+    const double earned = p.total_earned;
+    seq->_end_week();
+    tvtest::flush_deletes();
+    EXPECT_EQ(g.gs().current_week, week + 1);
+    EXPECT_NE(std::find(answers->log.begin(), answers->log.end(), "minigame " + o.venue_name), answers->log.end());
+    EXPECT_GT(p.total_earned, earned);  // the fee is booked
+    EXPECT_GT(p.money, money);
+    EXPECT_EQ(answers->log.back(), "new_week");
+    EXPECT_TRUE(get_set_for_booking(p, "gig1").empty());
+    EXPECT_EQ(std::count_if(p.booking_offers.begin(), p.booking_offers.end(),
+                            [](const BookingOffer& b) { return b.id == std::optional<std::string>("gig1"); }),
+              0);
+    ASSERT_TRUE(p._locked_week_plan);
+    EXPECT_EQ(*p._locked_week_plan, planned);
+    tvtest::stop_pollers();
+}
+
+// The season's icon follows the season in either language.
+TEST(Dashboard, SeasonIconInBothLanguages) {
+    Game g;
+    for (const char* lang : {"de", "en"}) {
+        load_language(lang);
+        struct Case { int week; const char* icon; };
+        for (const Case k : {Case{25, "☀️"}, Case{2, "❄️"}, Case{12, "🌱"}, Case{40, "🍂"}}) {
+            g.gs().current_week = k.week;
+            DashboardTab d(g.p(), g.gs(), *g.w);
+            bool found = false;
+            for (QLabel* l : d.findChildren<QLabel*>())
+                found = found || l->text().contains(QString::fromUtf8(k.icon));
+            EXPECT_TRUE(found) << lang << " " << k.week;
+        }
+    }
+    load_language("de");
 }

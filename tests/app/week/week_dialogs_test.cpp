@@ -49,8 +49,9 @@ public:
 private:
     void poll() {
         auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (!d || !d->isVisible() || done_.count(d)) return;
-        done_.insert(d);
+        // A mark on the dialog itself: a later dialog may reuse a closed one's address.
+        if (!d || !d->isVisible() || d->property("driven").toBool()) return;
+        d->setProperty("driven", true);
         seen.push_back(d->objectName());
         shot(*d);
         auto it = answers.find(d->objectName());
@@ -63,7 +64,6 @@ private:
         d.grab().save(QString("%1/%2_%3.png").arg(dir, d.objectName()).arg(seen.size()));
     }
     QTimer timer_;
-    std::set<QDialog*> done_;
 };
 
 void click(QDialog& d, const char* name) {

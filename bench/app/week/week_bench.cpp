@@ -1,0 +1,105 @@
+// One end of week without the minigame, its dialogs answered by script: four
+// players in week 30, 200 records in the human's library, three due gigs.
+// Budget: 50 ms of work per ended week.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+#include "app/frame/main_window.hpp"
+#include "app/frame/theme.hpp"
+#include "app/week/week_sequence.hpp"
+#include "core/base/config_files.hpp"
+#include "core/base/paths.hpp"
+#include "core/base/record_fields.hpp"
+#include "core/content/venues.hpp"
+
+namespace {
+
+tv::ui::TonvelarApp* g_window = nullptr;
+
+class Answers : public tv::ui::WeekDialogs {
+public:
+    bool finance_preview(tv::Player&) override { return true; }
+    void day_night() override {}
+    double minigame(tv::Player&, const tv::BookingOffer&) override { return 0.1; }
+    void gig_results(const std::vector<tv::GigResult>&, tv::Player&) override {}
+    void dilemma(const tv::WeeklyDecision&, tv::Player&) override {}
+    void week_summary(tv::Player&, const tv::WeekResult&, int, int, int) override {}
+    void stage_up(const tv::StageUp&, tv::Player&) override {}
+    void negotiation(const tv::Json&, tv::Player&) override {}
+    void new_week(tv::Player&, int, int) override {}
+    void burnout(tv::Player&) override {}
+    std::optional<std::string> crisis(tv::Player&) override { return std::nullopt; }
+    void game_over() override {}
+};
+
+void new_game() {
+    g_window->gs = std::make_unique<tv::GameState>();
+    tv::GameState& gs = *g_window->gs;
+    gs.setup_players({"BENCH"}, 3, "normal");
+    gs.phase = "playing";
+    gs.current_week = 30;
+    tv::Player& p = *gs.current_player();
+    p.money = 5000;
+    for (int i = 0; i < 200; ++i)
+        p.music_library.push_back(tv::Json{{"title", "Track " + std::to_string(i)}, {"bpm", 120 + i % 10},
+                                           {"genre", "Techno"}, {"key", "8A"}});
+    const std::string venue = tv::rec::text(tv::get_venues().front(), "id");
+    for (int i = 0; i < 3; ++i) {
+        tv::BookingOffer o;
+        o.id = "b" + std::to_string(i);
+        o.venue_id = venue;
+        o.venue_name = "Club " + std::to_string(i);
+        o.fee = 250;
+        o.week = 30;
+        o.accepted = true;
+        p.booking_offers.push_back(o);
+    }
+}
+
+void BM_EndWeek(benchmark::State& state) {
+    tv::ui::WeekSequence seq(*g_window, std::make_unique<Answers>());
+    for (auto _ : state) {
+        state.PauseTiming();
+        new_game();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+        seq._end_week();
+    }
+}
+BENCHMARK(BM_EndWeek)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    char tmpl[] = "/tmp/tonvelar_bench_XXXXXX";
+    const std::filesystem::path home = mkdtemp(tmpl);
+    setenv("HOME", home.c_str(), 1);
+    tv::set_path_layout_for_testing(tv::PathLayout{tv::program_dir(), false});
+    tv::update_home_config(tv::Json{{"eula_accepted", true}});
+
+    QApplication app(argc, argv);
+    tv::ui::load_theme();
+    app.setStyleSheet(tv::ui::global_qss());
+    auto window = std::make_unique<tv::ui::TonvelarApp>();
+    window->resize(1280, 800);
+    window->show();
+    g_window = window.get();
+    new_game();
+    window->tutorial.active = false;
+    window->_start_game();
+    QCoreApplication::processEvents();
+
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    window.reset();
+    std::error_code ec;
+    std::filesystem::remove_all(home, ec);
+    return 0;
+}
