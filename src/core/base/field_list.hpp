@@ -37,6 +37,7 @@
 #include <vector>
 
 #include "core/base/json_io.hpp"
+#include "core/base/named_format.hpp"
 #include "core/base/numbers.hpp"
 #include "core/base/record_fields.hpp"
 
@@ -65,8 +66,21 @@ NonNegative<T> non_negative(T& v) {
     return NonNegative<T>{v};
 }
 
+// A text field that a hand-edited file often holds as a number ("year":
+// 2019): a number reads as its text. Written as the text.
+template <class T>
+struct TextOrNumber {
+    T& value;
+};
+template <class T>
+TextOrNumber<T> text_or_number(T& v) {
+    return TextOrNumber<T>{v};
+}
+
 template <class W>
 struct IsWrapper : std::false_type {};
+template <class T>
+struct IsWrapper<TextOrNumber<T>> : std::true_type {};
 template <class T>
 struct IsWrapper<WholeValued<T>> : std::true_type {};
 template <class T>
@@ -254,6 +268,23 @@ struct Codec<NonNegative<T>> {
         Bare parsed = out;
         if (!Codec<Bare>::read(j, parsed) || detail::is_negative(parsed)) return false;
         out = std::move(parsed);
+        return true;
+    }
+};
+
+template <class T>
+struct Codec<TextOrNumber<T>> {
+    static Json write(const TextOrNumber<T>& v) { return Json(v.value); }
+    static bool read(const Json& j, std::string& out) {
+        if (j.is_string()) {
+            out = j.get<std::string>();
+        } else if (j.is_number_integer()) {
+            out = j.dump();
+        } else if (j.is_number_float()) {
+            out = float_repr(j.get<double>());
+        } else {
+            return false;
+        }
         return true;
     }
 };

@@ -43,12 +43,6 @@ std::string text_of(const Json& d, const char* key) {
     return {};
 }
 
-double number_of(const Json& d, const char* key) {
-    auto it = d.find(key);
-    if (it == d.end() || !it->is_number()) return 0.0;
-    return it->get<double>();
-}
-
 long long integer_of(const Json& d, const char* key) {
     auto it = d.find(key);
     if (it == d.end() || !it->is_number()) return 0;
@@ -649,50 +643,7 @@ std::shared_ptr<const CatalogSnapshot> load_shared() {
 
 std::filesystem::path catalog_path() { return home_dir() / ".tonvelar_catalog.json"; }
 
-Json CatalogTrack::to_dict() const {
-    Json d = Json::object();
-    d["title"] = title;
-    d["artist"] = artist;
-    d["label"] = label;
-    d["year"] = year;
-    d["style"] = style;
-    d["key"] = key;
-    d["genre"] = genre;
-    d["bpm"] = bpm;
-    d["energy"] = energy;
-    d["hype"] = hype;
-    d["price"] = price;
-    d["catno"] = catno;
-    d["have"] = have;
-    d["want"] = want;
-    d["thumb"] = thumb;
-    d["cover_b64"] = cover_b64;
-    d["id"] = id;
-    return d;
-}
-
-CatalogTrack CatalogTrack::from_dict(const Json& d) {
-    CatalogTrack t;
-    if (!d.is_object()) return t;
-    t.title = text_of(d, "title");
-    t.artist = text_of(d, "artist");
-    t.label = text_of(d, "label");
-    t.year = text_of(d, "year");
-    t.style = text_of(d, "style");
-    t.key = text_of(d, "key");
-    t.genre = text_of(d, "genre");
-    t.bpm = number_of(d, "bpm");
-    t.energy = number_of(d, "energy");
-    t.hype = number_of(d, "hype");
-    t.price = number_of(d, "price");
-    t.catno = text_of(d, "catno");
-    t.have = integer_of(d, "have");
-    t.want = integer_of(d, "want");
-    t.thumb = text_of(d, "thumb");
-    t.cover_b64 = text_of(d, "cover_b64");
-    t.id = text_of(d, "id");
-    return t;
-}
+TV_SAVED_RECORD_DEFINE(CatalogTrack)
 
 Json MusicCatalog::to_dict() const {
     Json d = Json::object();

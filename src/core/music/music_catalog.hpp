@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/base/field_list.hpp"
 #include "core/base/json_io.hpp"
 
 namespace tv {
@@ -44,10 +45,30 @@ struct CatalogTrack {
     bool bpm_estimated = false;
     std::string _file_path;
 
-    // The file's fields in file order (never the scan-only ones).
-    Json to_dict() const;
-    // Missing or mistyped keys take their defaults.
-    static CatalogTrack from_dict(const Json& d);
+    // The file's fields in file order (never the scan-only ones). Missing
+    // or mistyped keys take their defaults; numbers in text fields of a
+    // hand-edited file read as their text.
+    template <class S, class V>
+    static void fields(S& s, V& v) {
+        v("title", rec::text_or_number(s.title));
+        v("artist", rec::text_or_number(s.artist));
+        v("label", rec::text_or_number(s.label));
+        v("year", rec::text_or_number(s.year));
+        v("style", rec::text_or_number(s.style));
+        v("key", rec::text_or_number(s.key));
+        v("genre", rec::text_or_number(s.genre));
+        v("bpm", s.bpm);
+        v("energy", s.energy);
+        v("hype", s.hype);
+        v("price", s.price);
+        v("catno", rec::text_or_number(s.catno));
+        v("have", s.have);
+        v("want", s.want);
+        v("thumb", rec::text_or_number(s.thumb));
+        v("cover_b64", rec::text_or_number(s.cover_b64));
+        v("id", rec::text_or_number(s.id));
+    }
+    TV_SAVED_RECORD(CatalogTrack)
 };
 
 // A scan result, and the top level of the catalogue file.
