@@ -303,10 +303,24 @@ bool encode_mp3(const Options& o, const tools::TrackRecipe& r, const fs::path& t
 
 }  // namespace
 
+// Every file this tool makes, below the assets folder.
+std::vector<fs::path> outputs(const Options& o) {
+    std::vector<fs::path> out;
+    for (int i = 1; i <= 75; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "frame_%03d.jpg", i);
+        out.push_back(o.out / "bg_frames" / name);
+    }
+    for (const char* f : {"startscreen_bg.jpg", "startscreen_logo.png", "tw_logo.png", "game_bg.png",
+                          "Spielanleitung.pdf", "Game_Manual_EN.pdf"})
+        out.push_back(o.out / f);
+    for (int size : {48, 128, 256}) out.push_back(o.out / "icons" / ("tonvelar_" + std::to_string(size) + ".png"));
+    if (!o.ffmpeg.empty())
+        for (const tools::TrackRecipe& r : tools::track_recipes()) out.push_back(o.out / "music" / r.file);
+    return out;
+}
+
 int main(int argc, char** argv) {
-    // Drawing needs fonts, not a screen.
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QGuiApplication app(argc, argv);
     Options o;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
@@ -324,6 +338,15 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: make_assets --out DIR --texts DIR [--ffmpeg PROGRAM] [--missing-only]\n");
         return 2;
     }
+    // The common case in a build: everything is there, and nothing to start.
+    if (o.missing_only) {
+        bool all = true;
+        for (const fs::path& p : outputs(o)) all = all && fs::exists(p);
+        if (all) return 0;
+    }
+    // Drawing needs fonts, not a screen.
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QGuiApplication app(argc, argv);
     bool ok = true;
     for (int i = 1; i <= 75; ++i) {
         char name[32];

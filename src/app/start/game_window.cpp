@@ -12,6 +12,8 @@
 #include "app/start/progress_popup.hpp"
 #include "app/start/save_dialogs.hpp"
 #include "app/start/setup_dialog.hpp"
+#include "app/week/planning_pages.hpp"
+#include "app/week/statistics_dialog.hpp"
 #include "app/week/week_sequence.hpp"
 #include "core/base/lang.hpp"
 #include "core/base/utf8.hpp"
@@ -39,9 +41,16 @@ void GameWindow::set_error_box(std::function<void(QWidget*, const QString&, cons
 }
 
 GameWindow::GameWindow(QWidget* parent)
-    : TonvelarApp(parent), music_(new BackgroundMusic(this)), week_(new WeekSequence(*this)) {}
+    : TonvelarApp(parent), music_(new BackgroundMusic(this)), week_(new WeekSequence(*this)) {
+    // The planning pages replace the frame's stubs for their tab ids.
+    register_planning_pages();
+}
 
 void GameWindow::_end_week() { week_->_end_week(); }
+
+void GameWindow::_show_stats() {
+    guard("TonvelarApp._show_stats", [this] { show_stats_dialog(*this); });
+}
 
 GameWindow::~GameWindow() { music_->_stop_music(); }
 

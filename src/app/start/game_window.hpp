@@ -24,11 +24,12 @@ public:
     void _save_dialog() override;
     // The end of the week: the sequence of app/week.
     void _end_week() override;
+    void _show_stats() override;
     WeekSequence& week_sequence() { return *week_; }
     void _do_load(const std::filesystem::path& path);
     void _show_load_recap();
 
-    // The music, as the spec of the window names its operations.
+    // The music, reached as the window's own operations (the pages call them on the window).
     BackgroundMusic& music() { return *music_; }
     void _start_music() { music_->_start_music(); }
     void _register_exit_hooks() { music_->_register_exit_hooks(); }

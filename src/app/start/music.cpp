@@ -419,6 +419,8 @@ void BackgroundMusic::_show_now_playing(const NowPlayingMeta& meta) {
             }));
     connect(card, &NowPlayingCard::sig_close, this, guarded("NowPlaying.close", [this] { _hide_now_playing(); }));
     connect(card, &NowPlayingCard::sig_faded, this, guarded("NowPlaying.faded", [this] { _hide_now_playing(); }));
+    // Placed by hand, not by a layout: it takes the height its texts need.
+    card->adjustSize();
     _position_now_playing();
     card->raise();
     card->show();

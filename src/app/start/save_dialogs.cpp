@@ -32,7 +32,7 @@ QString c(std::string_view colour) { return QString::fromLatin1(colour.data(), q
 
 QString small_btn_style(std::string_view colour, int px) {
     return QString("QPushButton { background: %1; color: %2; border: 1px solid %2; border-radius: 3px;"
-                   " font-size: %3px; font-weight: bold; padding: 0; }\n"
+                   " font-size: %3px; font-weight: bold; padding: 0 6px; }\n"
                    "QPushButton:hover { background: %2; color: #000000; }")
         .arg(c(palette::PANEL2), c(colour))
         .arg(px);
@@ -117,7 +117,9 @@ void LoadDialog::fill() {
         r->addWidget(make_label(q(row.date), c(palette::GRAY3), 11, false, false));
         r->addStretch();
         auto* load = new QPushButton(btn_text(q(t("menu_load_game"))));
-        load->setFixedSize(70, 28);
+        // At least the 70 px of the design, wider where the text needs it.
+        load->setMinimumWidth(70);
+        load->setFixedHeight(28);
         load->setCursor(Qt::PointingHandCursor);
         load->setStyleSheet(small_btn_style(palette::GREEN, sc(11)));
         auto* del = new QPushButton(QString::fromUtf8("✕"));
@@ -166,7 +168,6 @@ SaveDialog::SaveDialog(TonvelarApp& app, QWidget* parent) : QDialog(parent), app
 
     default_name_ = default_save_name(*app.gs);
     name_edit = new QLineEdit(q(default_name_));
-    name_edit->setMaxLength(40);
     name_edit->setStyleSheet(QString("QLineEdit { background: #0C0C1E; color: #F0F0FF; border: 1px solid #FA4C29;"
                                      " border-radius: 4px; padding: 6px; font-family: \"%1\"; font-size: %2px; }")
                                  .arg(font)
@@ -199,7 +200,18 @@ SaveDialog::SaveDialog(TonvelarApp& app, QWidget* parent) : QDialog(parent), app
 
     for (const SaveSummary& s : list_saves()) taken_.push_back(s.name);
     update_warning();
-    connect(name_edit, &QLineEdit::textChanged, this, guarded("SaveDialog.name", [this] { update_warning(); }));
+    connect(name_edit, &QLineEdit::textChanged, this, guarded("SaveDialog.name", [this] {
+                // At most 40 characters, counted as the player sees them
+                // (a Qt length counts an emoji twice).
+                const std::string typed = name_edit->text().toStdString();
+                if (utf8::length(typed) > 40) {
+                    const int cursor = name_edit->cursorPosition();
+                    name_edit->setText(q(utf8::truncate(typed, 40)));
+                    name_edit->setCursorPosition(std::min(cursor, static_cast<int>(name_edit->text().size())));
+                    return;
+                }
+                update_warning();
+            }));
     connect(name_edit, &QLineEdit::returnPressed, this, guarded("SaveDialog.return", [this] { do_save(); }));
     connect(save_btn, &QPushButton::clicked, this, guarded("SaveDialog.save", [this] { do_save(); }));
     connect(cancel_btn, &QPushButton::clicked, this, guarded("SaveDialog.cancel", [this] { reject(); }));

@@ -9,6 +9,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <cxxabi.h>
+
+#include <cstdlib>
 #include <exception>
 #include <typeinfo>
 
@@ -58,7 +61,12 @@ void _ScanThread::run() {
             [this] { return cancel_.load(); }));
         Q_EMIT sig_done(std::move(result));
     } catch (const std::exception& e) {
-        Q_EMIT sig_error(QString::fromStdString(std::string(e.what()) + "\n" + typeid(e).name()));
+        // C++ keeps no trace of the throw; the error's type stands in for it.
+        int status = 0;
+        char* type = abi::__cxa_demangle(typeid(e).name(), nullptr, nullptr, &status);
+        const std::string type_name = status == 0 && type ? type : typeid(e).name();
+        std::free(type);
+        Q_EMIT sig_error(QString::fromStdString(std::string(e.what()) + "\n" + type_name));
     } catch (...) {
         Q_EMIT sig_error("unbekannter Fehler");
     }

@@ -411,8 +411,12 @@ void StartMenu::paintEvent(QPaintEvent*) {
         p.fillRect(rect(), QColor(pal().BG));
         return;
     }
-    const QImage scaled = pic->scaled(size(), Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
-    p.drawImage((width() - scaled.width()) / 2, (height() - scaled.height()) / 2, scaled);
+    // Scaled to cover while it is drawn: no picture of the window's size is
+    // made fifteen times a second.
+    const QSize cover = pic->size().scaled(size(), Qt::KeepAspectRatioByExpanding);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    auto floor_half = [](int d) { return d >= 0 ? d / 2 : -((1 - d) / 2); };
+    p.drawImage(QRect(QPoint(floor_half(width() - cover.width()), floor_half(height() - cover.height())), cover), *pic);
     p.fillRect(rect(), QColor(0, 0, 0, frames.empty() ? 140 : 130));
 }
 

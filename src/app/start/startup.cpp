@@ -1,6 +1,7 @@
 #include "app/start/startup.hpp"
 
 #include <QFont>
+#include <QIcon>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTimer>
@@ -19,6 +20,7 @@
 #include "core/base/config_files.hpp"
 #include "core/base/console.hpp"
 #include "core/base/lang.hpp"
+#include "core/base/paths.hpp"
 #include "core/save/savegame.hpp"
 
 namespace tv::ui {
@@ -120,6 +122,7 @@ int run_game(int argc, char** argv) {
     QScreen* screen = QGuiApplication::primaryScreen();
     const QRect available = screen ? screen->availableGeometry() : QRect(0, 0, 1280, 800);
     configure_application(app, available);
+    app.setWindowIcon(QIcon(QString::fromStdString(asset_path("icons/tonvelar_256.png").string())));
 
     MenuScreen::set_factory([](QWidget* parent) -> MenuScreen* { return new StartMenu(static_cast<int>(list_saves().size()), parent);
     });

@@ -7,6 +7,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QMouseEvent>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTest>
@@ -286,7 +288,9 @@ TEST(SaveDialog, NamesAreCleanedAndTakenNamesKeepBothSaves) {
     {
         SaveDialog d(*w, w.get());
         EXPECT_EQ(d.name_edit->text().toStdString(), "BEDROOM DJ_W12");
-        EXPECT_EQ(d.name_edit->maxLength(), 40);
+        d.name_edit->setText(QString(38, 'a') + QString::fromUtf8("\U0001F3B5\U0001F3A7\U0001F3B6"));
+        EXPECT_EQ(d.name_edit->text(), QString(38, 'a') + QString::fromUtf8("\U0001F3B5\U0001F3A7"))
+            << "40 characters, emoji counted once";
         EXPECT_TRUE(d.warning_lbl->text().isEmpty());
         d.name_edit->setText("My/Save:1");
         d.do_save();
@@ -322,6 +326,7 @@ TEST(SaveDialog, FailureReportsInTheFooterAndStaysOpen) {
     auto w = tvstart::make_window();
     start_a_game(*w);
     // The save folder's place is taken by a file.
+    fs::remove_all(save_dir());
     tvstart::write_bytes(save_dir(), "in the way");
     SaveDialog d(*w, w.get());
     d.show();
@@ -340,4 +345,18 @@ TEST(SaveDialog, NothingWithoutAGame) {
     auto ran = tvstart::on_modal<SaveDialog>([](SaveDialog& d) { d.reject(); }, 300);
     w->_save_dialog();
     EXPECT_FALSE(*ran);
+}
+
+TEST(ProgressPopup, MarksWorkAsRunningWhileItIsUp) {
+    tvstart::own_program_dir();
+    auto w = tvstart::make_window();
+    EXPECT_FALSE(ProgressPopup::busy());
+    auto popup = std::make_unique<ProgressPopup>("T", "#FA4C29", "Save", w.get());
+    EXPECT_TRUE(ProgressPopup::busy()) << "the catalogue hint waits for it";
+    EXPECT_EQ(popup->size(), QSize(480, 200));
+    popup->set_progress(140, "over");
+    EXPECT_EQ(popup->bar->value(), 100);
+    EXPECT_EQ(popup->status_lbl->text(), "over");
+    popup.reset();
+    EXPECT_FALSE(ProgressPopup::busy());
 }

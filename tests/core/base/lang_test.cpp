@@ -105,6 +105,10 @@ TEST(ShippedTranslations, BothFilesParseAndAgreeOnPlaceholders) {
         ASSERT_TRUE(en.contains(it.key())) << "English text missing for " << it.key();
         const auto want = placeholders(it.value().get<std::string>());
         const auto got = placeholders(en[it.key()].get<std::string>());
-        for (const auto& p : want) EXPECT_TRUE(got.count(p)) << it.key() << " lacks {" << p << "} in English";
+        for (const auto& p : want) {
+            // {s} carries the German plural ending; English words its plural without it.
+            if (p == "s") continue;
+            EXPECT_TRUE(got.count(p)) << it.key() << " lacks {" << p << "} in English";
+        }
     }
 }

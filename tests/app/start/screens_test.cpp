@@ -1,0 +1,194 @@
+// Pictures of the start as a player sees it, in German and English: the
+// menu over its frames, the new-game, load, scanner and credits dialogs and
+// the now-playing card. Kept as PNGs in the build folder and checked at a
+// few sampled pixels; taken from the screen under a virtual X server, else
+// window by window on the offscreen platform.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QStackedWidget>
+#include <QTest>
+
+#include <atomic>
+#include <thread>
+
+#include "app/frame/theme.hpp"
+#include "app/start/credits_dialog.hpp"
+#include "app/start/now_playing.hpp"
+#include "app/start/save_dialogs.hpp"
+#include "app/start/scanner_dialog.hpp"
+#include "app/start/setup_dialog.hpp"
+#include "app/start/start_menu.hpp"
+#include "core/base/lang.hpp"
+#include "core/base/paths.hpp"
+#include "core/music/music_catalog.hpp"
+#include "core/save/savegame.hpp"
+#include "start_support.hpp"
+#include "support/temp_dir.hpp"
+
+using namespace tv;
+using namespace tv::ui;
+
+namespace {
+
+const QString kDir = TONVELAR_SCREENSHOT_DIR;
+
+bool composed() { return QGuiApplication::platformName() == "xcb"; }
+
+QImage shot(QWidget* w, const QString& name) {
+    QDir().mkpath(kDir);
+    QImage img = composed() ? QGuiApplication::primaryScreen()->grabWindow(0).toImage() : w->grab().toImage();
+    img = img.convertToFormat(QImage::Format_RGB32);
+    EXPECT_TRUE(img.save(kDir + "/" + name + "_" + q(get_current_language()) + ".png")) << name.toStdString();
+    return img;
+}
+
+QRect rect_of(QWidget* w) { return composed() ? w->frameGeometry() : QRect(QPoint(0, 0), w->size()); }
+
+bool has_colour(const QImage& img, const QRect& r, const QColor& c, int tol = 24) {
+    const QRect area = r.intersected(img.rect());
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QColor p = img.pixelColor(x, y);
+            if (std::abs(p.red() - c.red()) <= tol && std::abs(p.green() - c.green()) <= tol &&
+                std::abs(p.blue() - c.blue()) <= tol)
+                return true;
+        }
+    return false;
+}
+
+// Both languages, the shipped assets of the project.
+class Screens : public ::testing::TestWithParam<const char*> {
+protected:
+    void SetUp() override {
+        set_path_layout_for_testing(PathLayout{tvtest::project_dir(), false});
+        tvstart::fresh_start();
+        save_language(GetParam());
+        w = tvstart::make_window();
+        w->move(0, 0);
+        w->resize(1280, 800);
+        QTest::qWait(300);
+    }
+    std::unique_ptr<GameWindow> w;
+};
+
+INSTANTIATE_TEST_SUITE_P(Languages, Screens, ::testing::Values("de", "en"));
+
+}  // namespace
+
+TEST_P(Screens, MenuOverItsFrames) {
+    auto* menu = qobject_cast<StartMenu*>(w->stack->currentWidget());
+    ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(tvstart::wait_for([&] { return !menu->frames.empty() || !menu->still.isNull(); }, 5000));
+    QTest::qWait(200);
+    const QImage img = shot(w.get(), "menu");
+    auto* primary = menu->findChild<QPushButton*>("menu_btn_new_game");
+    const QRect b(primary->mapTo(w.get(), QPoint(0, 0)), primary->size());
+    const QPoint origin = composed() ? w->geometry().topLeft() : QPoint(0, 0);
+    EXPECT_EQ(img.pixelColor(origin + b.topLeft() + QPoint(b.width() / 2, 1)), QColor(pal().ORANGE)) << "primary border";
+    EXPECT_TRUE(has_colour(img, QRect(origin + QPoint(400, 40), QSize(480, 200)), QColor(pal().ORANGE))) << "logo";
+}
+
+TEST_P(Screens, SetupDialog) {
+    QImage img;
+    QRect r;
+    auto ran = tvstart::on_modal<SetupDialog>([&](SetupDialog& d) {
+        QTest::qWait(200);
+        img = shot(&d, "setup_dialog");
+        r = rect_of(&d);
+        d.reject();
+    });
+    w->_new_game();
+    ASSERT_TRUE(*ran);
+    EXPECT_TRUE(has_colour(img, r.adjusted(20, 20, -20, -400), QColor("#FA4C29"))) << "heading";
+    EXPECT_TRUE(has_colour(img, QRect(r.bottomRight() - QPoint(200, 70), r.bottomRight() - QPoint(40, 30)), QColor("#96321A")))
+        << "start button";
+}
+
+TEST_P(Screens, LoadDialog) {
+    GameState gs;
+    gs.setup_players({"NOVA"}, 1, "normal");
+    gs.current_week = 60;
+    save_game(gs, nullptr, "Clubnacht");
+    save_game(gs, nullptr, "", SaveKind::autosave);
+    QImage img;
+    QRect r;
+    auto ran = tvstart::on_modal<LoadDialog>([&](LoadDialog& d) {
+        QTest::qWait(200);
+        img = shot(&d, "load_dialog");
+        r = rect_of(&d);
+        d.reject();
+    });
+    w->_load_dialog();
+    ASSERT_TRUE(*ran);
+    EXPECT_TRUE(has_colour(img, r.adjusted(10, 40, -10, -300), QColor("#3CDC64"))) << "load buttons";
+}
+
+TEST_P(Screens, ScannerMidScan) {
+    std::atomic<bool> go{false};
+    ScannerDialog::set_folder_picker([](QWidget*) { return QString("/music"); });
+    ScannerDialog::set_scan_function([&](const std::string&, const media::ProgressCallback& progress,
+                                         const media::CancelCheck& cancel) {
+        progress(1234, 5000, "Artist - A Rather Long Track Title (Extended Mix).flac");
+        while (!go && !cancel()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        return MusicCatalog{};
+    });
+    QImage img;
+    QRect r;
+    ScannerDialog d(w.get());
+    d.show();
+    QTest::mouseClick(d.scan_btn, Qt::LeftButton);
+    ASSERT_TRUE(tvstart::wait_for([&] { return d.bar->value() == 246; }));
+    QTest::qWait(200);
+    img = shot(&d, "scanner");
+    r = rect_of(&d);
+    go = true;
+    d.reject();
+    ScannerDialog::set_folder_picker(nullptr);
+    ScannerDialog::set_scan_function(nullptr);
+    EXPECT_TRUE(has_colour(img, r.adjusted(20, 150, -20, -100), QColor(pal().CYAN))) << "progress";
+}
+
+TEST_P(Screens, Credits) {
+    QImage img;
+    QRect r;
+    auto ran = tvstart::on_modal<CreditsDialog>([&](CreditsDialog& d) {
+        QTest::qWait(200);
+        img = shot(&d, "credits");
+        r = rect_of(&d);
+        d.tabs->setCurrentIndex(2);
+        QTest::qWait(100);
+        shot(&d, "credits_version");
+        d.accept();
+    });
+    show_credits(w.get());
+    ASSERT_TRUE(*ran);
+    EXPECT_TRUE(has_colour(img, r.adjusted(10, 30, -10, -580), QColor("#FA4C29"))) << "title";
+}
+
+TEST_P(Screens, NowPlayingCard) {
+    tvtest::TempDir none;
+    w->music().set_backend_factory([] {
+        struct Silent : MusicBackend {
+            void play_file(const QString&) override {}
+            void play() override {}
+            void pause() override {}
+            void stop() override {}
+            void set_volume(double) override {}
+            double volume() const override { return 0; }
+            MediaStatus status() const override { return MediaStatus::loaded; }
+        };
+        return std::unique_ptr<MusicBackend>(new Silent);
+    });
+    w->_start_music();
+    ASSERT_NE(w->music()._now_playing_widget, nullptr);
+    QTest::qWait(200);
+    const QImage img = shot(w.get(), "now_playing");
+    const QRect card = w->music()._now_playing_widget->geometry().translated(composed() ? w->geometry().topLeft() : QPoint());
+    EXPECT_TRUE(has_colour(img, card, QColor("#00DCC8"))) << "border and caption";
+}
