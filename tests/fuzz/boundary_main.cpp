@@ -1,9 +1,11 @@
 // The table of boundary values: every field of every seed in a corpus
-// folder, one at a time, set to each value at the edge of what a field can
+// folder (or of the seed files named), one at a time, set to each value at the edge of what a field can
 // hold (and of the wrong kind, and missing), each edit fed to the fuzz
 // program's entry point. With --named every seed starts with a line naming
-// what it is, kept as it stands. Run under the sanitizer build, a value that
-// overflows a rule stops the run.
+// what it is, kept as it stands; with --short only the values at the edges
+// of the number kinds and of the JSON kinds are taken, for tables whose every
+// edit is slow. Run under the sanitizer build, a value that overflows a rule
+// stops the run.
 
 #include <algorithm>
 #include <cstdint>
@@ -22,6 +24,14 @@ namespace {
 
 namespace fs = std::filesystem;
 using tv::Json;
+
+std::vector<Json> short_boundary_values() {
+    return {
+        Json(2147483647),  Json(2147483648LL), Json(9223372036854775807LL), Json(-9223372036854775807LL - 1),
+        Json(1e300),       Json(-1e300),       Json(1e-300),                Json("x"),
+        Json(nullptr),     Json::array(),
+    };
+}
 
 std::vector<Json> boundary_values() {
     return {
@@ -81,17 +91,26 @@ void feed(const std::string& head, const Json& body, long& count) {
 int main(int argc, char** argv) {
     if (LLVMFuzzerInitialize) LLVMFuzzerInitialize(&argc, &argv);
     bool named = false;
+    bool short_table = false;
     std::vector<fs::path> seeds;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--named") == 0) {
             named = true;
             continue;
         }
+        if (std::strcmp(argv[i], "--short") == 0) {
+            short_table = true;
+            continue;
+        }
+        if (!fs::is_directory(argv[i])) {
+            seeds.emplace_back(argv[i]);
+            continue;
+        }
         for (const auto& entry : fs::directory_iterator(argv[i]))
             if (entry.is_regular_file()) seeds.push_back(entry.path());
     }
     std::sort(seeds.begin(), seeds.end());
-    const std::vector<Json> values = boundary_values();
+    const std::vector<Json> values = short_table ? short_boundary_values() : boundary_values();
     long count = 0;
     for (const fs::path& seed : seeds) {
         std::string text = tv::read_file(seed);

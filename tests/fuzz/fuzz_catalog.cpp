@@ -2,9 +2,8 @@
 // Whatever one accepts the other must accept, with equal values, so the
 // catalogue never counts as missing where any other file of the game would
 // read (a byte-order mark, a number too small for a double) nor reads what
-// they refuse. The one known gap: an exponent of more than 19 digits, which
-// the fast reader refuses. Then every entry goes through the track reader
-// and the charts that are built from the catalogue.
+// they refuse. Then every entry goes through the track reader and the charts
+// that are built from the catalogue.
 
 #include <string>
 
@@ -12,23 +11,6 @@
 #include "core/economy/charts.hpp"
 #include "core/music/music_catalog.hpp"
 #include "fuzz_support.hpp"
-
-namespace {
-
-// Somewhere an "e" or "E", a sign or none, then 20 digits or more.
-bool has_long_exponent(const std::string& text) {
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != 'e' && text[i] != 'E') continue;
-        size_t j = i + 1;
-        if (j < text.size() && (text[j] == '+' || text[j] == '-')) ++j;
-        size_t digits = 0;
-        while (j + digits < text.size() && text[j + digits] >= '0' && text[j + digits] <= '9') ++digits;
-        if (digits >= 20) return true;
-    }
-    return false;
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     tvfuzz::isolate(tvfuzz::project_dir());
@@ -41,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const tv::Json general = tv::parse_json(text, tv::Json::value_t::discarded);
     const bool general_reads = !general.is_discarded();
 
-    if (doc.has_value() != general_reads && !(general_reads && has_long_exponent(text)))
+    if (doc.has_value() != general_reads)
         tvfuzz::fail(doc ? "the catalogue reader takes what the JSON reader refuses"
                          : "the catalogue reader refuses what the JSON reader takes");
     if (!doc) return 0;

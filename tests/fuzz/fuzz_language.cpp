@@ -1,12 +1,14 @@
 // Language files and the language preference. The first line says which
 // file the rest of the input becomes: "de" or "en" (the shipped texts) or
 // "language.json" (the preference in the user-data folder); an unknown line
-// picks one by its length. The other files keep their shipped content. Then
-// the language loads as at start, and every key of the fuzzed file is
-// looked up and filled with values of every kind.
+// picks one by its length. The other files hold a few texts of the shipped
+// kind (the whole shipped files would make every run parse 50 KB of text
+// that is not being tested). Then the language loads as at start, and every
+// key of the fuzzed file is looked up and filled with values of every kind.
 
 #include <array>
 #include <string>
+#include <utility>
 
 #include "core/base/json_io.hpp"
 #include "core/base/lang.hpp"
@@ -39,8 +41,15 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     g_program = home / "program";
     fs::create_directories(g_program / "assets" / "lang");
     fs::create_directories(g_program / "userdata");
-    g_de = tv::read_file(tvfuzz::project_dir() / "assets" / "lang" / "de.json");
-    g_en = tv::read_file(tvfuzz::project_dir() / "assets" / "lang" / "en.json");
+    // The first texts of the shipped files, and one with every kind of placeholder.
+    for (const auto& [code, out] : {std::pair<const char*, std::string*>{"de", &g_de}, {"en", &g_en}}) {
+        const tv::Json shipped =
+            tv::read_json_file(tvfuzz::project_dir() / "assets" / "lang" / (std::string(code) + ".json"));
+        tv::Json few = tv::Json::object();
+        for (auto it = shipped.begin(); it != shipped.end() && few.size() < 30; ++it) few[it.key()] = it.value();
+        few["loan_success"] = "{name}: {amount:,.2f} € ({weeks:>3} Wochen, {pct:.0%}, {fans:,})";
+        *out = tv::dump_json(few);
+    }
     tvfuzz::isolate(g_program);
     return 0;
 }

@@ -23,6 +23,8 @@
 #include "core/growth/network.hpp"
 #include "core/growth/tour.hpp"
 #include "core/growth/travel.hpp"
+#include "core/music/music_catalog.hpp"
+#include "core/player/pending_remix.hpp"
 #include "core/player/player.hpp"
 #include "fuzz_support.hpp"
 
@@ -275,6 +277,8 @@ const std::vector<std::pair<std::string, Runner>>& kinds() {
         {"GigHistoryEntry", only_read<tv::GigHistoryEntry>()},
         {"FinanceHistoryRow", only_read<tv::FinanceHistoryRow>()},
         {"TransactionEntry", only_read<tv::TransactionEntry>()},
+        {"PendingRemix", only_read<tv::PendingRemix>()},
+        {"CatalogTrack", only_read<tv::CatalogTrack>()},
     };
     return table;
 }

@@ -4,6 +4,7 @@
 #include <memory>
 #include <mutex>
 #include <unordered_map>
+#include <variant>
 
 #include "core/base/console.hpp"
 #include "core/base/json_io.hpp"
@@ -135,6 +136,15 @@ void reset_language_for_testing() {
     std::lock_guard lock(g_mutex);
     g_loaded = false;
     g_state = LangState{};
+}
+
+Json params_json(const TParams& params) {
+    Json out = Json::object();
+    for (const auto& [name, value] : params) {
+        Json& slot = out[name];
+        std::visit([&slot](const auto& v) { slot = v; }, value.get());
+    }
+    return out;
 }
 
 }  // namespace tv

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/base/json_io.hpp"
 #include "core/base/named_format.hpp"
 
 namespace tv {
@@ -30,6 +31,10 @@ std::string t(const std::string& key);
 // The text of a key with its named placeholders filled; a text that cannot be
 // filled is returned unfilled. An empty list of values behaves like t(key).
 std::string t(const std::string& key, const TParams& params);
+
+// The values of a text as a JSON object, kept beside a stored text (news,
+// messages) so it can be filled again after a language switch.
+Json params_json(const TParams& params);
 
 // Drops the loaded maps so the next use loads afresh (tests).
 void reset_language_for_testing();

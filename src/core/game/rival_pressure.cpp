@@ -20,10 +20,7 @@ namespace {
 // News whose text follows a language switch: key and values kept beside it.
 void post(GameState& gs, const std::string& key, const TParams& params, const Player& about,
           const std::string& type) {
-    Json stored = Json::object();
-    for (const auto& [name, value] : params)
-        std::visit([&](const auto& v) { stored[name] = v; }, value.get());
-    gs.add_news(t(key, params), &about, type, key, stored);
+    gs.add_news(t(key, params), &about, type, key, params_json(params));
 }
 
 std::vector<Json*> pending(std::vector<Json>& records) {

@@ -138,16 +138,15 @@ namespace od = simdjson::ondemand;
 // checks the structure, the UTF-8 and the control characters of the whole
 // file in one vectorised pass before any value is read. Accepts standard
 // JSON, after a byte-order mark too, and gives up on anything else, as the
-// general parser would; the one gap is an exponent written with more than 19
-// digits ("1e00000000000000000001"), which no writer produces and which is
-// refused.
+// general parser would.
 //
 // Nearly all of a catalogue is cover text, one long string per track. Its
 // bytes are copied last and by several threads: a fresh buffer costs a page
 // fault per page, and that cost then spreads over the cores.
 class CatalogReader {
 public:
-    bool read(od::document& doc, Json& out) {
+    // `end` is where the text ends (after the value and its whitespace).
+    bool read(od::document& doc, Json& out, const char* end) {
         od::json_type type;
         if (doc.type().get(type)) return false;
         switch (type) {
@@ -165,9 +164,24 @@ public:
                 out = std::string(s);
                 break;
             }
-            case od::json_type::number:
-                if (!number(doc, out)) return false;
-                break;
+            case od::json_type::number: {
+                // The document's own reading of a long number may give up
+                // without moving past it (digits in the hundreds), so a
+                // long bare number is read from its text, and only
+                // whitespace may follow it.
+                std::string_view token;
+                if (doc.raw_json_token().get(token)) return false;
+                const char* after = token.data() + token.size();
+                token = without_trailing_space(token);
+                if (token.size() < kLongNumber) {
+                    if (!number(doc, out)) return false;
+                    break;
+                }
+                if (!is_json_number(token) || !exact_number(token, out)) return false;
+                for (; after < end; ++after)
+                    if (*after != ' ' && *after != '\n' && *after != '\r' && *after != '\t') return false;
+                return true;
+            }
             case od::json_type::boolean: {
                 bool b = false;
                 if (doc.get_bool().get(b)) return false;
@@ -366,13 +380,13 @@ private:
         // reads as 0, and an integer past the unsigned range wraps round.
         // Tokens that long are read from their text once the reader has
         // checked them; shorter ones cannot carry that many digits.
-        std::string_view token = v.raw_json_token();
-        while (!token.empty() && (token.back() == ' ' || token.back() == '\n' || token.back() == '\r' ||
-                                  token.back() == '\t'))
-            token.remove_suffix(1);
-        if (token.size() >= 20) {
-            double checked = 0.0;
-            if (v.get_double().get(checked)) return false;
+        const std::string_view token = without_trailing_space(v.raw_json_token());
+        if (token.size() >= kLongNumber) {
+            if (!is_json_number(token)) return false;
+            // Read once all the same: inside a list or an object that moves
+            // the reader past the value, whatever it makes of the digits.
+            double ignored = 0.0;
+            [[maybe_unused]] const auto error = v.get_double().get(ignored);
             return exact_number(token, out);
         }
         od::number_type kind;
@@ -394,6 +408,43 @@ private:
         if (v.get_double().get(d)) return false;
         out = d;
         return true;
+    }
+
+    static constexpr size_t kLongNumber = 20;
+
+    static std::string_view without_trailing_space(std::string_view token) {
+        while (!token.empty() && (token.back() == ' ' || token.back() == '\n' || token.back() == '\r' ||
+                                  token.back() == '\t'))
+            token.remove_suffix(1);
+        return token;
+    }
+
+    // Whether a token is a number as JSON writes it. The reader's own check
+    // gives up on some long ones the general parser reads (hundreds of
+    // zeros after the point), so long tokens are checked here instead.
+    static bool is_json_number(std::string_view token) {
+        size_t i = 0;
+        const auto digits = [&] {
+            const size_t from = i;
+            while (i < token.size() && token[i] >= '0' && token[i] <= '9') ++i;
+            return i - from;
+        };
+        if (i < token.size() && token[i] == '-') ++i;
+        if (i < token.size() && token[i] == '0') {
+            ++i;
+        } else if (digits() == 0) {
+            return false;
+        }
+        if (i < token.size() && token[i] == '.') {
+            ++i;
+            if (digits() == 0) return false;
+        }
+        if (i < token.size() && (token[i] == 'e' || token[i] == 'E')) {
+            ++i;
+            if (i < token.size() && (token[i] == '+' || token[i] == '-')) ++i;
+            if (digits() == 0) return false;
+        }
+        return i == token.size();
     }
 
     // A checked JSON number from its text, by the rules above.
@@ -521,7 +572,7 @@ bool parse_catalog_buffer(const char* buf, size_t size, const std::string& name,
     if (parser.iterate(buf + skip, size - skip, size - skip + simdjson::SIMDJSON_PADDING).get(root))
         return false;
     CatalogReader reader;
-    if (reader.read(root, doc)) return true;
+    if (reader.read(root, doc, buf + size)) return true;
     if (reader.too_deep())
         log_tagged("JSON", name + ": nested deeper than " + std::to_string(kMaxJsonDepth) + " levels, not read");
     return false;

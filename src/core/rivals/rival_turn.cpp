@@ -155,9 +155,7 @@ void _track(RivalTurn& turn, const std::string& key, const Json& value) {
 
 void _news(RivalTurn& turn, const std::string& key, const TParams& values) {
     try {
-        Json params = Json::object();
-        for (const auto& [name, value] : values)
-            std::visit([&params, &name](const auto& v) { params[name] = v; }, value.get());
+        const Json params = params_json(values);
         const std::string text =
             "[W" + std::to_string(turn.gs.current_week) + "] " + turn.player.name + " " + t(key, values);
         turn.gs.add_news(text, &turn.player, "neutral", key, params);

@@ -54,11 +54,7 @@ struct Keyed {
 };
 
 Keyed keyed(const std::string& key, const TParams& values) {
-    Keyed k{t(key, values), key, Json::object()};
-    for (const auto& [name, value] : values) {
-        std::visit([&](const auto& v) { k.params[name] = v; }, value.get());
-    }
-    return k;
+    return Keyed{t(key, values), key, params_json(values)};
 }
 
 void post(GameState& gs, const Player& p, const Keyed& k, const std::string& type) {
@@ -380,7 +376,9 @@ void _city_reputation(PlayerTurn& w) {
     if (!p.city_rep) return;
     const std::string city = p.current_city.empty() ? std::string("berlin") : p.current_city;
     const double networking = networking_hours(plan_of(w));
-    if (networking >= 4) p.city_rep->add(city, static_cast<int>(std::floor(networking / 4)));
+    // Standing stops at 100 anyway; a hand-edited plan of billions of hours
+    // must not overflow the step on the way there.
+    if (networking >= 4) p.city_rep->add(city, static_cast<int>(std::min(std::floor(networking / 4), 100.0)));
     if (hours(plan_of(w), "social") >= 3) p.city_rep->add(city, 1);
 }
 

@@ -419,6 +419,34 @@ TEST(MusicCatalog, CatalogueReaderAgreesWithTheGeneralParser) {
     EXPECT_FALSE(load_catalog().has_value());
 }
 
+// Numbers of hundreds of digits, and exponents of twenty digits and more:
+// no writer makes them, but a hand-edited file may hold them, and the
+// catalogue must read or refuse them as every other file of the game does.
+TEST(MusicCatalog, LongNumbersReadOrFailAsTheGeneralReaderHasThem) {
+    const std::string tiny = "0." + std::string(490, '0') + "2457245722245720000457316";
+    const std::string texts[] = {
+        tiny,
+        "[" + tiny + "]",
+        "{\"a\": -" + tiny + "e-3}",
+        "1e00000000000000000001",
+        R"([1e-0000000000000000000000400, 2E+00000000000000000000002, -1e+000000000000000000000309])",
+        tiny + " x",
+        tiny + " 1",
+        tiny + "e",
+        std::string(tiny + '\0'),
+        "-" + std::string(30, '0'),
+        tiny + " \n\t",
+    };
+    for (const auto& text : texts) {
+        SCOPED_TRACE(text.substr(0, 20) + "..." + text.substr(text.size() - 5));
+        const Json general = parse_json(text, Json::value_t::discarded);
+        const auto ours = parse_catalog_text(text);
+        ASSERT_EQ(ours.has_value(), !general.is_discarded());
+        if (!ours) continue;
+        EXPECT_EQ(general.is_array() ? ours->at("entries") : *ours, general);
+    }
+}
+
 TEST(MusicCatalog, NestingLimitAndNulBytesAsTheGeneralReaderHasThem) {
     const auto nested = [](int levels) {
         return "{\"entries\": []," + std::string("\"deep\": ") + std::string(static_cast<size_t>(levels - 1), '[') +
