@@ -64,10 +64,15 @@ bool decodes_as_audio(const fs::path& path, const std::atomic<bool>* cancel) {
 std::optional<FileReading> read_file(const fs::path& path, const std::atomic<bool>* cancel) {
     try {
         auto found = read_tags_and_picture(path);
-        if (!found) return std::nullopt;
+        FileReading r;
+        // Nothing the tag reader knows (an empty or random file with an
+        // audio name): told apart in the scan's report like the rest.
+        if (!found) {
+            r.not_audio = true;
+            return r;
+        }
         const RawTags& tags = found->tags;
 
-        FileReading r;
         // An empty file, noise or a playlist with an audio name: TagLib takes
         // some of them for a WAV or AIFF container, but they are no tracks.
         if (!found->audio && !decodes_as_audio(path, cancel)) {

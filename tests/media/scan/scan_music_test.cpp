@@ -295,9 +295,14 @@ TEST_F(ScanTest, OnlyAudioBecomesATrackHoweverShortOrUntagged) {
                              "pcm_u8", (dir.path() / "eight_bit.wav").string()}));
     real.push_back("eight_bit.wav");
 
+    testing::internal::CaptureStdout();
     MusicCatalog result = scan_directory(dir.path().string());
+    const std::string printed = testing::internal::GetCapturedStdout();
     EXPECT_EQ(result.total_files, static_cast<long long>(junk.size() + real.size()));
     EXPECT_EQ(result.skipped, static_cast<long long>(junk.size()));
+    // Each skipped file says so, so a player can find why a file is missing.
+    for (const std::string& name : junk)
+        EXPECT_NE(printed.find("[Scan] " + name + ": no audio in it, skipped"), std::string::npos) << name;
     std::vector<std::string> kept;
     for (const auto& e : result.entries) kept.push_back(fs::path(e._file_path).filename().string());
     std::sort(kept.begin(), kept.end());
