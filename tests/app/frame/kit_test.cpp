@@ -26,6 +26,7 @@
 #include "core/base/paths.hpp"
 #include "core/economy/harmony.hpp"
 #include "frame_support.hpp"
+#include "support/temp_dir.hpp"
 
 using namespace tv;
 using namespace tv::ui;
@@ -180,9 +181,11 @@ TEST_F(Kit, KeyBadgeShowsMoreWithMoreSkill) {
 }
 
 TEST_F(Kit, PageBackgroundIsBgUntilThePictureExists) {
-    // The build makes the shipped page picture, which then stands behind every page.
-    if (fs::exists(fs::path(TONVELAR_PROJECT_DIR) / "assets" / "game_bg.png"))
-        GTEST_SKIP() << "the shipped page picture exists";
+    // A program folder without the shipped picture (the build makes one for
+    // the project folder); the next test's set-up puts the usual one back.
+    tvtest::TempDir program;
+    fs::create_directories(program.path() / "assets");
+    set_path_layout_for_testing(PathLayout{program.path(), false});
     BgWidget::forget_picture();
     BgWidget page;
     page.resize(80, 60);
