@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTimer>
 
 #include <memory>
@@ -12,6 +13,7 @@
 #include "app/start/progress_popup.hpp"
 #include "app/start/save_dialogs.hpp"
 #include "app/start/setup_dialog.hpp"
+#include "app/week/highscores_dialog.hpp"
 #include "app/week/planning_pages.hpp"
 #include "app/week/statistics_dialog.hpp"
 #include "app/week/week_sequence.hpp"
@@ -50,6 +52,10 @@ void GameWindow::_end_week() { week_->_end_week(); }
 
 void GameWindow::_show_stats() {
     guard("TonvelarApp._show_stats", [this] { show_stats_dialog(*this); });
+}
+
+void GameWindow::_show_highscores() {
+    guard("TonvelarApp._show_highscores", [this] { show_highscores_dialog(*this); });
 }
 
 GameWindow::~GameWindow() { music_->_stop_music(); }

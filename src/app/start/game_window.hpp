@@ -25,6 +25,7 @@ public:
     // The end of the week: the sequence of app/week.
     void _end_week() override;
     void _show_stats() override;
+    void _show_highscores() override;
     WeekSequence& week_sequence() { return *week_; }
     void _do_load(const std::filesystem::path& path);
     void _show_load_recap();

@@ -55,16 +55,6 @@ void report(const Failure& f) {
     log_tagged("Cover", f.kind + ": " + utf8::truncate(utf8::repair(f.message), 60));
 }
 
-QSslConfiguration tls_configuration() {
-    QSslConfiguration conf = QSslConfiguration::defaultConfiguration();
-    conf.setPeerVerifyMode(QSslSocket::VerifyPeer);
-    const CoverLoaderSettings& s = cover_loader_settings();
-    const fs::path ca = s.ca_file.empty() ? program_dir() / "assets" / "certs" / "cacert.pem" : s.ca_file;
-    const QList<QSslCertificate> certs = QSslCertificate::fromPath(QString::fromStdString(ca.string()));
-    if (!certs.isEmpty()) conf.setCaCertificates(certs);
-    return conf;
-}
-
 struct Fetched {
     std::optional<std::string> body;
     std::optional<Failure> failure;
@@ -78,7 +68,7 @@ Fetched fetch(const std::string& url, const std::string& token) {
     const QString first_host = current.host().toLower();
     QNetworkAccessManager nam;
     nam.setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
-    const QSslConfiguration tls = tls_configuration();
+    const QSslConfiguration tls = program_tls_configuration();
 
     for (int hop = 0; hop <= s.max_redirects; ++hop) {
         if (!current.isValid() || current.scheme().toLower() != "https" || current.host().isEmpty())
@@ -153,6 +143,16 @@ void remember(const std::string& key, const QImage& img) {
 }
 
 }  // namespace
+
+QSslConfiguration program_tls_configuration() {
+    QSslConfiguration conf = QSslConfiguration::defaultConfiguration();
+    conf.setPeerVerifyMode(QSslSocket::VerifyPeer);
+    const CoverLoaderSettings& s = cover_loader_settings();
+    const fs::path ca = s.ca_file.empty() ? program_dir() / "assets" / "certs" / "cacert.pem" : s.ca_file;
+    const QList<QSslCertificate> certs = QSslCertificate::fromPath(QString::fromStdString(ca.string()));
+    if (!certs.isEmpty()) conf.setCaCertificates(certs);
+    return conf;
+}
 
 CoverLoaderSettings& cover_loader_settings() {
     static CoverLoaderSettings settings;

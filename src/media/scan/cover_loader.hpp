@@ -6,6 +6,7 @@
 
 #include <QImage>
 #include <QSize>
+#include <QSslConfiguration>
 
 #include <cstdint>
 #include <filesystem>
@@ -30,6 +31,11 @@ struct CoverLoaderSettings {
 
 // The settings in force; tests change them before any download runs.
 CoverLoaderSettings& cover_loader_settings();
+
+// Peer verification against the CA certificates of `ca_file` (the
+// platform's trust store when they cannot be loaded). Every HTTPS request
+// the program makes uses it, so one setting decides whom it trusts.
+QSslConfiguration program_tls_configuration();
 
 // `.tonvelarwerkhof/covers` in the home folder.
 std::filesystem::path cover_cache_dir();

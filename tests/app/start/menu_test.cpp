@@ -297,10 +297,13 @@ TEST(StartMenu, ButtonsReachTheWindowAndTheDialogs) {
     StartMenu::set_editor_action([&](QWidget* p) { opened.push_back(p == menu ? "editor" : "?"); });
     int highscores = 0;
     QObject::connect(menu, &MenuScreen::sig_highscores, [&] { ++highscores; });
+    // The highscores button opens the window's modal highscores dialog.
+    auto shown = tvstart::on_modal<QDialog>([](QDialog& d) { d.reject(); });
     for (const char* key : {"menu_btn_scan_music", "menu_btn_credits", "menu_btn_editor", "menu_btn_highscores"})
         QTest::mouseClick(menu->findChild<QPushButton*>(key), Qt::LeftButton);
     EXPECT_EQ(opened, (std::vector<std::string>{"scanner", "credits", "editor"}));
     EXPECT_EQ(highscores, 1);
+    EXPECT_TRUE(*shown);
     // New game opens the setup dialog of the window.
     auto ran = tvstart::on_modal<QDialog>([](QDialog& d) { d.reject(); });
     QTest::mouseClick(menu->findChild<QPushButton*>("menu_btn_new_game"), Qt::LeftButton);

@@ -1,20 +1,13 @@
 #include <gtest/gtest.h>
 
-#include <QBuffer>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QFile>
-#include <QSslCertificate>
-#include <QSslKey>
 #include <QSslSocket>
-#include <QTcpServer>
 #include <QTimer>
 
 #include <fstream>
 #include <map>
-#include <sstream>
-#include <mutex>
 #include <thread>
 
 #include "core/base/json_io.hpp"
@@ -22,6 +15,7 @@
 #include "media/scan/cover_loader.hpp"
 #include "media/scan/cover_thumb.hpp"
 #include "media/scan/scan_fixtures.hpp"
+#include "support/local_https.hpp"
 #include "support/temp_dir.hpp"
 
 using namespace tv;
@@ -41,139 +35,22 @@ QCoreApplication& app() {
 
 std::string png_of(int w, int h) { return scanfx::picture_bytes(w, h, "PNG"); }
 
-struct Seen {
-    std::string path;
-    std::map<std::string, std::string> headers;  // lower-case names
-};
-
-// A tiny HTTPS server on 127.0.0.1 with a certificate from a throwaway CA. It
-// lives on the test's thread and is served while the loader waits in its
-// event loop (or while the test spins one).
-class LocalHttps : public QTcpServer {
-public:
-    LocalHttps(const QSslCertificate& cert, const QSslKey& key) : cert_(cert), key_(key) {
-        listen(QHostAddress::LocalHost, 0);
-    }
-    std::string base(const char* host = "127.0.0.1") const {
-        return std::string("https://") + host + ":" + std::to_string(serverPort());
-    }
-    std::vector<Seen> requests() {
-        std::lock_guard lock(mutex_);
-        return seen_;
-    }
-    void route(const std::string& path, int status, std::string body, std::string extra_headers = "") {
-        routes_[path] = {status, std::move(body), std::move(extra_headers)};
-    }
-
-protected:
-    void incomingConnection(qintptr fd) override {
-        auto* sock = new QSslSocket(this);
-        if (!sock->setSocketDescriptor(fd)) {
-            delete sock;
-            return;
-        }
-        sock->setLocalCertificate(cert_);
-        sock->setPrivateKey(key_);
-        auto buffer = std::make_shared<QByteArray>();
-        connect(sock, &QSslSocket::readyRead, sock, [this, sock, buffer] {
-            buffer->append(sock->readAll());
-            const qsizetype end = buffer->indexOf("\r\n\r\n");
-            if (end < 0) return;
-            answer(sock, buffer->left(end).toStdString());
-            buffer->clear();
-        });
-        connect(sock, &QSslSocket::disconnected, sock, &QObject::deleteLater);
-        connect(sock, &QSslSocket::errorOccurred, sock, [sock](QAbstractSocket::SocketError) { sock->deleteLater(); });
-        sock->startServerEncryption();
-    }
-
-private:
-    struct Route {
-        int status;
-        std::string body;
-        std::string headers;
-    };
-
-    void answer(QSslSocket* sock, const std::string& head) {
-        Seen s;
-        std::istringstream in(head);
-        std::string line;
-        std::getline(in, line);
-        {
-            std::istringstream rl(line);
-            std::string method;
-            rl >> method >> s.path;
-        }
-        while (std::getline(in, line)) {
-            if (!line.empty() && line.back() == '\r') line.pop_back();
-            const size_t colon = line.find(':');
-            if (colon == std::string::npos) continue;
-            std::string name = line.substr(0, colon);
-            for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-            std::string value = line.substr(colon + 1);
-            value.erase(0, value.find_first_not_of(' '));
-            s.headers[name] = value;
-        }
-        {
-            std::lock_guard lock(mutex_);
-            seen_.push_back(s);
-        }
-        std::string path = s.path.substr(0, s.path.find('?'));
-        Route r{404, "not found", ""};
-        if (auto it = routes_.find(path); it != routes_.end()) r = it->second;
-        std::string reason = r.status == 200 ? "OK" : r.status == 302 ? "Found" : r.status == 403 ? "Forbidden" : "Not Found";
-        std::string out = "HTTP/1.1 " + std::to_string(r.status) + " " + reason + "\r\n" +
-                          "Content-Length: " + std::to_string(r.body.size()) + "\r\nConnection: close\r\n" +
-                          r.headers + "\r\n";
-        sock->write(out.data(), static_cast<qint64>(out.size()));
-        sock->write(r.body.data(), static_cast<qint64>(r.body.size()));
-        sock->disconnectFromHost();
-    }
-
-    QSslCertificate cert_;
-    QSslKey key_;
-    std::map<std::string, Route> routes_;
-    std::mutex mutex_;
-    std::vector<Seen> seen_;
-};
-
 class CoverCache : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        pki_ = new tvtest::TempDir;
-        const fs::path d = pki_->path();
-        auto p = [&](const char* f) { return (d / f).string(); };
-        {
-            std::ofstream ext(d / "ext.cnf");
-            ext << "subjectAltName=IP:127.0.0.1,DNS:localhost\nbasicConstraints=CA:FALSE\n"
-                   "keyUsage=digitalSignature,keyEncipherment\nextendedKeyUsage=serverAuth\n";
-        }
-        ok_ = scanfx::run({"openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", p("ca.key"), "-out",
-                           p("ca.pem"), "-days", "2", "-subj", "/CN=Tonvelar Throwaway Test CA"}) &&
-              scanfx::run({"openssl", "req", "-newkey", "rsa:2048", "-nodes", "-keyout", p("server.key"), "-out",
-                           p("server.csr"), "-subj", "/CN=127.0.0.1"}) &&
-              scanfx::run({"openssl", "x509", "-req", "-in", p("server.csr"), "-CA", p("ca.pem"), "-CAkey",
-                           p("ca.key"), "-CAcreateserial", "-out", p("server.pem"), "-days", "2", "-extfile",
-                           p("ext.cnf")});
-    }
+    static void SetUpTestSuite() { pki_ = new tvtest::ThrowawayPki; }
     static void TearDownTestSuite() {
         delete pki_;
         pki_ = nullptr;
     }
 
     void SetUp() override {
-        if (!ok_) GTEST_SKIP() << "openssl could not make the test certificates";
+        if (!pki_->ok()) GTEST_SKIP() << "openssl could not make the test certificates";
         app();  // before anything of the TLS backend, which hooks into the application
         if (!QSslSocket::supportsSsl()) GTEST_SKIP() << "no TLS backend";
         clear_cover_memory_cache_for_testing();
         saved_ = cover_loader_settings();
-        cover_loader_settings().ca_file = pki_->path() / "ca.pem";
-        QFile cf(QString::fromStdString((pki_->path() / "server.pem").string()));
-        QFile kf(QString::fromStdString((pki_->path() / "server.key").string()));
-        ASSERT_TRUE(cf.open(QIODevice::ReadOnly));
-        ASSERT_TRUE(kf.open(QIODevice::ReadOnly));
-        server_ = std::make_unique<LocalHttps>(QSslCertificate(cf.readAll(), QSsl::Pem),
-                                               QSslKey(kf.readAll(), QSsl::Rsa, QSsl::Pem));
+        cover_loader_settings().ca_file = pki_->ca_file();
+        server_ = std::make_unique<tvtest::LocalHttps>(*pki_);
         ASSERT_TRUE(server_->isListening());
         server_->route("/cover.png", 200, png_of(120, 90));
     }
@@ -184,10 +61,9 @@ protected:
 
     std::string url(const std::string& path, const char* host = "127.0.0.1") { return server_->base(host) + path; }
 
-    static inline tvtest::TempDir* pki_ = nullptr;
-    static inline bool ok_ = false;
+    static inline tvtest::ThrowawayPki* pki_ = nullptr;
     CoverLoaderSettings saved_;
-    std::unique_ptr<LocalHttps> server_;
+    std::unique_ptr<tvtest::LocalHttps> server_;
 };
 
 }  // namespace

@@ -1,0 +1,546 @@
+#include "app/week/highscores_dialog.hpp"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFontMetrics>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <stdexcept>
+
+#include "app/frame/crash_guard.hpp"
+#include "app/frame/kit.hpp"
+#include "app/frame/main_window.hpp"
+#include "app/frame/scale.hpp"
+#include "app/frame/scroll_widget.hpp"
+#include "app/frame/theme.hpp"
+#include "app/week/highscore_client.hpp"
+#include "core/base/console.hpp"
+#include "core/base/format.hpp"
+#include "core/base/lang.hpp"
+#include "core/base/numbers.hpp"
+#include "core/base/utf8.hpp"
+#include "core/base/version.hpp"
+#include "core/game/game_state.hpp"
+#include "core/game/highscores.hpp"
+
+namespace tv::ui {
+
+namespace {
+
+const QString GOLD = "#FFD700";
+const QString SILVER = "#C0C0C0";
+const QString BRONZE = "#CD7F32";
+
+QString tx(const std::string& key) { return q(t(key)); }
+QString tx(const std::string& key, const TParams& params) { return q(t(key, params)); }
+
+// A label's text and colour changed in place, keeping the make_label look.
+void recolour(QLabel* l, const QString& text, const QString& color, int size, bool bold = false) {
+    l->setText(text);
+    l->setStyleSheet(QString("color: %1; font-size: %2px; font-weight: %3; font-family: \"Courier New\";"
+                             " background: transparent;")
+                         .arg(color)
+                         .arg(sc(size))
+                         .arg(bold ? "bold" : "normal"));
+}
+
+QLabel* cell(const QString& text, const QString& color, int size, bool bold, int width) {
+    QLabel* l = make_label(text, color, size, bold, false);
+    l->setFixedWidth(width);
+    return l;
+}
+
+const Player* first_player(const TonvelarApp& app) {
+    if (!app.gs || app.gs->players.empty()) return nullptr;
+    return &app.gs->players.front();
+}
+
+bool game_running(const TonvelarApp& app) { return first_player(app) && app.gs->phase == "playing"; }
+
+double number_or(const Json& e, const char* key, double fallback) {
+    auto it = e.find(key);
+    return it != e.end() && it->is_number() ? it->get<double>() : fallback;
+}
+
+QString text_or_ask(const Json& e, const char* key) {
+    auto it = e.find(key);
+    return it != e.end() && it->is_string() ? q(it->get<std::string>()) : QStringLiteral("?");
+}
+
+// Empties a layout of the area that is filled anew.
+void clear_layout(QLayout* lay) {
+    while (QLayoutItem* item = lay->takeAt(0)) {
+        if (QWidget* w = item->widget()) {
+            w->hide();
+            w->deleteLater();
+        }
+        delete item;
+    }
+}
+
+// The check box's text, wrapped, and ticking the box when clicked like the
+// box's own text would.
+class BoxText : public QLabel {
+public:
+    BoxText(const QString& text, QCheckBox* box) : QLabel(text), box_(box) {
+        setWordWrap(true);
+        setCursor(Qt::PointingHandCursor);
+    }
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* e) override {
+        QLabel::mouseReleaseEvent(e);
+        guard("ConsentDialog.box_text", [this] {
+            if (box_) box_->toggle();
+        });
+    }
+
+private:
+    QPointer<QCheckBox> box_;
+};
+
+// Column widths of the local list; the header and the rows share them so
+// the captions stand over their values.
+constexpr int W_RANK = 30, W_NAME = 160, W_SCORE = 80, W_FANS = 80, W_REP = 50, W_GIGS = 50, W_DATE = 110;
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+
+HighscoresDialog::HighscoresDialog(TonvelarApp& app, QWidget* parent) : QDialog(parent), app_(&app) {
+    const ThemePalette& c = pal();
+    setObjectName("highscores_dialog");
+    setWindowTitle(tx("HIGHSCORES"));
+    setFixedSize(680, 560);
+    setStyleSheet(QString("QDialog{background:%1;}").arg(c.BG2));
+    auto* lay = new QVBoxLayout(this);
+    lay->setContentsMargins(20, 16, 20, 16);
+    lay->setSpacing(10);
+
+    auto* head = new QHBoxLayout;
+    head->addWidget(make_label(tx("🏆  HIGHSCORES"), c.YELLOW, 16, true, false));
+    head->addStretch(1);
+    head->addWidget(make_label(tx("top20_all_time"), c.GRAY3, 12, false, false));
+    lay->addLayout(head);
+    lay->addWidget(make_sep(c.YELLOW));
+
+    entries_ = load_highscores()["entries"];
+    build_local(lay, entries_);
+
+    auto* close = new QPushButton(btn_text(tx("stats_close")));
+    close->setObjectName("hs_close");
+    close->setStyleSheet(btn_style());
+    connect(close, &QPushButton::clicked, this, &QDialog::accept);
+
+    try {
+        client_ = new HighscoreClient(this);
+        lay->addWidget(make_sep());
+        build_global_area(lay);
+        lay->addWidget(make_sep());
+
+        auto* row = new QHBoxLayout;
+        if (has_consent()) {
+            upload_btn_ = new QPushButton(btn_text(tx("score_upload_now")));
+            upload_btn_->setObjectName("hs_upload");
+            upload_btn_->setStyleSheet(btn_style("#001A14", c.CYAN, "#00261D", c.CYAN, true));
+            // Wide enough for each of its texts, so none is cut as it changes.
+            QFont bold(c.FONT_FAMILY);
+            bold.setPixelSize(sc(13));
+            bold.setBold(true);
+            const QFontMetrics fm(bold);
+            int widest = 0;
+            for (const QString& text : {tx("score_upload_now"), tx("btn_retry"), tx("⏳ Hochladen..."), tx("✓ Hochgeladen!")})
+                widest = std::max(widest, fm.horizontalAdvance(text));
+            upload_btn_->setMinimumWidth(widest + 2 * 14 + 16);
+            connect(upload_btn_, &QPushButton::clicked, this, guarded("HighscoresDialog.upload", [this] { _upload(); }));
+            row->addWidget(upload_btn_);
+            auto* lines = new QVBoxLayout;
+            lines->setSpacing(2);
+            lines->addWidget(make_label(tx("consent_given"), c.GREEN, 10));
+            status_ = make_label(tx("click_upload"), c.GREEN, 10, false, true);
+            status_->setObjectName("hs_status");
+            lines->addWidget(status_);
+            row->addLayout(lines, 1);
+        } else {
+            auto* join = new QPushButton(btn_text(tx("highscore_global")));
+            join->setObjectName("hs_join");
+            join->setStyleSheet(btn_style("#0A1A00", c.GREEN, "#102600", c.GREEN, true));
+            connect(join, &QPushButton::clicked, this, guarded("HighscoresDialog.join", [this] {
+                        consent_requested_ = true;
+                        accept();
+                    }));
+            row->addWidget(join);
+            row->addStretch(1);
+        }
+        row->addWidget(close);
+        lay->addLayout(row);
+    } catch (const std::exception& e) {
+        log_tagged("Highscore", e.what());
+        lay->addWidget(close, 0, Qt::AlignRight);
+    }
+}
+
+HighscoresDialog::~HighscoresDialog() {
+    // The client's callbacks reach into this dialog; it goes first.
+    delete client_;
+}
+
+void HighscoresDialog::build_local(QVBoxLayout* lay, const Json& entries) {
+    const ThemePalette& c = pal();
+    if (entries.empty()) {
+        QLabel* none = make_label(tx("Noch keine Einträge.\nSpiele eine Runde und beende sie um eingetragen zu werden."),
+                                  c.GRAY3, 13);
+        none->setObjectName("hs_local_empty");
+        lay->addWidget(none);
+        lay->addStretch(3);
+        return;
+    }
+    auto* bar = new QFrame;
+    bar->setObjectName("hs_local_header");
+    bar->setStyleSheet(QString("QFrame#hs_local_header{background:%1;border-radius:3px;}").arg(c.PANEL2));
+    auto* bl = new QHBoxLayout(bar);
+    bl->setContentsMargins(8, 4, 8, 4);
+    bl->setSpacing(6);
+    const std::pair<const char*, int> captions[] = {{"#", W_RANK},   {"NAME", W_NAME}, {"SCORE", W_SCORE},
+                                                    {"FANS", W_FANS}, {"RUF", W_REP},   {"GIGS", W_GIGS},
+                                                    {"DATUM", W_DATE}};
+    for (const auto& [key, width] : captions)
+        bl->addWidget(cell(std::string_view(key) == "#" ? QStringLiteral("#") : tx(key), c.GRAY2, 11, true, width));
+    bl->addStretch(1);
+    lay->addWidget(bar);
+
+    auto* list = new ScrollWidget;
+    list->setObjectName("hs_local_list");
+    list->column()->setSpacing(3);
+    const std::size_t n = std::min(entries.size(), HIGHSCORE_ENTRIES);
+    for (std::size_t i = 0; i < n; ++i) {
+        const Json& e = entries[i];
+        const bool podium = i < 3;
+        const QString rank_colour = i == 0 ? GOLD : i == 1 ? SILVER : i == 2 ? BRONZE : c.GRAY3;
+        auto* row = new QFrame;
+        row->setObjectName(QString("hs_local_row_%1").arg(i + 1));
+        row->setStyleSheet(QString("QFrame#%1{background:%2;border:1px solid %3;border-radius:3px;}")
+                               .arg(row->objectName(), podium ? "#1A1500" : c.PANEL, podium ? rank_colour : c.BORDER));
+        auto* rl = new QHBoxLayout(row);
+        rl->setContentsMargins(8, 3, 8, 3);
+        rl->setSpacing(6);
+        rl->addWidget(cell("#" + QString::number(i + 1), rank_colour, 12, true, W_RANK));
+        rl->addWidget(cell(text_or_ask(e, "name"), c.WHITE, 12, podium, W_NAME));
+        rl->addWidget(cell(q(group_thousands(static_cast<double>(trunc_toward_zero(number_or(e, "score", 0))), 0)),
+                           c.YELLOW, 12, true, W_SCORE));
+        rl->addWidget(cell(q(fans_short(number_or(e, "fans", 0))), c.ORANGE, 11, false, W_FANS));
+        rl->addWidget(cell(QString::number(trunc_toward_zero(number_or(e, "rep", 0))), c.CYAN, 11, false, W_REP));
+        rl->addWidget(cell(QString::number(trunc_toward_zero(number_or(e, "gigs", 0))), c.GREEN, 11, false, W_GIGS));
+        rl->addWidget(cell(text_or_ask(e, "date"), c.GRAY3, 11, false, W_DATE));
+        rl->addStretch(1);
+        list->add(row);
+    }
+    lay->addWidget(list, 3);
+}
+
+void HighscoresDialog::build_global_area(QVBoxLayout* lay) {
+    auto* area = new QWidget;
+    area->setObjectName("hs_global");
+    global_lay_ = new QVBoxLayout(area);
+    global_lay_->setContentsMargins(0, 0, 0, 0);
+    global_lay_->setSpacing(4);
+    lay->addWidget(area, 2);
+
+    // Consent first: without it not even the list is asked for.
+    if (!has_consent() || !highscore_api_url()) {
+        show_offline();
+        return;
+    }
+    QLabel* wait = make_label(tx("connecting"), pal().GRAY3, 11);
+    wait->setObjectName("hs_global_wait");
+    global_lay_->addWidget(wait);
+    global_lay_->addStretch(1);
+    wait_ = new QTimer(this);
+    wait_->setSingleShot(true);
+    connect(wait_, &QTimer::timeout, this, guarded("HighscoresDialog.list_wait", [this] {
+                // Too slow: the list is dropped, whatever it brings later.
+                client_->cancel_scores();
+                show_offline();
+            }));
+    wait_->start(highscore_client_settings().dialog_list_wait_ms);
+    client_->get_scores(10, [this](std::vector<GlobalScoreRow> rows) {
+        if (global_settled_) return;
+        wait_->stop();
+        if (rows.empty()) show_offline();
+        else fill_global(rows);
+    });
+}
+
+void HighscoresDialog::show_offline() {
+    if (global_settled_) return;
+    global_settled_ = true;
+    clear_layout(global_lay_);
+    QLabel* off = make_label(tx("Globale Scores nicht verfuegbar (offline)."), pal().GRAY3, 11);
+    off->setObjectName("hs_global_offline");
+    global_lay_->addWidget(off);
+    global_lay_->addStretch(1);
+}
+
+void HighscoresDialog::fill_global(const std::vector<GlobalScoreRow>& rows) {
+    if (global_settled_) return;
+    global_settled_ = true;
+    const ThemePalette& c = pal();
+    clear_layout(global_lay_);
+    QLabel* heading = make_label(tx("GLOBALER HIGHSCORE (Top 10 – ") + highscore_service_host() + ")", c.CYAN, 12, true);
+    heading->setObjectName("hs_global_heading");
+    global_lay_->addWidget(heading);
+    auto* list = new ScrollWidget;
+    list->setObjectName("hs_global_list");
+    list->column()->setSpacing(2);
+    for (std::size_t i = 0; i < std::min<std::size_t>(rows.size(), 10); ++i) {
+        const GlobalScoreRow& r = rows[i];
+        const bool podium = i < 3;
+        auto* row = new QFrame;
+        row->setObjectName(QString("hs_global_row_%1").arg(i + 1));
+        row->setStyleSheet(QString("QFrame#%1{background:%2;border:none;border-left:3px solid %3;}")
+                               .arg(row->objectName(), c.PANEL2, podium ? GOLD : c.CYAN));
+        auto* rl = new QHBoxLayout(row);
+        rl->setContentsMargins(8, 2, 8, 2);
+        rl->setSpacing(10);
+        rl->addWidget(make_label("#" + QString::number(i + 1), podium ? GOLD : c.GRAY3, 11, true, false));
+        QLabel* name = make_label(q(global_row_name(r)), c.WHITE, 11, podium, false);
+        name->setObjectName("name");
+        rl->addWidget(name, 1);
+        QLabel* fans = make_label(r.fans ? q(fans_short(*r.fans)) : QStringLiteral("?"), c.GREEN, 11, false, false);
+        fans->setObjectName("fans");
+        rl->addWidget(fans);
+        QLabel* rep = make_label(tx("Ruf ") + q(reputation_text(r.reputation)), c.CYAN, 10, false, false);
+        rep->setObjectName("rep");
+        rl->addWidget(rep);
+        QLabel* stage = make_label(q(stage_name_clamped(r.stage)), c.GRAY3, 10, false, false);
+        stage->setObjectName("stage");
+        rl->addWidget(stage);
+        list->add(row);
+    }
+    global_lay_->addWidget(list, 1);
+}
+
+void HighscoresDialog::_upload() {
+    if (!upload_btn_ || !status_) return;
+    const ThemePalette& c = pal();
+    // The running career when it beats the best local entry, else that entry.
+    std::optional<HighscoreSubmission> s;
+    const Player* p = app_ ? first_player(*app_) : nullptr;
+    const double best = entries_.empty() ? 0 : number_or(entries_[0], "score", 0);
+    if (p && p->weeks_played > 0 && (entries_.empty() || static_cast<double>(_calc_score(*p)) > best))
+        s = submission_from_player(*p, VERSION);
+    else if (!entries_.empty())
+        s = submission_from_entry(entries_[0], VERSION, t("Spieler"));
+    if (!s) {
+        recolour(status_, tx("no_scores_yet"), c.RED, 10);
+        return;
+    }
+    upload_btn_->setEnabled(false);
+    upload_btn_->setText(btn_text(tx("⏳ Hochladen...")));
+    recolour(status_, tx("connecting"), c.YELLOW, 10);
+    repaint();
+    log_tagged("Highscore", "Starte Upload: " + submission_body(*s));
+    client_->submit(*s, UploadKind::dialog, [this](UploadResult r) { upload_finished(r); });
+}
+
+void HighscoresDialog::upload_finished(const UploadResult& r) {
+    const ThemePalette& c = pal();
+    const QString rank = tx("msg_rank_worldwide", {{"rank", r.rank}});
+    if (r.success) {
+        upload_btn_->setText(btn_text(tx("✓ Hochgeladen!")));
+        upload_btn_->setEnabled(false);
+        recolour(status_, rank + tx(" Auf ") + highscore_service_host() + tx("/highscore ansehen."), c.GREEN, 10);
+        if (app_) app_->set_msg(rank, c.GREEN);
+    } else {
+        upload_btn_->setText(btn_text(tx("btn_retry")));
+        upload_btn_->setEnabled(true);
+        recolour(status_, tx("error_msg", {{"msg", r.message.toStdString()}}), c.RED, 10);
+        if (app_) app_->set_msg(tx("upload_failed", {{"msg", r.message.toStdString()}}), c.RED);
+    }
+}
+
+// ---------------------------------------------------------------------------
+
+ConsentDialog::ConsentDialog(TonvelarApp& app, QWidget* parent) : QDialog(parent), app_(&app) {
+    const ThemePalette& c = pal();
+    const QString host = highscore_service_host();
+    setObjectName("consent_dialog");
+    setWindowTitle(tx("Datenschutz & Highscore"));
+    setFixedSize(560, 520);
+    setStyleSheet(QString("QDialog{background:%1;}").arg(c.BG2));
+    auto* lay = new QVBoxLayout(this);
+    lay->setContentsMargins(20, 20, 20, 20);
+    lay->setSpacing(10);
+
+    lay->addWidget(make_label(tx("GLOBALER HIGHSCORE – DATENSCHUTZ"), c.ORANGE, 15, true));
+    lay->addWidget(make_sep(c.ORANGE));
+    lay->addWidget(make_label(tx("Um am globalen Highscore auf ") + host +
+                                  tx(" teilzunehmen, werden folgende Daten einmalig an unseren Server uebertragen:"),
+                              c.GRAY3, 11));
+
+    auto* box = new QFrame;
+    box->setObjectName("consent_data_box");
+    box->setStyleSheet(
+        QString("QFrame#consent_data_box{background:%1;border:1px solid %2;border-radius:4px;}").arg(c.PANEL2, c.BORDER));
+    auto* bl = new QVBoxLayout(box);
+    bl->setContentsMargins(10, 8, 10, 8);
+    bl->setSpacing(2);
+    bl->addWidget(make_label(tx("setup_data_transfer"), c.CYAN, 11, true));
+    for (const char* line : {"Spielername (selbst gewaehlt, kein Echtname noetig)", "Karriere-Stage (0-4)", "Anzahl Fans",
+                             "Ruf-Wert (0-100)", "Kontostand in Spielgeld (kein echtes Geld)", "Anzahl gespielte Wochen",
+                             "Spiel-Version"})
+        bl->addWidget(make_label("  *  " + tx(line), c.WHITE, 11));
+    lay->addWidget(box);
+
+    lay->addWidget(make_label(tx("NICHT uebertragen: echte Namen, E-Mail, Spielstaende, Die IP-Adresse wird gehasht "
+                                 "gespeichert (nicht lesbar)."),
+                              c.GRAY3, 10));
+    lay->addWidget(make_label(tx("Die Daten werden auf ") + host + tx(" oeffentlich angezeigt."), c.GRAY3, 10));
+    lay->addWidget(make_sep());
+    lay->addWidget(make_label(tx("setup_name_label"), c.ORANGE, 12, true));
+
+    name_ = new QLineEdit;
+    name_->setObjectName("consent_name");
+    name_->setPlaceholderText(tx("Name fuer die Highscore-Liste (max. 40 Zeichen)..."));
+    name_->setStyleSheet(QString("QLineEdit{background:%1;color:%2;border:1px solid %3;border-radius:3px;padding:5px;"
+                                 "font-family:\"Courier New\";font-size:%4px;}")
+                             .arg(c.PANEL, c.WHITE, c.BORDER)
+                             .arg(sc(12)));
+    if (game_running(app)) name_->setText(q(utf8::truncate(first_player(app)->name, HIGHSCORE_NAME_MAX)));
+    // Qt's own limit counts UTF-16 units, so a name of emoji would be cut
+    // short; the service counts code points.
+    connect(name_, &QLineEdit::textEdited, this, guarded("ConsentDialog.name", [this](const QString& text) {
+                const std::string cut = utf8::truncate(text.toStdString(), HIGHSCORE_NAME_MAX);
+                if (cut.size() != static_cast<std::size_t>(text.toUtf8().size())) {
+                    const int pos = name_->cursorPosition();
+                    name_->setText(q(cut));
+                    name_->setCursorPosition(std::min(pos, static_cast<int>(name_->text().size())));
+                }
+            }));
+    lay->addWidget(name_);
+
+    box_ = new QCheckBox;
+    box_->setObjectName("consent_box");
+    box_->setStyleSheet(QString("QCheckBox{color:%1;font-family:\"Courier New\";font-size:%2px;}"
+                                "QCheckBox::indicator{width:16px;height:16px;border:1px solid %3;background:%4;}"
+                                "QCheckBox::indicator:checked{background:%5;border-color:%5;}")
+                            .arg(c.WHITE)
+                            .arg(sc(11))
+                            .arg(c.BORDER, c.PANEL, c.GREEN));
+    // A check box does not wrap its text: the label beside it does.
+    auto* box_row = new QHBoxLayout;
+    box_row->addWidget(box_, 0, Qt::AlignTop);
+    auto* box_text = new BoxText(tx("Ich habe die Datenschutzhinweise gelesen und stimme der Uebertragung der oben "
+                                    "genannten Daten zu."),
+                                 box_);
+    box_text->setObjectName("consent_box_text");
+    box_text->setStyleSheet(QString("color: %1; font-size: %2px; font-family: \"Courier New\"; background: transparent;")
+                                .arg(c.WHITE)
+                                .arg(sc(11)));
+    box_row->addWidget(box_text, 1);
+    lay->addLayout(box_row);
+
+    lay->addStretch(1);
+    feedback_ = make_label({}, c.RED, 11);
+    feedback_->setObjectName("consent_feedback");
+    lay->addWidget(feedback_);
+
+    auto* buttons = new QHBoxLayout;
+    auto* decline = new QPushButton(btn_text(tx("btn_decline_short")));
+    decline->setObjectName("consent_decline");
+    decline->setStyleSheet(btn_style());
+    connect(decline, &QPushButton::clicked, this, guarded("ConsentDialog.decline", [this] { _decline(); }));
+    auto* agree = new QPushButton(btn_text(tx("consent_upload")));
+    agree->setObjectName("consent_submit");
+    agree->setStyleSheet(btn_style("#0A1A00", c.GREEN, "#102600", c.GREEN, true));
+    connect(agree, &QPushButton::clicked, this, guarded("ConsentDialog.submit", [this] { _submit(); }));
+    buttons->addWidget(decline);
+    buttons->addStretch(1);
+    buttons->addWidget(agree);
+    lay->addLayout(buttons);
+}
+
+void ConsentDialog::refuse(const QString& text) {
+    // The footer is hidden behind the start menu, so the dialog says it too.
+    recolour(feedback_, text, pal().RED, 11);
+    if (app_) app_->set_msg(text, pal().RED);
+}
+
+void ConsentDialog::_submit() {
+    if (!box_->isChecked()) return refuse(tx("setup_consent_error"));
+    const std::string name = utf8::strip(name_->text().toStdString());
+    if (utf8::length(name) < 2) return refuse(tx("name_too_short"));
+    save_highscore_consent(true);
+    accept();
+    if (!app_) return;
+    const ThemePalette& c = pal();
+    if (!game_running(*app_)) {
+        app_->set_msg(tx("no_active_game"), c.GRAY3);
+        return;
+    }
+    // Built now, from the game as it stands; the player keeps its own name.
+    const HighscoreSubmission s = submission_from_player(*first_player(*app_), VERSION, name);
+    // The window keeps the upload: this dialog is gone before it answers.
+    auto* client = new HighscoreClient(app_.data());
+    QPointer<TonvelarApp> app = app_;
+    const QString shown = q(s.player_name);
+    client->submit(s, UploadKind::consent, [client, app, shown](UploadResult r) {
+        client->deleteLater();
+        if (!app) return;
+        const ThemePalette& c = pal();
+        if (r.success)
+            app->set_msg(tx("Score hochgeladen als '") + shown + "'! " + tx("msg_rank_worldwide", {{"rank", r.rank}}),
+                         c.GREEN);
+        else
+            app->set_msg(tx("upload_failed", {{"msg", r.message.toStdString()}}), c.RED);
+    });
+}
+
+void ConsentDialog::_decline() {
+    save_highscore_consent(false);
+    reject();
+}
+
+// ---------------------------------------------------------------------------
+
+void show_highscores_dialog(TonvelarApp& app) {
+    if (game_running(app)) {
+        try {
+            save_highscore(*first_player(app), *app.gs, "laufend");
+        } catch (const std::exception& e) {
+            log_tagged("Highscore", e.what());
+        }
+    }
+    bool wants_consent = false;
+    {
+        HighscoresDialog d(app, &app);
+        app.raise();
+        app.activateWindow();
+        d.raise();
+        d.activateWindow();
+        d.exec();
+        wants_consent = d.consent_requested();
+    }
+    if (!wants_consent) return;
+    QPointer<TonvelarApp> alive(&app);
+    QTimer::singleShot(100, &app, guarded("TonvelarApp._consent_dialog", [alive] {
+                           if (alive) _consent_dialog(*alive);
+                       }));
+}
+
+bool _consent_dialog(TonvelarApp& app, QWidget* parent_dlg) {
+    ConsentDialog d(app, parent_dlg ? parent_dlg : &app);
+    app.raise();
+    app.activateWindow();
+    d.raise();
+    d.activateWindow();
+    return d.exec() == QDialog::Accepted;
+}
+
+}  // namespace tv::ui
