@@ -2,8 +2,10 @@
 
 #include <QCursor>
 #include <QFrame>
+#include <QHash>
 #include <QLabel>
 #include <QPushButton>
+#include <QTextDocument>
 
 #include "app/frame/crash_guard.hpp"
 #include "app/frame/scale.hpp"
@@ -16,6 +18,81 @@ namespace tv::ui {
 
 namespace {
 QString or_default(const QString& c, const QString& fallback) { return c.isEmpty() ? fallback : c; }
+
+// Pages are rebuilt on every switch and show mostly the same texts again, and
+// a label is measured many times while its page is styled and laid out. Text
+// with colour emoji is dear to measure (the glyphs are decoded again for every
+// measurement), so the sizes are remembered by everything they depend on and
+// shared by all labels of the kit.
+class MeasuredLabel final : public QLabel {
+public:
+    using QLabel::QLabel;
+
+    QSize sizeHint() const override { return hints().first; }
+    QSize minimumSizeHint() const override { return hints().second; }
+    int heightForWidth(int w) const override {
+        if (!cacheable()) return QLabel::heightForWidth(w);
+        const Key k = key(w);
+        auto& cache = height_cache();
+        if (auto it = cache.constFind(k); it != cache.constEnd()) return *it;
+        const int h = QLabel::heightForWidth(w);
+        if (cache.size() > kMaxEntries) cache.clear();
+        cache.insert(k, h);
+        return h;
+    }
+
+private:
+    static constexpr qsizetype kMaxEntries = 20000;
+
+    struct Key {
+        QString text;
+        QFont font;
+        int width, min_w, max_w, margin, indent, frame, align, format;
+        QMargins contents;
+        bool wrap, rtl;
+        bool operator==(const Key& o) const {
+            return width == o.width && min_w == o.min_w && max_w == o.max_w && margin == o.margin &&
+                   indent == o.indent && frame == o.frame && align == o.align && format == o.format &&
+                   contents == o.contents && wrap == o.wrap && rtl == o.rtl && text == o.text && font == o.font;
+        }
+        friend size_t qHash(const Key& k, size_t seed = 0) {
+            return qHashMulti(seed, k.text, k.font, k.width, k.min_w, k.max_w, k.wrap);
+        }
+    };
+    using Hints = std::pair<QSize, QSize>;
+
+    static QHash<Key, int>& height_cache() {
+        static QHash<Key, int> c;
+        return c;
+    }
+    static QHash<Key, Hints>& hint_cache() {
+        static QHash<Key, Hints> c;
+        return c;
+    }
+
+    // Plain text only: pictures and rich text take Qt's own way.
+    bool cacheable() const {
+        return pixmap().isNull() && (textFormat() == Qt::PlainText || !Qt::mightBeRichText(text()));
+    }
+
+    Key key(int w) const {
+        ensurePolished();  // the style sheet sets the font
+        return Key{text(), font(), w, minimumWidth(), maximumWidth(), margin(), indent(), frameWidth(),
+                   int(alignment()), int(textFormat()), contentsMargins(), wordWrap(),
+                   layoutDirection() == Qt::RightToLeft};
+    }
+
+    Hints hints() const {
+        if (!cacheable()) return {QLabel::sizeHint(), QLabel::minimumSizeHint()};
+        const Key k = key(-1);
+        auto& cache = hint_cache();
+        if (auto it = cache.constFind(k); it != cache.constEnd()) return *it;
+        const Hints h{QLabel::sizeHint(), QLabel::minimumSizeHint()};
+        if (cache.size() > kMaxEntries) cache.clear();
+        cache.insert(k, h);
+        return h;
+    }
+};
 
 void connect_click(QPushButton* b, std::function<void()> callback) {
     if (!callback) return;
@@ -30,7 +107,7 @@ QString btn_text(const QString& text) {
 }
 
 QLabel* make_label(const QString& text, const QString& color, int size, bool bold, bool wrap) {
-    auto* l = new QLabel(text);
+    auto* l = new MeasuredLabel(text);
     l->setStyleSheet(QString("color: %1; font-size: %2px; font-weight: %3; font-family: \"Courier New\";"
                              " background: transparent;")
                          .arg(or_default(color, pal().WHITE))
@@ -51,14 +128,14 @@ QFrame* make_sep(const QString& color, bool vertical) {
 }
 
 QLabel* section_label(const QString& text, const QString& color) {
-    auto* l = new QLabel(text);
+    auto* l = new MeasuredLabel(text);
     l->setStyleSheet(QString("color: %1; font-size: 13px; font-family: \"%2\"; background: transparent;")
                          .arg(or_default(color, pal().GRAY2), pal().FONT_FAMILY));
     return l;
 }
 
 QLabel* value_label(const QString& text, const QString& color, bool bold) {
-    auto* l = new QLabel(text);
+    auto* l = new MeasuredLabel(text);
     l->setStyleSheet(QString("color: %1; font-size: 13px; font-weight: %2; font-family: \"%3\";"
                              " background: transparent;")
                          .arg(or_default(color, pal().WHITE), bold ? QStringLiteral("bold") : QStringLiteral("normal"),

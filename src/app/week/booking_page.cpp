@@ -62,7 +62,8 @@ QString money(double v) { return q(fmt_money(v)); }
 
 }  // namespace
 
-BookingTab::BookingTab(Player& p, GameState& gs, TonvelarApp& app) : p_(p), gs_(gs), app_(app) {
+BookingTab::BookingTab(Player& p, GameState& gs, TonvelarApp& app, QWidget* parent)
+    : BgWidget(parent), p_(p), gs_(gs), app_(app) {
     setObjectName("booking_tab");
     const ThemePalette& c = pal();
     auto* lay = new QVBoxLayout(this);
@@ -141,6 +142,9 @@ BookingTab::BookingTab(Player& p, GameState& gs, TonvelarApp& app) : p_(p), gs_(
             card->setStyleSheet(QString("QFrame#%1{background:%2;border-left:4px solid %3;}")
                                     .arg(card->objectName(), covered ? "#0A1A0A" : "#1A0A0A",
                                          covered ? c.GREEN : c.RED));
+            // In the list before it is filled: a filled card moved in would
+            // have everything inside styled a second time.
+            col->addWidget(card);
             auto* row = new QHBoxLayout(card);
             row->setContentsMargins(10, 6, 10, 6);
             row->addWidget(covered ? make_label("✓  " + q(o.venue_name), c.GREEN, 13)
@@ -163,7 +167,6 @@ BookingTab::BookingTab(Player& p, GameState& gs, TonvelarApp& app) : p_(p), gs_(
                         }));
                 row->addWidget(b);
             }
-            col->addWidget(card);
         }
         col->addWidget(make_sep());
     }
@@ -187,6 +190,7 @@ BookingTab::BookingTab(Player& p, GameState& gs, TonvelarApp& app) : p_(p), gs_(
             card->setObjectName(QString("offer_%1").arg(i));
             card->setStyleSheet(QString("QFrame#%1{background:%2;border:1px solid %3;border-radius:4px;}")
                                     .arg(card->objectName(), c.PANEL, c.BORDER));
+            col->addWidget(card);
             auto* row = new QHBoxLayout(card);
             row->setContentsMargins(12, 10, 12, 10);
             auto* left = new QVBoxLayout;
@@ -240,7 +244,6 @@ BookingTab::BookingTab(Player& p, GameState& gs, TonvelarApp& app) : p_(p), gs_(
                     }));
             right->addWidget(dec);
             row->addLayout(right);
-            col->addWidget(card);
         }
     }
     col->addStretch();
@@ -299,6 +302,8 @@ void BookingTab::quick_travel(int index) {
     app_.switch_tab("booking");
 }
 
-BgWidget* make_booking_tab(Player& p, GameState& gs, TonvelarApp& app) { return new BookingTab(p, gs, app); }
+BgWidget* make_booking_tab(Player& p, GameState& gs, TonvelarApp& app) {
+    return new BookingTab(p, gs, app, page_home(app));
+}
 
 }  // namespace tv::ui

@@ -17,7 +17,7 @@ class TonvelarApp;
 class BookingTab : public BgWidget {
     Q_OBJECT
 public:
-    BookingTab(Player& p, GameState& gs, TonvelarApp& app);
+    BookingTab(Player& p, GameState& gs, TonvelarApp& app, QWidget* parent = nullptr);
 
     void accept_offer(int index);
     void decline_offer(int index);

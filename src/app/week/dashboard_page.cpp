@@ -241,26 +241,29 @@ void DashboardTab::_play_video(const QString& path) {
     video_->setAspectRatioMode(Qt::KeepAspectRatioByExpanding);
     room_->parentWidget()->layout()->addWidget(video_);
     video_->show();
-    player_ = new QMediaPlayer(this);
-    auto* audio = new QAudioOutput(player_);
-    audio->setVolume(0.0);
-    player_->setAudioOutput(audio);
-    player_->setVideoOutput(video_);
     room_kind_ = "video";
-    connect(player_, &QMediaPlayer::mediaStatusChanged, this,
-            guarded("DashboardTab._on_media_status", [this](QMediaPlayer::MediaStatus st) {
-                if (st == QMediaPlayer::EndOfMedia) {
-                    player_->setPosition(0);
-                    player_->play();
-                }
-            }));
-    connect(player_, &QMediaPlayer::errorOccurred, this,
-            guarded("DashboardTab._on_media_error", [this](QMediaPlayer::Error, const QString& msg) {
-                std::fprintf(stderr, "[VIDEO] Fehler beim Laden: %s\n", qPrintable(msg));
-                room_kind_ = "placeholder";
-                _show_image(_placeholder_venue(*p_, ROOM_W, ROOM_H));
-            }));
-    QTimer::singleShot(150, player_, guarded("DashboardTab._play_video", [this, path] {
+    // The player comes into being when playback starts: making one is dear,
+    // and a page left within its first moments never needs it.
+    QTimer::singleShot(150, this, guarded("DashboardTab._play_video", [this, path] {
+                           player_ = new QMediaPlayer(this);
+                           auto* audio = new QAudioOutput(player_);
+                           audio->setVolume(0.0);
+                           player_->setAudioOutput(audio);
+                           player_->setVideoOutput(video_);
+                           connect(player_, &QMediaPlayer::mediaStatusChanged, this,
+                                   guarded("DashboardTab._on_media_status", [this](QMediaPlayer::MediaStatus st) {
+                                       if (st == QMediaPlayer::EndOfMedia) {
+                                           player_->setPosition(0);
+                                           player_->play();
+                                       }
+                                   }));
+                           connect(player_, &QMediaPlayer::errorOccurred, this,
+                                   guarded("DashboardTab._on_media_error",
+                                           [this](QMediaPlayer::Error, const QString& msg) {
+                                               std::fprintf(stderr, "[VIDEO] Fehler beim Laden: %s\n", qPrintable(msg));
+                                               room_kind_ = "placeholder";
+                                               _show_image(_placeholder_venue(*p_, ROOM_W, ROOM_H));
+                                           }));
                            player_->setSource(QUrl::fromLocalFile(path));
                            player_->play();
                        }));
@@ -295,7 +298,7 @@ void DashboardTab::_fill_visual(const Player& p) {
     }
 }
 
-DashboardTab::DashboardTab(Player& p, GameState& gs, TonvelarApp& /*app*/) : p_(&p) {
+DashboardTab::DashboardTab(Player& p, GameState& gs, TonvelarApp& /*app*/, QWidget* parent) : BgWidget(parent), p_(&p) {
     setObjectName("dashboard_tab");
     const ThemePalette& c = pal();
     auto* lay = new QVBoxLayout(this);
@@ -520,6 +523,8 @@ DashboardTab::DashboardTab(Player& p, GameState& gs, TonvelarApp& /*app*/) : p_(
     lay->addLayout(bottom, 1);
 }
 
-BgWidget* make_dashboard_tab(Player& p, GameState& gs, TonvelarApp& app) { return new DashboardTab(p, gs, app); }
+BgWidget* make_dashboard_tab(Player& p, GameState& gs, TonvelarApp& app) {
+    return new DashboardTab(p, gs, app, page_home(app));
+}
 
 }  // namespace tv::ui

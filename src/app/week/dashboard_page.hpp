@@ -23,13 +23,14 @@ class TonvelarApp;
 class DashboardTab : public BgWidget {
     Q_OBJECT
 public:
-    DashboardTab(Player& p, GameState& gs, TonvelarApp& app);
+    DashboardTab(Player& p, GameState& gs, TonvelarApp& app, QWidget* parent = nullptr);
 
     static int _studio_level(const Player& p);
     static QPixmap _placeholder_studio(const Player& p, int W, int H);
     static QPixmap _placeholder_venue(const Player& p, int W, int H);
 
     QLabel* room_label() const { return room_; }
+    // None until playback starts, 150 ms after the room shows the video.
     QMediaPlayer* media_player() const { return player_; }
     // What the room shows: "video", "picture" or "placeholder".
     QString room_kind() const { return room_kind_; }

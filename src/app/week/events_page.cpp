@@ -58,7 +58,7 @@ void book(Player& p, GameState& gs, TonvelarApp& app, const EventFormat& f, QCom
 
 BgWidget* make_events_tab(Player& p, GameState& gs, TonvelarApp& app) {
     const ThemePalette& c = pal();
-    auto* page = new BgWidget;
+    auto* page = new BgWidget(page_home(app));
     page->setObjectName("events_tab");
     auto* lay = new QVBoxLayout(page);
     lay->setContentsMargins(12, 12, 12, 12);

@@ -1,9 +1,14 @@
 #include "app/week/planning_pages.hpp"
 
+#include <QStackedWidget>
+
 #include "app/frame/bg_widget.hpp"
+#include "app/frame/main_window.hpp"
 #include "app/frame/tab_factory.hpp"
 
 namespace tv::ui {
+
+QWidget* page_home(TonvelarApp& app) { return app.stack; }
 
 void register_planning_pages() {
     register_tab_builder("dashboard", [](Player& p, GameState& gs, TonvelarApp& app) -> QWidget* {

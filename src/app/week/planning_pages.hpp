@@ -9,6 +9,8 @@
 
 #include "core/base/lang.hpp"
 
+class QWidget;
+
 namespace tv {
 struct Player;
 class GameState;
@@ -27,6 +29,11 @@ inline QString tq(const std::string& key) { return QString::fromStdString(t(key)
 inline QString tq(const std::string& key, const TParams& params) {
     return QString::fromStdString(t(key, params));
 }
+
+// Where the builders below put a new page: the window's page stack, which
+// adopts it next. A page styled where it will be shown is styled once; one
+// built loose is styled again, with all its widgets, when it is adopted.
+QWidget* page_home(TonvelarApp& app);
 
 BgWidget* make_booking_tab(Player& p, GameState& gs, TonvelarApp& app);
 BgWidget* make_dashboard_tab(Player& p, GameState& gs, TonvelarApp& app);

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -48,7 +49,8 @@ QFrame* panel(const QString& name) {
 
 }  // namespace
 
-SetPlanerTab::SetPlanerTab(Player& p, GameState& /*gs*/, TonvelarApp& app) : p_(p), app_(app) {
+SetPlanerTab::SetPlanerTab(Player& p, GameState& /*gs*/, TonvelarApp& app, QWidget* parent)
+    : BgWidget(parent), p_(p), app_(app) {
     setObjectName("set_tab");
     const ThemePalette& c = pal();
     auto* lay = new QVBoxLayout(this);
@@ -75,15 +77,19 @@ SetPlanerTab::SetPlanerTab(Player& p, GameState& /*gs*/, TonvelarApp& app) : p_(
     sel->addWidget(combo, 1);
     lay->addLayout(sel);
 
+    // Each box hangs in the page before it is filled, so nothing inside is
+    // styled a second time when its box moves in.
     auto* panels = new QHBoxLayout;
+    lay->addLayout(panels, 1);
     auto* left = panel("set_panel");
+    panels->addWidget(left, 1);
     auto* ll = new QVBoxLayout(left);
     set_head_ = make_label("", c.CYAN, 13, true);
     ll->addWidget(set_head_);
     expected_ = make_label("", c.GRAY3, 10);
     ll->addWidget(expected_);
     ll->addWidget(make_sep(c.CYAN));
-    set_list_ = new ScrollWidget;
+    set_list_ = new ScrollWidget(left);
     ll->addWidget(set_list_, 1);
     score_ = make_label("", c.GREEN, 11, true);
     score_->setObjectName("set_score");
@@ -103,9 +109,9 @@ SetPlanerTab::SetPlanerTab(Player& p, GameState& /*gs*/, TonvelarApp& app) : p_(
     btns->addWidget(save_b);
     btns->addWidget(clear_b);
     ll->addLayout(btns);
-    panels->addWidget(left, 1);
 
     auto* right = panel("library_panel");
+    panels->addWidget(right, 1);
     auto* rl = new QVBoxLayout(right);
     rl->addWidget(make_label(tq("library_title"), c.ORANGE, 13, true));
     search_ = new QLineEdit;
@@ -130,13 +136,14 @@ SetPlanerTab::SetPlanerTab(Player& p, GameState& /*gs*/, TonvelarApp& app) : p_(
     }
     frow->addStretch();
     rl->addLayout(frow);
-    lib_list_ = new ScrollWidget;
+    lib_list_ = new ScrollWidget(right);
+    auto fill = guarded("SetPlanerTab.library_scroll", [this] { _fill_library_view(); });
+    connect(lib_list_->verticalScrollBar(), &QScrollBar::valueChanged, this, fill);
+    connect(lib_list_->verticalScrollBar(), &QScrollBar::rangeChanged, this, fill);
     rl->addWidget(lib_list_, 1);
     count_ = make_label("", c.GRAY3, 10);
     count_->setObjectName("lib_count");
     rl->addWidget(count_);
-    panels->addWidget(right, 1);
-    lay->addLayout(panels, 1);
     lay->addWidget(make_label(tq("set_legend"), c.GRAY3, 10));
 
     choose_booking(0);
@@ -192,9 +199,13 @@ void SetPlanerTab::clear() {
 
 namespace {
 
-QWidget* value_column(const Json& t, const Player& p) {
+// The card builders below make every widget inside a card that already
+// hangs in its list: a widget is styled again, with all it holds, each time
+// it or a box around it moves into another parent, and a card that is
+// filled first and placed after would style its contents twice.
+QWidget* value_column(const Json& t, const Player& p, QWidget* card) {
     const ThemePalette& c = pal();
-    auto* w = new QWidget;
+    auto* w = new QWidget(card);
     w->setFixedWidth(90);
     auto* v = new QVBoxLayout(w);
     v->setContentsMargins(0, 0, 0, 0);
@@ -214,9 +225,10 @@ QWidget* value_column(const Json& t, const Player& p) {
     return w;
 }
 
-QWidget* names(const Json& t, QWidget* extra = nullptr) {
+// The artist above the title; marks after the title go into `title_row`.
+QWidget* names(const Json& t, QWidget* card, QHBoxLayout** title_row = nullptr) {
     const ThemePalette& c = pal();
-    auto* w = new QWidget;
+    auto* w = new QWidget(card);
     auto* v = new QVBoxLayout(w);
     v->setContentsMargins(0, 0, 0, 0);
     v->setSpacing(0);
@@ -224,11 +236,11 @@ QWidget* names(const Json& t, QWidget* extra = nullptr) {
     artist->setFixedHeight(15);
     v->addWidget(artist);
     auto* row = new QHBoxLayout;
+    v->addLayout(row);
     auto* title = new MarqueeLabel(field(t, "title"), c.WHITE, pal().FONT_FAMILY, sc(11), true);
     title->setFixedHeight(17);
     row->addWidget(title, 1);
-    if (extra) row->addWidget(extra);
-    v->addLayout(row);
+    if (title_row) *title_row = row;
     return w;
 }
 
@@ -256,19 +268,19 @@ void SetPlanerTab::_refresh_set() {
         card->setObjectName(QString("set_card_%1").arg(i));
         card->setStyleSheet(QString("QFrame#%1{background:%2;border-left:3px solid %3;}")
                                 .arg(card->objectName(), c.PANEL2, fits ? c.GREEN : c.RED));
+        set_list_->add(card);
         auto* row = new QHBoxLayout(card);
         row->setContentsMargins(6, 3, 6, 3);
         auto* pos = make_label(QString("%1.").arg(i + 1), c.GRAY3, 12, true, false);
         pos->setFixedWidth(22);
         row->addWidget(pos);
-        row->addWidget(names(t), 1);
-        row->addWidget(value_column(t, p_));
+        row->addWidget(names(t, card), 1);
+        row->addWidget(value_column(t, p_, card));
         auto* x = dark_btn("✕", [this, i] { remove_track(i); });
         x->setObjectName(QString("set_remove_%1").arg(i));
         x->setFixedWidth(28);
         x->setStyleSheet(x->styleSheet() + "QPushButton{padding:2px;}");
         row->addWidget(x);
-        set_list_->add(card);
     }
     const SetScore s = calc_set_score(set_, b.venue_id);
     const QString col = s.score >= 0.7 ? c.GREEN : s.score >= 0.5 ? c.YELLOW : c.RED;
@@ -285,31 +297,52 @@ void SetPlanerTab::_refresh_library(const QString& query) {
     const ThemePalette& c = pal();
     shown_ = collection_for_set(p_.music_library, set_, query.toStdString(), style_, profile_);
     lib_list_->clear();
+    lib_rest_ = nullptr;
+    lib_built_ = 0;
     count_->setText(QString("%1 ").arg(shown_.size()) + tq("lib_tracks_in_lib"));
     if (shown_.empty()) {
         lib_list_->add(make_label(tq("library_no_tracks"), c.GRAY3, 12));
         return;
     }
-    // A big collection is laid out in batches after the page shows, so the
-    // page itself stays quick; a newer refresh drops the batches still due.
-    const unsigned gen = ++lib_generation_;
-    _add_library_cards(0, gen);
+    lib_rest_ = new QWidget;
+    lib_rest_->setObjectName("lib_rest");
+    lib_list_->add(lib_rest_);
+    _add_library_cards(LIBRARY_CHUNK);
 }
 
-void SetPlanerTab::_add_library_cards(size_t from, unsigned gen) {
-    if (gen != lib_generation_) return;
+void SetPlanerTab::_fill_library_view() {
+    if (!lib_rest_ || lib_built_ >= shown_.size() || lib_filling_) return;
+    // Where the blank starts, from the cards before it: the layout may not
+    // have placed it yet.
+    const int rest_top = int(lib_built_) * (lib_card_height_ + lib_list_->column()->spacing());
+    const int view_bottom = lib_list_->verticalScrollBar()->value() + lib_list_->viewport()->height();
+    if (rest_top > view_bottom + lib_card_height_) return;
+    lib_filling_ = true;
+    _add_library_cards(LIBRARY_CHUNK);
+    lib_filling_ = false;
+    // Once the new cards are laid out, the blank may still be in view (the
+    // list was dragged to its end): look again.
+    QTimer::singleShot(0, this, guarded("SetPlanerTab.library_fill", [this] { _fill_library_view(); }));
+}
+
+void SetPlanerTab::_add_library_cards(size_t count) {
     const ThemePalette& c = pal();
-    const size_t until = std::min(shown_.size(), from + LIBRARY_BATCH);
-    for (size_t i = from; i < until; ++i) {
+    QVBoxLayout* column = lib_list_->column();
+    const size_t until = std::min(shown_.size(), lib_built_ + count);
+    for (size_t i = lib_built_; i < until; ++i) {
         const Json& t = shown_[i];
         const bool fits = track_fits_venue(t, profile_);
         auto* card = new QFrame;
         card->setObjectName(QString("lib_card_%1").arg(i));
         card->setStyleSheet(QString("QFrame#%1{background:%2;border-left:3px solid %3;}")
                                 .arg(card->objectName(), c.PANEL2, fits ? "#1A3A1A" : "#3A1A1A"));
+        column->insertWidget(column->indexOf(lib_rest_), card);
         auto* row = new QHBoxLayout(card);
         row->setContentsMargins(6, 3, 6, 3);
-        QWidget* badges = new QWidget;
+        QHBoxLayout* title_row = nullptr;
+        QWidget* text = names(t, card, &title_row);
+        auto* badges = new QWidget(text);
+        title_row->addWidget(badges);
         auto* bl = new QHBoxLayout(badges);
         bl->setContentsMargins(0, 0, 0, 0);
         const std::string type = t.is_object() ? t.value("track_type", std::string()) : std::string();
@@ -325,21 +358,24 @@ void SetPlanerTab::_add_library_cards(size_t from, unsigned gen) {
             bl->addWidget(s);
         }
         if (fits) bl->addWidget(make_label("✓", c.GREEN, 9, false, false));
-        row->addWidget(names(t, badges), 1);
-        row->addWidget(value_column(t, p_));
+        row->addWidget(text, 1);
+        row->addWidget(value_column(t, p_, card));
         const Json copy = t;
         auto* add = dark_btn("+ SET", [this, copy] { add_track(copy); });
         add->setObjectName(QString("lib_add_%1").arg(i));
         add->setFixedWidth(62);
         row->addWidget(add);
-        lib_list_->add(card);
+        if (lib_card_height_ == 0) lib_card_height_ = card->sizeHint().height();
     }
-    if (until < shown_.size())
-        QTimer::singleShot(0, this, guarded("SetPlanerTab.library_batch", [this, until, gen] {
-                               _add_library_cards(until, gen);
-                           }));
+    lib_built_ = until;
+    // The blank keeps the scroll bar as long as the whole list would make it.
+    const int rest = int(shown_.size() - lib_built_);
+    lib_rest_->setFixedHeight(rest == 0 ? 0 : rest * lib_card_height_ + (rest - 1) * column->spacing());
+    lib_rest_->setVisible(rest > 0);
 }
 
-BgWidget* make_set_tab(Player& p, GameState& gs, TonvelarApp& app) { return new SetPlanerTab(p, gs, app); }
+BgWidget* make_set_tab(Player& p, GameState& gs, TonvelarApp& app) {
+    return new SetPlanerTab(p, gs, app, page_home(app));
+}
 
 }  // namespace tv::ui

@@ -28,7 +28,7 @@ class ScrollWidget;
 class SetPlanerTab : public BgWidget {
     Q_OBJECT
 public:
-    SetPlanerTab(Player& p, GameState& gs, TonvelarApp& app);
+    SetPlanerTab(Player& p, GameState& gs, TonvelarApp& app, QWidget* parent = nullptr);
 
     const std::vector<Json>& current_set() const { return set_; }
     const std::vector<Json>& shown_collection() const { return shown_; }
@@ -43,9 +43,16 @@ public:
 private:
     void _refresh_set();
     void _refresh_library(const QString& q);
-    void _add_library_cards(size_t from, unsigned gen);
-    static constexpr size_t LIBRARY_BATCH = 6;
-    unsigned lib_generation_ = 0;
+    // The collection is built a screenful at a time: the cards below the
+    // view wait in `lib_rest_`, a blank of their height, until the list is
+    // scrolled near them.
+    void _add_library_cards(size_t count);
+    void _fill_library_view();
+    static constexpr size_t LIBRARY_CHUNK = 12;
+    size_t lib_built_ = 0;
+    int lib_card_height_ = 0;
+    bool lib_filling_ = false;
+    QWidget* lib_rest_ = nullptr;
 
     Player& p_;
     TonvelarApp& app_;

@@ -144,6 +144,14 @@ void lines(QPainter& g, const Frame& fr, const std::vector<double>& xs, const st
     }
 }
 
+// The checked button of a group, as the chart tabs and the navigation show
+// it: its own background and text colour over a 3 px line in that colour.
+// The line carries the look where the colours match the plain button's, as
+// the range buttons' do in the built-in theme.
+QString checked_look(const QString& background, const QString& color) {
+    return QString("QPushButton:checked{background:%1;color:%2;border-bottom:3px solid %2;}").arg(background, color);
+}
+
 }  // namespace
 
 QImage render_stats_chart(const GameState& gs, const Player& p, int chart, int range, QSize size) {
@@ -320,8 +328,7 @@ StatsDialog::StatsDialog(const GameState& gs, const Player& p, QWidget* parent) 
         b->setCheckable(true);
         b->setChecked(i == 0);
         b->setFixedHeight(30);
-        b->setStyleSheet(btn_style() + QString("QPushButton:checked{background:#14142A;color:%1;border-bottom:3px solid %1;}")
-                                           .arg(tabs[i].second));
+        b->setStyleSheet(btn_style() + checked_look("#14142A", tabs[i].second));
         charts->addButton(b, int(i));
         connect(b, &QPushButton::clicked, this, guarded("StatsDialog.chart", [this, i] { choose_chart(int(i)); }));
         row->addWidget(b);
@@ -335,7 +342,7 @@ StatsDialog::StatsDialog(const GameState& gs, const Player& p, QWidget* parent) 
         b->setCheckable(true);
         b->setChecked(weeks == 26);
         b->setFixedHeight(28);
-        b->setStyleSheet(btn_style() + QString("QPushButton:checked{background:%1;color:%2;}").arg(c.PANEL2, c.WHITE));
+        b->setStyleSheet(btn_style() + checked_look(c.PANEL2, c.WHITE));
         ranges->addButton(b);
         const int w = weeks;
         connect(b, &QPushButton::clicked, this, guarded("StatsDialog.range", [this, w] { choose_range(w); }));

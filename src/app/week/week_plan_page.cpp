@@ -57,7 +57,7 @@ const std::array<const char*, 6>& PlanTab::activity_keys() {
 
 bool PlanTab::burned_out() const { return p_.is_burned_out || p_.burnout_risk >= 100; }
 
-PlanTab::PlanTab(Player& p, GameState& gs, TonvelarApp& /*app*/) : p_(p) {
+PlanTab::PlanTab(Player& p, GameState& gs, TonvelarApp& /*app*/, QWidget* parent) : BgWidget(parent), p_(p) {
     setObjectName("plan_tab");
     const ThemePalette& c = pal();
     auto* lay = new QVBoxLayout(this);
@@ -228,6 +228,8 @@ void PlanTab::_refresh() {
                                 .arg(bold ? "bold" : "normal"));
 }
 
-BgWidget* make_plan_tab(Player& p, GameState& gs, TonvelarApp& app) { return new PlanTab(p, gs, app); }
+BgWidget* make_plan_tab(Player& p, GameState& gs, TonvelarApp& app) {
+    return new PlanTab(p, gs, app, page_home(app));
+}
 
 }  // namespace tv::ui

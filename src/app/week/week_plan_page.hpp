@@ -25,7 +25,7 @@ class TonvelarApp;
 class PlanTab : public BgWidget {
     Q_OBJECT
 public:
-    PlanTab(Player& p, GameState& gs, TonvelarApp& app);
+    PlanTab(Player& p, GameState& gs, TonvelarApp& app, QWidget* parent = nullptr);
 
     static const std::array<const char*, 6>& activity_keys();
     QSlider* slider(int i) const { return sliders_[size_t(i)]; }

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "../frame/frame_support.hpp"
+#include "support/temp_dir.hpp"
 #include "app/frame/main_window.hpp"
 #include "app/frame/theme.hpp"
 #include "app/week/booking_page.hpp"
@@ -33,6 +34,13 @@
 #include "core/growth/plan_templates.hpp"
 #include "core/growth/travel.hpp"
 #include "core/player/player.hpp"
+#include "core/base/json_io.hpp"
+#include "core/base/paths.hpp"
+#include <QStackedWidget>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QPointer>
+#include <filesystem>
 
 using namespace tv;
 using namespace tv::ui;
@@ -297,6 +305,55 @@ TEST(Dashboard, RebuildsAndKeys) {
     }
 }
 
+namespace {
+// A program folder whose assets hold venue videos, for as long as it lives.
+// The shipped files are linked in, so pages find their texts and pictures;
+// the videos need not decode, the page starts its player all the same.
+struct VenueVideos {
+    tvtest::TempDir dir;
+    VenueVideos() {
+        namespace fs = std::filesystem;
+        const fs::path assets = dir.path() / "assets";
+        fs::create_directories(assets);
+        for (const auto& entry : fs::directory_iterator(tvtest::project_dir() / "assets"))
+            fs::create_symlink(entry.path(), assets / entry.path().filename());
+        fs::create_symlink(tvtest::project_dir() / "userdata", dir.path() / "userdata");
+        for (int s = 0; s < 5; ++s) write_file_atomic(assets / ("venue_" + std::to_string(s) + ".mp4"), "not a video");
+        set_path_layout_for_testing(PathLayout{dir.path(), false});
+    }
+    ~VenueVideos() { set_path_layout_for_testing(PathLayout{tvtest::project_dir(), false}); }
+};
+}  // namespace
+
+// The player of a page goes with its page: a hundred rebuilds, each with
+// the venue video, leave the last page's player and no other. Every tenth
+// page is kept until its video starts; the others are left at once, as a
+// player clicking through does.
+TEST(Dashboard, HundredRebuildsLeaveOneMediaPlayer) {
+    Game g;
+    VenueVideos videos;
+    g.p().booking_offers = {offer("a", g.gs().current_week + 1, true)};
+    // Watched by guarded pointers: a player cuts its own connections as it
+    // goes, so it would never report its end.
+    std::vector<QPointer<QMediaPlayer>> players;
+    for (int i = 0; i < 100; ++i) {
+        g.w->switch_tab("dashboard");
+        auto* d = qobject_cast<DashboardTab*>(g.w->stack->currentWidget());
+        ASSERT_TRUE(d) << i;
+        ASSERT_EQ(d->room_kind(), "video") << i;
+        tvtest::flush_deletes();
+        if (i % 10 == 9) {
+            QTest::qWait(200);
+            ASSERT_TRUE(d->media_player()) << i;
+            players.emplace_back(d->media_player());
+        }
+    }
+    const auto alive = std::count_if(players.begin(), players.end(), [](const auto& mp) { return !mp.isNull(); });
+    EXPECT_EQ(alive, 1);
+    EXPECT_FALSE(players.back().isNull());
+    EXPECT_EQ(g.w->findChildren<QMediaPlayer*>().size(), 1);
+}
+
 TEST(SetPlanner, SaveAFiveRecordSetByClicking) {
     Game g;
     Player& p = g.p();
@@ -337,6 +394,41 @@ TEST(SetPlanner, SaveAFiveRecordSetByClicking) {
     EXPECT_EQ(get_set_for_booking(p, "g1").size(), 5u);
     QTest::mouseClick(tab->findChild<QPushButton*>("set_clear"), Qt::LeftButton);
     EXPECT_TRUE(get_set_for_booking(p, "g1").empty());
+}
+
+// A long collection is built as it is scrolled; the scroll bar shows the
+// whole list from the start, and the last record can be reached and added.
+TEST(SetPlanner, LongCollectionFillsAsItIsScrolled) {
+    Game g;
+    Player& p = g.p();
+    p.booking_offers = {offer("g1", g.gs().current_week + 1, true)};
+    p.music_library.clear();
+    for (int i = 0; i < 80; ++i)
+        p.music_library.push_back(Json{{"title", "T" + std::to_string(i)}, {"artist", "A"}, {"style", "House"},
+                                       {"hype", 0.5}, {"bpm", 124}});
+    g.w->switch_tab("set");
+    tvtest::flush_deletes();
+    QTest::qWait(20);
+    auto* tab = g.w->findChild<SetPlanerTab*>("set_tab");
+    ASSERT_TRUE(tab);
+    QScrollBar* bar = nullptr;
+    for (auto* area : tab->findChildren<QScrollArea*>())
+        if (area->widget() && area->widget()->findChild<QFrame*>("lib_card_0")) bar = area->verticalScrollBar();
+    ASSERT_TRUE(bar);
+    EXPECT_FALSE(tab->findChild<QPushButton*>("lib_add_79"));
+    const int full = bar->maximum();
+    EXPECT_GT(full, 60 * 38);
+    for (int i = 0; i < 40 && !tab->findChild<QPushButton*>("lib_add_79"); ++i) {
+        bar->setValue(bar->maximum());
+        QTest::qWait(5);
+    }
+    auto* last = tab->findChild<QPushButton*>("lib_add_79");
+    ASSERT_TRUE(last);
+    EXPECT_NEAR(bar->maximum(), full, 45);  // the blank had the height of the cards
+    const Json record = tab->shown_collection()[79];
+    QTest::mouseClick(last, Qt::LeftButton);
+    ASSERT_EQ(tab->current_set().size(), 1u);
+    EXPECT_EQ(tab->current_set()[0], record);
 }
 
 TEST(SetPlanner, ThreeRecordsScoreLowAndWarn) {
@@ -450,12 +542,26 @@ TEST(Screens, PlanningPages) {
     p.planned_events = {played};
     const QString dir = TONVELAR_SCREENSHOT_DIR;
     QDir().mkpath(dir);
-    for (const char* id : {"dashboard", "booking", "plan", "set", "events"}) {
+    auto shoot = [&](const char* id, const QString& name) {
         g.w->switch_tab(id);
         tvtest::flush_deletes();
         QTest::qWait(30);
-        EXPECT_TRUE(g.w->grab().save(dir + "/" + id + ".png")) << id;
+        EXPECT_TRUE(g.w->grab().save(dir + "/" + name + ".png")) << id;
+    };
+    for (const char* lang : {"de", "en"}) {
+        load_language(lang);
+        for (const char* id : {"dashboard", "booking", "plan", "set", "events"})
+            shoot(id, QString("%1_%2").arg(lang, id));
     }
+    // A collection longer than the list: the scroll bar as a player sees it.
+    const auto shelf = p.music_library;
+    for (int i = 8; i < 120; ++i)
+        p.music_library.push_back(Json{{"title", "Record " + std::to_string(i)}, {"artist", "Artist"},
+                                       {"style", i % 2 ? "Techno" : "House"}, {"hype", 0.01 * (i % 90)},
+                                       {"bpm", 124 + i % 8}, {"key", "8A"}});
+    shoot("set", "de_set_long");
+    p.music_library = shelf;
+    load_language("de");
     // The studio placeholder at every level, and the venue at stage 4.
     p.booking_offers.clear();
     p.prod_equipment = {"x"};
@@ -516,6 +622,48 @@ TEST(StatsDialog, ChartsRangesAndNoData) {
     d.grab().save(QString(TONVELAR_SCREENSHOT_DIR) + "/stats_dialog.png");
     d.choose_chart(1);
     d.grab().save(QString(TONVELAR_SCREENSHOT_DIR) + "/stats_income.png");
+}
+
+// The dialog for a look by eye, in both languages.
+TEST(Screens, StatsDialog) {
+    Game g;
+    fill_history(g.gs(), 40);
+    for (const char* lang : {"de", "en"}) {
+        load_language(lang);
+        StatsDialog d(g.gs(), g.p(), g.w.get());
+        d.resize(760, 620);
+        d.show();
+        d.choose_range(12);
+        d.findChild<QPushButton*>("range_12")->setChecked(true);
+        d.choose_chart(3);
+        d.findChild<QPushButton*>("chart_3")->setChecked(true);
+        tvtest::flush_deletes();
+        EXPECT_TRUE(d.grab().save(QString(TONVELAR_SCREENSHOT_DIR) + "/" + lang + "_stats.png"));
+    }
+    load_language("de");
+}
+
+// The chosen range is marked like the chosen chart, by a line under it in
+// its text colour, and the mark follows the click.
+TEST(StatsDialog, ChosenRangeIsMarked) {
+    Game g;
+    fill_history(g.gs(), 40);
+    StatsDialog d(g.gs(), g.p(), g.w.get());
+    d.resize(760, 620);
+    d.show();
+    tvtest::flush_deletes();
+    const QColor white(pal().WHITE);
+    auto underlined = [&](const char* name) {
+        auto* b = d.findChild<QPushButton*>(name);
+        const QImage img = b->grab().toImage();
+        return img.pixelColor(img.width() / 2, img.height() - 2) == white;
+    };
+    EXPECT_TRUE(underlined("range_26"));
+    for (const char* other : {"range_12", "range_52", "range_9999"}) EXPECT_FALSE(underlined(other)) << other;
+    QTest::mouseClick(d.findChild<QPushButton*>("range_52"), Qt::LeftButton);
+    EXPECT_TRUE(underlined("range_52"));
+    EXPECT_FALSE(underlined("range_26"));
+    EXPECT_EQ(d.range(), 52);
 }
 
 // A whole week played the way a player does it: accept an offer, pick a
