@@ -150,4 +150,9 @@ void LocalHttps::answer(QSslSocket* sock, Seen s) {
     else QTimer::singleShot(r.delay_ms, sock, send);
 }
 
+void HttpsTest::skip_without_https() {
+    if (!pki_ || !pki_->ok()) GTEST_SKIP() << "openssl could not make the test certificates";
+    if (!QSslSocket::supportsSsl()) GTEST_SKIP() << "no TLS backend";
+}
+
 }  // namespace tvtest

@@ -4,6 +4,8 @@
 // test time. It lives on the test's thread and is served while the code
 // under test waits in an event loop (or while the test spins one).
 
+#include <gtest/gtest.h>
+
 #include <QSslCertificate>
 #include <QSslKey>
 #include <QTcpServer>
@@ -81,6 +83,23 @@ private:
     std::map<std::string, Route> routes_;
     std::mutex mutex_;
     std::vector<Seen> seen_;
+};
+
+// A test suite that talks to the local server: one throwaway CA for all its
+// tests, made once (openssl takes a while).
+class HttpsTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { pki_ = new ThrowawayPki; }
+    static void TearDownTestSuite() {
+        delete pki_;
+        pki_ = nullptr;
+    }
+    // Skips the test when openssl or the TLS backend is missing; call it
+    // once the Qt application exists (the TLS backend hooks into it), then
+    // return when IsSkipped().
+    static void skip_without_https();
+
+    static inline ThrowawayPki* pki_ = nullptr;
 };
 
 }  // namespace tvtest

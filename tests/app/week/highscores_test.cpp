@@ -12,7 +12,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSslSocket>
 #include <QTest>
 
 #include "app/frame/footer_bar.hpp"
@@ -37,18 +36,12 @@ const std::string ROUTE = HIGHSCORE_ROUTE;
 
 QString tq(const std::string& key, const TParams& params = {}) { return QString::fromStdString(t(key, params)); }
 
-class Highscores : public ::testing::Test {
+class Highscores : public tvtest::HttpsTest {
 protected:
-    static void SetUpTestSuite() { pki_ = new tvtest::ThrowawayPki; }
-    static void TearDownTestSuite() {
-        delete pki_;
-        pki_ = nullptr;
-    }
-
     void SetUp() override {
         tvtest::fresh_look();  // the application before anything of the TLS backend
-        if (!pki_->ok()) GTEST_SKIP() << "openssl could not make the test certificates";
-        if (!QSslSocket::supportsSsl()) GTEST_SKIP() << "no TLS backend";
+        skip_without_https();
+        if (IsSkipped()) return;
         load_language("de");
         saved_cover_ = media::cover_loader_settings();
         saved_client_ = highscore_client_settings();
@@ -125,7 +118,6 @@ protected:
 
     QString footer() { return window().footer->msg_lbl->text(); }
 
-    static inline tvtest::ThrowawayPki* pki_ = nullptr;
     media::CoverLoaderSettings saved_cover_;
     HighscoreClientSettings saved_client_;
     std::unique_ptr<tvtest::LocalHttps> server_;

@@ -3,7 +3,6 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QSslSocket>
 #include <QTimer>
 
 #include <fstream>
@@ -35,18 +34,12 @@ QCoreApplication& app() {
 
 std::string png_of(int w, int h) { return scanfx::picture_bytes(w, h, "PNG"); }
 
-class CoverCache : public ::testing::Test {
+class CoverCache : public tvtest::HttpsTest {
 protected:
-    static void SetUpTestSuite() { pki_ = new tvtest::ThrowawayPki; }
-    static void TearDownTestSuite() {
-        delete pki_;
-        pki_ = nullptr;
-    }
-
     void SetUp() override {
-        if (!pki_->ok()) GTEST_SKIP() << "openssl could not make the test certificates";
         app();  // before anything of the TLS backend, which hooks into the application
-        if (!QSslSocket::supportsSsl()) GTEST_SKIP() << "no TLS backend";
+        skip_without_https();
+        if (IsSkipped()) return;
         clear_cover_memory_cache_for_testing();
         saved_ = cover_loader_settings();
         cover_loader_settings().ca_file = pki_->ca_file();
@@ -61,7 +54,6 @@ protected:
 
     std::string url(const std::string& path, const char* host = "127.0.0.1") { return server_->base(host) + path; }
 
-    static inline tvtest::ThrowawayPki* pki_ = nullptr;
     CoverLoaderSettings saved_;
     std::unique_ptr<tvtest::LocalHttps> server_;
 };
