@@ -16,9 +16,7 @@
 #include "app/frame/bg_widget.hpp"
 #include "app/frame/main_window.hpp"
 #include "app/frame/nav_bar.hpp"
-#include "app/frame/theme.hpp"
-#include "core/base/config_files.hpp"
-#include "core/base/paths.hpp"
+#include "app_bench.hpp"
 
 namespace {
 
@@ -70,20 +68,11 @@ BENCHMARK(BM_ThousandSwitches)->Unit(benchmark::kMillisecond)->Iterations(3);
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    // A home folder of its own: the window writes the agreement there.
-    char tmpl[] = "/tmp/tonvelar_bench_XXXXXX";
-    const std::filesystem::path home = mkdtemp(tmpl);
-    setenv("HOME", home.c_str(), 1);
-    tv::set_path_layout_for_testing(tv::PathLayout{tv::program_dir(), false});
-    tv::update_home_config(tv::Json{{"eula_accepted", true}});
+    const std::filesystem::path home = tvbench::app_home();
 
     QApplication app(argc, argv);
-    tv::ui::load_theme();
-    app.setStyleSheet(tv::ui::global_qss());
-    auto window = std::make_unique<tv::ui::TonvelarApp>();
-    window->resize(1280, 800);
-    window->show();
+    tvbench::style_app(app);
+    auto window = tvbench::shown_window();
     window->gs = std::make_unique<tv::GameState>();
     window->gs->setup_players({"BENCH"}, 3, "normal");
     window->gs->phase = "playing";
@@ -92,11 +81,5 @@ int main(int argc, char** argv) {
     settle();
     g_window = window.get();
 
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    window.reset();
-    std::error_code ec;
-    std::filesystem::remove_all(home, ec);
-    return 0;
+    return tvbench::run_benchmarks(argc, argv, window, home);
 }

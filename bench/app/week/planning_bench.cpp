@@ -19,6 +19,7 @@
 #include "app/frame/theme.hpp"
 #include "app/week/planning_pages.hpp"
 #include "app/week/statistics_dialog.hpp"
+#include "app_bench.hpp"
 #include "core/base/config_files.hpp"
 #include "core/base/paths.hpp"
 #include "core/game/game_state.hpp"
@@ -173,21 +174,13 @@ fs::path assets_with_videos(const fs::path& home) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    char tmpl[] = "/tmp/tonvelar_bench_XXXXXX";
-    const fs::path home = mkdtemp(tmpl);
-    setenv("HOME", home.c_str(), 1);
-    tv::set_path_layout_for_testing(tv::PathLayout{tv::program_dir(), false});
+    const fs::path home = tvbench::app_home();
     tv::set_path_layout_for_testing(tv::PathLayout{assets_with_videos(home), false});
-    tv::update_home_config(tv::Json{{"eula_accepted", true}});
 
     QApplication app(argc, argv);
-    tv::ui::load_theme();
-    app.setStyleSheet(tv::ui::global_qss());
+    tvbench::style_app(app);
     tv::ui::register_planning_pages();
-    auto window = std::make_unique<tv::ui::TonvelarApp>();
-    window->resize(1280, 800);
-    window->show();
+    auto window = tvbench::shown_window();
     window->gs = std::make_unique<tv::GameState>();
     window->gs->setup_players({"BENCH"}, 3, "normal");
     window->gs->phase = "playing";
@@ -198,11 +191,5 @@ int main(int argc, char** argv) {
     settle();
     g_window = window.get();
 
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    window.reset();
-    std::error_code ec;
-    fs::remove_all(home, ec);
-    return 0;
+    return tvbench::run_benchmarks(argc, argv, window, home);
 }

@@ -10,10 +10,9 @@
 #include <memory>
 
 #include "app/frame/main_window.hpp"
-#include "app/frame/theme.hpp"
 #include "app/week/week_sequence.hpp"
+#include "app_bench.hpp"
 #include "core/base/config_files.hpp"
-#include "core/base/paths.hpp"
 #include "core/base/record_fields.hpp"
 #include "core/content/venues.hpp"
 
@@ -76,30 +75,16 @@ BENCHMARK(BM_EndWeek)->Unit(benchmark::kMillisecond)->Iterations(20);
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    char tmpl[] = "/tmp/tonvelar_bench_XXXXXX";
-    const std::filesystem::path home = mkdtemp(tmpl);
-    setenv("HOME", home.c_str(), 1);
-    tv::set_path_layout_for_testing(tv::PathLayout{tv::program_dir(), false});
-    tv::update_home_config(tv::Json{{"eula_accepted", true}});
+    const std::filesystem::path home = tvbench::app_home();
 
     QApplication app(argc, argv);
-    tv::ui::load_theme();
-    app.setStyleSheet(tv::ui::global_qss());
-    auto window = std::make_unique<tv::ui::TonvelarApp>();
-    window->resize(1280, 800);
-    window->show();
+    tvbench::style_app(app);
+    auto window = tvbench::shown_window();
     g_window = window.get();
     new_game();
     window->tutorial.active = false;
     window->_start_game();
     QCoreApplication::processEvents();
 
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    window.reset();
-    std::error_code ec;
-    std::filesystem::remove_all(home, ec);
-    return 0;
+    return tvbench::run_benchmarks(argc, argv, window, home);
 }

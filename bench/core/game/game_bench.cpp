@@ -4,9 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include <fcntl.h>
 #include <malloc.h>
-#include <sys/stat.h>
 
 #include <atomic>
 #include <chrono>
@@ -15,6 +13,7 @@
 #include <filesystem>
 #include <new>
 
+#include "bench_home.hpp"
 #include "core/base/random.hpp"
 #include "core/economy/set_scoring.hpp"
 #include "core/game/booking.hpp"
@@ -58,57 +57,17 @@ void operator delete(void* p, std::size_t) noexcept { operator delete(p); }
 
 namespace {
 
-char g_home[] = "/tmp/tonvelar-game-bench-XXXXXX";  // plain storage: still there for the exit handler
-
 // A temporary home holding a 10,000-track catalogue as the scanner writes
 // it: every track with an 80 x 80 cover (a few hundred distinct ones).
 void make_home() {
     static const bool made = [] {
-        if (::mkdtemp(g_home) == nullptr) std::abort();
-        ::setenv("HOME", g_home, 1);  // never the real home
-        std::atexit([] {
-            std::error_code ec;
-            fs::remove_all(g_home, ec);
-        });
-        static const char b64[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-        std::vector<std::string> covers;
-        uint32_t s = 12345u;
-        for (int k = 0; k < 300; ++k) {
-            std::string c = "iVBORw0KGgo";
-            for (int i = 0; i < 6000; ++i) {
-                s = s * 1664525u + 1013904223u;
-                c += b64[s >> 26];
-            }
-            covers.push_back(c + "==");
-        }
-        const char* styles[] = {"Techno", "Deep House", "Minimal Techno", "Drum & Bass", "Tech House"};
-        tv::MusicCatalog cat;
-        cat.scan_dir = "/music";
-        for (int i = 0; i < 10000; ++i) {
-            tv::CatalogTrack t;
-            t.title = "Track number " + std::to_string(i);
-            t.artist = "Artist " + std::to_string(i % 300);
-            t.label = "Label " + std::to_string(i % 40);
-            t.year = std::to_string(2000 + i % 25);
-            t.style = styles[i % 5];
-            t.key = i % 3 ? "8A" : "";
-            t.genre = "Electronic";
-            t.bpm = 120 + i % 30 + 0.5;
-            t.energy = 0.6 + (i % 40) / 100.0;
-            t.hype = 0.6 + (i % 41) / 100.0;
-            t.price = 1.29;
-            t.cover_b64 = covers[static_cast<size_t>(i) % covers.size()];
-            t.id = std::to_string(10000000 + i);
-            cat.entries.push_back(std::move(t));
-        }
-        cat.total_found = cat.total_files = 10000;
-        tv::save_catalog(cat);
-        // An hour old, so the catalogue module keeps the parsed file.
-        struct timespec times[2];
-        clock_gettime(CLOCK_REALTIME, &times[0]);
-        times[0].tv_sec -= 3600;
-        times[1] = times[0];
-        utimensat(AT_FDCWD, tv::catalog_path().c_str(), times, 0);
+        tvbench::make_home("game");
+        tvbench::CatalogOptions options;
+        options.cover_seed = 12345u;
+        options.styles = {"Techno", "Deep House", "Minimal Techno", "Drum & Bass", "Tech House"};
+        options.keys = true;
+        options.price = [](int) { return 1.29; };
+        tvbench::write_catalog(options);
         return true;
     }();
     (void)made;

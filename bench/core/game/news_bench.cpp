@@ -3,32 +3,17 @@
 
 #include <benchmark/benchmark.h>
 
-#include <stdlib.h>
-
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 
+#include "bench_home.hpp"
 #include "core/base/lang.hpp"
 #include "core/game/achievements.hpp"
 #include "core/game/game_state.hpp"
 
 namespace {
 
-char g_home[] = "/tmp/tonvelar-news-bench-XXXXXX";
-
-void make_home() {
-    static const bool made = [] {
-        if (::mkdtemp(g_home) == nullptr) std::abort();
-        ::setenv("HOME", g_home, 1);  // never the real home
-        std::atexit([] {
-            std::error_code ec;
-            std::filesystem::remove_all(g_home, ec);
-        });
-        return true;
-    }();
-    (void)made;
-}
+void make_home() { tvbench::make_home("news"); }
 
 // A long career that meets none of the milestones that lie ahead: many
 // tracks, records, contacts and cities, so every test has something to read.

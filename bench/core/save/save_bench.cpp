@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 
+#include "bench_home.hpp"
 #include "core/base/random.hpp"
 #include "core/game/game_state.hpp"
 #include "core/game/stats.hpp"
@@ -24,20 +25,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-char g_home[] = "/tmp/tonvelar-save-bench-XXXXXX";  // plain storage: still there for the exit handler
-
-void make_home() {
-    static const bool made = [] {
-        if (::mkdtemp(g_home) == nullptr) std::abort();
-        ::setenv("HOME", g_home, 1);  // never the real home
-        std::atexit([] {
-            std::error_code ec;
-            fs::remove_all(g_home, ec);
-        });
-        return true;
-    }();
-    (void)made;
-}
+void make_home() { tvbench::make_home("save"); }
 
 // An 80 x 80 thumbnail as the scanner embeds it: about 6,000 characters.
 std::string cover() {

@@ -6,18 +6,14 @@
 
 #include <benchmark/benchmark.h>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <ctime>
-#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "bench_home.hpp"
 #include "core/base/random.hpp"
 #include "core/game/game_state.hpp"
 #include "core/game/release.hpp"
@@ -25,11 +21,7 @@
 #include "core/turn/end_week.hpp"
 #include "core/turn/weekly_turn.hpp"
 
-namespace fs = std::filesystem;
-
 namespace {
-
-char g_home[4096];  // plain storage: still there for the exit handler
 
 // A temporary home holding a 10,000-track catalogue as the scanner writes
 // it, every track with an 80 x 80 cover, an hour old so the parse is kept.
@@ -38,52 +30,8 @@ char g_home[4096];  // plain storage: still there for the exit handler
 // to tell the disk's waits from the turn's own work.
 void make_home() {
     static const bool made = [] {
-        const char* base = std::getenv("TURN_BENCH_DIR");
-        std::snprintf(g_home, sizeof g_home, "%s/tonvelar-turn-bench-XXXXXX", base && *base ? base : "/tmp");
-        if (::mkdtemp(g_home) == nullptr) std::abort();
-        ::setenv("HOME", g_home, 1);  // never the real home
-        std::atexit([] {
-            std::error_code ec;
-            fs::remove_all(g_home, ec);
-        });
-        static const char b64[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-        std::vector<std::string> covers;
-        uint32_t s = 4242u;
-        for (int k = 0; k < 300; ++k) {
-            std::string c = "iVBORw0KGgo";
-            for (int i = 0; i < 6000; ++i) {
-                s = s * 1664525u + 1013904223u;
-                c += b64[s >> 26];
-            }
-            covers.push_back(c + "==");
-        }
-        const char* styles[] = {"Techno",     "Deep House",     "Minimal Techno", "Hard Techno", "Tech House",
-                                "Dub Techno", "Melodic Techno", "Afro House",     "Acid Techno", "House"};
-        tv::MusicCatalog cat;
-        cat.scan_dir = "/music";
-        for (int i = 0; i < 10000; ++i) {
-            tv::CatalogTrack t;
-            t.title = "Track number " + std::to_string(i);
-            t.artist = "Artist " + std::to_string(i % 300);
-            t.label = "Label " + std::to_string(i % 40);
-            t.year = std::to_string(2000 + i % 25);
-            t.style = styles[i % 10];
-            t.genre = "Electronic";
-            t.bpm = 120 + i % 30 + 0.5;
-            t.energy = 0.6 + (i % 40) / 100.0;
-            t.hype = 0.6 + (i % 41) / 100.0;
-            t.price = i % 7 == 0 ? 0.0 : 7.99 + i % 17;
-            t.cover_b64 = covers[static_cast<size_t>(i) % covers.size()];
-            t.id = std::to_string(10000000 + i);
-            cat.entries.push_back(std::move(t));
-        }
-        cat.total_found = cat.total_files = 10000;
-        tv::save_catalog(cat);
-        struct timespec times[2];
-        clock_gettime(CLOCK_REALTIME, &times[0]);
-        times[0].tv_sec -= 3600;
-        times[1] = times[0];
-        utimensat(AT_FDCWD, tv::catalog_path().c_str(), times, 0);
+        tvbench::make_home("turn", "TURN_BENCH_DIR");
+        tvbench::write_catalog({});
         benchmark::DoNotOptimize(tv::shared_catalog());  // parsed once, before any timing
         return true;
     }();

@@ -14,6 +14,7 @@
 #include <fstream>
 #include <thread>
 
+#include "bench_home.hpp"
 #include "core/music/music_catalog.hpp"
 #include "media/scan/cover_thumb.hpp"
 #include "media/scan/music_scanner.hpp"
@@ -23,21 +24,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-char g_work_dir[] = "/tmp/tonvelar-scan-bench-XXXXXX";  // plain storage: still there for the exit handler
-
-fs::path work_dir() {
-    static const bool made = [] {
-        if (::mkdtemp(g_work_dir) == nullptr) std::abort();
-        ::setenv("HOME", g_work_dir, 1);  // the catalogue goes here, never into the real home
-        std::atexit([] {
-            std::error_code ec;
-            fs::remove_all(g_work_dir, ec);
-        });
-        return true;
-    }();
-    (void)made;
-    return g_work_dir;
-}
+// Also the home: the catalogue goes here, never into the real home.
+fs::path work_dir() { return tvbench::make_home("scan"); }
 
 // 1,000 short MP3s, each with its own title, a valid tempo tag and a cover.
 const fs::path& tagged_folder() {

@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench_home.hpp"
 #include "media/tempo/audio_decode.hpp"
 #include "media/tempo/tempo.hpp"
 #include "media/tempo/tempo_fixtures.hpp"
@@ -35,20 +36,7 @@ void BM_track_tempo_60s(benchmark::State& state) {
 }
 BENCHMARK(BM_track_tempo_60s)->Unit(benchmark::kMillisecond);
 
-char g_work_dir[] = "/tmp/tonvelar-tempo-bench-XXXXXX";  // plain storage: still there for the exit handler
-
-fs::path work_dir() {
-    static const bool made = [] {
-        if (::mkdtemp(g_work_dir) == nullptr) std::abort();
-        std::atexit([] {
-            std::error_code ec;
-            fs::remove_all(g_work_dir, ec);
-        });
-        return true;
-    }();
-    (void)made;
-    return g_work_dir;
-}
+fs::path work_dir() { return tvbench::make_work_dir("tempo"); }
 
 double seconds_since(std::chrono::steady_clock::time_point t0) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();

@@ -3,6 +3,7 @@
 #include <QPointer>
 #include <QTest>
 
+#include <string>
 #include <vector>
 
 #include "app/frame/crash_guard.hpp"
@@ -28,12 +29,17 @@ void stop_pollers() {
     pollers().clear();
 }
 
-QApplication& qapp() {
+QApplication& program_app(const char* name, QApplication* (*make)(int& argc, char** argv)) {
+    // Kept for the application's life: it holds on to argc and argv.
+    static std::string program = name;
     static int argc = 1;
-    static char name[] = "test_app_frame";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = new QApplication(argc, argv);
+    static char* argv[] = {program.data(), nullptr};
+    static QApplication* app = make(argc, argv);
     return *app;
+}
+
+QApplication& qapp() {
+    return program_app("test_app_frame", [](int& argc, char** argv) { return new QApplication(argc, argv); });
 }
 
 void fresh_look() {

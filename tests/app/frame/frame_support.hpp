@@ -14,6 +14,10 @@
 
 namespace tvtest {
 
+// The program's one application, made by `make` on first use and named
+// `name`; later calls return it whatever they pass.
+QApplication& program_app(const char* name, QApplication* (*make)(int& argc, char** argv));
+
 QApplication& qapp();
 
 // The built-in theme loaded, the snapshot retaken, scale 1.0, the

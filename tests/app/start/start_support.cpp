@@ -1,20 +1,14 @@
 #include "start_support.hpp"
 
 #include <QElapsedTimer>
-#include <QPointer>
 #include <QTest>
 
 #include <fstream>
-#include <vector>
 
-#include "app/frame/crash_guard.hpp"
 #include "app/frame/menu_screen.hpp"
-#include "app/frame/scale.hpp"
-#include "app/frame/theme.hpp"
 #include "app/start/start_menu.hpp"
 #include "app/start/startup.hpp"
 #include "core/base/config_files.hpp"
-#include "core/base/json_io.hpp"
 #include "core/base/paths.hpp"
 #include "core/save/savegame.hpp"
 #include "support/temp_dir.hpp"
@@ -24,36 +18,19 @@ namespace tvstart {
 namespace fs = std::filesystem;
 
 namespace {
-std::vector<QPointer<QTimer>>& pollers() {
-    static std::vector<QPointer<QTimer>> p;
-    return p;
-}
 std::unique_ptr<tvtest::TempDir> g_program;
 }  // namespace
 
-void track_poller(QTimer* timer) { pollers().emplace_back(timer); }
-
-void stop_pollers() {
-    for (auto& t : pollers())
-        if (t) delete t.data();
-    pollers().clear();
-}
-
+// The game's own application, whose event dispatch is the crash-log hook.
 QApplication& qapp() {
-    static int argc = 1;
-    static char name[] = "test_app_start";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = new tv::ui::GuardedApplication(argc, argv);
-    return *app;
+    return tvtest::program_app("test_app_start", [](int& argc, char** argv) -> QApplication* {
+        return new tv::ui::GuardedApplication(argc, argv);
+    });
 }
 
 void fresh_start() {
-    qapp();
-    stop_pollers();
-    tv::ui::load_theme();
-    tv::ui::retake_palette_snapshot();
-    tv::ui::set_scale(1.0);
-    qapp().setStyleSheet(tv::ui::global_qss());
+    qapp();  // the guarded one first: the frame's look would make a plain one
+    tvtest::fresh_look();
     tv::update_home_config(tv::Json{{"eula_accepted", true}, {"hide_catalog_hint", true}});
     tv::clear_save_list_cache();
     tv::ui::MenuScreen::set_factory([](QWidget* parent) -> tv::ui::MenuScreen* {
@@ -78,19 +55,6 @@ std::unique_ptr<tv::ui::GameWindow> make_window() {
     QApplication::setActiveWindow(w.get());
     (void)QTest::qWaitForWindowExposed(w.get());
     return w;
-}
-
-int crash_entries() {
-    const std::string log = tv::read_file(tv::ui::crash_log_path());
-    int n = 0;
-    for (size_t pos = log.find("=== CRASH "); pos != std::string::npos; pos = log.find("=== CRASH ", pos + 1)) ++n;
-    return n;
-}
-
-void flush_deletes() {
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QCoreApplication::processEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 bool wait_for(const std::function<bool()>& done, int ms) {

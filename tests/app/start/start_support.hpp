@@ -13,6 +13,7 @@
 #include <string>
 
 #include "app/start/game_window.hpp"
+#include "frame/frame_support.hpp"
 
 namespace tvstart {
 
@@ -31,41 +32,17 @@ std::filesystem::path own_program_dir();
 // A window as start-up builds it, shown at 1280 × 800.
 std::unique_ptr<tv::ui::GameWindow> make_window();
 
-// The crash-log entries written so far in this test's home folder.
-int crash_entries();
+using tvtest::crash_entries;
+using tvtest::flush_deletes;
+using tvtest::stop_pollers;
+using tvtest::track_poller;
 
-// Pollers of modal dialogs end with their test.
-void track_poller(QTimer* timer);
-void stop_pollers();
-
-// Runs `act` on the first modal dialog of type D that shows within `ms`;
-// the flag tells whether it ran.
+// As the frame's, but waiting longer by default: the start-up dialogs read
+// files before they show.
 template <class D>
 std::shared_ptr<bool> on_modal(std::function<void(D&)> act, int ms = 5000) {
-    auto ran = std::make_shared<bool>(false);
-    auto* timer = new QTimer;
-    track_poller(timer);
-    auto left = std::make_shared<int>(ms / 5);
-    timer->setInterval(5);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, act, ran, left] {
-        if (auto* d = dynamic_cast<D*>(QApplication::activeModalWidget())) {
-            timer->stop();
-            timer->deleteLater();
-            *ran = true;
-            act(*d);
-            return;
-        }
-        if (--*left <= 0) {
-            timer->stop();
-            timer->deleteLater();
-        }
-    });
-    timer->start();
-    return ran;
+    return tvtest::on_modal<D>(std::move(act), ms);
 }
-
-// Deletes what deleteLater scheduled.
-void flush_deletes();
 
 // Waits (running the event loop) until `done` holds or `ms` have passed.
 bool wait_for(const std::function<bool()>& done, int ms = 5000);

@@ -1,0 +1,48 @@
+#include "app_bench.hpp"
+
+#include <benchmark/benchmark.h>
+
+#include <stdlib.h>
+
+#include <cstdlib>
+
+#include "app/frame/theme.hpp"
+#include "core/base/config_files.hpp"
+#include "core/base/paths.hpp"
+
+namespace tvbench {
+
+std::filesystem::path app_home() {
+    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    char tmpl[] = "/tmp/tonvelar_bench_XXXXXX";
+    const std::filesystem::path home = mkdtemp(tmpl);
+    setenv("HOME", home.c_str(), 1);
+    tv::set_path_layout_for_testing(tv::PathLayout{tv::program_dir(), false});
+    tv::update_home_config(tv::Json{{"eula_accepted", true}});
+    return home;
+}
+
+void style_app(QApplication& app) {
+    tv::ui::load_theme();
+    app.setStyleSheet(tv::ui::global_qss());
+}
+
+std::unique_ptr<tv::ui::TonvelarApp> shown_window() {
+    auto window = std::make_unique<tv::ui::TonvelarApp>();
+    window->resize(1280, 800);
+    window->show();
+    return window;
+}
+
+int run_benchmarks(int& argc, char** argv, std::unique_ptr<tv::ui::TonvelarApp>& window,
+                   const std::filesystem::path& home) {
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    window.reset();
+    std::error_code ec;
+    std::filesystem::remove_all(home, ec);
+    return 0;
+}
+
+}  // namespace tvbench
