@@ -156,7 +156,7 @@ BookingTab::BookingTab(Player& p, GameState& gs, TonvelarApp& app, QWidget* pare
             row->addWidget(make_label(money(double(o.fee)), c.YELLOW, 13, true, false));
             if (!covered) {
                 const BookingOffer snap = o;
-                auto* b = new QPushButton("✈ REISE PLANEN");
+                auto* b = new QPushButton(tq("✈ REISE PLANEN"));
                 b->setObjectName(QString("travel_%1").arg(i));
                 b->setFixedHeight(24);
                 b->setStyleSheet(btn_style("transparent", c.RED, "#2A0A0A", c.RED, true, "2px 10px") +

@@ -500,8 +500,8 @@ DashboardTab::DashboardTab(Player& p, GameState& gs, TonvelarApp& /*app*/, QWidg
     if (best >= 0) {
         const double v = std::min(0.99, best * 0.08 + p.skill_social * 0.001 + 0.02);
         auto* row = new QHBoxLayout;
-        row->addWidget(make_label("🔥 VIRALITY:", c.GRAY2, 12, false, false));
-        auto* vl = make_label(q(group_thousands(v * 100, 1)) + "%/Woche", v > 0.15 ? c.GREEN : v > 0.08 ? c.YELLOW : c.GRAY2,
+        row->addWidget(make_label(tq("🔥 VIRALITY:"), c.GRAY2, 12, false, false));
+        auto* vl = make_label(q(group_thousands(v * 100, 1)) + "%" + tq("/Woche"), v > 0.15 ? c.GREEN : v > 0.08 ? c.YELLOW : c.GRAY2,
                               12, true, false);
         vl->setObjectName("virality");
         row->addWidget(vl);
@@ -513,7 +513,7 @@ DashboardTab::DashboardTab(Player& p, GameState& gs, TonvelarApp& /*app*/, QWidg
     const auto wear_it = p.equipment_wear.find(p.dj_equipment);
     const double wear = wear_it == p.equipment_wear.end() ? 0.0 : wear_it->second;
     if (wear > 0.05) {
-        auto* wl = make_label("VERSCHLEISS: " + QString::number(round_half_even_int(wear * 100)) + "%",
+        auto* wl = make_label(tq("VERSCHLEISS: ") + QString::number(round_half_even_int(wear * 100)) + "%",
                               wear > 0.7 ? c.RED : wear > 0.4 ? c.YELLOW : c.GRAY2, 12);
         wl->setObjectName("wear");
         stats->addWidget(wl);
