@@ -24,6 +24,7 @@
 #include <QRadialGradient>
 
 #include <cmath>
+#include <numbers>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -41,7 +42,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 const QColor kBg("#06060E"), kOrange("#FA4C29"), kCyan("#00DCC8"), kPurple("#A050DC"), kWhite("#F0F0FF");
 
 struct Options {
@@ -111,7 +111,7 @@ QImage club_frame(int w, int h, double phase) {
     p.fillRect(img.rect(), sky);
 
     // Haze glow behind the booth, breathing with the loop.
-    const double pulse = 0.5 + 0.5 * std::sin(2 * kPi * phase * 4);
+    const double pulse = 0.5 + 0.5 * std::sin(2 * std::numbers::pi * phase * 4);
     QRadialGradient glow(w * 0.5, h * 0.58, w * 0.45);
     glow.setColorAt(0, QColor(250, 76, 41, static_cast<int>(90 + 60 * pulse)));
     glow.setColorAt(1, QColor(250, 76, 41, 0));
@@ -122,8 +122,8 @@ QImage club_frame(int w, int h, double phase) {
     const QColor beam_colours[] = {kCyan, kOrange, kPurple};
     for (int i = 0; i < 6; ++i) {
         const double x0 = w * (0.15 + 0.14 * i);
-        const double swing = std::sin(2 * kPi * (phase * (i % 2 ? 2 : 1) + i * 0.17));
-        const double angle = 0.5 * kPi + 0.55 * swing;
+        const double swing = std::sin(2 * std::numbers::pi * (phase * (i % 2 ? 2 : 1) + i * 0.17));
+        const double angle = 0.5 * std::numbers::pi + 0.55 * swing;
         const double len = h * 1.3;
         const QPointF tip(x0 + std::cos(angle) * len, std::sin(angle) * len);
         const QPointF side(std::sin(angle) * 28, -std::cos(angle) * 28);
@@ -146,7 +146,7 @@ QImage club_frame(int w, int h, double phase) {
     Lcg stars{7};
     for (int i = 0; i < 90; ++i) {
         const double x = stars.next() * w, y = stars.next() * h * 0.55;
-        const double tw = 0.5 + 0.5 * std::sin(2 * kPi * (phase * 3 + stars.next()));
+        const double tw = 0.5 + 0.5 * std::sin(2 * std::numbers::pi * (phase * 3 + stars.next()));
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(240, 240, 255, static_cast<int>(40 + 160 * tw)));
         p.drawEllipse(QPointF(x, y), 1.3, 1.3);
@@ -158,8 +158,8 @@ QImage club_frame(int w, int h, double phase) {
     p.setPen(QPen(kOrange, 2));
     p.drawRoundedRect(booth, 6, 6);
     for (int i = 0; i < 16; ++i) {
-        const double level = 0.25 + 0.75 * std::abs(std::sin(2 * kPi * (phase * 4 + i * 0.09)) *
-                                                     std::cos(2 * kPi * (phase * 2 + i * 0.05)));
+        const double level = 0.25 + 0.75 * std::abs(std::sin(2 * std::numbers::pi * (phase * 4 + i * 0.09)) *
+                                                     std::cos(2 * std::numbers::pi * (phase * 2 + i * 0.05)));
         const double bw = booth.width() / 16.0;
         const double bh = booth.height() * 0.8 * level;
         p.fillRect(QRectF(booth.left() + i * bw + 2, booth.bottom() - 4 - bh, bw - 4, bh),
@@ -175,7 +175,7 @@ QImage club_frame(int w, int h, double phase) {
         p.setPen(Qt::NoPen);
         for (int i = 0; i < 26 + 4 * row; ++i) {
             const double x = (i + 0.5 + crowd.next() * 0.6) * w / (26 + 4 * row);
-            const double bob = 6 * std::abs(std::sin(2 * kPi * (phase * 8 + crowd.next())));
+            const double bob = 6 * std::abs(std::sin(2 * std::numbers::pi * (phase * 8 + crowd.next())));
             const double r = 15 + 4 * row;
             p.drawEllipse(QPointF(x, base - bob), r, r * 1.15);
             p.drawRoundedRect(QRectF(x - r * 1.6, base - bob + r * 0.8, r * 3.2, h), r, r);

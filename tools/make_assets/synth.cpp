@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <cstring>
 
 namespace tools {
@@ -9,7 +10,6 @@ namespace tools {
 namespace {
 
 constexpr int kRate = 44100;
-constexpr double kPi = 3.14159265358979323846;
 
 double midi_hz(double note) { return 440.0 * std::pow(2.0, (note - 69.0) / 12.0); }
 
@@ -55,7 +55,7 @@ std::vector<int16_t> synthesise(const TrackRecipe& t) {
         if (!intro || b % 2 == 0) {
             for (size_t i = 0; i < static_cast<size_t>(0.35 * kRate); ++i) {
                 const double s = static_cast<double>(i) / kRate;
-                const double v = std::sin(2 * kPi * (48 * s + 110 * (1 - std::exp(-s * 28)) / 28)) * std::exp(-s * 7.5);
+                const double v = std::sin(2 * std::numbers::pi * (48 * s + 110 * (1 - std::exp(-s * 28)) / 28)) * std::exp(-s * 7.5);
                 put(left, right, start + i, 0.55 * v, 0.0);
             }
         }
@@ -75,7 +75,7 @@ std::vector<int16_t> synthesise(const TrackRecipe& t) {
             for (size_t i = 0; i < static_cast<size_t>(beat / 2 * kRate * 0.9); ++i) {
                 const double s = static_cast<double>(i) / kRate;
                 double v = 0;
-                for (int h = 1; h <= 6; ++h) v += std::sin(2 * kPi * hz * h * s) / h;
+                for (int h = 1; h <= 6; ++h) v += std::sin(2 * std::numbers::pi * hz * h * s) / h;
                 put(left, right, off + i, 0.16 * v * std::min(1.0, s * 200) * std::exp(-s * 4), 0.0);
             }
         }
@@ -86,9 +86,9 @@ std::vector<int16_t> synthesise(const TrackRecipe& t) {
             const size_t len = static_cast<size_t>(beat * 4 * kRate);
             for (size_t i = 0; i < len; ++i) {
                 const double s = static_cast<double>(i) / kRate;
-                const double env = std::sin(kPi * static_cast<double>(i) / static_cast<double>(len));
+                const double env = std::sin(std::numbers::pi * static_cast<double>(i) / static_cast<double>(len));
                 for (int k = 0; k < 4; ++k) {
-                    const double v = std::sin(2 * kPi * midi_hz(notes[k]) * s + k);
+                    const double v = std::sin(2 * std::numbers::pi * midi_hz(notes[k]) * s + k);
                     put(left, right, start + i, t.pad_level * 0.25 * v * env, k % 2 ? -0.4 : 0.4);
                 }
             }

@@ -23,7 +23,6 @@
 namespace tv::ui {
 
 namespace {
-QString fixed(std::string_view c) { return QString::fromLatin1(c.data(), qsizetype(c.size())); }
 
 QPushButton* link_button(const QString& text, const QString& url) {
     auto* b = new QPushButton(btn_text(text));
@@ -32,9 +31,9 @@ QPushButton* link_button(const QString& text, const QString& url) {
     b->setStyleSheet(QString("QPushButton { color: %1; font-size: %2px; text-decoration: underline;"
                              " text-align: left; background: transparent; border: none; padding: 0; }\n"
                              "QPushButton:hover { color: %3; }")
-                         .arg(fixed(palette::CYAN))
+                         .arg(q_colour(palette::CYAN))
                          .arg(sc(12))
-                         .arg(fixed(palette::WHITE)));
+                         .arg(q_colour(palette::WHITE)));
     QObject::connect(b, &QPushButton::clicked, b,
                      guarded("EulaDialog.link", [url](bool) { QDesktopServices::openUrl(QUrl(url)); }));
     return b;
@@ -51,13 +50,13 @@ EulaDialog::EulaDialog(QWidget* parent) : QDialog(parent) {
     setMinimumSize(660, 520);
     resize(660, 540);
     setStyleSheet(QString("QDialog { background: %1; color: %2; font-family: \"%3\"; }")
-                      .arg(fixed(palette::BG2), fixed(palette::WHITE), pal().FONT_FAMILY));
+                      .arg(q_colour(palette::BG2), q_colour(palette::WHITE), pal().FONT_FAMILY));
 
     auto* col = new QVBoxLayout(this);
     col->setContentsMargins(28, 24, 28, 20);
     col->setSpacing(14);
-    col->addWidget(make_label(q(t("eula_title")), fixed(palette::ORANGE), 15, true));
-    col->addWidget(make_sep(fixed(palette::ORANGE)));
+    col->addWidget(make_label(q(t("eula_title")), q_colour(palette::ORANGE), 15, true));
+    col->addWidget(make_sep(q_colour(palette::ORANGE)));
 
     auto* scroll = new QScrollArea;
     scroll->setFrameShape(QFrame::NoFrame);
@@ -73,7 +72,7 @@ EulaDialog::EulaDialog(QWidget* parent) : QDialog(parent) {
     body->setAlignment(Qt::AlignTop | Qt::AlignLeft);
     body->setTextFormat(Qt::RichText);
     body->setStyleSheet(QString("color: %1; font-size: %2px; padding: 4px; background: transparent;")
-                            .arg(fixed(palette::GRAY3))
+                            .arg(q_colour(palette::GRAY3))
                             .arg(sc(12)));
     scroll->setWidget(body);
     col->addWidget(scroll, 1);
@@ -91,15 +90,15 @@ EulaDialog::EulaDialog(QWidget* parent) : QDialog(parent) {
         QString("QCheckBox { color: %1; font-size: %2px; background: transparent; spacing: 8px; }\n"
                 "QCheckBox::indicator { width: 14px; height: 14px; border: 1px solid %3; background: %4; }\n"
                 "QCheckBox::indicator:checked { background: %5; border-color: %5; }")
-            .arg(fixed(palette::WHITE))
+            .arg(q_colour(palette::WHITE))
             .arg(sc(12))
-            .arg(fixed(palette::GRAY3), fixed(palette::PANEL), fixed(palette::ORANGE)));
+            .arg(q_colour(palette::GRAY3), q_colour(palette::PANEL), q_colour(palette::ORANGE)));
     col->addWidget(checkbox);
 
     error_lbl = new QLabel(q(t("eula_not_accepted")));
     error_lbl->setWordWrap(true);
     error_lbl->setStyleSheet(
-        QString("color: %1; font-size: %2px; background: transparent;").arg(fixed(palette::RED)).arg(sc(11)));
+        QString("color: %1; font-size: %2px; background: transparent;").arg(q_colour(palette::RED)).arg(sc(11)));
     error_lbl->hide();
     col->addWidget(error_lbl);
 
@@ -109,14 +108,14 @@ EulaDialog::EulaDialog(QWidget* parent) : QDialog(parent) {
     decline_btn->setStyleSheet(QString("QPushButton { background: %1; color: %2; border: 2px solid %2; border-radius: 4px;"
                                        " font-size: %3px; font-weight: bold; }\n"
                                        "QPushButton:hover { background: %2; color: black; }")
-                                   .arg(fixed(palette::PANEL), fixed(palette::GRAY3))
+                                   .arg(q_colour(palette::PANEL), q_colour(palette::GRAY3))
                                    .arg(sc(12)));
     accept_btn = new QPushButton(btn_text(q(t("eula_accept_btn"))));
     accept_btn->setFixedHeight(40);
     accept_btn->setStyleSheet(QString("QPushButton { background: %1; color: %2; border: 2px solid %2; border-radius: 4px;"
                                       " font-size: %3px; font-weight: bold; }\n"
                                       "QPushButton:hover { background: %2; color: black; }")
-                                  .arg(fixed(palette::PANEL), fixed(palette::ORANGE))
+                                  .arg(q_colour(palette::PANEL), q_colour(palette::ORANGE))
                                   .arg(sc(13)));
     accept_btn->setDefault(true);
     row->addWidget(decline_btn, 1);

@@ -14,7 +14,6 @@
 namespace tv::ui {
 
 namespace {
-QString fixed(std::string_view c) { return QString::fromLatin1(c.data(), qsizetype(c.size())); }
 }  // namespace
 
 ExitDialog::ExitDialog(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint) {
@@ -22,15 +21,15 @@ ExitDialog::ExitDialog(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Frame
     setObjectName("exit_dialog");
     setFixedSize(520, 170);
     setStyleSheet(QString("QDialog#exit_dialog { background: %1; border: 2px solid %2; border-radius: 6px; }")
-                      .arg(fixed(palette::BG2), fixed(palette::RED)));
+                      .arg(q_colour(palette::BG2), q_colour(palette::RED)));
 
     auto* col = new QVBoxLayout(this);
     col->setContentsMargins(28, 22, 28, 22);
     col->setSpacing(12);
-    QLabel* title = make_label(q(t("exit_dialog_title")), fixed(palette::WHITE), 14, true, false);
+    QLabel* title = make_label(q(t("exit_dialog_title")), q_colour(palette::WHITE), 14, true, false);
     title->setMinimumWidth(460);
     col->addWidget(title);
-    QLabel* warning = make_label(q(t("exit_dialog_warning")), fixed(palette::RED), 11, false, false);
+    QLabel* warning = make_label(q(t("exit_dialog_warning")), q_colour(palette::RED), 11, false, false);
     warning->setMinimumWidth(460);
     col->addWidget(warning);
 
@@ -41,7 +40,7 @@ ExitDialog::ExitDialog(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Frame
     confirm_btn->setStyleSheet(QString("QPushButton { background: #2A0808; color: %1; border: 1px solid %1;"
                                        " border-radius: 4px; padding: 7px 22px; font-size: 13px; font-weight: bold; }\n"
                                        "QPushButton:hover { background: %1; color: %2; }")
-                                   .arg(fixed(palette::RED), fixed(palette::WHITE)));
+                                   .arg(q_colour(palette::RED), q_colour(palette::WHITE)));
     row->addWidget(cancel_btn);
     row->addStretch();
     row->addWidget(confirm_btn);

@@ -16,7 +16,6 @@
 namespace tv::ui {
 
 namespace {
-QString fixed(std::string_view c) { return QString::fromLatin1(c.data(), qsizetype(c.size())); }
 }  // namespace
 
 FooterBar::FooterBar(QWidget* parent) : QWidget(parent) {
@@ -24,14 +23,14 @@ FooterBar::FooterBar(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_StyledBackground);
     setFixedHeight(50);
     setStyleSheet(QString("QWidget#footer { background: %1; border-top: 1px solid %2; }")
-                      .arg(fixed(palette::BG2), fixed(palette::BORDER)));
+                      .arg(q_colour(palette::BG2), q_colour(palette::BORDER)));
 
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(12, 6, 12, 6);
     row->setSpacing(8);
 
     msg_lbl = new QLabel;
-    msg_color_ = fixed(palette::GREEN);
+    msg_color_ = q_colour(palette::GREEN);
     msg_lbl->setStyleSheet(QString("color: %1; font-family: \"%2\"; font-size: 11px; background: transparent;")
                                .arg(msg_color_, pal().FONT_FAMILY));
     row->addWidget(msg_lbl, 1);
@@ -40,7 +39,7 @@ FooterBar::FooterBar(QWidget* parent) : QWidget(parent) {
     exit_btn->setStyleSheet(QString("QPushButton { background: %1; color: %2; border: 1px solid #2A2A3A;"
                                     " border-radius: 4px; padding: 5px 12px; font-size: 12px; }\n"
                                     "QPushButton:hover { background: #1A0808; color: %3; border-color: %3; }")
-                                .arg(fixed(palette::BG2), fixed(palette::GRAY3), fixed(palette::RED)));
+                                .arg(q_colour(palette::BG2), q_colour(palette::GRAY3), q_colour(palette::RED)));
     stats_btn = new QPushButton;
     stats_btn->setStyleSheet(btn_style("#18182A", "#F0F0FF", "#10101E", "#2A2A3C", false, "5px 10px"));
     save_btn = new QPushButton;
@@ -49,7 +48,7 @@ FooterBar::FooterBar(QWidget* parent) : QWidget(parent) {
     week_btn->setStyleSheet(QString("QPushButton { background: %1; color: %2; border: 1px solid %3;"
                                     " border-radius: 4px; padding: 6px 16px; font-size: 13px; font-weight: bold; }\n"
                                     "QPushButton:hover { background: %3; }")
-                                .arg(live().ORANGE2, fixed(palette::WHITE), fixed(palette::ORANGE)));
+                                .arg(live().ORANGE2, q_colour(palette::WHITE), q_colour(palette::ORANGE)));
     for (QPushButton* b : {exit_btn, stats_btn, save_btn, week_btn}) {
         b->setCursor(Qt::PointingHandCursor);
         row->addWidget(b);

@@ -11,6 +11,8 @@
 
 #include <QString>
 
+#include <string_view>
+
 #include "core/base/json_io.hpp"
 
 namespace tv::ui {
@@ -68,5 +70,10 @@ QString primary_btn_style(const QString& padding = "8px 20px");
 
 // A std::string as QString.
 inline QString q(const std::string& s) { return QString::fromStdString(s); }
+
+// A palette colour ("#RRGGBB") as QString.
+inline QString q_colour(std::string_view colour) {
+    return QString::fromLatin1(colour.data(), qsizetype(colour.size()));
+}
 
 }  // namespace tv::ui

@@ -16,7 +16,6 @@
 namespace tv::ui {
 
 namespace {
-QString fixed(std::string_view c) { return QString::fromLatin1(c.data(), qsizetype(c.size())); }
 }  // namespace
 
 TutorialDialog::TutorialDialog(const TutorialStep& step, int position, int total, QWidget* parent)
@@ -25,7 +24,7 @@ TutorialDialog::TutorialDialog(const TutorialStep& step, int position, int total
     setWindowTitle(q(t("tutorial_window_title")));
     setFixedSize(560, 380);
     setStyleSheet(QString("QDialog { background: %1; color: %2; font-family: \"%3\"; }")
-                      .arg(fixed(palette::BG2), fixed(palette::WHITE), pal().FONT_FAMILY));
+                      .arg(q_colour(palette::BG2), q_colour(palette::WHITE), pal().FONT_FAMILY));
 
     auto* col = new QVBoxLayout(this);
     col->setContentsMargins(20, 16, 20, 16);
@@ -38,20 +37,20 @@ TutorialDialog::TutorialDialog(const TutorialStep& step, int position, int total
     progress->setFixedHeight(4);
     progress->setStyleSheet(QString("QProgressBar { background: %1; border: none; border-radius: 2px; }\n"
                                     "QProgressBar::chunk { background: %2; border-radius: 2px; }")
-                                .arg(fixed(palette::PANEL2), fixed(palette::ORANGE)));
+                                .arg(q_colour(palette::PANEL2), q_colour(palette::ORANGE)));
     col->addWidget(progress);
 
     auto* head = new QHBoxLayout;
-    counter = make_label(q(t("tip_counter", {{"current", position + 1}, {"total", total}})), fixed(palette::GRAY), 9);
+    counter = make_label(q(t("tip_counter", {{"current", position + 1}, {"total", total}})), q_colour(palette::GRAY), 9);
     head->addWidget(counter);
     head->addStretch();
-    head->addWidget(make_label(q(t("tutorial_keys_hint")), fixed(palette::GRAY), 8, false, false));
+    head->addWidget(make_label(q(t("tutorial_keys_hint")), q_colour(palette::GRAY), 8, false, false));
     col->addLayout(head);
 
-    title = make_label(QString::fromUtf8("💡  ") + q(step.title), fixed(palette::CYAN), 13, true);
+    title = make_label(QString::fromUtf8("💡  ") + q(step.title), q_colour(palette::CYAN), 13, true);
     col->addWidget(title);
-    col->addWidget(make_sep(fixed(palette::BORDER)));
-    col->addWidget(make_label(q(step.text), fixed(palette::GRAY3), 11));
+    col->addWidget(make_sep(q_colour(palette::BORDER)));
+    col->addWidget(make_label(q(step.text), q_colour(palette::GRAY3), 11));
     col->addStretch();
     col->addWidget(make_sep(pal().BORDER));
 

@@ -26,7 +26,6 @@ namespace tv::ui {
 
 namespace {
 
-QString c(std::string_view colour) { return QString::fromLatin1(colour.data(), qsizetype(colour.size())); }
 
 std::function<void(QWidget*, const QString&, const QString&)>& error_box() {
     static std::function<void(QWidget*, const QString&, const QString&)> box =
@@ -81,7 +80,7 @@ void GameWindow::_new_game() {
     fresh->phase = "playing";
     std::unique_ptr<GameCalendar> fresh_calendar;
     {
-        auto popup = std::make_unique<ProgressPopup>(q(t("loading_title")), c(palette::ORANGE), QString(), this);
+        auto popup = std::make_unique<ProgressPopup>(q(t("loading_title")), q_colour(palette::ORANGE), QString(), this);
         try {
             fresh->setup_players({setup.name}, setup.num_ai, setup.difficulty,
                                  [&popup](int percent, const std::string& text) { popup->set_progress(percent, q(text)); });
@@ -116,7 +115,7 @@ void GameWindow::_do_load(const std::filesystem::path& path) {
     std::unique_ptr<GameState> loaded;
     std::unique_ptr<GameCalendar> loaded_calendar;
     {
-        auto popup = std::make_unique<ProgressPopup>(q(t("load_game")) + " ...", c(palette::CYAN),
+        auto popup = std::make_unique<ProgressPopup>(q(t("load_game")) + " ...", q_colour(palette::CYAN),
                                                      q(utf8::truncate(name, 40)), this);
         try {
             LoadedGame game = load_game(path, [&popup](int percent, const std::string& text) {
@@ -136,7 +135,7 @@ void GameWindow::_do_load(const std::filesystem::path& path) {
     // A load continues a game: no tutorial step now, nor in a later week.
     tutorial.active = false;
     footer->week_btn->setEnabled(true);
-    set_msg(q(t("save_loaded")), c(palette::GREEN));
+    set_msg(q(t("save_loaded")), q_colour(palette::GREEN));
     QTimer::singleShot(600, this, guarded("TonvelarApp._show_load_recap", [this] { _show_load_recap(); }));
 }
 

@@ -15,7 +15,6 @@
 namespace tv::ui {
 
 namespace {
-QString c(std::string_view colour) { return QString::fromLatin1(colour.data(), qsizetype(colour.size())); }
 int g_live = 0;
 }  // namespace
 
@@ -48,7 +47,7 @@ ProgressPopup::ProgressPopup(const QString& title, const QString& accent, const 
         subtitle_lbl->setAlignment(Qt::AlignCenter);
         subtitle_lbl->setStyleSheet(QString("color: %1; font-size: %2px; font-weight: bold; font-family: \"%3\";"
                                             " background: transparent;")
-                                        .arg(c(palette::ORANGE))
+                                        .arg(q_colour(palette::ORANGE))
                                         .arg(sc(13))
                                         .arg(font));
         col->addWidget(subtitle_lbl);
@@ -65,7 +64,7 @@ ProgressPopup::ProgressPopup(const QString& title, const QString& accent, const 
     status_lbl = new QLabel;
     status_lbl->setAlignment(Qt::AlignCenter);
     status_lbl->setStyleSheet(QString("color: %1; font-size: %2px; font-family: \"%3\"; background: transparent;")
-                                  .arg(c(palette::GRAY2))
+                                  .arg(q_colour(palette::GRAY2))
                                   .arg(sc(12))
                                   .arg(font));
     col->addWidget(status_lbl);

@@ -28,13 +28,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-QString c(std::string_view colour) { return QString::fromLatin1(colour.data(), qsizetype(colour.size())); }
 
 QString small_btn_style(std::string_view colour, int px) {
     return QString("QPushButton { background: %1; color: %2; border: 1px solid %2; border-radius: 3px;"
                    " font-size: %3px; font-weight: bold; padding: 0 6px; }\n"
                    "QPushButton:hover { background: %2; color: #000000; }")
-        .arg(c(palette::PANEL2), c(colour))
+        .arg(q_colour(palette::PANEL2), q_colour(colour))
         .arg(px);
 }
 
@@ -62,18 +61,18 @@ LoadDialog::LoadDialog(int save_count, std::function<void(const QString&, const 
     setWindowTitle(q(t("load_game")));
     setFixedSize(700, 480);
     setStyleSheet(QString("QDialog { background: %1; color: %2; font-family: \"%3\"; }")
-                      .arg(c(palette::BG2), c(palette::WHITE), pal().FONT_FAMILY));
+                      .arg(q_colour(palette::BG2), q_colour(palette::WHITE), pal().FONT_FAMILY));
     auto* col = new QVBoxLayout(this);
     col->setContentsMargins(16, 14, 16, 14);
     col->setSpacing(8);
     auto* head = new QHBoxLayout;
-    head->addWidget(make_label(q(t("load_game")), c(palette::ORANGE), 14, true, false));
+    head->addWidget(make_label(q(t("load_game")), q_colour(palette::ORANGE), 14, true, false));
     head->addStretch();
     count_lbl = make_label(q(t("load_count", {{"n", save_count}, {"s", save_count == 1 ? "" : "e"}})),
-                           c(palette::GRAY3), 11, false, false);
+                           q_colour(palette::GRAY3), 11, false, false);
     head->addWidget(count_lbl);
     col->addLayout(head);
-    col->addWidget(make_sep(c(palette::ORANGE)));
+    col->addWidget(make_sep(q_colour(palette::ORANGE)));
     list = new ScrollWidget;
     col->addWidget(list, 1);
     cancel_btn = new QPushButton(btn_text(q(t("btn_cancel"))));
@@ -90,7 +89,7 @@ void LoadDialog::fill() {
     load_buttons.clear();
     delete_buttons.clear();
     if (rows.empty()) {
-        QLabel* none = make_label(q(t("no_saves")), c(palette::GRAY3), 13);
+        QLabel* none = make_label(q(t("no_saves")), q_colour(palette::GRAY3), 13);
         none->setObjectName("no_saves");
         list->add(none);
         return;
@@ -100,7 +99,7 @@ void LoadDialog::fill() {
         card->setObjectName("save_card");
         const bool autosave = row.name.starts_with("AUTOSAVE");
         card->setStyleSheet(QString("QFrame#save_card { background: %1; border: 1px solid %2; border-radius: 4px; }")
-                                .arg(c(palette::PANEL), c(autosave ? palette::ORANGE_DIM : palette::BORDER)));
+                                .arg(q_colour(palette::PANEL), q_colour(autosave ? palette::ORANGE_DIM : palette::BORDER)));
         auto* r = new QHBoxLayout(card);
         r->setContentsMargins(12, 7, 8, 7);
         r->setSpacing(8);
@@ -108,13 +107,13 @@ void LoadDialog::fill() {
         name->setObjectName("save_name");
         name->setFixedWidth(240);
         name->setStyleSheet(QString("color: %1; font-size: %2px; font-weight: bold; background: transparent; border: none;")
-                                .arg(c(palette::WHITE))
+                                .arg(q_colour(palette::WHITE))
                                 .arg(sc(13)));
         r->addWidget(name);
-        QLabel* when = make_label(QString("J%1 W%2").arg(row.year).arg(row.week), c(palette::CYAN), 11, false, false);
+        QLabel* when = make_label(QString("J%1 W%2").arg(row.year).arg(row.week), q_colour(palette::CYAN), 11, false, false);
         when->setObjectName("save_when");
         r->addWidget(when);
-        r->addWidget(make_label(q(row.date), c(palette::GRAY3), 11, false, false));
+        r->addWidget(make_label(q(row.date), q_colour(palette::GRAY3), 11, false, false));
         r->addStretch();
         auto* load = new QPushButton(btn_text(q(t("menu_load_game"))));
         // At least the 70 px of the design, wider where the text needs it.
@@ -140,10 +139,10 @@ void LoadDialog::fill() {
         connect(del, &QPushButton::clicked, this, guarded("LoadDialog.delete", [this, path, save_name] {
                     std::error_code ec;
                     if (fs::remove(path, ec) && !ec) {
-                        on_message_(q(t("save_deleted", {{"name", save_name}})), c(palette::GRAY3));
+                        on_message_(q(t("save_deleted", {{"name", save_name}})), q_colour(palette::GRAY3));
                     } else {
                         const std::string err = ec ? ec.message() : std::string("Datei nicht gefunden");
-                        on_message_(q(t("error_msg", {{"msg", err}})), c(palette::RED));
+                        on_message_(q(t("error_msg", {{"msg", err}})), q_colour(palette::RED));
                     }
                     fill();
                 }));
@@ -243,23 +242,23 @@ RecapDialog::RecapDialog(const GameState& gs, QWidget* parent) : QDialog(parent)
     setWindowTitle(q(t("welcome_back")));
     setFixedSize(420, 380);
     setStyleSheet(QString("QDialog { background: %1; color: %2; font-family: \"%3\"; }")
-                      .arg(c(palette::BG2), c(palette::WHITE), pal().FONT_FAMILY));
+                      .arg(q_colour(palette::BG2), q_colour(palette::WHITE), pal().FONT_FAMILY));
     auto* col = new QVBoxLayout(this);
     col->setContentsMargins(20, 20, 20, 20);
     col->setSpacing(8);
-    col->addWidget(make_label(q(t("welcome_back")), c(palette::ORANGE), 18, true));
+    col->addWidget(make_label(q(t("welcome_back")), q_colour(palette::ORANGE), 18, true));
     col->addWidget(make_label(q(p.name), q(p.color.empty() ? std::string(palette::WHITE) : p.color), 14, true));
-    col->addWidget(make_sep(c(palette::ORANGE)));
+    col->addWidget(make_sep(q_colour(palette::ORANGE)));
     const Stage& stage = p.get_stage_data();
     char rep[32];
     std::snprintf(rep, sizeof rep, "%.1f", p.reputation);
     const std::pair<std::string, QString> items[] = {
-        {t("recap_year_week", {{"year", gs.current_year()}, {"week", gs.current_week_in_year()}}), c(palette::GRAY3)},
-        {t("recap_stage", {{"stage", std::string(stage.name)}}), c(stage.color)},
-        {t("recap_fans", {{"fans", group_thousands(static_cast<double>(p.total_fans()), 0)}}), c(palette::ORANGE)},
-        {t("recap_rep", {{"rep", std::string(rep)}}), c(palette::CYAN)},
-        {t("recap_money", {{"money", group_thousands(p.money, 2)}}), c(palette::YELLOW)},
-        {t("recap_gigs", {{"gigs", p.gigs_played}}), c(palette::GREEN)},
+        {t("recap_year_week", {{"year", gs.current_year()}, {"week", gs.current_week_in_year()}}), q_colour(palette::GRAY3)},
+        {t("recap_stage", {{"stage", std::string(stage.name)}}), q_colour(stage.color)},
+        {t("recap_fans", {{"fans", group_thousands(static_cast<double>(p.total_fans()), 0)}}), q_colour(palette::ORANGE)},
+        {t("recap_rep", {{"rep", std::string(rep)}}), q_colour(palette::CYAN)},
+        {t("recap_money", {{"money", group_thousands(p.money, 2)}}), q_colour(palette::YELLOW)},
+        {t("recap_gigs", {{"gigs", p.gigs_played}}), q_colour(palette::GREEN)},
     };
     for (const auto& [text, colour] : items) {
         QLabel* l = make_label(q(text), colour, 13);

@@ -18,7 +18,6 @@ namespace tv::ui {
 
 namespace {
 
-QString c(std::string_view colour) { return QString::fromLatin1(colour.data(), qsizetype(colour.size())); }
 
 const char* const kDifficulties[] = {"easy", "normal", "hardcore"};
 const char* const kWinConditions[] = {"sandbox", "headliner", "money", "reputation", "producer", "time"};
@@ -27,7 +26,7 @@ QString field_style() {
     return QString("QLineEdit, QComboBox { background: %1; border: 1px solid %2; color: %3; padding: 8px 10px;"
                    " border-radius: 4px; font-family: \"%4\"; font-size: 14px; }\n"
                    "QComboBox QAbstractItemView { background: %1; color: %3; selection-background-color: %5; }")
-        .arg(c(palette::PANEL), c(palette::BORDER), c(palette::WHITE), pal().FONT_FAMILY, c(palette::ORANGE_DIM));
+        .arg(q_colour(palette::PANEL), q_colour(palette::BORDER), q_colour(palette::WHITE), pal().FONT_FAMILY, q_colour(palette::ORANGE_DIM));
 }
 
 QComboBox* choice(const std::initializer_list<const char*>& keys, int selected) {
@@ -45,38 +44,38 @@ SetupDialog::SetupDialog(QWidget* parent) : QDialog(parent) {
     setWindowTitle(q(t("menu_new_game")));
     setFixedSize(560, 520);
     setStyleSheet(QString("QDialog { background: %1; color: %2; font-family: \"%3\"; }")
-                      .arg(c(palette::BG2), c(palette::WHITE), pal().FONT_FAMILY));
+                      .arg(q_colour(palette::BG2), q_colour(palette::WHITE), pal().FONT_FAMILY));
     auto* col = new QVBoxLayout(this);
     col->setContentsMargins(32, 28, 32, 28);
     col->setSpacing(16);
 
-    col->addWidget(make_label(q(t("setup_title")), c(palette::ORANGE), 18, true));
-    col->addWidget(make_sep(c(palette::ORANGE)));
+    col->addWidget(make_label(q(t("setup_title")), q_colour(palette::ORANGE), 18, true));
+    col->addWidget(make_sep(q_colour(palette::ORANGE)));
 
-    col->addWidget(make_label(q(t("setup_player_name")), c(palette::GRAY2), 13));
+    col->addWidget(make_label(q(t("setup_player_name")), q_colour(palette::GRAY2), 13));
     name_edit = new QLineEdit("BEDROOM DJ");
     name_edit->setFixedHeight(40);
     name_edit->setStyleSheet(field_style());
     col->addWidget(name_edit);
 
-    col->addWidget(make_label(q(t("setup_difficulty")), c(palette::GRAY2), 13));
+    col->addWidget(make_label(q(t("setup_difficulty")), q_colour(palette::GRAY2), 13));
     diff_combo = choice({"setup_diff_easy", "setup_diff_normal", "setup_diff_hard"}, 1);
     col->addWidget(diff_combo);
     // The opening text has a key of its own; a change shows the entry's.
-    diff_desc = make_label(q(t("setup_normal_desc")), c(palette::GRAY3), 10);
+    diff_desc = make_label(q(t("setup_normal_desc")), q_colour(palette::GRAY3), 10);
     col->addWidget(diff_desc);
     connect(diff_combo, &QComboBox::currentIndexChanged, this, guarded("SetupDialog.difficulty", [this](int i) {
                 static const char* const keys[] = {"setup_desc_easy", "setup_desc_normal", "setup_desc_hard"};
                 if (i >= 0 && i < 3) diff_desc->setText(q(t(keys[i])));
             }));
 
-    col->addWidget(make_label(q(t("setup_win_condition")), c(palette::GRAY2), 13));
+    col->addWidget(make_label(q(t("setup_win_condition")), q_colour(palette::GRAY2), 13));
     win_combo = choice({"setup_win_sandbox", "setup_win_headliner", "setup_win_economic", "setup_win_fame",
                         "setup_win_producer", "setup_win_timelimit"},
                        0);
     col->addWidget(win_combo);
 
-    col->addWidget(make_label(q(t("setup_ai_count")), c(palette::GRAY2), 13));
+    col->addWidget(make_label(q(t("setup_ai_count")), q_colour(palette::GRAY2), 13));
     ai_combo = choice({"setup_ai_0", "setup_ai_1", "setup_ai_2", "setup_ai_3"}, 0);
     col->addWidget(ai_combo);
 
@@ -88,8 +87,8 @@ SetupDialog::SetupDialog(QWidget* parent) : QDialog(parent) {
     cancel_btn->setStyleSheet(QString("QPushButton { background: %1; color: %2; border: 1px solid %3; border-radius: 4px;"
                                       " font-size: 14px; font-weight: bold; padding: 0 18px; }\n"
                                       "QPushButton:hover { background: %4; color: %5; border-color: %6; }")
-                                  .arg(c(palette::PANEL), c(palette::GRAY2), c(palette::BORDER), c(palette::PANEL2),
-                                       c(palette::WHITE), c(palette::ORANGE)));
+                                  .arg(q_colour(palette::PANEL), q_colour(palette::GRAY2), q_colour(palette::BORDER), q_colour(palette::PANEL2),
+                                       q_colour(palette::WHITE), q_colour(palette::ORANGE)));
     start_btn = new QPushButton(btn_text(q(t("setup_start_btn"))));
     start_btn->setFixedHeight(46);
     start_btn->setCursor(Qt::PointingHandCursor);
@@ -97,7 +96,7 @@ SetupDialog::SetupDialog(QWidget* parent) : QDialog(parent) {
     start_btn->setStyleSheet(QString("QPushButton { background: %1; color: %2; border: 2px solid %3; border-radius: 4px;"
                                      " font-size: 14px; font-weight: bold; padding: 0 18px; }\n"
                                      "QPushButton:hover { background: %3; }")
-                                 .arg(c(palette::ORANGE_DIM), c(palette::WHITE), c(palette::ORANGE)));
+                                 .arg(q_colour(palette::ORANGE_DIM), q_colour(palette::WHITE), q_colour(palette::ORANGE)));
     row->addWidget(cancel_btn);
     row->addStretch();
     row->addWidget(start_btn);

@@ -5,6 +5,7 @@
 
 #include "core/base/lang.hpp"
 #include "core/game/game_state.hpp"
+#include "core/game/stats.hpp"
 #include "core/growth/loans.hpp"
 
 namespace tv {
@@ -12,12 +13,6 @@ namespace tv {
 namespace {
 
 using Test = bool (*)(const Player&, const GameState&);
-
-long long own_streams(const Player& p) {
-    long long n = 0;
-    for (const Track& t : p.tracks) n = add_count(n, t.streams);
-    return n;
-}
 
 int unlocked_contacts(const Player& p) {
     if (!p.network) return 0;

@@ -9,6 +9,7 @@
 #include "core/base/numbers.hpp"
 #include "core/base/paths.hpp"
 #include "core/game/game_state.hpp"
+#include "core/game/stats.hpp"
 
 namespace fs = std::filesystem;
 
@@ -17,12 +18,6 @@ namespace tv {
 TV_SAVED_RECORD_DEFINE(HighscoreEntry)
 
 namespace {
-
-long long own_streams(const Player& p) {
-    long long n = 0;
-    for (const Track& t : p.tracks) n = add_count(n, t.streams);
-    return n;
-}
 
 std::string today() {
     const std::time_t now = std::time(nullptr);

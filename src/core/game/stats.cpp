@@ -27,6 +27,12 @@ StatFigures figures_of(const Player& p) {
 
 }  // namespace
 
+long long own_streams(const Player& p) {
+    long long n = 0;
+    for (const Track& t : p.tracks) n = add_count(n, t.streams);
+    return n;
+}
+
 void record_week(GameState& gs) {
     StatSnapshot snap;
     snap.week = gs.current_week;

@@ -11,6 +11,11 @@
 namespace tv {
 
 class GameState;
+struct Player;
+
+// The streams of all the player's own tracks; stops at the largest count
+// rather than overflowing.
+long long own_streams(const Player& p);
 
 struct StatFigures {
     double money = 0;  // 2 decimals

@@ -61,7 +61,7 @@ bool decodes_as_audio(const fs::path& path, const std::atomic<bool>* cancel) {
     }
 }
 
-std::optional<FileReading> read_file(const fs::path& path, const std::atomic<bool>* cancel) {
+std::optional<FileReading> read_audio_file(const fs::path& path, const std::atomic<bool>* cancel) {
     try {
         auto found = read_tags_and_picture(path);
         FileReading r;
@@ -256,7 +256,7 @@ private:
                 if (stopping_ || next_ >= files_.size()) return;
                 i = next_++;
             }
-            std::optional<FileReading> r = read_file(files_[i], &cancel_);
+            std::optional<FileReading> r = read_audio_file(files_[i], &cancel_);
             {
                 std::lock_guard lock(mutex_);
                 slots_[i].reading = std::move(r);
@@ -320,7 +320,7 @@ double _analyze_bpm(const fs::path& path, const std::string& style) {
 }
 
 std::optional<CatalogTrack> read_file_tags(const fs::path& path) {
-    auto r = read_file(path, nullptr);
+    auto r = read_audio_file(path, nullptr);
     if (!r || r->not_audio) return std::nullopt;
     return finish(std::move(*r));
 }

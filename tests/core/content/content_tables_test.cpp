@@ -19,7 +19,7 @@ using namespace tv;
 
 namespace {
 
-std::vector<std::string> ids_of(const std::vector<Json>& rows) {
+std::vector<std::string> table_ids(const std::vector<Json>& rows) {
     std::vector<std::string> ids;
     for (const Json& r : rows) ids.push_back(r.at("id").get<std::string>());
     return ids;
@@ -86,7 +86,7 @@ TEST(ContentTables, DefaultWeekPlanFillsTheWeek) {
 }
 
 TEST(ContentTables, ShopCataloguesAsTranscribed) {
-    EXPECT_EQ(ids_of(EQUIPMENT_CATALOG()),
+    EXPECT_EQ(table_ids(EQUIPMENT_CATALOG()),
               (std::vector<std::string>{"ctrl_cheap", "ctrl_mid", "ctrl_pro", "cdj_setup", "full_booth",
                                         "technics", "interface", "monitors", "synth", "sampler",
                                         "studio_full"}));
@@ -101,7 +101,7 @@ TEST(ContentTables, ShopCataloguesAsTranscribed) {
     EXPECT_EQ(sampler["price"], 500);
     EXPECT_DOUBLE_EQ(sampler["quality"].get<double>(), 0.35);
 
-    EXPECT_EQ(ids_of(SOFTWARE_CATALOG()),
+    EXPECT_EQ(table_ids(SOFTWARE_CATALOG()),
               (std::vector<std::string>{"pirated_daw", "ableton_intro", "ableton_suite", "serato", "splice",
                                         "beatport_str"}));
     const Json& pirated = row_with_id(SOFTWARE_CATALOG(), "pirated_daw");
@@ -116,7 +116,7 @@ TEST(ContentTables, ShopCataloguesAsTranscribed) {
     EXPECT_TRUE(row_with_id(SOFTWARE_CATALOG(), "ableton_suite")["onetime"].is_number_integer());
     EXPECT_EQ(row_with_id(SOFTWARE_CATALOG(), "ableton_suite")["onetime"], 799);
 
-    EXPECT_EQ(ids_of(DISTRIBUTOR_CATALOG()),
+    EXPECT_EQ(table_ids(DISTRIBUTOR_CATALOG()),
               (std::vector<std::string>{"tunecore_basic", "distrokid", "amuse_pro"}));
     const Json& pro = row_with_id(DISTRIBUTOR_CATALOG(), "amuse_pro");
     EXPECT_EQ(keys_of(pro), (std::vector<std::string>{"id", "name", "desc", "monthly", "royalty", "hype_bonus",

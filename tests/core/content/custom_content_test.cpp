@@ -34,7 +34,7 @@ struct CustomContent : ::testing::Test {
     }
 };
 
-std::vector<std::string> ids_of(const std::vector<Json>& rows) {
+std::vector<std::string> custom_ids(const std::vector<Json>& rows) {
     std::vector<std::string> ids;
     for (const Json& r : rows) ids.push_back(r.value("id", std::string("?")));
     return ids;
@@ -63,7 +63,7 @@ TEST_F(CustomContent, UserGearReplacesByIdOrFollowsTheBuiltIns) {
         "not a record"
     ])");
     const auto gear = get_equipment_catalog();
-    EXPECT_EQ(ids_of(gear), (std::vector<std::string>{"ctrl_cheap", "ctrl_mid", "ctrl_pro", "cdj_setup",
+    EXPECT_EQ(custom_ids(gear), (std::vector<std::string>{"ctrl_cheap", "ctrl_mid", "ctrl_pro", "cdj_setup",
                                                       "full_booth", "technics", "interface", "monitors", "synth",
                                                       "sampler", "studio_full", "custom_dj_1", "custom_dj_1"}));
     // the user row takes the built-in place whole, with every key it carries

@@ -46,7 +46,7 @@ protected:
     GameState gs;
 };
 
-BookingOffer offer(const std::string& venue_id, long long fee, bool accepted = false,
+BookingOffer venue_offer(const std::string& venue_id, long long fee, bool accepted = false,
                    const std::string& city = "berlin") {
     BookingOffer o;
     o.venue_id = venue_id;
@@ -236,14 +236,14 @@ TEST_F(RandomEventsTest, StolenGigAndClosedVenueTakeOffers) {
     gs.random_events = {newsfx::builtin("stolen_gig")};
     EXPECT_EQ(run({R(0), kNoOffer}).events[0].text, t("ev_stolen_gig") + " (" + t("ev_sfx_no_gig") + ")");
 
-    ana().booking_offers = {offer("a", 100, true), offer("b", 200)};
+    ana().booking_offers = {venue_offer("a", 100, true), venue_offer("b", 200)};
     EXPECT_EQ(run({R(0), kNoOffer}).events[0].text, t("ev_stolen_gig") + " (Club a weg!)");
     ASSERT_EQ(ana().booking_offers.size(), 1u);
     EXPECT_EQ(ana().booking_offers[0].venue_id, "b");
 
     // A closing venue takes every offer there with it.
     gs.random_events = {newsfx::builtin("venue_close")};
-    ana().booking_offers = {offer("a", 100), offer("b", 200), offer("a", 300)};
+    ana().booking_offers = {venue_offer("a", 100), venue_offer("b", 200), venue_offer("a", 300)};
     ana().reputation = 5;
     EXPECT_EQ(run({R(0), B(2), kNoOffer}).events[0].text,
               t("ev_venue_close") + " (" + t("ev_sfx_venue_closed", {{"v", "Club a"}}) + ")");

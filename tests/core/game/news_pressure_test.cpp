@@ -37,7 +37,7 @@ protected:
     GameState gs;
 };
 
-BookingOffer offer(long long fee, bool accepted = false, const std::string& city = "berlin") {
+BookingOffer fee_offer(long long fee, bool accepted = false, const std::string& city = "berlin") {
     BookingOffer o;
     o.venue_id = "v" + std::to_string(fee);
     o.venue_name = "Club " + std::to_string(fee);
@@ -119,7 +119,7 @@ TEST_F(NewsPressureTest, AggressionGrowsWithTheHumansLead) {
 }
 
 TEST_F(NewsPressureTest, NoHumanOrNoPressureDrawsNoMore) {
-    ana().booking_offers = {offer(100)};
+    ana().booking_offers = {fee_offer(100)};
     compete({B(0), R(0.1201)});  // equal fans: 0.12 is the most that acts
     EXPECT_EQ(ana().booking_offers.size(), 1u);
 
@@ -129,7 +129,7 @@ TEST_F(NewsPressureTest, NoHumanOrNoPressureDrawsNoMore) {
 }
 
 TEST_F(NewsPressureTest, TheftTakesTheBestPaidOfferAndLeavesTheRestSorted) {
-    ana().booking_offers = {offer(200), offer(500, false, "hamburg"), offer(300), offer(500, true)};
+    ana().booking_offers = {fee_offer(200), fee_offer(500, false, "hamburg"), fee_offer(300), fee_offer(500, true)};
     ana().city_rep.emplace();
     ana().city_rep->add("hamburg", 10);
 

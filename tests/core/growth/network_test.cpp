@@ -17,7 +17,7 @@ using namespace tvtest;
 
 namespace {
 
-std::shared_ptr<ScriptedRandom> script(Script s) { return std::make_shared<ScriptedRandom>(std::move(s)); }
+std::shared_ptr<ScriptedRandom> network_script(Script s) { return std::make_shared<ScriptedRandom>(std::move(s)); }
 
 NPC contact(const std::string& name, const std::string& role, int relationship, bool met) {
     NPC n;
@@ -42,7 +42,7 @@ Player player_with(std::vector<NPC> npcs, double networking_hours, double rep = 
 TEST(ContactNetwork, GenerationDrawsInItsOrder) {
     // Shuffle of eight roles (randbelow 8 down to 2), moving the agent to
     // the front; then name, city, genre, reputation and backstory.
-    auto r = script({B(7), B(6), B(5), B(4), B(3), B(0), B(1),  //
+    auto r = network_script({B(7), B(6), B(5), B(4), B(3), B(0), B(1),  //
                      B(2), B(1), B(14), B(0), I(42), B(3)});
     ScopedRng scope(r);
     NetworkSystem net;
@@ -156,7 +156,7 @@ TEST(ContactNetwork, WeeklyGrowthFromHoursAndSkills) {
         Player p = player_with({contact("M", "mentor", 10, true), contact("A", "agent", 10, false)},
                                c.hours, 5);
         p.skill_tree_unlocked = c.skills;
-        auto r = script({R(0.99)});  // the meeting roll misses
+        auto r = network_script({R(0.99)});  // the meeting roll misses
         ScopedRng scope(r);
         EXPECT_TRUE(network_tick_week(*p.network, p).empty());
         EXPECT_TRUE(r->finished());
@@ -167,7 +167,7 @@ TEST(ContactNetwork, WeeklyGrowthFromHoursAndSkills) {
     // A locked plan wins over the open one; a rival's `network` key counts too.
     Player q = player_with({contact("M", "mentor", 98, true)}, 0, 5);
     q._locked_week_plan = Json{{"network", 8}};
-    ScopedRng scope(script({R(0.99)}));
+    ScopedRng scope(network_script({R(0.99)}));
     network_tick_week(*q.network, q);
     EXPECT_EQ(q.network->npcs[0].relationship, 100);
 }
@@ -178,7 +178,7 @@ TEST(ContactNetwork, CollaborationsAndContactTips) {
                             contact("C3", "collab", 60, true), contact("A", "agent", 0, false),
                             contact("M", "mentor", 0, false)},
                            0, 30);
-    auto r = script({R(0.04), R(0.05), R(0.09), B(1)});
+    auto r = network_script({R(0.04), R(0.05), R(0.09), B(1)});
     ScopedRng scope(r);
     const auto events = network_tick_week(*p.network, p);
     EXPECT_TRUE(r->finished());
@@ -193,7 +193,7 @@ TEST(ContactNetwork, CollaborationsAndContactTips) {
 
     // At reputation 5 the roll is made but never points anywhere.
     Player q = player_with({contact("M", "mentor", 0, false)}, 0, 5);
-    auto r2 = script({R(0.0)});
+    auto r2 = network_script({R(0.0)});
     ScopedRng scope2(r2);
     EXPECT_TRUE(network_tick_week(*q.network, q).empty());
     EXPECT_TRUE(r2->finished());
@@ -201,7 +201,7 @@ TEST(ContactNetwork, CollaborationsAndContactTips) {
     // The chance rises with the skill bonus: 0.1 + 0.01 x 5 = 0.15.
     Player s = player_with({contact("M", "mentor", 0, false)}, 0, 30);
     s.skill_tree_unlocked = {"afterhour_gaenger"};
-    auto r3 = script({R(0.149), B(0)});
+    auto r3 = network_script({R(0.149), B(0)});
     ScopedRng scope3(r3);
     EXPECT_EQ(network_tick_week(*s.network, s).size(), 1u);
     EXPECT_TRUE(r3->finished());
@@ -216,7 +216,7 @@ TEST(ContactNetwork, SaveKeepsMetContactsAndRelationships) {
         {"name":"Emil Wolf","role":"collab","relationship":0,"unlocked":false}]})"));
 
     // The rest of each contact is drawn again: city, genre, reputation, backstory.
-    auto r = script({B(0), B(0), I(20), B(0), B(10), B(0), I(80), B(9)});
+    auto r = network_script({B(0), B(0), I(20), B(0), B(10), B(0), I(80), B(9)});
     ScopedRng scope(r);
     const NetworkSystem back = load_network(saved);
     EXPECT_TRUE(r->finished());
@@ -232,7 +232,7 @@ TEST(ContactNetwork, SaveKeepsMetContactsAndRelationships) {
     EXPECT_TRUE(back.npcs[1].active);
 
     // Missing values take their defaults.
-    ScopedRng scope2(script({B(0), B(0), I(20), B(0)}));
+    ScopedRng scope2(network_script({B(0), B(0), I(20), B(0)}));
     const NetworkSystem sparse = load_network(Json::parse(R"({"npcs":[{"name":"X"}]})"));
     EXPECT_EQ(sparse.npcs[0].relationship, 0);
     EXPECT_FALSE(sparse.npcs[0].unlocked);

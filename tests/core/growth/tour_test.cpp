@@ -16,7 +16,7 @@ using namespace tvtest;
 
 namespace {
 
-std::shared_ptr<ScriptedRandom> script(Script s) { return std::make_shared<ScriptedRandom>(std::move(s)); }
+std::shared_ptr<ScriptedRandom> tour_script(Script s) { return std::make_shared<ScriptedRandom>(std::move(s)); }
 
 Player at_stage(int stage) {
     Player p("Anna", "#FA4C29");
@@ -71,7 +71,7 @@ TEST(Tours, Tables) {
 
 TEST(Tours, AWeekendTourAtStageZero) {
     // Per stop: venue, city, fee factor.
-    auto r = script({B(1), B(0), U(1.0), B(0), B(0), U(0.8), B(1), B(0), U(1.3)});
+    auto r = tour_script({B(1), B(0), U(1.0), B(0), B(0), U(0.8), B(1), B(0), U(1.3)});
     ScopedRng scope(r);
     const Tour tour = build_tour("weekend", at_stage(0), 10);
     EXPECT_TRUE(r->finished());

@@ -16,39 +16,14 @@
 #include "core/player/planned_event.hpp"
 #include "core/player/remix_offer.hpp"
 #include "core/player/residency.hpp"
+#include "field_cases.hpp"
 #include "support/round_trip.hpp"
 
 using namespace tv;
 
 namespace {
 
-// One edit of a saved record and the value the re-written record then holds
-// under that key. No `saved` value removes the key.
-struct FieldCase {
-    const char* key;
-    std::optional<Json> saved;
-    Json written;
-};
-
-template <class R>
-void expect_fields_read_as(const R& sample, const std::vector<FieldCase>& cases) {
-    const Json base = sample.to_dict();
-    for (const FieldCase& c : cases) {
-        Json d = base;
-        if (c.saved)
-            d[c.key] = *c.saved;
-        else
-            d.erase(c.key);
-        SCOPED_TRACE(std::string(c.key) + " saved as " + (c.saved ? c.saved->dump() : "nothing"));
-        const Json back = R::from_dict(d).to_dict();
-        EXPECT_EQ(back.at(c.key), c.written);
-        // Only the edited field moves.
-        for (auto it = base.begin(); it != base.end(); ++it)
-            if (it.key() != c.key) {
-                EXPECT_EQ(back.at(it.key()), it.value()) << it.key();
-            }
-    }
-}
+using playerfx::expect_sample_fields_read_as;
 
 // Round trip, plus: a value that is not a record reads as the empty record.
 template <class R>
@@ -288,7 +263,7 @@ TEST(SavedCareerRecords, DeliveryFieldsAreSavedOnlyOnceTheyHaveAValue) {
 TEST(SavedCareerRecords, WrongKindAndMissingFieldsReadAsTheirDefaults) {
     {
         SCOPED_TRACE("LabelContract");
-        expect_fields_read_as(signed_contract(), {
+        expect_sample_fields_read_as(signed_contract(), {
             {"tier", Json("3"), 1},
             {"tier", Json(1e12), 1},  // no int holds it
             {"advance", Json(3000.9), 3000},
@@ -314,7 +289,7 @@ TEST(SavedCareerRecords, WrongKindAndMissingFieldsReadAsTheirDefaults) {
     }
     {
         SCOPED_TRACE("PlannedEvent");
-        expect_fields_read_as(played_event(), {
+        expect_sample_fields_read_as(played_event(), {
             {"ticket_price", Json("24.5"), 0},
             {"genre", std::nullopt, "Techno"},
             {"status", Json(3), "planned"},
@@ -331,7 +306,7 @@ TEST(SavedCareerRecords, WrongKindAndMissingFieldsReadAsTheirDefaults) {
     }
     {
         SCOPED_TRACE("RemixOffer");
-        expect_fields_read_as(open_offer(), {
+        expect_sample_fields_read_as(open_offer(), {
             {"orig_bpm", Json("fast"), 128},
             {"streams_earned", Json(3.5), 3},
             // A count the game never makes negative keeps its default.
@@ -342,13 +317,13 @@ TEST(SavedCareerRecords, WrongKindAndMissingFieldsReadAsTheirDefaults) {
     }
     {
         SCOPED_TRACE("own label records");
-        expect_fields_read_as(demo(), {{"expires_week", std::nullopt, 23}, {"bpm", Json("138"), 130}});
-        expect_fields_read_as(artist(), {
+        expect_sample_fields_read_as(demo(), {{"expires_week", std::nullopt, 23}, {"bpm", Json("138"), 130}});
+        expect_sample_fields_read_as(artist(), {
             {"advance_paid", std::nullopt, 3000},  // paid in full at signing
             {"end_week", std::nullopt, 70},
             {"weekly_streams", Json(7.9), 7},
         });
-        expect_fields_read_as(label(), {
+        expect_sample_fields_read_as(label(), {
             {"name", std::nullopt, "MEIN LABEL"},
             {"reputation", Json("high"), 10},
             {"color", Json(0), "#FA4C29"},
@@ -365,7 +340,7 @@ TEST(SavedCareerRecords, WrongKindAndMissingFieldsReadAsTheirDefaults) {
     }
     {
         SCOPED_TRACE("ResidentContract");
-        expect_fields_read_as(ResidentContract{"ohm", "OHM Berlin", 210, 33}, {
+        expect_sample_fields_read_as(ResidentContract{"ohm", "OHM Berlin", 210, 33}, {
             {"club_name", std::nullopt, "ohm"},  // the id stands in for the name
             {"fee", Json(true), 0},
         });

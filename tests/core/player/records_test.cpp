@@ -13,39 +13,14 @@
 #include "core/player/city_reputation.hpp"
 #include "core/player/player.hpp"
 #include "core/player/track.hpp"
+#include "field_cases.hpp"
 #include "support/round_trip.hpp"
 
 using namespace tv;
 
 namespace {
 
-// One edit of a saved record and the value the re-written record then holds
-// under that key. A null `saved` removes the key.
-struct FieldCase {
-    const char* key;
-    std::optional<Json> saved;
-    Json written;
-};
-
-template <class R>
-void expect_fields_read_as(const Json& base, const std::vector<FieldCase>& cases) {
-    for (const FieldCase& c : cases) {
-        Json d = base;
-        if (c.saved)
-            d[c.key] = *c.saved;
-        else
-            d.erase(c.key);
-        SCOPED_TRACE(std::string(c.key) + " saved as " + (c.saved ? c.saved->dump() : "nothing"));
-        const Json back = R::from_dict(d).to_dict();
-        EXPECT_EQ(back.at(c.key), c.written);
-        // Only the edited field moves.
-        for (auto it = base.begin(); it != base.end(); ++it) {
-            if (it.key() != c.key) {
-                EXPECT_EQ(back.at(it.key()), it.value()) << it.key();
-            }
-        }
-    }
-}
+using playerfx::expect_fields_read_as;
 
 Track released_track() {
     Track t("BASSWERK 404", "Dub Techno", 0.7, "Anna", 3);

@@ -11,7 +11,7 @@ using namespace tv;
 
 namespace {
 
-GameState game_in_week(int week) {
+GameState preview_game_in_week(int week) {
     apply_difficulty_profile("normal");
     load_language("de");
     GameState gs;
@@ -31,7 +31,7 @@ ActiveLoan loan(double weekly) {
 }  // namespace
 
 TEST(FinancePreview, MonthEndOfYearThreeListsEveryCostInOrder) {
-    GameState gs = game_in_week(108);  // week 4 of year 3
+    GameState gs = preview_game_in_week(108);  // week 4 of year 3
     ASSERT_EQ(gs.current_week_in_year(), 4);
     ASSERT_EQ(gs.current_year(), 3);
     Player& p = gs.players[0];
@@ -69,7 +69,7 @@ TEST(FinancePreview, MonthEndOfYearThreeListsEveryCostInOrder) {
 }
 
 TEST(FinancePreview, OutsideAMonthEndOnlyWeeklyCostsAndNothingChanges) {
-    GameState gs = game_in_week(106);
+    GameState gs = preview_game_in_week(106);
     Player& p = gs.players[0];
     p.money = 500;
     p.software = {"serato"};
@@ -92,7 +92,7 @@ TEST(FinancePreview, OutsideAMonthEndOnlyWeeklyCostsAndNothingChanges) {
 }
 
 TEST(FinancePreview, AnEmptyWeekHasNoItemsAndABalanceOfZero) {
-    GameState gs = game_in_week(5);
+    GameState gs = preview_game_in_week(5);
     Player& p = gs.players[0];
     p.loans.clear();
     const FinancePreview fp = build_finance_preview(gs, p);
