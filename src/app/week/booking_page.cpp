@@ -16,9 +16,9 @@
 #include "app/week/planning_pages.hpp"
 #include "core/base/format.hpp"
 #include "core/content/world_venues.hpp"
+#include "core/game/booking_actions.hpp"
 #include "core/game/game_state.hpp"
 #include "core/game/gig_slots.hpp"
-#include "core/growth/travel.hpp"
 #include "core/player/player.hpp"
 
 namespace tv::ui {
@@ -247,59 +247,35 @@ BookingTab::BookingTab(Player& p, GameState& gs, TonvelarApp& app, QWidget* pare
         }
     }
     col->addStretch();
-
-    // Rendering the page counts as having seen every offer.
-    for (auto& o : p.booking_offers) o.seen = true;
 }
 
 void BookingTab::accept_offer(int index) {
-    const ThemePalette& c = pal();
-    if (index < 0 || index >= int(p_.booking_offers.size())) return;
-    if (p_.booking_lock) {
-        app_.set_msg(tq("booking_locked", {{"weeks", p_.booking_lock_weeks}}), c.RED);
+    if (index < 0) return;
+    const Outcome out = tv::accept_offer(p_, gs_, size_t(index));
+    if (!out) {
+        show_outcome(app_, out);
         return;
     }
-    const GigSlots slots = get_gig_slots(p_, gs_);
-    if (slots.reason || slots.free <= 0) {
-        app_.set_msg(tq("booking_no_slots_short"), c.RED);
-        return;
-    }
-    BookingOffer& o = p_.booking_offers[size_t(index)];
-    o.accepted = true;
     if (auto* b = findChild<QPushButton*>(QString("accept_%1").arg(index))) {
+        const ThemePalette& c = pal();
         b->setEnabled(false);
         b->setText(btn_text(tq("booking_accepted_lbl")));
         b->setStyleSheet(btn_style("#1A3A1A", c.GREEN, "#1A3A1A", c.GREEN, true, "6px 16px"));
     }
-    const BookingOffer copy = o;
+    const BookingOffer copy = p_.booking_offers[size_t(index)];
     Q_EMIT sig_accepted(copy);
     app_.switch_tab("booking");
 }
 
 void BookingTab::decline_offer(int index) {
-    if (index < 0 || index >= int(p_.booking_offers.size())) return;
-    p_.booking_offers.erase(p_.booking_offers.begin() + index);
+    if (index >= 0) tv::decline_offer(p_, size_t(index));
 }
 
 void BookingTab::quick_travel(int index) {
-    const ThemePalette& c = pal();
-    if (index < 0 || index >= int(p_.booking_offers.size())) return;
-    const BookingOffer o = p_.booking_offers[size_t(index)];
-    init_travel(p_);
-    const auto route = find_route(p_.current_city, o.city_id, 3);
-    if (!route) {
-        app_.set_msg(tq("reise_no_route"), c.RED);
-        return;
-    }
-    const int cost = route_totals(route).second;
-    if (p_.money < cost) {
-        app_.set_msg(tq("not_enough_money_cost", {{"cost", fmt_money(cost)}}), c.RED);
-        return;
-    }
-    const int arrive = quick_travel_arrival(gs_.current_week, o.week);
-    plan_travel(p_, o.city_id, arrive, route);
-    app_.set_msg(tq("msg_travel_planned", {{"arrive", arrive}}), c.GREEN);
-    app_.switch_tab("booking");
+    if (index < 0) return;
+    const Outcome out = tv::quick_travel(p_, gs_, size_t(index));
+    show_outcome(app_, out);
+    if (out) app_.switch_tab("booking");
 }
 
 BgWidget* make_booking_tab(Player& p, GameState& gs, TonvelarApp& app) {

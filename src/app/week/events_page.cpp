@@ -33,23 +33,12 @@ QFrame* card(const QString& name, const QString& border) {
 }
 
 void book(Player& p, GameState& gs, TonvelarApp& app, const EventFormat& f, QComboBox* acts) {
-    const ThemePalette& c = pal();
     std::optional<SupportAct> act;
     const int i = acts->currentIndex();
     if (i > 0 && i <= int(SUPPORT_ACTS().size())) act = SUPPORT_ACTS()[size_t(i - 1)];
-    try {
-        const EventBookingResult r = book_event(p, f.id, act, gs.current_week);
-        if (!r.ok) {
-            app.set_msg(tq("shop_no_money"), c.RED);
-            return;
-        }
-        app.set_msg(q(f.name) + (act ? " + " + q(act->name) : QString()) + tq("event_booked_sep") +
-                        q(fmt_money(r.total)) + tq("event_booked_week") + QString::number(r.event->week_planned),
-                    c.GREEN);
-    } catch (const std::exception& e) {
-        app.set_msg(QString::fromStdString(e.what()), c.RED);
-        return;
-    }
+    const Outcome out = book_event(p, f.id, act, gs.current_week);
+    show_outcome(app, out);
+    if (!out) return;
     app.update_topbar();
     app.switch_tab("events");
 }
@@ -93,12 +82,9 @@ BgWidget* make_events_tab(Player& p, GameState& gs, TonvelarApp& app) {
             cancel->setFixedWidth(90);
             cancel->setStyleSheet(btn_style("#3A1A1A", c.RED, "#4A2020", c.RED, true));
             QObject::connect(cancel, &QPushButton::clicked, page, guarded("EventsTab.cancel", [pp, ap, i] {
-                                 if (i >= pp->planned_events.size()) return;
-                                 PlannedEvent& ev = pp->planned_events[i];
-                                 const int penalty = cancel_event(ev, *pp);
-                                 ap->set_msg(q(ev.name) + tq("event_cancelled_sep") + q(fmt_money(penalty)) +
-                                                 tq("event_cancel_fee"),
-                                             pal().YELLOW);
+                                 const Outcome out = cancel_planned_event(*pp, i);
+                                 show_outcome(*ap, out);
+                                 if (!out) return;
                                  ap->update_topbar();
                                  ap->switch_tab("events");
                              }));

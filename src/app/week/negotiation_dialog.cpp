@@ -143,7 +143,8 @@ void show_negotiation(TonvelarApp& app, const Json& club, Player& player) {
                              .arg(sc(size)));
     };
     auto sign = [&n, &player, &app, week, result, op, counter, cancel, accept, colour_line, club_name] {
-        n.accept(player, week);
+        const Outcome out = sign_residency(n, player, week);
+        if (!out) return;
         const std::string fee = fmt_money(n.offer());
         result->setText(q("✓ " + t("negotiation_success", {{"club", club_name}, {"fee", fee}})));
         colour_line(result, pal().GREEN, 13);
@@ -154,7 +155,7 @@ void show_negotiation(TonvelarApp& app, const Json& club, Player& player) {
         accept->setEnabled(true);
         accept->setText(btn_text(q(t("negotiation_close_accepted"))));
         accept->setStyleSheet(filled_style(pal().GREEN, pal().BG, "#00CC44"));
-        app.set_msg(q(t("msg_resident_accepted", {{"club", club_name}, {"fee", fee}})), pal().GREEN);
+        app.set_msg(q(out.text()), week_colour(out.colour));
     };
     QObject::connect(cancel, &QPushButton::clicked, dp, guarded("Negotiation.cancel", [dp] { dp->reject(); }));
     QObject::connect(accept, &QPushButton::clicked, dp, guarded("Negotiation.accept", [&n, dp, sign] {

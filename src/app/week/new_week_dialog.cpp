@@ -12,6 +12,7 @@
 #include "core/base/format.hpp"
 #include "core/base/lang.hpp"
 #include "core/base/utf8.hpp"
+#include "core/game/booking_actions.hpp"
 #include "core/week/week_notes.hpp"
 
 namespace tv::ui {
@@ -81,7 +82,7 @@ void show_new_week(TonvelarApp& app, Player& p, int wiy, int year) {
                                       .arg(pal().BG2, pal().GRAY));
             // By index: the toggle outlives no change of the list while the dialog is open.
             QObject::connect(toggle, &QPushButton::toggled, toggle, guarded("NewWeek.toggle", [&p, i, toggle](bool on) {
-                                 if (i < p.booking_offers.size()) p.booking_offers[i].accepted = on;
+                                 set_offer_accepted(p, i, on);
                                  toggle->setText(btn_text(q(t(on ? "week_accepted_btn" : "week_accept_btn"))));
                              }));
             row->addWidget(toggle);

@@ -21,6 +21,7 @@
 #include "app/week/planning_pages.hpp"
 #include "core/economy/set_scoring.hpp"
 #include "core/game/game_state.hpp"
+#include "core/game/set_actions.hpp"
 #include "core/player/player.hpp"
 
 namespace tv::ui {
@@ -168,11 +169,11 @@ void SetPlanerTab::toggle_style(const QString& word) {
 }
 
 void SetPlanerTab::add_track(const Json& track) {
-    if (int(set_.size()) >= MAX_SET_TRACKS) {
-        app_.set_msg(tq("library_set_full"), pal().YELLOW);
+    const Outcome out = add_to_set(set_, track);
+    if (!out) {
+        show_outcome(app_, out);
         return;
     }
-    if (std::find(set_.begin(), set_.end(), track) == set_.end()) set_.push_back(track);
     _refresh_set();
     _refresh_library(search_->text());
 }
@@ -184,15 +185,13 @@ void SetPlanerTab::remove_track(size_t index) {
     _refresh_library({});
 }
 
-void SetPlanerTab::save() {
-    const SetBooking& b = bookings_[size_t(chosen_)];
-    save_set_for_booking(p_, b.id, set_);
-    app_.set_msg(tq("msg_set_saved", {{"venue", b.venue_name}}), pal().GREEN);
-}
+void SetPlanerTab::save() { show_outcome(app_, save_set(p_, bookings_[size_t(chosen_)].id, set_)); }
 
 void SetPlanerTab::clear() {
+    const Outcome out = clear_set(p_, bookings_[size_t(chosen_)].id);
+    show_outcome(app_, out);
+    if (!out) return;
     set_.clear();
-    save_set_for_booking(p_, bookings_[size_t(chosen_)].id, set_);
     _refresh_set();
     _refresh_library({});
 }

@@ -99,9 +99,8 @@ void show_dilemma(TonvelarApp& app, const WeeklyDecision& decision, Player& play
     centre_on(*d, &app);
     d->exec();
     if (!chosen) return;
-    const DilemmaOption& o = decision.options[*chosen];
-    apply_dilemma_effect(player, o.effect);
-    app.set_msg(q(t("decided", {{"label", o.label.empty() ? std::string("?") : o.label}})), pal().YELLOW);
+    const Outcome out = answer_dilemma(player, decision, *chosen);
+    if (!out.key.empty()) app.set_msg(q(out.text()), week_colour(out.colour));
 }
 
 void show_stage_up(TonvelarApp& app, const StageUp& s, Player&) {

@@ -13,7 +13,7 @@
 #include "app/frame/theme.hpp"
 #include "app/week/planning_pages.hpp"
 #include "core/game/game_state.hpp"
-#include "core/game/plan_hours.hpp"
+#include "core/game/plan_actions.hpp"
 #include "core/growth/plan_templates.hpp"
 #include "core/player/player.hpp"
 
@@ -41,21 +41,11 @@ const std::array<Row, 6>& rows() {
     return r;
 }
 
-int hours_of(const Json& plan, const char* key) {
-    if (!plan.is_object()) return 0;
-    const auto it = plan.find(key);
-    if (it == plan.end() || !it->is_number()) return 0;
-    return it->get<int>();
-}
-
 }  // namespace
 
-const std::array<const char*, 6>& PlanTab::activity_keys() {
-    static const std::array<const char*, 6> k{"djing", "production", "networking", "social", "business", "rest"};
-    return k;
-}
+const std::array<const char*, 6>& PlanTab::activity_keys() { return PLAN_ACTIVITIES(); }
 
-bool PlanTab::burned_out() const { return p_.is_burned_out || p_.burnout_risk >= 100; }
+bool PlanTab::burned_out() const { return plan_locked_by_burnout(p_); }
 
 PlanTab::PlanTab(Player& p, GameState& gs, TonvelarApp& /*app*/, QWidget* parent) : BgWidget(parent), p_(p) {
     setObjectName("plan_tab");
@@ -81,7 +71,7 @@ PlanTab::PlanTab(Player& p, GameState& gs, TonvelarApp& /*app*/, QWidget* parent
     if (p._locked_week_plan && p._locked_week_plan->is_object() && !p._locked_week_plan->empty()) {
         QStringList parts;
         for (const Row& r : rows()) {
-            const int h = hours_of(*p._locked_week_plan, r.key);
+            const int h = plan_activity_hours(*p._locked_week_plan, r.key);
             if (h > 0) parts << QString("%1: %2H").arg(r.short_label).arg(h);
         }
         hl->addWidget(make_label(tq("plan_current_running") + parts.join("  ·  "), c.GRAY3, 10));
@@ -92,7 +82,7 @@ PlanTab::PlanTab(Player& p, GameState& gs, TonvelarApp& /*app*/, QWidget* parent
     burnout_->setObjectName("plan_burnout");
     lay->addWidget(burnout_);
 
-    if (p.burnout_risk > 60 && hours_of(p.week_plan, "rest") < 40) {
+    if (p.burnout_risk > 60 && plan_activity_hours(p.week_plan, "rest") < 40) {
         auto* tip = new QFrame;
         tip->setObjectName("vacation_tip");
         tip->setStyleSheet(QString("QFrame#vacation_tip{background:#10101A;border-left:3px solid %1;}").arg(c.ORANGE));
@@ -116,7 +106,7 @@ PlanTab::PlanTab(Player& p, GameState& gs, TonvelarApp& /*app*/, QWidget* parent
         name->setFixedWidth(140);
         row->addWidget(name);
         row->addWidget(make_label(tq(r.hint), c.GRAY, 11), 1);
-        const int h = hours_of(p.week_plan, r.key);
+        const int h = plan_activity_hours(p.week_plan, r.key);
         auto* val = make_label(QString("%1H").arg(h), color, 13, true, false);
         val->setFixedWidth(40);
         val->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -155,39 +145,30 @@ PlanTab::PlanTab(Player& p, GameState& gs, TonvelarApp& /*app*/, QWidget* parent
 }
 
 void PlanTab::_on_move(int i, int v) {
-    int others = 0;
-    for (int j = 0; j < 6; ++j)
-        if (j != i) others += sliders_[size_t(j)]->value();
-    const int kept = plan_hours_after_move(others, v);
+    const char* key = rows()[size_t(i)].key;
+    if (!set_plan_hours(p_, key, v)) return;
+    const int kept = plan_activity_hours(p_.week_plan, key);
     if (kept != v) {
         const QSignalBlocker block(sliders_[size_t(i)]);
         sliders_[size_t(i)]->setValue(kept);
     }
-    if (!p_.week_plan.is_object()) p_.week_plan = Json::object();
-    p_.week_plan[rows()[size_t(i)].key] = kept;
     values_[size_t(i)]->setText(QString("%1H").arg(kept));
     _refresh();
 }
 
 bool PlanTab::apply_template(const std::string& id) {
-    if (burned_out()) return false;
-    for (const auto& [tid, tpl] : get_plan_templates()) {
-        if (tid != id) continue;
-        if (!p_.week_plan.is_object()) p_.week_plan = Json::object();
-        {
-            std::vector<std::unique_ptr<QSignalBlocker>> blocks;
-            for (QSlider* s : sliders_) blocks.push_back(std::make_unique<QSignalBlocker>(s));
-            for (size_t i = 0; i < rows().size(); ++i) {
-                const int h = hours_of(tpl.plan, rows()[i].key);
-                sliders_[i]->setValue(h);
-                values_[i]->setText(QString("%1H").arg(h));
-                p_.week_plan[rows()[i].key] = h;
-            }
+    if (!apply_plan_template(p_, id)) return false;
+    {
+        std::vector<std::unique_ptr<QSignalBlocker>> blocks;
+        for (QSlider* s : sliders_) blocks.push_back(std::make_unique<QSignalBlocker>(s));
+        for (size_t i = 0; i < rows().size(); ++i) {
+            const int h = plan_activity_hours(p_.week_plan, rows()[i].key);
+            sliders_[i]->setValue(h);
+            values_[i]->setText(QString("%1H").arg(h));
         }
-        _refresh();
-        return true;
     }
-    return false;
+    _refresh();
+    return true;
 }
 
 void PlanTab::_refresh() {

@@ -197,13 +197,18 @@ int count_open_remix_offers(const Player& player) {
                                           [](const RemixOffer& o) { return o.status == "open"; }));
 }
 
-std::pair<bool, std::string> accept_remix(Player& player, const RemixOffer& offer) {
-    if (player.active_remix) return {false, "Bereits ein Remix aktiv!"};
+Refusal check_accept_remix(const Player& player) {
+    if (player.active_remix) return Outcome::refused("remix_already_active");
+    return std::nullopt;
+}
+
+Outcome accept_remix(Player& player, const RemixOffer& offer) {
+    if (auto no = check_accept_remix(player)) return *no;
     RemixOffer accepted = offer;
     accepted.status = "accepted";
     player.active_remix = accepted;
     sync_offer(player, accepted);
-    return {true, "Remix-Auftrag von " + accepted.artist + " angenommen!"};
+    return Outcome::ok("remix_accepted", {{"artist", accepted.artist}});
 }
 
 RemixGrade remix_grade_for(int quality) {

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/base/action.hpp"
 #include "core/player/remix_offer.hpp"
 
 namespace tv {
@@ -86,7 +87,10 @@ RemixOffer generate_remix_offer(const Player& player, int current_week);
 int expire_remix_offers(Player& player, int current_week);
 int count_open_remix_offers(const Player& player);
 
-std::pair<bool, std::string> accept_remix(Player& player, const RemixOffer& offer);
+// Takes the commission: "remix_accepted" with the artist. Refused while
+// another is active ("remix_already_active").
+Refusal check_accept_remix(const Player& player);
+Outcome accept_remix(Player& player, const RemixOffer& offer);
 
 int calc_remix_quality(const RemixDecisions& decisions, const Player& player);
 

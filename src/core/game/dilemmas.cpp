@@ -152,4 +152,16 @@ void apply_dilemma_effect(Player& player, const Json& effect) {
     }
 }
 
+Refusal check_answer_dilemma(const WeeklyDecision& decision, std::size_t option) {
+    if (option >= decision.options.size()) return Outcome::refused("dilemma_unknown_option");
+    return std::nullopt;
+}
+
+Outcome answer_dilemma(Player& player, const WeeklyDecision& decision, std::size_t option) {
+    if (auto no = check_answer_dilemma(decision, option)) return *no;
+    const DilemmaOption& o = decision.options[option];
+    apply_dilemma_effect(player, o.effect);
+    return Outcome::ok("decided", {{"label", o.label.empty() ? std::string("?") : o.label}}, "YELLOW");
+}
+
 }  // namespace tv

@@ -3,10 +3,12 @@
 // turn. The table is built at every call, so its texts follow a language
 // switch at once.
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "core/base/action.hpp"
 #include "core/base/json_io.hpp"
 
 namespace tv {
@@ -42,5 +44,10 @@ std::optional<WeeklyDecision> get_random_dilemma(Player& player, const GameState
 // only colour the option's text. A value of the wrong kind is skipped. Logs
 // no transaction.
 void apply_dilemma_effect(Player& player, const Json& effect);
+
+// The player's answer: the chosen option's effect, "decided" with its label
+// in yellow. Refused for an option the dilemma does not have.
+Refusal check_answer_dilemma(const WeeklyDecision& decision, std::size_t option);
+Outcome answer_dilemma(Player& player, const WeeklyDecision& decision, std::size_t option);
 
 }  // namespace tv

@@ -20,21 +20,27 @@ std::vector<LoanOption> get_loan_options() {
     };
 }
 
-std::pair<bool, std::string> apply_for_loan(Player& player, const std::string& loan_id) {
+Refusal check_apply_for_loan(const Player& player, const std::string& loan_id) {
     const auto options = get_loan_options();
     const LoanOption* opt = find_by_id(options, loan_id);
-    if (!opt) return {false, t("loan_unknown")};
+    if (!opt) return Outcome::refused("loan_unknown");
 
-    auto& loans = player.loans;
-    if (loans.size() >= 3) return {false, t("loan_max_reached")};
+    const auto& loans = player.loans;
+    if (loans.size() >= 3) return Outcome::refused("loan_max_reached");
     if (std::any_of(loans.begin(), loans.end(), [&](const ActiveLoan& l) { return l.id == loan_id; }))
-        return {false, t("loan_already_active", {{"name", opt->name}})};
+        return Outcome::refused("loan_already_active", {{"name", opt->name}});
     if (player.stage < opt->min_stage)
-        return {false, t("loan_stage_needed", {{"stage", opt->min_stage}, {"name", opt->name}})};
+        return Outcome::refused("loan_stage_needed", {{"stage", opt->min_stage}, {"name", opt->name}});
     if (player.reputation < opt->min_rep)
-        return {false, t("loan_rep_needed",
-                         {{"rep", static_cast<long long>(opt->min_rep)}, {"name", opt->name}})};
+        return Outcome::refused("loan_rep_needed", {{"rep", static_cast<long long>(opt->min_rep)}, {"name", opt->name}});
+    return std::nullopt;
+}
 
+Outcome apply_for_loan(Player& player, const std::string& loan_id) {
+    if (auto no = check_apply_for_loan(player, loan_id)) return *no;
+    const auto options = get_loan_options();
+    const LoanOption* opt = find_by_id(options, loan_id);
+    auto& loans = player.loans;
     player.money += opt->amount;
     ActiveLoan loan;
     loan.id = opt->id;
@@ -44,9 +50,9 @@ std::pair<bool, std::string> apply_for_loan(Player& player, const std::string& l
     loan.weeks_left = opt->weeks;
     loan.original = opt->amount;
     loans.push_back(std::move(loan));
-    return {true, t("loan_success", {{"name", opt->name},
-                                     {"amount", static_cast<long long>(opt->amount)},
-                                     {"weekly", round_half_even_int(opt->weekly_instalment())}})};
+    return Outcome::ok("loan_success", {{"name", opt->name},
+                                        {"amount", static_cast<long long>(opt->amount)},
+                                        {"weekly", round_half_even_int(opt->weekly_instalment())}});
 }
 
 std::vector<WeekEvent> process_loans(Player& player) {

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/base/action.hpp"
 #include "core/player/active_loan.hpp"
 #include "core/player/week_event.hpp"
 
@@ -30,7 +31,11 @@ struct LoanOption {
 // The four offers, built on every call so their texts follow the language.
 std::vector<LoanOption> get_loan_options();
 
-std::pair<bool, std::string> apply_for_loan(Player& player, const std::string& loan_id);
+// Refused for an unknown loan, a fourth loan, one of the same kind already
+// running, or a stage or reputation below the loan's ("loan_*" keys).
+Refusal check_apply_for_loan(const Player& player, const std::string& loan_id);
+// Pays the amount out and adds the loan: "loan_success".
+Outcome apply_for_loan(Player& player, const std::string& loan_id);
 
 // One week's instalments, then the penalty for deep debt (money below
 // -2000), which applies with or without loans.

@@ -382,40 +382,37 @@ bool check_special_condition(const Player& player, const std::string& condition)
     return false;
 }
 
-std::pair<bool, std::string> can_unlock(const Player& player, const std::string& skill_id) {
+Refusal check_unlock_skill(const Player& player, const std::string& skill_id) {
     const SkillDef* skill = find_skill(skill_id);
-    if (!skill) return {false, t("skill_not_found")};
-    if (is_unlocked(player, skill_id)) return {false, "Bereits freigeschaltet"};
+    if (!skill) return Outcome::refused("skill_not_found");
+    if (is_unlocked(player, skill_id)) return Outcome::refused("skill_already_unlocked");
     const int avail = calc_skill_points(player);
-    if (avail < skill->cost)
-        return {false, t("st_not_enough_pts", {{"cost", skill->cost}, {"avail", avail}})};
+    if (avail < skill->cost) return Outcome::refused("st_not_enough_pts", {{"cost", skill->cost}, {"avail", avail}});
     for (const auto& req : skill->required)
-        if (!is_unlocked(player, req))
-            return {false, t("skill_requires_name", {{"name", skill_name_or_id(req)}})};
+        if (!is_unlocked(player, req)) return Outcome::refused("skill_requires_name", {{"name", skill_name_or_id(req)}});
     for (const auto& req : skill->requires_also)
         if (!is_unlocked(player, req))
-            return {false, t("skill_requires_cross", {{"name", skill_name_or_id(req)}})};
+            return Outcome::refused("skill_requires_cross", {{"name", skill_name_or_id(req)}});
     for (const auto& other : skill->conflicts)
-        if (is_unlocked(player, other)) return {false, "Konflikt mit: " + skill_name_or_id(other)};
+        if (is_unlocked(player, other)) return Outcome::refused("skill_conflict", {{"name", skill_name_or_id(other)}});
     if (!skill->special.empty() && !check_special_condition(player, skill->special)) {
         const std::string& c = skill->special;
         const char* key = c == "berghain_3x_great"  ? "skill_3great_bergwerk"
                           : c == "track_went_viral" ? "skill_track_viral"
                           : c == "stage3_50gigs"    ? "skill_stage3_gigs"
                                                     : "skill_condition_not_met";
-        return {false, t(key)};
+        return Outcome::refused(key);
     }
-    return {true, "OK"};
+    return std::nullopt;
 }
 
-std::pair<bool, std::string> unlock_skill(Player& player, const std::string& skill_id) {
-    auto check = can_unlock(player, skill_id);
-    if (!check.first) return check;
+Outcome unlock_skill(Player& player, const std::string& skill_id) {
+    if (auto no = check_unlock_skill(player, skill_id)) return *no;
     const SkillDef& skill = *find_skill(skill_id);
     player.skill_tree_unlocked.push_back(skill_id);
     player.skill_points_spent += skill.cost;
     apply_unlock_effects(player, skill);
-    return {true, "\"" + skill.name + "\" freigeschaltet!"};
+    return Outcome::ok("skill_unlocked", {{"name", skill.name}});
 }
 
 }  // namespace tv

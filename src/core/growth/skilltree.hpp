@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/base/action.hpp"
 #include "core/base/json_io.hpp"
 
 namespace tv {
@@ -74,12 +75,14 @@ void earn_skill_points(Player& player, int amount, const std::string& reason = "
 int process_weekly_skill_points(Player& player, int current_week,
                                 const std::optional<std::string>& gig_result = std::nullopt);
 
-// (allowed, "OK") or (false, the first reason that blocks the skill).
-std::pair<bool, std::string> can_unlock(const Player& player, const std::string& skill_id);
+// The first reason that blocks the skill (its key and values), or nothing
+// when it may be unlocked.
+Refusal check_unlock_skill(const Player& player, const std::string& skill_id);
 
 bool check_special_condition(const Player& player, const std::string& condition);
 
-// Unlocks the skill, pays its cost and applies its one-off effects.
-std::pair<bool, std::string> unlock_skill(Player& player, const std::string& skill_id);
+// Unlocks the skill, pays its cost and applies its one-off effects:
+// "skill_unlocked" with the skill's name.
+Outcome unlock_skill(Player& player, const std::string& skill_id);
 
 }  // namespace tv

@@ -251,32 +251,39 @@ SecondHomePrice get_second_home_price(const std::string& city_id) {
     return p;
 }
 
-std::pair<bool, std::string> rent_second_home(Player& player, const std::string& city_id,
-                                              int current_week) {
+Refusal check_rent_second_home(const Player& player, const std::string& city_id) {
     const SecondHomePrice price = get_second_home_price(city_id);
-    if (player.money < price.buy_price)
-        return {false, "Nicht genug Geld. Benötigt: " + std::to_string(price.buy_price) +
-                           "€ (Kaution + erste Woche)"};
+    if (player.money < price.buy_price) return Outcome::refused("residence_no_money", {{"cost", price.buy_price}});
     for (const auto& h : player.second_homes)
-        if (h.city_id == city_id) return {false, t("residence_already_exists")};
-    player.money -= price.buy_price;
-    player.second_homes.push_back({city_id, price.weekly_rent, price.deposit, current_week});
-    return {true, "Wohnsitz in " + upper(city_id) + " gemietet! " + std::to_string(price.weekly_rent) +
-                      "€/Woche"};
+        if (h.city_id == city_id) return Outcome::refused("residence_already_exists");
+    return std::nullopt;
 }
 
-std::pair<bool, std::string> terminate_second_home(Player& player, const std::string& city_id) {
+Outcome rent_second_home(Player& player, const std::string& city_id, int current_week) {
+    if (auto no = check_rent_second_home(player, city_id)) return *no;
+    const SecondHomePrice price = get_second_home_price(city_id);
+    player.money -= price.buy_price;
+    player.second_homes.push_back({city_id, price.weekly_rent, price.deposit, current_week});
+    return Outcome::ok("residence_rented", {{"city", upper(city_id)}, {"rent", price.weekly_rent}});
+}
+
+Refusal check_terminate_second_home(const Player& player, const std::string& city_id) {
     // The list always exists on the record (it starts empty), so having no
     // flat at all is refused like having none in this city.
+    for (const auto& h : player.second_homes)
+        if (h.city_id == city_id) return std::nullopt;
+    return Outcome::refused("residence_none");
+}
+
+Outcome terminate_second_home(Player& player, const std::string& city_id) {
+    if (auto no = check_terminate_second_home(player, city_id)) return *no;
     auto& homes = player.second_homes;
-    const auto before = homes.size();
     homes.erase(std::remove_if(homes.begin(), homes.end(),
                                [&](const SecondHome& h) { return h.city_id == city_id; }),
                 homes.end());
-    if (homes.size() == before) return {false, "Kein Wohnsitz in dieser Stadt."};
     const int refund = get_second_home_price(city_id).deposit / 2;
     player.money += refund;
-    return {true, "Wohnsitz gekündigt. " + std::to_string(refund) + "€ Kaution zurück."};
+    return Outcome::ok("residence_terminated", {{"refund", refund}});
 }
 
 std::vector<WeekEvent> process_second_home_costs(Player& player) {

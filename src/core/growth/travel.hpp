@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/base/action.hpp"
 #include "core/base/json_io.hpp"
 #include "core/player/booking_offer.hpp"
 #include "core/player/second_home.hpp"
@@ -84,9 +85,14 @@ struct SecondHomePrice {
 };
 SecondHomePrice get_second_home_price(const std::string& city_id);
 
-std::pair<bool, std::string> rent_second_home(Player& player, const std::string& city_id,
-                                              int current_week);
-std::pair<bool, std::string> terminate_second_home(Player& player, const std::string& city_id);
+// Deposit plus the first week's rent up front: "residence_rented". Refused
+// without that money ("residence_no_money") or with a home there already.
+Refusal check_rent_second_home(const Player& player, const std::string& city_id);
+Outcome rent_second_home(Player& player, const std::string& city_id, int current_week);
+// Gives the home up for half its deposit: "residence_terminated"; refused
+// without a home in that city ("residence_none").
+Refusal check_terminate_second_home(const Player& player, const std::string& city_id);
+Outcome terminate_second_home(Player& player, const std::string& city_id);
 // Charges every second home's weekly rent; one neutral event per rent,
 // carrying the rent as `amount` in `extra`.
 std::vector<WeekEvent> process_second_home_costs(Player& player);

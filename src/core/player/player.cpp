@@ -127,22 +127,31 @@ const WeekPlan& Player::active_week_plan() const {
     return _locked_week_plan ? *_locked_week_plan : week_plan;
 }
 
-std::pair<bool, std::string> Player::buy_equipment(const std::string& eq_id) {
-    const std::vector<Json> catalog = get_equipment_catalog();
-    const Json* item = nullptr;
-    for (const Json& row : catalog) {
-        if (rec::text(row, "id") == eq_id) {
-            item = &row;
-            break;
-        }
-    }
-    // A row without a usable price cannot be sold.
-    if (item == nullptr || !rec::has_number(*item, "price")) return {false, "Kein Geld"};
-    const double price = rec::num(*item, "price", 0.0);
-    if (money < price) return {false, "Kein Geld"};
+namespace {
 
+// The catalogue row of an item; nothing for an unknown id.
+std::optional<Json> equipment_row(const std::string& eq_id) {
+    for (const Json& row : get_equipment_catalog())
+        if (rec::text(row, "id") == eq_id) return row;
+    return std::nullopt;
+}
+
+}  // namespace
+
+Refusal Player::check_buy_equipment(const std::string& eq_id) const {
+    const std::optional<Json> item = equipment_row(eq_id);
+    // A row without a usable price cannot be sold.
+    if (!item || !rec::has_number(*item, "price")) return Outcome::refused("equipment_no_money");
+    if (money < rec::num(*item, "price", 0.0)) return Outcome::refused("equipment_no_money");
+    return std::nullopt;
+}
+
+Outcome Player::buy_equipment(const std::string& eq_id) {
+    if (auto no = check_buy_equipment(eq_id)) return *no;
+    const Json item = *equipment_row(eq_id);
+    const double price = rec::num(item, "price", 0.0);
     money -= price;
-    const std::string cat = rec::text(*item, "cat");
+    const std::string cat = rec::text(item, "cat");
     if (cat == "dj") {
         // The turntable stands beside the controller; any other DJ item
         // replaces the controller outright.
@@ -151,7 +160,7 @@ std::pair<bool, std::string> Player::buy_equipment(const std::string& eq_id) {
     } else if (cat == "prod") {
         if (!owns(prod_equipment, eq_id)) prod_equipment.push_back(eq_id);
     }
-    return {true, rec::text(*item, "name") + " gekauft!"};
+    return Outcome::ok("equipment_bought", {{"name", rec::text(item, "name")}});
 }
 
 void Player::fan_churn() {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/player/city_reputation.hpp"
+#include "core/base/action.hpp"
 #include "core/base/json_io.hpp"
 #include "core/content/stages.hpp"
 #include "core/player/track.hpp"
@@ -226,7 +227,11 @@ struct Player {
     // The plan the weekly rules read: the locked one when there is one.
     const WeekPlan& active_week_plan() const;
 
-    std::pair<bool, std::string> buy_equipment(const std::string& eq_id);
+    // Refused ("equipment_no_money") for an id not in the catalogue, a row
+    // without a price, or a price above the money.
+    Refusal check_buy_equipment(const std::string& eq_id) const;
+    // Pays and fits the item: "equipment_bought" with its name.
+    Outcome buy_equipment(const std::string& eq_id);
     void fan_churn();
     // `venue` is a venue map with `capacity` and `min_stage`; returns the
     // hardcore fans won.

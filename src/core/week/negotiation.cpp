@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/base/format.hpp"
 #include "core/base/numbers.hpp"
 #include "core/base/record_fields.hpp"
 #include "core/player/player.hpp"
@@ -67,6 +68,7 @@ Negotiation::Reply Negotiation::counter() {
 
 void Negotiation::accept(Player& p, int current_week) {
     state_ = State::agreed;
+    signed_ = true;
     ResidentContract c;
     c.club_id = club_id_;
     c.club_name = club_name_;
@@ -88,6 +90,18 @@ void Negotiation::accept(Player& p, int current_week) {
     if (app) (*app)["status"] = "accepted";
     p.reputation = std::min(100.0, p.reputation + 2);
     p._resident_club_cache.reset();
+}
+
+Refusal check_sign_residency(const Negotiation& n) {
+    if (n.state() == Negotiation::State::failed || n.is_signed()) return Outcome::refused("negotiation_closed");
+    return std::nullopt;
+}
+
+Outcome sign_residency(Negotiation& n, Player& player, int current_week) {
+    if (auto no = check_sign_residency(n)) return *no;
+    n.accept(player, current_week);
+    const std::string club = n.club_name().empty() ? std::string("?") : n.club_name();
+    return Outcome::ok("msg_resident_accepted", {{"club", club}, {"fee", fmt_money(n.offer())}});
 }
 
 }  // namespace tv

@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 
+#include "core/base/action.hpp"
 #include "core/base/json_io.hpp"
 
 namespace tv {
@@ -31,6 +32,8 @@ public:
     int base_fee() const { return base_; }
     int max_fee() const { return max_; }
     State state() const { return state_; }
+    // Whether accept() has signed the contract.
+    bool is_signed() const { return signed_; }
     const std::string& club_name() const { return club_name_; }
     const std::string& club_id() const { return club_id_; }
     const std::string& personality() const { return personality_; }
@@ -50,10 +53,18 @@ private:
     int base_ = 150, max_ = 400, offer_ = 120, demand_ = 120, demand_min_ = 120;
     int mood_ = 70, counters_ = 0, patience_ = 3;
     State state_ = State::open;
+    bool signed_ = false;
     std::set<std::string> used_;
 };
 
 // The operator's patience for a personality word.
 int negotiation_patience(const std::string& personality);
+
+// Signing the residency at the operator's current offer (Negotiation::accept):
+// "msg_resident_accepted" with club and fee per evening, in green. Refused
+// when the talk broke down or the contract is already signed
+// ("negotiation_closed"). An agreed counter offer still waits for signing.
+Refusal check_sign_residency(const Negotiation& n);
+Outcome sign_residency(Negotiation& n, Player& player, int current_week);
 
 }  // namespace tv

@@ -8,6 +8,7 @@
 #include "core/base/lang.hpp"
 #include "core/base/md5.hpp"
 #include "core/player/player.hpp"
+#include "support/outcome_text.hpp"
 #include "support/scripted_random.hpp"
 #include "support/temp_dir.hpp"
 
@@ -142,7 +143,7 @@ TEST(RemixDelivery, WithoutACommissionNothingChanges) {
 TEST(RemixDelivery, PaysGradesFilesAndStartsStreaming) {
     tv::Player p = plain_player();
     p.remix_offers.push_back(techno_offer());
-    auto [ok, msg] = tv::accept_remix(p, p.remix_offers[0]);
+    auto [ok, msg] = tvtest::said(tv::accept_remix(p, p.remix_offers[0]));
     ASSERT_TRUE(ok);
     EXPECT_EQ(msg, "Remix-Auftrag von Ferrozell angenommen!");
     EXPECT_EQ(p.remix_offers[0].status, "accepted");
@@ -190,7 +191,7 @@ TEST(RemixDelivery, PaysGradesFilesAndStartsStreaming) {
 
     // A second commission on a track of the same name adds no second entry.
     p.remix_offers.push_back(techno_offer("remix_9_2222"));
-    ASSERT_TRUE(tv::accept_remix(p, p.remix_offers[1]).first);
+    ASSERT_TRUE(tv::accept_remix(p, p.remix_offers[1])).done);
     tv::submit_remix(p, tv::RemixDecisions{}, 10);
     EXPECT_EQ(p.completed_remixes.size(), 2u);
     EXPECT_EQ(p.music_library.size(), 1u);
@@ -199,8 +200,9 @@ TEST(RemixDelivery, PaysGradesFilesAndStartsStreaming) {
 TEST(RemixDelivery, AcceptingWhileBusyChangesNothing) {
     tv::Player p = plain_player();
     p.remix_offers = {techno_offer("a"), techno_offer("b")};
-    ASSERT_TRUE(tv::accept_remix(p, p.remix_offers[0]).first);
-    auto [ok, msg] = tv::accept_remix(p, p.remix_offers[1]);
+    ASSERT_TRUE(tv::accept_remix(p, p.remix_offers[0])).done);
+    EXPECT_TRUE(tv::check_accept_remix(p));
+    auto [ok, msg] = tvtest::said(tv::accept_remix(p, p.remix_offers[1]));
     EXPECT_FALSE(ok);
     EXPECT_EQ(msg, "Bereits ein Remix aktiv!");
     EXPECT_EQ(p.active_remix->id, "a");

@@ -60,9 +60,13 @@ TEST(Loans, RefusalsComeInTheirFixedOrder) {
         p.stage = c.stage;
         p.reputation = c.rep;
         for (const auto& id : c.running) p.loans.push_back(ActiveLoan{id, id, 100, 10, 10, 100});
-        const auto [ok, msg] = apply_for_loan(p, c.loan);
-        EXPECT_FALSE(ok) << c.label;
-        EXPECT_EQ(msg, c.expected) << c.label;
+        const Refusal why = check_apply_for_loan(p, c.loan);
+        ASSERT_TRUE(why) << c.label;
+        EXPECT_EQ(why->text(), c.expected) << c.label;
+        const Outcome out = apply_for_loan(p, c.loan);
+        EXPECT_FALSE(out.done) << c.label;
+        EXPECT_EQ(out.text(), c.expected) << c.label;
+        EXPECT_EQ(out.colour, "RED") << c.label;
         EXPECT_DOUBLE_EQ(p.money, 800) << c.label;
         EXPECT_EQ(p.loans.size(), c.running.size()) << c.label;
     }
@@ -71,9 +75,11 @@ TEST(Loans, RefusalsComeInTheirFixedOrder) {
 TEST(Loans, TakingALoanPaysOutAndRecordsIt) {
     Player p("Anna", "#FA4C29");
     p.reputation = 10;
-    const auto [ok, msg] = apply_for_loan(p, "mittel");
-    EXPECT_TRUE(ok);
-    EXPECT_EQ(msg, t("loan_success", {{"name", t("loan_name_mittel")}, {"amount", 5000}, {"weekly", 233}}));
+    EXPECT_FALSE(check_apply_for_loan(p, "mittel"));
+    const Outcome out = apply_for_loan(p, "mittel");
+    EXPECT_TRUE(out.done);
+    EXPECT_EQ(out.colour, "GREEN");
+    EXPECT_EQ(out.text(), t("loan_success", {{"name", t("loan_name_mittel")}, {"amount", 5000}, {"weekly", 233}}));
     EXPECT_DOUBLE_EQ(p.money, 5800);
     ASSERT_EQ(p.loans.size(), 1u);
     const ActiveLoan& l = p.loans[0];
@@ -100,7 +106,7 @@ TEST(Loans, InstalmentsUntilRepaid) {
         Player p("Anna", "#FA4C29");
         p.reputation = 10;
         p.money = 100000;
-        ASSERT_TRUE(apply_for_loan(p, c.id).first);
+        ASSERT_TRUE(apply_for_loan(p, c.id).done);
         const double paid_out = p.money;
         for (int turn = 1; turn < c.turns; ++turn) {
             EXPECT_TRUE(process_loans(p).empty()) << c.id << " turn " << turn;

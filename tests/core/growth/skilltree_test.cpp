@@ -122,9 +122,10 @@ TEST(SkillUnlock, RefusalsComeInTheirFixedOrder) {
     for (const auto& c : cases) {
         Player p = with_skills(c.unlocked, c.points);
         p.stage = c.stage;
-        const auto [ok, msg] = can_unlock(p, c.skill);
-        EXPECT_EQ(ok, c.expected == "OK") << c.label;
-        EXPECT_EQ(msg, c.expected) << c.label;
+        const Refusal why = check_unlock_skill(p, c.skill);
+        EXPECT_EQ(!why, c.expected == "OK") << c.label;
+        EXPECT_EQ(why ? why->text() : "OK", c.expected) << c.label;
+        if (why) EXPECT_EQ(why->colour, "RED") << c.label;
     }
 }
 
@@ -136,16 +137,19 @@ TEST(SkillUnlock, SpentPointsNeverLeaveANegativeBalance) {
 
 TEST(SkillUnlock, UnlockingPaysTheCostAndNamesTheSkill) {
     Player p = with_skills({"beat_matching", "harmonic_mix"}, 3);
-    const auto [ok, msg] = unlock_skill(p, "crowd_reading");
-    EXPECT_TRUE(ok);
-    EXPECT_EQ(msg, "\"" + name_of("crowd_reading") + "\" freigeschaltet!");
+    const Outcome out = unlock_skill(p, "crowd_reading");
+    EXPECT_TRUE(out.done);
+    EXPECT_EQ(out.key, "skill_unlocked");
+    EXPECT_EQ(out.text(), "\"" + name_of("crowd_reading") + "\" freigeschaltet!");
     EXPECT_EQ(p.skill_points_spent, 3);
     EXPECT_EQ(calc_skill_points(p), 0);
     EXPECT_EQ(p.skill_tree_unlocked.back(), "crowd_reading");
 
     // A refusal changes nothing.
     const Player before = p;
-    EXPECT_FALSE(unlock_skill(p, "crowd_reading").first);
+    const Outcome again = unlock_skill(p, "crowd_reading");
+    EXPECT_FALSE(again.done);
+    EXPECT_EQ(again.key, "skill_already_unlocked");
     EXPECT_EQ(p.skill_points_spent, before.skill_points_spent);
     EXPECT_EQ(p.skill_tree_unlocked, before.skill_tree_unlocked);
 }
@@ -153,34 +157,34 @@ TEST(SkillUnlock, UnlockingPaysTheCostAndNamesTheSkill) {
 TEST(SkillUnlock, OneOffEffectsActOnceAtUnlock) {
     {
         Player p = with_skills({}, 2);
-        ASSERT_TRUE(unlock_skill(p, "grundrhythmus").first);  // crowd_score 0.05 -> DJ skill +1
-        ASSERT_TRUE(unlock_skill(p, "daw_basics").first);     // track_quality 0.05 -> production +1
+        ASSERT_TRUE(unlock_skill(p, "grundrhythmus").done);  // crowd_score 0.05 -> DJ skill +1
+        ASSERT_TRUE(unlock_skill(p, "daw_basics").done);     // track_quality 0.05 -> production +1
         EXPECT_DOUBLE_EQ(p.skill_djing, 21.0);
         EXPECT_DOUBLE_EQ(p.skill_production, 1.0);
     }
     {
         Player p = with_skills({"eq_mastery"}, 3);
         p.burnout_risk = 4;
-        ASSERT_TRUE(unlock_skill(p, "long_mix").first);
+        ASSERT_TRUE(unlock_skill(p, "long_mix").done);
         EXPECT_DOUBLE_EQ(p.burnout_risk, 0.0);
     }
     {
         Player p = with_skills({"press_coverage"}, 3);
         p.reputation = 95;
-        ASSERT_TRUE(unlock_skill(p, "magazine_feature").first);  // rep 8, fans 500
+        ASSERT_TRUE(unlock_skill(p, "magazine_feature").done);  // rep 8, fans 500
         EXPECT_DOUBLE_EQ(p.reputation, 100.0);
         EXPECT_EQ(p.fans_social, 500);
     }
     {
         Player p = with_skills({"sample_kunst", "arrangement", "b2b_skill"}, 4);
-        ASSERT_TRUE(unlock_skill(p, "remix_koenig").first);
+        ASSERT_TRUE(unlock_skill(p, "remix_koenig").done);
         EXPECT_DOUBLE_EQ(p.weekly_income_bonus, 50.0);
     }
     {
         // Lasting effects such as fee bonuses change nothing on the record.
         Player p = with_skills({"self_booking"}, 2);
         const Player before = p;
-        ASSERT_TRUE(unlock_skill(p, "verhandlung").first);
+        ASSERT_TRUE(unlock_skill(p, "verhandlung").done);
         EXPECT_DOUBLE_EQ(p.money, before.money);
         EXPECT_DOUBLE_EQ(p.reputation, before.reputation);
         EXPECT_DOUBLE_EQ(p.skill_business, before.skill_business);
@@ -189,14 +193,14 @@ TEST(SkillUnlock, OneOffEffectsActOnceAtUnlock) {
 
 TEST(SkillUnlock, CityReputationEffectsTouchOnlyARecordThePlayerHas) {
     Player p = with_skills({"mentoring", "club_partner"}, 16);
-    ASSERT_TRUE(unlock_skill(p, "scene_legende").first);  // no city record yet: nothing
+    ASSERT_TRUE(unlock_skill(p, "scene_legende").done);  // no city record yet: nothing
     EXPECT_FALSE(p.city_rep.has_value());
 
     Player q = with_skills({"mentoring", "club_partner"}, 8);
     q.city_rep = CityReputation{};
     q.city_rep->add("berlin", 95);
     q.city_rep->add("london", 20);
-    ASSERT_TRUE(unlock_skill(q, "scene_legende").first);
+    ASSERT_TRUE(unlock_skill(q, "scene_legende").done);
     EXPECT_EQ(q.city_rep->get("berlin"), 100);
     EXPECT_EQ(q.city_rep->get("london"), 30);
     EXPECT_EQ(q.city_rep->get("paris"), 0);  // no entry, no gain
@@ -218,7 +222,7 @@ TEST(SkillUnlock, BerghainResidencyNeedsThreeGreatNightsThere) {
     p.gig_history.push_back(gig("berghain", "GREAT"));
     EXPECT_TRUE(check_special_condition(p, "berghain_3x_great"));
 
-    ASSERT_TRUE(unlock_skill(p, "berghain_resident").first);
+    ASSERT_TRUE(unlock_skill(p, "berghain_resident").done);
     EXPECT_EQ(p.city_rep->get("berlin"), 50);
     EXPECT_DOUBLE_EQ(p.reputation, 20.0);
 }
@@ -244,7 +248,7 @@ TEST(SkillUnlock, SpecialConditions) {
     EXPECT_TRUE(check_special_condition(p, "track_went_viral"));
     p.skill_tree_unlocked = {"viral_instinkt"};
     p.skill_points_earned = 5;
-    EXPECT_EQ(can_unlock(p, "viral_moment_skill"), std::make_pair(true, std::string("OK")));
+    EXPECT_FALSE(check_unlock_skill(p, "viral_moment_skill"));
 }
 
 TEST(SkillPoints, LogKeepsTheLastTwentyAwards) {

@@ -7,6 +7,7 @@
 #include "core/base/lang.hpp"
 #include "core/player/player.hpp"
 #include "core/growth/travel.hpp"
+#include "support/outcome_text.hpp"
 
 using namespace tv;
 
@@ -226,7 +227,7 @@ TEST(TravelCosts, HotelAwayFromHomeUnlessASecondHomeIsThere) {
     }
     p.current_city = "london";
     p.money = 5000;
-    ASSERT_TRUE(rent_second_home(p, "london", 4).first);
+    ASSERT_TRUE(rent_second_home(p, "london", 4).done);
     EXPECT_EQ(calc_weekly_hotel_cost(p), 0);
     p.home_city = "hamburg";
     EXPECT_EQ(get_hotel_cost(p, "hamburg"), 0);
@@ -250,13 +251,13 @@ TEST(TravelCosts, SecondHomePrices) {
 TEST(TravelCosts, RentingAndGivingUpASecondHome) {
     Player p("Anna", "#FA4C29");
     p.money = 3334;
-    auto [ok, msg] = rent_second_home(p, "london", 9);
+    auto [ok, msg] = tvtest::said(rent_second_home(p, "london", 9));
     EXPECT_FALSE(ok);
     EXPECT_EQ(msg, "Nicht genug Geld. Benötigt: 3335€ (Kaution + erste Woche)");
     EXPECT_TRUE(p.second_homes.empty());
 
     p.money = 3335;
-    std::tie(ok, msg) = rent_second_home(p, "london", 9);
+    std::tie(ok, msg) = tvtest::said(rent_second_home(p, "london", 9));
     EXPECT_TRUE(ok);
     EXPECT_EQ(msg, "Wohnsitz in LONDON gemietet! 1015€/Woche");
     EXPECT_DOUBLE_EQ(p.money, 0);
@@ -266,23 +267,23 @@ TEST(TravelCosts, RentingAndGivingUpASecondHome) {
     EXPECT_EQ(SecondHome::from_dict(p.second_homes[0].to_dict()).to_dict(), p.second_homes[0].to_dict());
 
     // Too little money is reported before the home that already exists.
-    EXPECT_EQ(rent_second_home(p, "london", 10).second,
+    EXPECT_EQ(rent_second_home(p, "london", 10).text(),
               "Nicht genug Geld. Benötigt: 3335€ (Kaution + erste Woche)");
     p.money = 4000;
-    EXPECT_EQ(rent_second_home(p, "london", 10).second, t("residence_already_exists"));
+    EXPECT_EQ(rent_second_home(p, "london", 10).text(), t("residence_already_exists"));
     EXPECT_DOUBLE_EQ(p.money, 4000);
 
-    EXPECT_EQ(terminate_second_home(p, "paris"),
+    EXPECT_EQ(tvtest::said(terminate_second_home(p, "paris")),
               std::make_pair(false, std::string("Kein Wohnsitz in dieser Stadt.")));
-    EXPECT_EQ(terminate_second_home(p, "london"),
+    EXPECT_EQ(tvtest::said(terminate_second_home(p, "london")),
               std::make_pair(true, std::string("Wohnsitz gekündigt. 1160€ Kaution zurück.")));
     EXPECT_DOUBLE_EQ(p.money, 5160);
     // The emptied list still exists: the refusal names the city case.
-    EXPECT_EQ(terminate_second_home(p, "london"),
+    EXPECT_EQ(tvtest::said(terminate_second_home(p, "london")),
               std::make_pair(false, std::string("Kein Wohnsitz in dieser Stadt.")));
     EXPECT_DOUBLE_EQ(p.money, 5160);
     Player fresh("Ben", "#00DCC8");
-    EXPECT_EQ(terminate_second_home(fresh, "london"),
+    EXPECT_EQ(tvtest::said(terminate_second_home(fresh, "london")),
               std::make_pair(false, std::string("Kein Wohnsitz in dieser Stadt.")));
 }
 

@@ -12,6 +12,7 @@
 #include "core/content/stages.hpp"
 #include "core/content/venues.hpp"
 #include "core/content/week_plan.hpp"
+#include "support/outcome_text.hpp"
 #include "support/scripted_random.hpp"
 
 using namespace tv;
@@ -93,14 +94,14 @@ TEST(PlayerRecord, DjQualitySeesTheUsersOwnGear) {
     Player p("A", "#FFF");
     EXPECT_NEAR(p.dj_quality(), 0.45 + 0.1, 1e-12);
 
-    auto [ok, msg] = p.buy_equipment("custom_dj_1");
+    auto [ok, msg] = tvtest::said(p.buy_equipment("custom_dj_1"));
     EXPECT_TRUE(ok);
     EXPECT_EQ(msg, "MY DECK gekauft!");
     EXPECT_DOUBLE_EQ(p.money, 700.0);
     EXPECT_NEAR(p.dj_quality(), 0.35 + 0.1, 1e-12);
 
     // The overridden controller is sold at the user's price.
-    EXPECT_TRUE(p.buy_equipment("ctrl_cheap").first);
+    EXPECT_TRUE(p.buy_equipment("ctrl_cheap")).done);
     EXPECT_DOUBLE_EQ(p.money, 690.0);
 }
 
@@ -160,31 +161,34 @@ TEST(PlayerRecord, StageNeedsBothFansAndReputation) {
 TEST(PlayerRecord, BuyingGear) {
     Player p("A", "#FFF");
 
-    auto [ok, msg] = p.buy_equipment("ctrl_mid");
+    auto [ok, msg] = tvtest::said(p.buy_equipment("ctrl_mid"));
     EXPECT_TRUE(ok);
     EXPECT_EQ(msg, "PRO-CONTROLLER 400 gekauft!");
     EXPECT_DOUBLE_EQ(p.money, 450.0);
     EXPECT_EQ(p.dj_equipment, "ctrl_mid");
 
     for (const char* refused : {"no_such_item", "ctrl_pro"}) {
-        auto r = p.buy_equipment(refused);
-        EXPECT_FALSE(r.first) << refused;
-        EXPECT_EQ(r.second, "Kein Geld");
+        const Refusal why = p.check_buy_equipment(refused);
+        ASSERT_TRUE(why) << refused;
+        EXPECT_EQ(why->key, "equipment_no_money");
+        const Outcome r = p.buy_equipment(refused);
+        EXPECT_FALSE(r.done) << refused;
+        EXPECT_EQ(r.text(), "Kein Geld");
         EXPECT_DOUBLE_EQ(p.money, 450.0);
         EXPECT_EQ(p.dj_equipment, "ctrl_mid");
     }
 
     // The turntable stands beside the controller; the last euro is enough.
     p.money = 3200;
-    EXPECT_TRUE(p.buy_equipment("technics").first);
+    EXPECT_TRUE(p.buy_equipment("technics")).done);
     EXPECT_TRUE(p.has_technics);
     EXPECT_EQ(p.dj_equipment, "ctrl_mid");
     EXPECT_DOUBLE_EQ(p.money, 0.0);
 
     // Production gear bought twice is paid twice and listed once.
     p.money = 1000;
-    EXPECT_TRUE(p.buy_equipment("synth").first);
-    EXPECT_TRUE(p.buy_equipment("synth").first);
+    EXPECT_TRUE(p.buy_equipment("synth")).done);
+    EXPECT_TRUE(p.buy_equipment("synth")).done);
     EXPECT_DOUBLE_EQ(p.money, 100.0);
     EXPECT_EQ(p.prod_equipment, std::vector<std::string>{"synth"});
 }

@@ -58,7 +58,7 @@ public:
                                                                         {"networking", 5}, {"social", 5},
                                                                         {"business", 0}, {"rest", 40}};
         accept_offers(gs, p);
-        if (w == 3 && apply_for_loan(p, "klein").first) ++loans_taken;
+        if (w == 3 && apply_for_loan(p, "klein").done) ++loans_taken;
         if (w % 40 == 12 && !(p.active_tour && p.active_tour->active)) {
             p.active_tour = build_tour("weekend", p, w + 1);
             ++tours;

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/base/format.hpp"
 #include "core/base/lang.hpp"
 #include "core/economy/balance.hpp"
 #include "core/week/gig_minigame_score.hpp"
@@ -97,7 +98,12 @@ TEST(Negotiation, ArgumentsCountOnceAndAcceptingSignsTheContract) {
     EXPECT_TRUE(n.use_argument("history", 10));
     EXPECT_FALSE(n.use_argument("history", 10));
     EXPECT_EQ(n.mood(), 94);
-    n.accept(p, 40);
+    EXPECT_FALSE(check_sign_residency(n));
+    const Outcome out = sign_residency(n, p, 40);
+    EXPECT_TRUE(out.done);
+    EXPECT_EQ(out.key, "msg_resident_accepted");
+    EXPECT_EQ(out.colour, "GREEN");
+    EXPECT_EQ(out.text(), t("msg_resident_accepted", {{"club", "Tresor"}, {"fee", fmt_money(120)}}));
     ASSERT_EQ(p.resident_contracts.size(), 1u);
     EXPECT_EQ(p.resident_contracts[0].fee, 120);
     EXPECT_EQ(p.resident_contracts[0].since_week, 40);
@@ -105,6 +111,32 @@ TEST(Negotiation, ArgumentsCountOnceAndAcceptingSignsTheContract) {
     EXPECT_EQ(p.resident_applications[0]["status"], "negotiating");
     EXPECT_DOUBLE_EQ(p.reputation, 100);
     EXPECT_FALSE(p._resident_club_cache.has_value());
+}
+
+TEST(Negotiation, SigningIsRefusedOnceSignedOrBrokenOff) {
+    Player p("P", "#FFFFFF");
+    // An agreed counter offer still waits for the signature.
+    Negotiation agreed(Json{{"club_name", "Tresor"}, {"base_fee", 200}, {"max_fee", 360}, {"start_offer", 200}});
+    agreed.set_demand(250);
+    ASSERT_EQ(agreed.counter(), Negotiation::Reply::agreed);
+    EXPECT_FALSE(check_sign_residency(agreed));
+    ASSERT_TRUE(sign_residency(agreed, p, 5).done);
+    EXPECT_EQ(p.resident_contracts.back().fee, 250);
+
+    Negotiation broken(Json{{"personality", "very_tough"}});
+    broken.set_demand(400);
+    broken.counter();
+    ASSERT_EQ(broken.counter(), Negotiation::Reply::aborted);
+    for (Negotiation* n : {&agreed, &broken}) {
+        const size_t contracts = p.resident_contracts.size();
+        const double rep = p.reputation;
+        const Refusal why = check_sign_residency(*n);
+        ASSERT_TRUE(why);
+        EXPECT_EQ(why->key, "negotiation_closed");
+        EXPECT_FALSE(sign_residency(*n, p, 6).done);
+        EXPECT_EQ(p.resident_contracts.size(), contracts);
+        EXPECT_EQ(p.reputation, rep);
+    }
 }
 
 TEST(WeekSummaryFigures, PlanEffectsAndNetAsTheSummaryShowsThem) {

@@ -1,0 +1,43 @@
+#pragma once
+// What the player does with gig offers: accept one (within the gig slots and
+// outside a booking lock), accept or drop one in the new-week dialog (which
+// skips the slot rule), decline one, look at them all, and plan the quick
+// journey to an accepted gig abroad. Offers are named by their place in
+// `booking_offers`.
+
+#include <cstddef>
+
+#include "core/base/action.hpp"
+
+namespace tv {
+
+class GameState;
+struct Player;
+
+// Refused under a booking lock ("booking_locked"), with no free slot or a
+// tour blocking ("booking_no_slots_short"), or for an offer that is gone.
+// Says nothing when it succeeds: the page shows the accepted offer.
+Refusal check_accept_offer(const Player& p, const GameState& gs, std::size_t index);
+Outcome accept_offer(Player& p, const GameState& gs, std::size_t index);
+
+// The new-week dialog's toggle: sets or clears `accepted` without the slot
+// rule or the lock.
+Refusal check_set_offer_accepted(const Player& p, std::size_t index);
+Outcome set_offer_accepted(Player& p, std::size_t index, bool accepted);
+
+// Takes the offer out of the list; says nothing.
+Refusal check_decline_offer(const Player& p, std::size_t index);
+Outcome decline_offer(Player& p, std::size_t index);
+
+// Opening the booking page counts as having seen every offer (the
+// navigation badge counts the unseen ones).
+Outcome mark_offers_seen(Player& p);
+
+// Plans a journey (at most three stopovers) to the gig's city, arriving the
+// week before the gig but never this week. No money changes hands here: the
+// fare is charged on arrival, yet the player must hold it now. Refused with
+// "reise_no_route" or "not_enough_money_cost".
+Refusal check_quick_travel(const Player& p, std::size_t index);
+Outcome quick_travel(Player& p, const GameState& gs, std::size_t index);
+
+}  // namespace tv

@@ -1,0 +1,171 @@
+// The booking page's actions: accepting within the slots and outside a lock,
+// the new-week toggle, declining, looking, and the quick journey abroad.
+
+#include "core/game/booking_actions.hpp"
+
+#include <gtest/gtest.h>
+
+#include "core/base/format.hpp"
+#include "core/game/game_state.hpp"
+#include "core/growth/travel.hpp"
+#include "core/player/player.hpp"
+#include "support/outcome_text.hpp"
+#include "support/player_snapshot.hpp"
+
+using namespace tv;
+
+namespace {
+
+BookingOffer offer(const std::string& id, int week, bool accepted = false) {
+    BookingOffer o;
+    o.id = id;
+    o.venue_name = "Club " + id;
+    o.week = week;
+    o.accepted = accepted;
+    return o;
+}
+
+BookingOffer abroad(const std::string& id, int week, const std::string& city) {
+    BookingOffer o = offer(id, week, true);
+    o.needs_travel = true;
+    o.city_id = city;
+    return o;
+}
+
+// Refused: the same answer from check and action, nothing changed.
+template <class Check, class Act>
+void expect_refused(Player& p, Check check, Act act, const std::string& key, const std::string& what) {
+    SCOPED_TRACE(what);
+    const Json before = tvtest::player_snapshot(p);
+    const Refusal why = check();
+    ASSERT_TRUE(why);
+    EXPECT_EQ(why->key, key);
+    const Outcome out = act();
+    EXPECT_FALSE(out.done);
+    EXPECT_EQ(out.key, key);
+    EXPECT_EQ(out.colour, "RED");
+    EXPECT_EQ(dump_json(tvtest::player_snapshot(p)), dump_json(before));
+}
+
+}  // namespace
+
+TEST(BookingActions, AcceptIsRefusedUnderLockWithoutSlotsOnTourOrForAGoneOffer) {
+    GameState gs;
+    gs.current_week = 10;
+    struct Case {
+        const char* what;
+        void (*setup)(Player&);
+        size_t index;
+        const char* key;
+    };
+    const Case cases[] = {
+        {"lock", [](Player& p) { p.booking_lock = true; p.booking_lock_weeks = 2; }, 0, "booking_locked"},
+        {"stage 0 full", [](Player& p) { p.booking_offers.insert(p.booking_offers.begin(), 2, offer("a", 11, true)); },
+         2, "booking_no_slots_short"},
+        {"tour", [](Player& p) { p.stage = 3; p.active_tour = Tour{}; p.active_tour->active = true; }, 0,
+         "booking_no_slots_short"},
+        {"gone", [](Player&) {}, 5, "booking_offer_gone"},
+    };
+    for (const Case& c : cases) {
+        Player p("P", "#FFFFFF");
+        p.booking_offers = {offer("x", 12)};
+        c.setup(p);
+        expect_refused(
+            p, [&] { return check_accept_offer(p, gs, c.index); }, [&] { return accept_offer(p, gs, c.index); },
+            c.key, c.what);
+    }
+    Player p("P", "#FFFFFF");
+    p.booking_lock = true;
+    p.booking_lock_weeks = 2;
+    EXPECT_EQ(tvtest::param(accept_offer(p, gs, 0), "weeks"), "<missing>");  // no offer: gone, not locked
+    p.booking_offers = {offer("x", 12)};
+    EXPECT_EQ(tvtest::param(accept_offer(p, gs, 0), "weeks"), "2");
+}
+
+TEST(BookingActions, AcceptMarksOnlyThatOfferAndTheNewWeekToggleSkipsTheRules) {
+    GameState gs;
+    Player p("P", "#FFFFFF");
+    p.booking_offers = {offer("a", 11, true), offer("b", 12), offer("c", 13)};
+    EXPECT_FALSE(check_accept_offer(p, gs, 1));
+    const Outcome out = accept_offer(p, gs, 1);
+    EXPECT_TRUE(out.done);
+    EXPECT_TRUE(out.key.empty());  // the page shows the accepted card itself
+    EXPECT_TRUE(p.booking_offers[1].accepted);
+    EXPECT_FALSE(p.booking_offers[2].accepted);
+
+    // Both stage-0 slots are taken, and a lock holds: the toggle accepts anyway.
+    p.booking_lock = true;
+    EXPECT_TRUE(check_accept_offer(p, gs, 2));
+    EXPECT_TRUE(set_offer_accepted(p, 2, true).done);
+    EXPECT_TRUE(p.booking_offers[2].accepted);
+    EXPECT_TRUE(set_offer_accepted(p, 0, false).done);
+    EXPECT_FALSE(p.booking_offers[0].accepted);
+    expect_refused(
+        p, [&] { return check_set_offer_accepted(p, 3); }, [&] { return set_offer_accepted(p, 3, true); },
+        "booking_offer_gone", "toggle gone");
+}
+
+TEST(BookingActions, DeclineTakesTheOfferOutAndLookingMarksAllSeen) {
+    Player p("P", "#FFFFFF");
+    p.booking_offers = {offer("a", 11), offer("b", 12), offer("c", 13)};
+    const Outcome out = decline_offer(p, 1);
+    EXPECT_TRUE(out.done);
+    EXPECT_TRUE(out.key.empty());
+    ASSERT_EQ(p.booking_offers.size(), 2u);
+    EXPECT_EQ(p.booking_offers[1].id, "c");
+    expect_refused(
+        p, [&] { return check_decline_offer(p, 2); }, [&] { return decline_offer(p, 2); }, "booking_offer_gone",
+        "decline gone");
+
+    EXPECT_TRUE(mark_offers_seen(p).done);
+    EXPECT_TRUE(p.booking_offers[0].seen && p.booking_offers[1].seen);
+}
+
+TEST(BookingActions, QuickTravelPlansTheJourneyOrSaysWhyNot) {
+    GameState gs;
+    gs.current_week = 10;
+    {
+        Player p("P", "#FFFFFF");
+        p.booking_offers = {abroad("a", 10, "nowhere")};
+        expect_refused(
+            p, [&] { return check_quick_travel(p, 0); }, [&] { return quick_travel(p, gs, 0); }, "reise_no_route",
+            "no route");
+    }
+    {
+        Player p("P", "#FFFFFF");
+        p.booking_offers = {abroad("a", 14, "london")};
+        const int cost = route_totals(find_route("berlin", "london", 3)).second;
+        ASSERT_GT(cost, 0);
+        p.money = cost - 1;
+        expect_refused(
+            p, [&] { return check_quick_travel(p, 0); }, [&] { return quick_travel(p, gs, 0); },
+            "not_enough_money_cost", "money");
+        EXPECT_EQ(tvtest::param(quick_travel(p, gs, 0), "cost"), fmt_money(cost));
+
+        // Enough money: the journey is planned, nothing is paid yet.
+        p.money = cost;
+        EXPECT_FALSE(check_quick_travel(p, 0));
+        const Outcome out = quick_travel(p, gs, 0);
+        EXPECT_TRUE(out.done);
+        EXPECT_EQ(out.key, "msg_travel_planned");
+        EXPECT_EQ(out.colour, "GREEN");
+        EXPECT_EQ(tvtest::param(out, "arrive"), "13");
+        EXPECT_EQ(p.money, cost);
+        ASSERT_EQ(p.travel_plan.size(), 1u);
+        EXPECT_EQ(p.travel_plan[0].status, "planned");
+        EXPECT_EQ(p.travel_plan[0].destination, "london");
+    }
+    {
+        // A gig due this week: the journey arrives next week (too late, but planned).
+        Player p("P", "#FFFFFF");
+        p.current_city.clear();  // a record without travel fields gets them
+        p.booking_offers = {abroad("a", 10, "hamburg")};
+        EXPECT_FALSE(check_quick_travel(p, 0));
+        EXPECT_EQ(tvtest::param(quick_travel(p, gs, 0), "arrive"), "11");
+        EXPECT_EQ(p.current_city, "berlin");
+    }
+    Player p("P", "#FFFFFF");
+    expect_refused(
+        p, [&] { return check_quick_travel(p, 0); }, [&] { return quick_travel(p, gs, 0); }, "booking_offer_gone",
+        "gone");
+}

@@ -1,0 +1,61 @@
+#pragma once
+// What a player's action may touch, written out as one JSON value: a refused
+// action must leave it equal to the snapshot taken before.
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/base/field_list.hpp"
+#include "core/base/json_io.hpp"
+#include "core/player/player.hpp"
+
+namespace tvtest {
+
+namespace detail {
+
+template <class R>
+tv::Json records(const std::vector<R>& rows) {
+    tv::Json out = tv::Json::array();
+    for (const R& r : rows) {
+        if constexpr (std::is_same_v<R, tv::Json> || std::is_same_v<R, std::string>) out.push_back(r);
+        else out.push_back(tv::write_fields(r));
+    }
+    return out;
+}
+
+}  // namespace detail
+
+inline tv::Json player_snapshot(const tv::Player& p) {
+    tv::Json sets = tv::Json::object();
+    for (const auto& [id, tracks] : p.booking_sets) sets[id] = detail::records(tracks);
+    return tv::Json{
+        {"money", p.money},
+        {"reputation", p.reputation},
+        {"fans_social", p.fans_social},
+        {"burnout_risk", p.burnout_risk},
+        {"booking_lock", p.booking_lock},
+        {"current_city", p.current_city},
+        {"home_city", p.home_city},
+        {"booking_offers", detail::records(p.booking_offers)},
+        {"travel_plan", detail::records(p.travel_plan)},
+        {"week_plan", p.week_plan},
+        {"planned_events", detail::records(p.planned_events)},
+        {"booking_sets", sets},
+        {"resident_contracts", detail::records(p.resident_contracts)},
+        {"resident_applications", detail::records(p.resident_applications)},
+        {"skill_tree_unlocked", detail::records(p.skill_tree_unlocked)},
+        {"skill_points_spent", p.skill_points_spent},
+        {"loans", detail::records(p.loans)},
+        {"second_homes", detail::records(p.second_homes)},
+        {"remix_offers", detail::records(p.remix_offers)},
+        {"active_remix", p.active_remix ? tv::write_fields(*p.active_remix) : tv::Json()},
+        {"dj_equipment", p.dj_equipment},
+        {"prod_equipment", detail::records(p.prod_equipment)},
+        {"has_technics", p.has_technics},
+        {"all_transactions", detail::records(p._all_transactions)},
+    };
+}
+
+}  // namespace tvtest
