@@ -2,6 +2,8 @@
 // What a player's action may touch, written out as one JSON value: a refused
 // action must leave it equal to the snapshot taken before.
 
+#include <gtest/gtest.h>
+
 #include <map>
 #include <optional>
 #include <string>
@@ -20,7 +22,7 @@ tv::Json records(const std::vector<R>& rows) {
     tv::Json out = tv::Json::array();
     for (const R& r : rows) {
         if constexpr (std::is_same_v<R, tv::Json> || std::is_same_v<R, std::string>) out.push_back(r);
-        else out.push_back(tv::write_fields(r));
+        else out.push_back(tv::rec::write_fields(r));
     }
     return out;
 }
@@ -50,12 +52,29 @@ inline tv::Json player_snapshot(const tv::Player& p) {
         {"loans", detail::records(p.loans)},
         {"second_homes", detail::records(p.second_homes)},
         {"remix_offers", detail::records(p.remix_offers)},
-        {"active_remix", p.active_remix ? tv::write_fields(*p.active_remix) : tv::Json()},
+        {"active_remix", p.active_remix ? tv::rec::write_fields(*p.active_remix) : tv::Json()},
         {"dj_equipment", p.dj_equipment},
         {"prod_equipment", detail::records(p.prod_equipment)},
         {"has_technics", p.has_technics},
         {"all_transactions", detail::records(p._all_transactions)},
     };
+}
+
+// A refused action: the check and the action give the same reason in the
+// same colour, and the player is as before.
+template <class Check, class Act>
+void expect_refused(const tv::Player& p, Check check, Act act, const std::string& key,
+                    const std::string& colour = "RED") {
+    const tv::Json before = player_snapshot(p);
+    const tv::Refusal why = check();
+    ASSERT_TRUE(why) << key;
+    EXPECT_EQ(why->key, key);
+    EXPECT_EQ(why->colour, colour);
+    const tv::Outcome out = act();
+    EXPECT_FALSE(out.done) << key;
+    EXPECT_EQ(out.key, key);
+    EXPECT_EQ(out.colour, colour);
+    EXPECT_EQ(tv::dump_json(player_snapshot(p)), tv::dump_json(before)) << key;
 }
 
 }  // namespace tvtest

@@ -98,6 +98,9 @@ TEST(BookingPage, SlotsDotsAndBlockedAccepts) {
         ASSERT_TRUE(acc);
         EXPECT_TRUE(acc->isEnabled());
         EXPECT_TRUE(tab.findChild<QLabel*>("slot_summary")->text().contains(tq("booking_spots_free_n", {{"n", 1}})));
+        // Building the page changes nothing; opening it through the window
+        // marks the offers seen.
+        EXPECT_FALSE(p.booking_offers[3].seen);
     }
     // Stage 0 with two gigs accepted: every accept is off, and says why.
     p.stage = 0;

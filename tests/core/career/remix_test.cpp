@@ -191,7 +191,7 @@ TEST(RemixDelivery, PaysGradesFilesAndStartsStreaming) {
 
     // A second commission on a track of the same name adds no second entry.
     p.remix_offers.push_back(techno_offer("remix_9_2222"));
-    ASSERT_TRUE(tv::accept_remix(p, p.remix_offers[1])).done);
+    ASSERT_TRUE(tv::accept_remix(p, p.remix_offers[1]).done);
     tv::submit_remix(p, tv::RemixDecisions{}, 10);
     EXPECT_EQ(p.completed_remixes.size(), 2u);
     EXPECT_EQ(p.music_library.size(), 1u);
@@ -200,7 +200,7 @@ TEST(RemixDelivery, PaysGradesFilesAndStartsStreaming) {
 TEST(RemixDelivery, AcceptingWhileBusyChangesNothing) {
     tv::Player p = plain_player();
     p.remix_offers = {techno_offer("a"), techno_offer("b")};
-    ASSERT_TRUE(tv::accept_remix(p, p.remix_offers[0])).done);
+    ASSERT_TRUE(tv::accept_remix(p, p.remix_offers[0]).done);
     EXPECT_TRUE(tv::check_accept_remix(p));
     auto [ok, msg] = tvtest::said(tv::accept_remix(p, p.remix_offers[1]));
     EXPECT_FALSE(ok);

@@ -36,15 +36,7 @@ BookingOffer abroad(const std::string& id, int week, const std::string& city) {
 template <class Check, class Act>
 void expect_refused(Player& p, Check check, Act act, const std::string& key, const std::string& what) {
     SCOPED_TRACE(what);
-    const Json before = tvtest::player_snapshot(p);
-    const Refusal why = check();
-    ASSERT_TRUE(why);
-    EXPECT_EQ(why->key, key);
-    const Outcome out = act();
-    EXPECT_FALSE(out.done);
-    EXPECT_EQ(out.key, key);
-    EXPECT_EQ(out.colour, "RED");
-    EXPECT_EQ(dump_json(tvtest::player_snapshot(p)), dump_json(before));
+    tvtest::expect_refused(p, check, act, key);
 }
 
 }  // namespace

@@ -50,15 +50,9 @@ TEST(EventActions, BookingRefusedWithoutTheMoneyOrForAnUnknownFormat) {
         Player p("P", "#FFFFFF");
         p.money = c.money;
         const std::optional<SupportAct> act = c.act ? std::optional(SUPPORT_ACTS().front()) : std::nullopt;
-        const Json before = tvtest::player_snapshot(p);
-        const Refusal why = check_book_event(p, c.format, act);
-        ASSERT_TRUE(why);
-        EXPECT_EQ(why->key, c.key);
-        const Outcome out = book_event(p, c.format, act, 10);
-        EXPECT_FALSE(out.done);
-        EXPECT_EQ(out.key, c.key);
-        EXPECT_EQ(out.colour, "RED");
-        EXPECT_EQ(dump_json(tvtest::player_snapshot(p)), dump_json(before));
+        tvtest::expect_refused(
+            p, [&] { return check_book_event(p, c.format, act); },
+            [&] { return book_event(p, c.format, act, 10); }, c.key);
     }
 }
 
@@ -74,14 +68,10 @@ TEST(EventActions, CancellingCostsHalfTheVenueOnceAndOnlyWhilePlanned) {
     EXPECT_EQ(p.planned_events[0].status, "cancelled");
     EXPECT_EQ(out.text(), "EIGENE CLUB NIGHT" + t("event_cancelled_sep") + fmt_money(400) + t("event_cancel_fee"));
 
-    for (const size_t i : {size_t(0), size_t(1)}) {
-        const Json before = tvtest::player_snapshot(p);
-        const Refusal why = check_cancel_planned_event(p, i);
-        ASSERT_TRUE(why);
-        EXPECT_EQ(why->key, "event_not_planned");
-        EXPECT_FALSE(cancel_planned_event(p, i).done);
-        EXPECT_EQ(dump_json(tvtest::player_snapshot(p)), dump_json(before));
-    }
+    for (const size_t i : {size_t(0), size_t(1)})
+        tvtest::expect_refused(
+            p, [&] { return check_cancel_planned_event(p, i); }, [&] { return cancel_planned_event(p, i); },
+            "event_not_planned");
 }
 
 TEST(DilemmaActions, AnAnswerAppliesItsEffectAndNamesIt) {
@@ -100,10 +90,7 @@ TEST(DilemmaActions, AnAnswerAppliesItsEffectAndNamesIt) {
     EXPECT_EQ(p.reputation, 8);
     EXPECT_EQ(tvtest::param(answer_dilemma(p, d, 1), "label"), "?");
 
-    const Json before = tvtest::player_snapshot(p);
-    const Refusal why = check_answer_dilemma(d, 2);
-    ASSERT_TRUE(why);
-    EXPECT_EQ(why->key, "dilemma_unknown_option");
-    EXPECT_FALSE(answer_dilemma(p, d, 2).done);
-    EXPECT_EQ(dump_json(tvtest::player_snapshot(p)), dump_json(before));
+    tvtest::expect_refused(
+        p, [&] { return check_answer_dilemma(d, 2); }, [&] { return answer_dilemma(p, d, 2); },
+        "dilemma_unknown_option");
 }

@@ -87,14 +87,11 @@ TEST(PlanActions, RefusedWhileBurnedOutOrForWhatTheRowsDoNotKnow) {
         Player p("P", "#FFFFFF");
         p.is_burned_out = c.burned_out;
         p.burnout_risk = c.risk;
-        const Json before = tvtest::player_snapshot(p);
-        const Refusal a = check_set_plan_hours(p, c.activity);
-        const Refusal b = check_apply_plan_template(p, c.tpl);
-        ASSERT_TRUE(a && b);
-        EXPECT_EQ(a->key, c.key ? c.key : "plan_unknown_activity");
-        EXPECT_EQ(b->key, c.key ? c.key : "plan_unknown_template");
-        EXPECT_FALSE(set_plan_hours(p, c.activity, 5).done);
-        EXPECT_FALSE(apply_plan_template(p, c.tpl).done);
-        EXPECT_EQ(dump_json(tvtest::player_snapshot(p)), dump_json(before));
+        tvtest::expect_refused(
+            p, [&] { return check_set_plan_hours(p, c.activity); },
+            [&] { return set_plan_hours(p, c.activity, 5); }, c.key ? c.key : "plan_unknown_activity");
+        tvtest::expect_refused(
+            p, [&] { return check_apply_plan_template(p, c.tpl); },
+            [&] { return apply_plan_template(p, c.tpl); }, c.key ? c.key : "plan_unknown_template");
     }
 }

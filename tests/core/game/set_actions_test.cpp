@@ -80,13 +80,12 @@ TEST(SetActions, RefusedForABookingNotHeldOrAnOverfullSet) {
         p.booking_offers.push_back(p.booking_offers[0]);
         p.booking_offers[1].id = "g2";
         p.booking_offers[1].accepted = false;  // offered, not accepted: no set
-        const Json before = tvtest::player_snapshot(p);
         const std::vector<Json> set = gamefx::set_of(c.tracks, "Techno", 128);
-        const Refusal why = check_save_set(p, c.booking, set);
-        ASSERT_TRUE(why);
-        EXPECT_EQ(why->key, c.key);
-        EXPECT_FALSE(save_set(p, c.booking, set).done);
-        if (c.tracks <= 12) EXPECT_FALSE(clear_set(p, c.booking).done);
-        EXPECT_EQ(dump_json(tvtest::player_snapshot(p)), dump_json(before));
+        tvtest::expect_refused(
+            p, [&] { return check_save_set(p, c.booking, set); }, [&] { return save_set(p, c.booking, set); }, c.key,
+            c.tracks > 12 ? "YELLOW" : "RED");
+        if (c.tracks <= 12)
+            tvtest::expect_refused(
+                p, [&] { return check_clear_set(p, c.booking); }, [&] { return clear_set(p, c.booking); }, c.key);
     }
 }

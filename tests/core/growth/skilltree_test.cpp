@@ -125,7 +125,9 @@ TEST(SkillUnlock, RefusalsComeInTheirFixedOrder) {
         const Refusal why = check_unlock_skill(p, c.skill);
         EXPECT_EQ(!why, c.expected == "OK") << c.label;
         EXPECT_EQ(why ? why->text() : "OK", c.expected) << c.label;
-        if (why) EXPECT_EQ(why->colour, "RED") << c.label;
+        if (why) {
+            EXPECT_EQ(why->colour, "RED") << c.label;
+        }
     }
 }
 

@@ -101,7 +101,7 @@ TEST(PlayerRecord, DjQualitySeesTheUsersOwnGear) {
     EXPECT_NEAR(p.dj_quality(), 0.35 + 0.1, 1e-12);
 
     // The overridden controller is sold at the user's price.
-    EXPECT_TRUE(p.buy_equipment("ctrl_cheap")).done);
+    EXPECT_TRUE(p.buy_equipment("ctrl_cheap").done);
     EXPECT_DOUBLE_EQ(p.money, 690.0);
 }
 
@@ -180,15 +180,15 @@ TEST(PlayerRecord, BuyingGear) {
 
     // The turntable stands beside the controller; the last euro is enough.
     p.money = 3200;
-    EXPECT_TRUE(p.buy_equipment("technics")).done);
+    EXPECT_TRUE(p.buy_equipment("technics").done);
     EXPECT_TRUE(p.has_technics);
     EXPECT_EQ(p.dj_equipment, "ctrl_mid");
     EXPECT_DOUBLE_EQ(p.money, 0.0);
 
     // Production gear bought twice is paid twice and listed once.
     p.money = 1000;
-    EXPECT_TRUE(p.buy_equipment("synth")).done);
-    EXPECT_TRUE(p.buy_equipment("synth")).done);
+    EXPECT_TRUE(p.buy_equipment("synth").done);
+    EXPECT_TRUE(p.buy_equipment("synth").done);
     EXPECT_DOUBLE_EQ(p.money, 100.0);
     EXPECT_EQ(p.prod_equipment, std::vector<std::string>{"synth"});
 }
