@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "core/base/console.hpp"
+#include "core/base/file_cache.hpp"
 #include "core/base/named_format.hpp"
 #include "core/base/numbers.hpp"
 #include "core/base/paths.hpp"
@@ -63,15 +64,7 @@ std::string today_local() {
 // again on every scroll and the rivals every week, and the file is large
 // (base64 covers), so re-parsing an unchanged file is pure waste; a saved or
 // hand-edited file changes size, time or inode and is parsed afresh.
-struct FileStamp {
-    dev_t dev = 0;
-    ino_t ino = 0;
-    off_t size = -1;
-    long long mtime_ns = 0;
-    long long ctime_ns = 0;
-    bool operator==(const FileStamp&) const = default;
-};
-
+//
 // The parsed file and what the queries derive from it, made once per parse
 // and never changed afterwards, so threads share it freely. The shop asks
 // on every scroll and every rival each week; walking all entries with fresh
@@ -102,17 +95,6 @@ CatalogCache& cache() {
     return c;
 }
 
-std::optional<FileStamp> stamp_of(const std::filesystem::path& p) {
-    struct stat st{};
-    if (::stat(p.c_str(), &st) != 0) return std::nullopt;
-    FileStamp s;
-    s.dev = st.st_dev;
-    s.ino = st.st_ino;
-    s.size = st.st_size;
-    s.mtime_ns = static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
-    s.ctime_ns = static_cast<long long>(st.st_ctim.tv_sec) * 1000000000LL + st.st_ctim.tv_nsec;
-    return s;
-}
 
 unsigned worker_count() { return std::max(1u, std::min(16u, std::thread::hardware_concurrency())); }
 
@@ -665,18 +647,12 @@ std::shared_ptr<const CatalogSnapshot> load_shared() {
         c.valid = false;
         return stale;
     };
-    auto stamp = stamp_of(p);
+    auto stamp = file_stamp(p);
     if (!stamp) {
         drop_stale();
         return nullptr;
     }
-    // A file rewritten within the file system's timestamp tick can keep its
-    // size and time; a stamp that recent is not trusted.
-    struct timespec now{};
-    clock_gettime(CLOCK_REALTIME, &now);
-    const long long now_ns = static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
-    const bool settled = now_ns - stamp->mtime_ns > 2000000000LL;
-    if (settled) {
+    if (stamp_settled(*stamp)) {
         std::lock_guard lock(c.mutex);
         if (c.valid && c.path == p && c.stamp == *stamp) return c.value;
     }
