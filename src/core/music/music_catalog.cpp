@@ -80,6 +80,10 @@ struct CatalogSnapshot {
     std::vector<uint32_t> style_of;
     std::vector<std::string> styles_lower;  // each distinct one once
     std::vector<std::string> genres;        // what get_catalog_genres answers
+    // Each entry read as a track once, its cover left out where it is a
+    // text: a query hands out copies and takes the cover from the entry.
+    std::vector<CatalogTrack> tracks;
+    std::vector<char> cover_in_entry;
 };
 
 struct CatalogCache {
@@ -605,9 +609,17 @@ std::shared_ptr<const CatalogSnapshot> make_snapshot(std::shared_ptr<const Json>
     snap->title_lower.reserve(list->size());
     snap->artist_lower.reserve(list->size());
     snap->style_of.reserve(list->size());
+    snap->tracks.reserve(list->size());
+    snap->cover_in_entry.reserve(list->size());
     for (const auto& e : *list) {
         if (!e.is_object()) continue;
         snap->entries.push_back(&e);
+        CatalogTrack track = CatalogTrack::from_dict(e);
+        auto cover = e.find("cover_b64");
+        const bool plain_cover = cover != e.end() && cover->is_string();
+        if (plain_cover) std::string().swap(track.cover_b64);
+        snap->tracks.push_back(std::move(track));
+        snap->cover_in_entry.push_back(plain_cover);
         snap->title_lower.push_back(utf8::to_lower(text_of(e, "title")));
         snap->artist_lower.push_back(utf8::to_lower(text_of(e, "artist")));
         auto [it, added] =
@@ -743,7 +755,7 @@ std::vector<CatalogTrack> get_catalog_tracks(std::size_t count, const std::strin
         if (!q.empty()) style_has_q[k] = name.find(q) != std::string::npos;
     }
 
-    std::vector<const Json*> kept;
+    std::vector<size_t> kept;
     kept.reserve(snap->entries.size());
     for (size_t i = 0; i < snap->entries.size(); ++i) {
         const uint32_t st = snap->style_of[i];
@@ -751,11 +763,15 @@ std::vector<CatalogTrack> get_catalog_tracks(std::size_t count, const std::strin
         if (!q.empty() && !style_has_q[st] && snap->title_lower[i].find(q) == std::string::npos &&
             snap->artist_lower[i].find(q) == std::string::npos)
             continue;
-        kept.push_back(snap->entries[i]);
+        kept.push_back(i);
     }
     if (kept.size() > count) kept = rng().sample(kept, count);
     out.reserve(kept.size());
-    for (const Json* e : kept) out.push_back(CatalogTrack::from_dict(*e));
+    for (const size_t i : kept) {
+        out.push_back(snap->tracks[i]);
+        if (snap->cover_in_entry[i])
+            out.back().cover_b64 = snap->entries[i]->find("cover_b64")->get_ref<const std::string&>();
+    }
     return out;
 }
 
