@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -53,6 +54,14 @@ double ms_since(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
+// The thread's own processor time: on a busy machine a turn that loses the
+// processor or waits for the disk shows it in wall-clock time alone.
+double thread_cpu_ms() {
+    struct timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) / 1e6;
+}
+
 double quantile(std::vector<double> v, double q) {
     if (v.empty()) return 0;
     std::sort(v.begin(), v.end());
@@ -64,8 +73,10 @@ constexpr int kWeeks = 520;
 
 struct Season {
     std::vector<double> turn_ms;   // index: week - 1
+    std::vector<double> turn_cpu_ms;
     std::vector<bool> autosaved;   // the turn of that week autosaved
     std::vector<double> rival_ms;  // every rival turn of the season
+    std::vector<double> rival_cpu_ms;
     std::unique_ptr<tv::GameState> game;
     double build_s = 0;
 };
@@ -121,15 +132,17 @@ void write_own_content() {
 }
 
 // Each rival's turn of this week on a copy of the game, timed.
-void time_rival_turns(const tv::GameState& gs, std::vector<double>& out) {
+void time_rival_turns(const tv::GameState& gs, Season& out) {
     tv::GameState copy = gs;
     if (gs.market) copy.market = std::make_shared<tv::MarketSystem>(*gs.market);
     tv::ScopedRng own(std::make_shared<tv::SystemRandom>(static_cast<uint64_t>(gs.current_week)));
     for (const auto& [name, ai] : gs.ai_controllers) {
         tv::WeekResult res;
+        const double cpu_start = thread_cpu_ms();
         const auto start = Clock::now();
         tv::execute_turn(copy, name, &res);
-        out.push_back(ms_since(start));
+        out.rival_ms.push_back(ms_since(start));
+        out.rival_cpu_ms.push_back(thread_cpu_ms() - cpu_start);
         benchmark::DoNotOptimize(res);
     }
 }
@@ -138,7 +151,10 @@ const Season& season() {
     static const Season s = [] {
         Season out;
         const auto built = Clock::now();
-        tvbench::make_home("season", "SEASON_BENCH_DIR");
+        const char* home = tvbench::make_home("season", "SEASON_BENCH_DIR");
+        // The user-data folder in the home, as an installed game has it,
+        // never the project's own.
+        tv::set_path_layout_for_testing(tv::PathLayout{home, false});
         tvbench::write_catalog({});
         write_own_content();
         benchmark::DoNotOptimize(tv::shared_catalog());  // parsed once, before any timing
@@ -151,12 +167,14 @@ const Season& season() {
         const auto gig = [](tv::Player&, const tv::BookingOffer&) { return 0.05; };
         for (int week = 1; week <= kWeeks; ++week) {
             human_week(gs);
-            time_rival_turns(gs, out.rival_ms);
+            time_rival_turns(gs, out);
             tv::play_due_gigs(gs, gig);
             const bool autosaves = gs._autosave_counter == 3;
+            const double cpu_start = thread_cpu_ms();
             const auto start = Clock::now();
             tv::WeekResults results = tv::finish_week(gs);
             out.turn_ms.push_back(ms_since(start));
+            out.turn_cpu_ms.push_back(thread_cpu_ms() - cpu_start);
             out.autosaved.push_back(autosaves);
             benchmark::DoNotOptimize(results);
         }
@@ -175,13 +193,17 @@ void report(benchmark::State& state, double median_ms) {
 void BM_SeasonTurn(benchmark::State& state) {
     const Season& s = season();
     const int first = static_cast<int>(state.range(0)) * 10;
-    std::vector<double> plain, autosave;
-    for (int w = first; w < std::min(first + 10, kWeeks); ++w)
-        (s.autosaved[static_cast<std::size_t>(w)] ? autosave : plain).push_back(s.turn_ms[static_cast<std::size_t>(w)]);
+    std::vector<double> plain, autosave, plain_cpu;
+    for (int w = first; w < std::min(first + 10, kWeeks); ++w) {
+        const auto i = static_cast<std::size_t>(w);
+        (s.autosaved[i] ? autosave : plain).push_back(s.turn_ms[i]);
+        if (!s.autosaved[i]) plain_cpu.push_back(s.turn_cpu_ms[i]);
+    }
     state.SetLabel("weeks " + std::to_string(first + 1) + "-" + std::to_string(first + 10));
     report(state, quantile(plain, 0.5));
     state.counters["median_ms"] = quantile(plain, 0.5);
     state.counters["p95_ms"] = quantile(plain, 0.95);
+    state.counters["median_cpu_ms"] = quantile(plain_cpu, 0.5);
     state.counters["autosave_med_ms"] = quantile(autosave, 0.5);
     state.counters["autosave_max_ms"] = quantile(autosave, 1.0);
 }
@@ -194,6 +216,9 @@ void BM_SeasonRivalTurn(benchmark::State& state) {
     state.counters["median_ms"] = quantile(s.rival_ms, 0.5);
     state.counters["p95_ms"] = quantile(s.rival_ms, 0.95);
     state.counters["max_ms"] = quantile(s.rival_ms, 1.0);
+    state.counters["median_cpu_ms"] = quantile(s.rival_cpu_ms, 0.5);
+    state.counters["p95_cpu_ms"] = quantile(s.rival_cpu_ms, 0.95);
+    state.counters["max_cpu_ms"] = quantile(s.rival_cpu_ms, 1.0);
 }
 BENCHMARK(BM_SeasonRivalTurn)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
