@@ -36,13 +36,13 @@
 #include "core/base/random.hpp"
 #include "core/economy/market.hpp"
 #include "core/game/game_state.hpp"
-#include "core/game/release.hpp"
 #include "core/game/week_result.hpp"
 #include "core/music/music_catalog.hpp"
 #include "core/rivals/rival_turn.hpp"
 #include "core/save/savegame.hpp"
 #include "core/turn/end_week.hpp"
 #include "core/turn/weekly_turn.hpp"
+#include "steady_player.hpp"
 
 namespace fs = std::filesystem;
 
@@ -84,17 +84,8 @@ struct Season {
 // The human's week as a steady player keeps it: local gigs booked, a track
 // released every sixth week and a record of the week's style bought.
 void human_week(tv::GameState& gs) {
+    tvbench::book_and_release(gs);
     tv::Player& p = gs.players[0];
-    int booked = 0;
-    for (tv::BookingOffer& o : p.booking_offers) {
-        if (o.accepted || o.week < gs.current_week || o.needs_travel || booked >= 2) continue;
-        o.accepted = true;
-        ++booked;
-    }
-    if (gs.current_week % 6 == 0) {
-        p.tracks.emplace_back("Bench " + std::to_string(p.tracks.size()), "Techno", 0.6, p.name, gs.current_week);
-        tv::release_track(gs, p, p.tracks.back());
-    }
     static const char* styles[] = {"Techno", "Deep House", "Minimal Techno", "Tech House", "Afro House"};
     const std::vector<tv::CatalogTrack> shelf = tv::get_catalog_tracks(200, "", styles[gs.current_week % 5]);
     for (const tv::CatalogTrack& t : shelf) {
@@ -224,6 +215,17 @@ BENCHMARK(BM_SeasonRivalTurn)->Iterations(1)->UseManualTime()->Unit(benchmark::k
 
 double p95(const std::vector<double>& v) { return quantile(v, 0.95); }
 
+// A save or a load of the week-520 game fifteen times, one at a time, as the
+// median and the 95th percentile of the wall-clock time.
+void fifteen_runs(benchmark::internal::Benchmark* b) {
+    b->Repetitions(15)
+        ->Iterations(1)
+        ->ComputeStatistics("p95", p95)
+        ->UseRealTime()
+        ->Unit(benchmark::kMillisecond)
+        ->ReportAggregatesOnly();
+}
+
 fs::path week_520_save() {
     static const fs::path path = [] {
         const fs::path p = tv::save_game(*season().game, nullptr, "Saison 520");
@@ -238,13 +240,7 @@ void BM_SeasonSave(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(tv::save_game(*season().game, nullptr, "Saison 520"));
     state.counters["MB"] = static_cast<double>(fs::file_size(path)) / 1e6;
 }
-BENCHMARK(BM_SeasonSave)
-    ->Repetitions(15)
-    ->Iterations(1)
-    ->ComputeStatistics("p95", p95)
-    ->UseRealTime()
-    ->Unit(benchmark::kMillisecond)
-    ->ReportAggregatesOnly();
+BENCHMARK(BM_SeasonSave)->Apply(fifteen_runs);
 
 void BM_SeasonLoad(benchmark::State& state) {
     const fs::path path = week_520_save();
@@ -253,13 +249,7 @@ void BM_SeasonLoad(benchmark::State& state) {
         benchmark::DoNotOptimize(loaded.game.players.size());
     }
 }
-BENCHMARK(BM_SeasonLoad)
-    ->Repetitions(15)
-    ->Iterations(1)
-    ->ComputeStatistics("p95", p95)
-    ->UseRealTime()
-    ->Unit(benchmark::kMillisecond)
-    ->ReportAggregatesOnly();
+BENCHMARK(BM_SeasonLoad)->Apply(fifteen_runs);
 
 }  // namespace
 
