@@ -735,7 +735,7 @@ std::vector<std::string> get_catalog_genres() {
 }
 
 std::vector<CatalogTrack> get_catalog_tracks(std::size_t count, const std::string& query,
-                                             const std::string& style) {
+                                             const std::string& style, Covers covers) {
     std::vector<CatalogTrack> out;
     auto snap = load_shared();
     if (!snap) return out;
@@ -769,7 +769,9 @@ std::vector<CatalogTrack> get_catalog_tracks(std::size_t count, const std::strin
     out.reserve(kept.size());
     for (const size_t i : kept) {
         out.push_back(snap->tracks[i]);
-        if (snap->cover_in_entry[i])
+        if (covers == Covers::without)
+            out.back().cover_b64.clear();
+        else if (snap->cover_in_entry[i])
             out.back().cover_b64 = snap->entries[i]->find("cover_b64")->get_ref<const std::string&>();
     }
     return out;

@@ -489,6 +489,12 @@ TEST(MusicCatalog, QueriedTracksReadAsTheirEntriesCoversIncluded) {
         EXPECT_EQ(got.size(), *style ? 2u : 3u);
         for (const CatalogTrack& t : got) EXPECT_EQ(t.to_dict(), expected.at(t.title)) << t.title;
     }
+    // Without covers: the same tracks, every cover empty.
+    for (const CatalogTrack& t : get_catalog_tracks(10, "", "", Covers::without)) {
+        Json bare = expected.at(t.title);
+        bare["cover_b64"] = "";
+        EXPECT_EQ(t.to_dict(), bare) << t.title;
+    }
 }
 
 // A large catalogue is read by several threads; the result must be the same,
