@@ -87,19 +87,21 @@ void BM_RivalWeek(benchmark::State& state) {
 }
 BENCHMARK(BM_RivalWeek)->DenseRange(0, 2)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The purchases' style query: a style taking a fifth of the catalogue, and
-// one ("House") that matches three styles by containment.
+// The style query: a style taking a fifth of the catalogue, and one
+// ("House") that matches three styles by containment; 50 tracks as the
+// rivals' purchases ask, 200 as the record shop's page.
 void BM_CatalogStyleQuery(benchmark::State& state) {
     make_home();
     tv::set_rng(std::make_shared<tv::SystemRandom>(7));
     const std::string style = state.range(0) == 0 ? "Techno" : "House";
-    state.SetLabel(style);
+    const auto count = static_cast<std::size_t>(state.range(1));
+    state.SetLabel(style + ", " + std::to_string(count));
     for (auto _ : state) {
-        auto tracks = tv::get_catalog_tracks(50, "", style);
+        auto tracks = tv::get_catalog_tracks(count, "", style);
         benchmark::DoNotOptimize(tracks.data());
     }
 }
-BENCHMARK(BM_CatalogStyleQuery)->DenseRange(0, 1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CatalogStyleQuery)->ArgsProduct({{0, 1}, {50, 200}})->Unit(benchmark::kMicrosecond);
 
 void BM_CatalogGenres(benchmark::State& state) {
     make_home();

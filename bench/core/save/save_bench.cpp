@@ -1,5 +1,6 @@
 // Saves of a game at its end (week 520 of a ten-year game): writing one,
-// loading one, and listing a folder of twenty, first read and unchanged.
+// loading one, and listing a folder of twenty-five: first read from the
+// page cache, first read with the files out of it (cold), and unchanged.
 //
 // The game is built by hand at the size a full season reaches: 500
 // statistics snapshots, full news, finance and gig histories, a hundred own
@@ -7,6 +8,8 @@
 // each rival.
 
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -159,29 +162,51 @@ void BM_LoadSeasonEnd(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadSeasonEnd)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Twenty saves of that size in the folder: the autosave and nineteen copies.
-void make_twenty() {
+constexpr std::size_t kListed = 25;
+
+// Twenty-five saves of that size in the folder: the autosave and copies.
+void make_folder() {
     static const bool made = [] {
         const fs::path slot = autosave_path();
-        for (int i = 1; i < 20; ++i) fs::copy_file(slot, tv::save_dir() / ("Saison " + std::to_string(i) + ".json"));
+        for (std::size_t i = 1; i < kListed; ++i)
+            fs::copy_file(slot, tv::save_dir() / ("Saison " + std::to_string(i) + ".json"));
         return true;
     }();
     (void)made;
 }
 
+// Puts the folder's files out of the page cache, as after a restart: the
+// next read comes from the disk.
+void evict_saves() {
+    for (const auto& entry : fs::directory_iterator(tv::save_dir())) {
+        const int fd = ::open(entry.path().c_str(), O_RDONLY);
+        if (fd < 0) continue;
+        ::fdatasync(fd);
+        ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+        ::close(fd);
+    }
+}
+
 void BM_ListSavesFirstRead(benchmark::State& state) {
-    make_twenty();
+    make_folder();
+    const bool cold = state.range(0) != 0;
+    state.SetLabel(cold ? "cold" : "page cache");
     for (auto _ : state) {
+        if (cold) {
+            state.PauseTiming();
+            evict_saves();
+            state.ResumeTiming();
+        }
         tv::clear_save_list_cache();
         auto rows = tv::list_saves();
-        if (rows.size() != 20) state.SkipWithError("not twenty saves");
+        if (rows.size() != kListed) state.SkipWithError("not all saves listed");
         benchmark::DoNotOptimize(rows.data());
     }
 }
-BENCHMARK(BM_ListSavesFirstRead)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ListSavesFirstRead)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_ListSavesUnchanged(benchmark::State& state) {
-    make_twenty();
+    make_folder();
     (void)tv::list_saves();
     for (auto _ : state) {
         auto rows = tv::list_saves();

@@ -16,10 +16,10 @@
 #include "bench_home.hpp"
 #include "core/base/random.hpp"
 #include "core/game/game_state.hpp"
-#include "core/game/release.hpp"
 #include "core/music/music_catalog.hpp"
 #include "core/turn/end_week.hpp"
 #include "core/turn/weekly_turn.hpp"
+#include "steady_player.hpp"
 
 namespace {
 
@@ -41,18 +41,8 @@ void make_home() {
 // The human's week as a steady player keeps it: local gigs booked, now and
 // then a track released.
 void human_week(tv::GameState& gs) {
-    tv::Player& p = gs.players[0];
-    int booked = 0;
-    for (tv::BookingOffer& o : p.booking_offers) {
-        if (o.accepted || o.week < gs.current_week || o.needs_travel || booked >= 2) continue;
-        o.accepted = true;
-        ++booked;
-    }
-    if (gs.current_week % 6 == 0) {
-        p.tracks.emplace_back("Bench " + std::to_string(p.tracks.size()), "Techno", 0.6, p.name, gs.current_week);
-        tv::release_track(gs, p, p.tracks.back());
-    }
-    p.money = std::max(p.money, 500.0);
+    tvbench::book_and_release(gs);
+    gs.players[0].money = std::max(gs.players[0].money, 500.0);
 }
 
 void BM_ProcessWeekEnd(benchmark::State& state) {

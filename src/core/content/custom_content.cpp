@@ -2,6 +2,7 @@
 
 #include <unordered_map>
 
+#include "core/base/file_cache.hpp"
 #include "core/base/paths.hpp"
 #include "core/base/record_fields.hpp"
 
@@ -23,10 +24,10 @@ std::string _loc(const Json& entry, const std::string& key) {
 std::vector<Json> _load_custom(const std::string& filename) {
     std::vector<Json> out;
     try {
-        Json data = read_json_file(userdata_path(filename), Json::array());
-        if (!data.is_array()) return out;
-        for (auto& entry : data)
-            if (entry.is_object()) out.push_back(std::move(entry));
+        const std::shared_ptr<const Json> data = read_json_file_cached(userdata_path(filename));
+        if (!data->is_array()) return out;
+        for (const Json& entry : *data)
+            if (entry.is_object()) out.push_back(entry);
     } catch (...) {
         out.clear();
     }

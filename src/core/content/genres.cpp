@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "core/base/file_cache.hpp"
 #include "core/base/json_io.hpp"
 #include "core/music/music_catalog.hpp"
 #include "core/base/numbers.hpp"
@@ -77,12 +78,9 @@ const std::vector<std::string>& BUILTIN_GENRES() {
 std::vector<std::string> _load_custom_genres() {
     std::vector<std::string> names;
     try {
-        const std::filesystem::path path = userdata_path("custom_styles.json");
-        std::error_code ec;
-        if (!std::filesystem::exists(path, ec)) return {};
-        const Json data = read_json_file_strict(path);
-        if (!data.is_array()) return {};
-        for (const Json& item : data) {
+        const std::shared_ptr<const Json> data = read_json_file_cached(userdata_path("custom_styles.json"));
+        if (!data->is_array()) return {};
+        for (const Json& item : *data) {
             if (item.is_string()) {
                 std::string name = utf8::strip(item.get<std::string>());
                 if (!name.empty()) names.push_back(std::move(name));

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/base/file_cache.hpp"
 #include "core/base/json_io.hpp"
 #include "core/base/numbers.hpp"
 #include "core/base/paths.hpp"
@@ -300,9 +301,9 @@ std::vector<std::string> split_style_aliases(const std::string& aliases) {
 std::vector<std::pair<std::string, std::string>> _get_custom_genre_map() {
     std::vector<std::pair<std::string, std::string>> map;
     try {
-        const Json data = read_json_file(userdata_path("custom_styles.json"), Json::array());
-        if (!data.is_array()) return {};
-        for (const Json& item : data) {
+        const std::shared_ptr<const Json> data = read_json_file_cached(userdata_path("custom_styles.json"));
+        if (!data->is_array()) return {};
+        for (const Json& item : *data) {
             std::string name;
             std::string aliases;
             if (item.is_string()) {

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "core/base/file_cache.hpp"
 #include "core/content/custom_content.hpp"
 #include "core/base/lang.hpp"
 #include "core/base/paths.hpp"
@@ -178,12 +179,9 @@ const Json& WORLD_CLUBS() {
 Json get_world_clubs() {
     Json clubs = WORLD_CLUBS();
     try {
-        const std::filesystem::path path = userdata_path("custom_clubs.json");
-        std::error_code ec;
-        if (!std::filesystem::exists(path, ec)) return clubs;
-        const Json custom = read_json_file(path, Json());
-        if (!custom.is_array()) return clubs;
-        for (const Json& entry : custom) {
+        const std::shared_ptr<const Json> custom = read_json_file_cached(userdata_path("custom_clubs.json"));
+        if (!custom->is_array()) return clubs;
+        for (const Json& entry : *custom) {
             // Anything but a record stops the merge; what was merged stays.
             if (!entry.is_object()) break;
             auto city_it = entry.find("city_id");

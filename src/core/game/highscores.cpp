@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "core/base/file_cache.hpp"
 #include "core/base/json_io.hpp"
 #include "core/base/numbers.hpp"
 #include "core/base/paths.hpp"
@@ -30,6 +31,37 @@ std::string today() {
 
 bool has_score(const Json& e) { return e.is_object() && e.contains("score") && e["score"].is_number(); }
 
+// The list as last read, or as last written here together with the text
+// written: the turn adds an entry every week, and reading back the file it
+// wrote the week before would only cost time.
+struct HighscoreFile {
+    Json data;
+    std::string written;  // empty unless this process wrote the file
+};
+
+FileCache<HighscoreFile>& highscore_files() {
+    static FileCache<HighscoreFile> files;
+    return files;
+}
+
+HighscoreFile read_highscore_file(const fs::path& path) {
+    Json data = read_json_file(path, Json());
+    if (!data.is_object()) data = Json::object();
+    Json kept = Json::array();
+    if (auto it = data.find("entries"); it != data.end() && it->is_array())
+        for (const Json& e : *it)
+            if (has_score(e)) kept.push_back(e);
+    data["entries"] = std::move(kept);
+    return {std::move(data), {}};
+}
+
+std::shared_ptr<const HighscoreFile> highscore_file() {
+    const fs::path path = highscore_path();
+    std::error_code ec;
+    fs::create_directories(path.parent_path(), ec);  // a failure shows when writing
+    return highscore_files().get(path, read_highscore_file);
+}
+
 }  // namespace
 
 fs::path highscore_path() { return home_dir() / ".tonvelarwerkhof" / "highscores.json"; }
@@ -40,23 +72,11 @@ long long _calc_score(const Player& p) {
                              static_cast<double>(own_streams(p)) * 0.001);
 }
 
-Json load_highscores() {
-    const fs::path path = highscore_path();
-    std::error_code ec;
-    fs::create_directories(path.parent_path(), ec);  // a failure shows when writing
-
-    Json data = read_json_file(path, Json());
-    if (!data.is_object()) data = Json::object();
-    Json kept = Json::array();
-    if (auto it = data.find("entries"); it != data.end() && it->is_array())
-        for (const Json& e : *it)
-            if (has_score(e)) kept.push_back(e);
-    data["entries"] = std::move(kept);
-    return data;
-}
+Json load_highscores() { return highscore_file()->data; }
 
 HighscoreEntry save_highscore(const Player& player, const GameState& gs, const std::string& condition) {
-    Json data = load_highscores();
+    const std::shared_ptr<const HighscoreFile> file = highscore_file();
+    Json data = file->data;
 
     HighscoreEntry entry;
     entry.name = player.name;
@@ -78,11 +98,16 @@ HighscoreEntry save_highscore(const Player& player, const GameState& gs, const s
     if (list.size() > HIGHSCORE_ENTRIES) list.resize(HIGHSCORE_ENTRIES);
 
     const fs::path path = highscore_path();
+    std::string text = dump_json(data, 2, /*ensure_ascii=*/true);
+    // An entry that did not make the list leaves the file as this process
+    // wrote it last; writing the same bytes again would only cost two flushes.
+    if (text == file->written) return entry;
     try {
-        write_json_file(path, data, 2, /*ensure_ascii=*/true);
+        write_file_atomic(path, text);
     } catch (const std::exception& e) {
         throw std::runtime_error("highscores not saved to " + path.string() + ": " + e.what());
     }
+    highscore_files().keep_written(path, {std::move(data), std::move(text)});
     return entry;
 }
 

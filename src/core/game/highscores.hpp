@@ -51,12 +51,15 @@ long long _calc_score(const Player& player);
 
 // The list as {"entries": [...]}, creating the folder when missing. A
 // missing, broken or non-object file, or one without an `entries` list,
-// reads as empty; entries without a numeric score are left out.
+// reads as empty; entries without a numeric score are left out. The file is
+// read again only when it changed on disk since it was last read or written
+// here.
 Json load_highscores();
 
 // Adds the player's standing, keeps the best 20 (an older entry stays ahead
 // of a new one with the same score) and writes the file anew, atomically and
-// in plain ASCII. Throws std::runtime_error when it cannot be written; the
+// in plain ASCII; a list left as it was (the entry did not make it) is not
+// written again. Throws std::runtime_error when it cannot be written; the
 // old file then stays as it was.
 HighscoreEntry save_highscore(const Player& player, const GameState& gs, const std::string& condition);
 

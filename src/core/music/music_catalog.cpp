@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "core/base/console.hpp"
+#include "core/base/file_cache.hpp"
 #include "core/base/named_format.hpp"
 #include "core/base/numbers.hpp"
 #include "core/base/paths.hpp"
@@ -63,15 +64,7 @@ std::string today_local() {
 // again on every scroll and the rivals every week, and the file is large
 // (base64 covers), so re-parsing an unchanged file is pure waste; a saved or
 // hand-edited file changes size, time or inode and is parsed afresh.
-struct FileStamp {
-    dev_t dev = 0;
-    ino_t ino = 0;
-    off_t size = -1;
-    long long mtime_ns = 0;
-    long long ctime_ns = 0;
-    bool operator==(const FileStamp&) const = default;
-};
-
+//
 // The parsed file and what the queries derive from it, made once per parse
 // and never changed afterwards, so threads share it freely. The shop asks
 // on every scroll and every rival each week; walking all entries with fresh
@@ -87,6 +80,10 @@ struct CatalogSnapshot {
     std::vector<uint32_t> style_of;
     std::vector<std::string> styles_lower;  // each distinct one once
     std::vector<std::string> genres;        // what get_catalog_genres answers
+    // Each entry read as a track once, its cover left out where it is a
+    // text: a query hands out copies and takes the cover from the entry.
+    std::vector<CatalogTrack> tracks;
+    std::vector<char> cover_in_entry;
 };
 
 struct CatalogCache {
@@ -102,17 +99,6 @@ CatalogCache& cache() {
     return c;
 }
 
-std::optional<FileStamp> stamp_of(const std::filesystem::path& p) {
-    struct stat st{};
-    if (::stat(p.c_str(), &st) != 0) return std::nullopt;
-    FileStamp s;
-    s.dev = st.st_dev;
-    s.ino = st.st_ino;
-    s.size = st.st_size;
-    s.mtime_ns = static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
-    s.ctime_ns = static_cast<long long>(st.st_ctim.tv_sec) * 1000000000LL + st.st_ctim.tv_nsec;
-    return s;
-}
 
 unsigned worker_count() { return std::max(1u, std::min(16u, std::thread::hardware_concurrency())); }
 
@@ -623,9 +609,17 @@ std::shared_ptr<const CatalogSnapshot> make_snapshot(std::shared_ptr<const Json>
     snap->title_lower.reserve(list->size());
     snap->artist_lower.reserve(list->size());
     snap->style_of.reserve(list->size());
+    snap->tracks.reserve(list->size());
+    snap->cover_in_entry.reserve(list->size());
     for (const auto& e : *list) {
         if (!e.is_object()) continue;
         snap->entries.push_back(&e);
+        CatalogTrack track = CatalogTrack::from_dict(e);
+        auto cover = e.find("cover_b64");
+        const bool plain_cover = cover != e.end() && cover->is_string();
+        if (plain_cover) std::string().swap(track.cover_b64);
+        snap->tracks.push_back(std::move(track));
+        snap->cover_in_entry.push_back(plain_cover);
         snap->title_lower.push_back(utf8::to_lower(text_of(e, "title")));
         snap->artist_lower.push_back(utf8::to_lower(text_of(e, "artist")));
         auto [it, added] =
@@ -665,18 +659,12 @@ std::shared_ptr<const CatalogSnapshot> load_shared() {
         c.valid = false;
         return stale;
     };
-    auto stamp = stamp_of(p);
+    auto stamp = file_stamp(p);
     if (!stamp) {
         drop_stale();
         return nullptr;
     }
-    // A file rewritten within the file system's timestamp tick can keep its
-    // size and time; a stamp that recent is not trusted.
-    struct timespec now{};
-    clock_gettime(CLOCK_REALTIME, &now);
-    const long long now_ns = static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
-    const bool settled = now_ns - stamp->mtime_ns > 2000000000LL;
-    if (settled) {
+    if (stamp_settled(*stamp)) {
         std::lock_guard lock(c.mutex);
         if (c.valid && c.path == p && c.stamp == *stamp) return c.value;
     }
@@ -747,7 +735,7 @@ std::vector<std::string> get_catalog_genres() {
 }
 
 std::vector<CatalogTrack> get_catalog_tracks(std::size_t count, const std::string& query,
-                                             const std::string& style) {
+                                             const std::string& style, Covers covers) {
     std::vector<CatalogTrack> out;
     auto snap = load_shared();
     if (!snap) return out;
@@ -767,7 +755,7 @@ std::vector<CatalogTrack> get_catalog_tracks(std::size_t count, const std::strin
         if (!q.empty()) style_has_q[k] = name.find(q) != std::string::npos;
     }
 
-    std::vector<const Json*> kept;
+    std::vector<size_t> kept;
     kept.reserve(snap->entries.size());
     for (size_t i = 0; i < snap->entries.size(); ++i) {
         const uint32_t st = snap->style_of[i];
@@ -775,11 +763,17 @@ std::vector<CatalogTrack> get_catalog_tracks(std::size_t count, const std::strin
         if (!q.empty() && !style_has_q[st] && snap->title_lower[i].find(q) == std::string::npos &&
             snap->artist_lower[i].find(q) == std::string::npos)
             continue;
-        kept.push_back(snap->entries[i]);
+        kept.push_back(i);
     }
     if (kept.size() > count) kept = rng().sample(kept, count);
     out.reserve(kept.size());
-    for (const Json* e : kept) out.push_back(CatalogTrack::from_dict(*e));
+    for (const size_t i : kept) {
+        out.push_back(snap->tracks[i]);
+        if (covers == Covers::without)
+            out.back().cover_b64.clear();
+        else if (snap->cover_in_entry[i])
+            out.back().cover_b64 = snap->entries[i]->find("cover_b64")->get_ref<const std::string&>();
+    }
     return out;
 }
 

@@ -116,10 +116,15 @@ std::optional<Json> parse_catalog_text(std::string_view text);
 // Sorted distinct non-empty styles (or genres where the style is empty).
 std::vector<std::string> get_catalog_genres();
 
+// Whether a query's tracks carry their covers. The shop shows them; a
+// rival's records never do (a save keeps none of theirs), and copying a
+// cover for every track of the pool was most of a rival's week.
+enum class Covers { with, without };
+
 // Up to `count` tracks filtered by a search text and a style; a random
 // selection when more match.
 std::vector<CatalogTrack> get_catalog_tracks(std::size_t count = 50, const std::string& query = "",
-                                             const std::string& style = "");
+                                             const std::string& style = "", Covers covers = Covers::with);
 
 // Whether the file exists (also when it cannot be read).
 bool catalog_exists();

@@ -264,8 +264,8 @@ void _spend_on_music(RivalTurn& turn) {
 
     std::vector<CatalogTrack> pool;
     try {
-        pool = get_catalog_tracks(50, "", preferred);
-        if (pool.size() < 5) pool = get_catalog_tracks(50);
+        pool = get_catalog_tracks(50, "", preferred, Covers::without);
+        if (pool.size() < 5) pool = get_catalog_tracks(50, "", "", Covers::without);
         std::set<std::string> owned;
         for (const LibraryTrack& e : p.music_library) owned.insert(rec::text(e, "id"));
         std::erase_if(pool, [&owned](const CatalogTrack& c) { return owned.count(c.id) > 0; });

@@ -1,9 +1,13 @@
 // The list of saves. The start menu and both save dialogs ask for it each
-// time they are built, and a late game's save runs to megabytes, so each
-// file is parsed once (by simdjson, which checks the whole file as fast as
-// it can be read) and its summary kept until the file changes.
+// time they are built, and a late game's save runs to megabytes, of which
+// the list shows four keys that the writer puts first. So a file is read
+// only as far as those keys reach (a few hundred bytes of a game's save),
+// and its summary kept until the file changes. A file that does not name
+// all four at its head (an old or hand-made one) is read and checked whole.
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <simdjson.h>
 
@@ -12,6 +16,7 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <string_view>
 
 #include "core/base/json_io.hpp"
 #include "core/base/record_fields.hpp"
@@ -48,6 +53,118 @@ std::optional<FileStamp> stamp_of(const fs::path& path) {
     return FileStamp{st.st_dev, st.st_ino, st.st_size,
                      static_cast<long long>(st.st_mtim.tv_sec) * 1'000'000'000LL + st.st_mtim.tv_nsec};
 }
+// The keys the list shows, in the order the writer puts them.
+constexpr std::string_view kListed[] = {"save_name", "current_week", "current_year", "player_names"};
+
+// Reads a file's top-level object from its start, as far as it has to: the
+// listed keys' values are copied out as they stand, every other value is
+// stepped over. Strings and nesting are followed so a bracket inside a text
+// or a nested list never ends a value early; whether the values are valid
+// JSON is left to the parser the copied ones go to.
+class HeadReader {
+public:
+    explicit HeadReader(const fs::path& path) : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {}
+    ~HeadReader() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    HeadReader(const HeadReader&) = delete;
+    HeadReader& operator=(const HeadReader&) = delete;
+
+    // {"save_name": ..., ...} with the listed keys found, once all of them
+    // are; none when the file is unreadable, is no object, or lacks one of
+    // them at the top level.
+    std::optional<std::string> listed_keys() {
+        if (fd_ < 0 || !skip_space() || buf_[pos_] != '{') return std::nullopt;
+        ++pos_;
+        std::string out = "{";
+        int found = 0;
+        for (bool first = true;; first = false) {
+            if (!skip_space()) return std::nullopt;
+            if (buf_[pos_] == '}') return std::nullopt;  // the object ended without them
+            if (!first) {
+                if (buf_[pos_] != ',') return std::nullopt;
+                ++pos_;
+                if (!skip_space()) return std::nullopt;
+            }
+            const size_t key_start = pos_;
+            if (buf_[pos_] != '"' || !skip_string()) return std::nullopt;
+            const std::string key = buf_.substr(key_start + 1, pos_ - key_start - 2);
+            if (!skip_space() || buf_[pos_] != ':') return std::nullopt;
+            ++pos_;
+            if (!skip_space()) return std::nullopt;
+            const size_t value_start = pos_;
+            if (!skip_value()) return std::nullopt;
+            if (std::find(std::begin(kListed), std::end(kListed), key) == std::end(kListed)) continue;
+            if (found > 0) out += ',';
+            out += '"' + key + "\":";
+            out.append(buf_, value_start, pos_ - value_start);
+            if (++found == static_cast<int>(std::size(kListed))) return out + '}';
+        }
+    }
+
+private:
+    // Makes buf_[pos_] readable; false at the end of the file.
+    bool more() {
+        while (pos_ >= buf_.size()) {
+            if (eof_) return false;
+            const size_t old = buf_.size();
+            const size_t chunk = std::max<size_t>(4096, old);  // doubling: a file read whole costs few calls
+            buf_.resize(old + chunk);
+            const ssize_t n = ::read(fd_, buf_.data() + old, chunk);
+            buf_.resize(old + static_cast<size_t>(std::max<ssize_t>(n, 0)));
+            if (n <= 0) eof_ = true;
+        }
+        return true;
+    }
+    bool skip_space() {
+        while (more()) {
+            const char c = buf_[pos_];
+            if (c != ' ' && c != '\n' && c != '\r' && c != '\t') return true;
+            ++pos_;
+        }
+        return false;
+    }
+    // From the opening quote to past the closing one.
+    bool skip_string() {
+        ++pos_;
+        while (more()) {
+            const char c = buf_[pos_++];
+            if (c == '"') return true;
+            if (c == '\\') {
+                if (!more()) return false;
+                ++pos_;
+            }
+        }
+        return false;
+    }
+    bool skip_value() {
+        int depth = 0;
+        while (more()) {
+            const char c = buf_[pos_];
+            if (c == '"') {
+                if (!skip_string()) return false;
+            } else if (c == '{' || c == '[') {
+                if (++depth > kMaxJsonDepth) return false;
+                ++pos_;
+            } else if (c == '}' || c == ']') {
+                if (depth == 0) return true;  // the end of the enclosing object
+                --depth;
+                ++pos_;
+            } else if (c == ',' && depth == 0) {
+                return true;
+            } else {
+                ++pos_;
+            }
+            if (depth == 0 && (c == '"' || c == '}' || c == ']')) return true;
+        }
+        return false;  // the file ended inside the value
+    }
+
+    int fd_;
+    std::string buf_;
+    size_t pos_ = 0;
+    bool eof_ = false;
+};
 
 std::string file_date(long long mtime_ns) {
     const std::time_t t = static_cast<std::time_t>(mtime_ns / 1'000'000'000LL);
@@ -84,7 +201,9 @@ std::optional<int> whole_number(simdjson::dom::element e) {
 std::optional<SaveSummary> summarise(simdjson::dom::parser& parser, const fs::path& path,
                                      const FileStamp& stamp) {
     simdjson::dom::element root;
-    if (parser.load(path.string()).get(root)) return std::nullopt;
+    const std::optional<std::string> head = HeadReader(path).listed_keys();
+    if (head ? parser.parse(simdjson::padded_string(*head)).get(root) : parser.load(path.string()).get(root))
+        return std::nullopt;
     simdjson::dom::object top;
     if (root.get_object().get(top)) return std::nullopt;
 

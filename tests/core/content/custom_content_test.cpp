@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <fstream>
 #include <limits>
 
 #include "core/content/catalogs.hpp"
@@ -147,6 +149,34 @@ TEST_F(CustomContent, FilesNestedTooDeepCountAsEmptyAndStayAsTheyAre) {
         EXPECT_TRUE(_get_custom_genre_map().empty());
         for (const char* f : files) EXPECT_EQ(read_file(userdata_path(f)), text) << f;
     }
+}
+
+TEST_F(CustomContent, AFileIsReadOnceAndAHandEditCountsFromTheNextRead) {
+    const fs::path path = userdata_path("custom_software.json");
+    const auto an_hour_ago = fs::file_time_type::clock::now() - std::chrono::hours(1);
+    write_user("custom_software.json", R"([{"id": "aa", "name": "A"}])");
+    fs::last_write_time(path, an_hour_ago);  // old enough for its parse to be kept
+    EXPECT_EQ(ids_of(get_software_catalog()).back(), "aa");
+    EXPECT_EQ(ids_of(get_software_catalog()).back(), "aa");
+
+    // In place, the same size, the time put back: the change time tells.
+    const auto rewrite = [&](const char* text) {
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out << text;
+    };
+    rewrite(R"([{"id": "bb", "name": "B"}])");
+    fs::last_write_time(path, an_hour_ago);
+    EXPECT_EQ(ids_of(get_software_catalog()).back(), "bb");
+    // Another size, just written: read at once, and again while that recent.
+    rewrite(R"([{"id": "ccc", "name": "C"}])");
+    EXPECT_EQ(ids_of(get_software_catalog()).back(), "ccc");
+    write_user("custom_clubs.json", R"([{"city_id": "berlin", "id": "eigen", "name": "Eigen"}])");
+    EXPECT_NE(get_world_clubs(), WORLD_CLUBS());
+    // Gone: the built-ins alone.
+    fs::remove(path);
+    fs::remove(userdata_path("custom_clubs.json"));
+    EXPECT_EQ(get_software_catalog(), SOFTWARE_CATALOG());
+    EXPECT_EQ(get_world_clubs(), WORLD_CLUBS());
 }
 
 TEST_F(CustomContent, LocPicksTheCurrentLanguage) {

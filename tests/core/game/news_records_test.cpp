@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <set>
 
@@ -184,6 +185,45 @@ TEST(Highscores, KeepsTheBestTwentyInAsciiWithFloatsKept) {
     low.reputation = 0;
     save_highscore(low, gs, "laufend");
     EXPECT_EQ(read_json_file(highscore_path())["entries"], list);
+}
+
+TEST(Highscores, AHandEditCountsFromTheNextEntryAndAnUnchangedListIsNotWrittenAgain) {
+    GameState gs;
+    Player p("Ana", "#fff");
+    save_highscore(p, gs, "laufend");
+
+    // Edited by hand in place, its time put back: still read again.
+    const auto time = fs::last_write_time(highscore_path());
+    {
+        std::ofstream out(highscore_path(), std::ios::binary | std::ios::trunc);
+        out << R"({"entries": [{"name": "Hand", "score": 1000000000}]})";
+    }
+    fs::last_write_time(highscore_path(), time);
+    EXPECT_EQ(load_highscores()["entries"][0]["name"], "Hand");
+    save_highscore(p, gs, "laufend");
+    Json list = read_json_file(highscore_path())["entries"];
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[0]["name"], "Hand");
+
+    // Twenty better ones; a lower entry then leaves the very file in place.
+    for (int i = 1; i <= 20; ++i) {
+        Player q("P" + std::to_string(i), "#fff");
+        q.reputation = 50 + i;
+        save_highscore(q, gs, "laufend");
+    }
+    struct stat before{};
+    ASSERT_EQ(::stat(highscore_path().c_str(), &before), 0);
+    save_highscore(p, gs, "laufend");
+    struct stat after{};
+    ASSERT_EQ(::stat(highscore_path().c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(load_highscores()["entries"].size(), 20u);
+
+    // Removed by hand: the next entry starts a new list.
+    fs::remove(highscore_path());
+    EXPECT_TRUE(load_highscores()["entries"].empty());
+    save_highscore(p, gs, "laufend");
+    EXPECT_EQ(read_json_file(highscore_path())["entries"].size(), 1u);
 }
 
 TEST(Highscores, UnwritableFolderThrowsAndKeepsTheOldFile) {

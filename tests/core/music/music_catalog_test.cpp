@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <thread>
 #include <fstream>
+#include <map>
 #include <random>
 #include <regex>
 #include <set>
@@ -465,6 +466,34 @@ TEST(MusicCatalog, NestingLimitAndNulBytesAsTheGeneralReaderHasThem) {
         write_text(c.text);
         EXPECT_EQ(load_catalog().has_value(), c.read);
         EXPECT_EQ(catalog_info().present, c.read);
+    }
+}
+
+// A query hands out each track as its entry reads, the cover included
+// whatever form the file gives it.
+TEST(MusicCatalog, QueriedTracksReadAsTheirEntriesCoversIncluded) {
+    Json entries = Json::array();
+    Json text_cover = track("Text", "A", "Techno");
+    text_cover["cover_b64"] = std::string(7000, 'C');
+    text_cover["id"] = "t1";
+    Json number_cover = track("Number", "B", "Techno");
+    number_cover["cover_b64"] = 42;
+    number_cover["id"] = 7;
+    Json no_cover = track("None", "C", "House");
+    for (const Json& e : {text_cover, number_cover, no_cover}) entries.push_back(e);
+    write_text(dump_json(catalogue_of(entries)));
+    std::map<std::string, Json> expected;
+    for (const Json& e : entries) expected[e["title"].get<std::string>()] = CatalogTrack::from_dict(e).to_dict();
+    for (const char* style : {"", "techno"}) {
+        const std::vector<CatalogTrack> got = get_catalog_tracks(10, "", style);
+        EXPECT_EQ(got.size(), *style ? 2u : 3u);
+        for (const CatalogTrack& t : got) EXPECT_EQ(t.to_dict(), expected.at(t.title)) << t.title;
+    }
+    // Without covers: the same tracks, every cover empty.
+    for (const CatalogTrack& t : get_catalog_tracks(10, "", "", Covers::without)) {
+        Json bare = expected.at(t.title);
+        bare["cover_b64"] = "";
+        EXPECT_EQ(t.to_dict(), bare) << t.title;
     }
 }
 

@@ -735,3 +735,57 @@ TEST(SaveList, AnUnchangedFileIsAnsweredFromMemory) {
     fs::remove(path);
     EXPECT_TRUE(list_saves().empty());
 }
+
+TEST(SaveList, ReadsOnlyTheHeadWhereTheListedKeysStandFirst) {
+    // A game's save names the listed keys first: the rest is never read, so
+    // a file cut short after them still lists (and its load refuses it).
+    GameState gs = savefx::mid_game();
+    const fs::path path = save_game(gs, nullptr, "Kopf");
+    std::string text = read_file(path);
+    const std::size_t players = text.find("\"players\"");
+    ASSERT_NE(players, std::string::npos);
+    write_text(path, text.substr(0, players + 20));
+    ASSERT_EQ(list_saves().size(), 1u);
+    EXPECT_EQ(list_saves()[0].name, "Kopf");
+    EXPECT_EQ(list_saves()[0].week, 37);
+    EXPECT_EQ(list_saves()[0].players.size(), 4u);
+    EXPECT_THROW(load_game(path), SaveLoadError);
+}
+
+TEST(SaveList, KeysInAnyOrderOrMissingAreReadFromTheWholeFile) {
+    struct Case {
+        const char* text;
+        bool listed;
+        const char* name;
+        int week;
+        std::vector<std::string> players;
+    };
+    const Case cases[] = {
+        // Values stepped over may hold brackets, quotes and nested keys of the same name.
+        {R"({"note": "a } ] { \" [", "deep": {"save_name": "inner", "x": [[{}], "]"]},
+            "player_names": ["A"], "current_year": 3, "current_week": 120, "save_name": "Reihenfolge", "tail": [1, 2]})",
+         true, "Reihenfolge", 120, {"A"}},
+        // Without all four keys the whole file is read and must be valid.
+        {R"({"current_week": 9, "players": [{"name": "A"}]})", true, "alt", 9, {}},
+        {R"({"current_week": 9, "players": [{"name": "A"})", false, "", 0, {}},
+        {R"({"save_name": "x", "current_week": 1, "current_year": 1, "player_names": ["A"])", true, "x", 1, {"A"}},
+        {R"({"save_name": "x", "current_week": 1, "current_year": 1, "player_names": ["A"})", false, "", 0, {}},
+        {R"({"save_name": "x", "current_week": 1, "current_year": 1, "player_names": [)", false, "", 0, {}},
+        {R"({"save_name": x, "current_week": 1, "current_year": 1, "player_names": []})", false, "", 0, {}},
+        {R"(["save_name", "current_week"])", false, "", 0, {}},
+        {"", false, "", 0, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        clear_save_list_cache();
+        fs::create_directories(save_dir());
+        for (const auto& entry : fs::directory_iterator(save_dir())) fs::remove(entry.path());
+        write_text(save_dir() / "alt.json", c.text);
+        const std::vector<SaveSummary> rows = list_saves();
+        ASSERT_EQ(rows.size(), c.listed ? 1u : 0u);
+        if (!c.listed) continue;
+        EXPECT_EQ(rows[0].name, c.name);
+        EXPECT_EQ(rows[0].week, c.week);
+        EXPECT_EQ(rows[0].players, c.players);
+    }
+}
