@@ -747,7 +747,7 @@ std::vector<std::string> get_catalog_genres() {
 }
 
 std::vector<CatalogTrack> get_catalog_tracks(std::size_t count, const std::string& query,
-                                             const std::string& style) {
+                                             const std::string& style, Random* sampler) {
     std::vector<CatalogTrack> out;
     auto snap = load_shared();
     if (!snap) return out;
@@ -777,7 +777,7 @@ std::vector<CatalogTrack> get_catalog_tracks(std::size_t count, const std::strin
             continue;
         kept.push_back(snap->entries[i]);
     }
-    if (kept.size() > count) kept = rng().sample(kept, count);
+    if (kept.size() > count) kept = (sampler ? *sampler : rng()).sample(kept, count);
     out.reserve(kept.size());
     for (const Json* e : kept) out.push_back(CatalogTrack::from_dict(*e));
     return out;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/content/catalogs.hpp"
+#include "core/base/lang.hpp"
 #include "core/base/numbers.hpp"
 #include "core/base/random.hpp"
 #include "core/base/record_fields.hpp"
@@ -137,9 +138,9 @@ std::pair<bool, std::string> Player::buy_equipment(const std::string& eq_id) {
         }
     }
     // A row without a usable price cannot be sold.
-    if (item == nullptr || !rec::has_number(*item, "price")) return {false, "Kein Geld"};
-    const double price = rec::num(*item, "price", 0.0);
-    if (money < price) return {false, "Kein Geld"};
+    const std::optional<double> listed = item ? catalog_price(*item, "price") : std::nullopt;
+    if (!listed || money < *listed) return {false, t("shop_no_money_short")};
+    const double price = *listed;
 
     money -= price;
     const std::string cat = rec::text(*item, "cat");
@@ -151,7 +152,7 @@ std::pair<bool, std::string> Player::buy_equipment(const std::string& eq_id) {
     } else if (cat == "prod") {
         if (!owns(prod_equipment, eq_id)) prod_equipment.push_back(eq_id);
     }
-    return {true, rec::text(*item, "name") + " gekauft!"};
+    return {true, t("msg_gear_bought", {{"name", rec::text(*item, "name")}})};
 }
 
 void Player::fan_churn() {
