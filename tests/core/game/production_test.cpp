@@ -10,6 +10,7 @@
 #include "core/economy/market.hpp"
 #include "core/game/game_state.hpp"
 #include "core/game/production.hpp"
+#include "core/game/release.hpp"
 #include "core/player/player.hpp"
 #include "support/scripted_random.hpp"
 
@@ -237,4 +238,64 @@ TEST_F(Studio, StartNeedsTenLockedHours) {
     EXPECT_EQ(melody.sequence.size(), 4u);
     draw_melody(melody, 99);
     EXPECT_EQ(melody.sequence.size(), 7u);
+}
+
+TEST_F(Studio, ReleaseNeedsADistributorOrALabel) {
+    p.tracks.emplace_back("Nachtflug", "Techno", 0.6, p.name, 10);
+    ASSERT_FALSE(gs.chart_system);
+
+    const Outcome no = release_own_track(gs, p, 0);
+    EXPECT_FALSE(no.done);
+    EXPECT_EQ(no.key, "distributor_no_sub");
+    EXPECT_FALSE(p.tracks[0].released);
+    EXPECT_TRUE(p._week_transactions.empty());
+
+    p.label_contract.emplace();
+    p.label_contract->active = true;
+    const Outcome ok = release_own_track(gs, p, 0);
+    EXPECT_TRUE(ok.done);
+    EXPECT_EQ(ok.key, "msg_track_released");  // no chart: the plain message
+    EXPECT_TRUE(p.tracks[0].released);
+    ASSERT_EQ(p._week_transactions.size(), 1u);
+    EXPECT_EQ(p._week_transactions[0].category, "Release");
+    EXPECT_EQ(p._week_transactions[0].amount, 0);
+    EXPECT_EQ(p._week_transactions[0].description, "Nachtflug veroeffentlicht");
+    EXPECT_FALSE(release_own_track(gs, p, 0).done);  // once
+    EXPECT_FALSE(release_own_track(gs, p, 5).done);
+
+    // A distributor's hype bonus lands on the track.
+    p.label_contract.reset();
+    p.distributor = "distrokid";
+    p.tracks.emplace_back("Zweiter", "Techno", 0.5, p.name, 11);
+    const double hype = p.tracks[1].hype;
+    EXPECT_TRUE(release_own_track(gs, p, 1).done);
+    EXPECT_NEAR(p.tracks[1].hype, hype + 0.05, 1e-12);
+}
+
+TEST_F(Studio, PromotionCostsTwoHundred) {
+    p.tracks.emplace_back("Nachtflug", "Techno", 0.6, p.name, 10);
+    p.tracks[0].released = true;
+    gs.chart_system.emplace();
+    ChartEntry mine;
+    mine.title = "Nachtflug";
+    mine.owner = "human";
+    mine.hype = 0.5;
+    gs.chart_system->entries.push_back(mine);
+
+    p.money = 199.99;
+    const Outcome no = promote_track(gs, p, 0);
+    EXPECT_EQ(no.key, "promo_no_money");
+    EXPECT_DOUBLE_EQ(p.money, 199.99);
+    EXPECT_EQ(gs.chart_system->entries[0]._promo_weeks, 0);
+
+    p.money = 200;
+    const Outcome ok = promote_track(gs, p, 0);
+    EXPECT_TRUE(ok.done);
+    EXPECT_EQ(ok.colour, "ORANGE");
+    EXPECT_DOUBLE_EQ(p.money, 0);
+    EXPECT_EQ(gs.chart_system->entries[0]._promo_weeks, 3);
+    EXPECT_NEAR(gs.chart_system->entries[0].hype, 0.6, 1e-12);
+    ASSERT_EQ(p._week_transactions.size(), 1u);
+    EXPECT_EQ(p._week_transactions[0].category, "Promo");
+    EXPECT_EQ(p._week_transactions[0].amount, -200);
 }
