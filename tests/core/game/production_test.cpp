@@ -56,9 +56,11 @@ TEST_F(Studio, DawIntroSessionMakesTheTrackOfTheExample) {
     p.burnout_risk = 10;
 
     auto r = std::make_shared<ScriptedRandom>(concat({
+        kQuietStep,                                                    // after the beat
         {B(0), B(1), B(2), B(3), B(4), B(0)},                          // melody C D E G A C
+        kQuietStep,
         {I(50), I(50), I(50), I(50), I(50), I(50), I(50), I(50), I(50), I(50)},  // bands
-        kQuietStep, kQuietStep, kQuietStep,
+        kQuietStep,
         {B(0)},                                                        // key from the Techno pool
         {B(0), I(7), U(0.5), U(140.0)},                                // title, number, skill, tempo
     }));

@@ -233,7 +233,7 @@ TEST(RecordShop, TwoHundredThirtyTracksPageByPage) {
         left.push_back(page.left);
         page = shop.more(p);
     }
-    EXPECT_EQ(left, (std::vector<std::size_t>{150, 130, 80, 30}));
+    EXPECT_EQ(left, (std::vector<std::size_t>{150, 130, 80, 30, 0}));  // the last page offers no more
     std::sort(seen.begin(), seen.end());
     EXPECT_EQ(seen.size(), 230u);
     EXPECT_EQ(std::unique(seen.begin(), seen.end()), seen.end());  // never shown twice
