@@ -77,6 +77,18 @@ TextOrNumber<T> text_or_number(T& v) {
     return TextOrNumber<T>{v};
 }
 
+// A count that usually stays 0 and was added to a saved record late (weeks
+// of promotion left): written only when above 0, so older readers and files
+// see the record unchanged; read like a non-negative field, missing = 0.
+template <class T>
+struct SavedWhenPositive {
+    T& value;
+};
+template <class T>
+SavedWhenPositive<T> saved_when_positive(T& v) {
+    return SavedWhenPositive<T>{v};
+}
+
 template <class W>
 struct IsWrapper : std::false_type {};
 template <class T>
@@ -85,6 +97,8 @@ template <class T>
 struct IsWrapper<WholeValued<T>> : std::true_type {};
 template <class T>
 struct IsWrapper<NonNegative<T>> : std::true_type {};
+template <class T>
+struct IsWrapper<SavedWhenPositive<T>> : std::true_type {};
 template <class W>
 inline constexpr bool is_wrapper_v = IsWrapper<W>::value;
 
@@ -273,6 +287,13 @@ struct Codec<NonNegative<T>> {
 };
 
 template <class T>
+struct Codec<SavedWhenPositive<T>> {
+    using Bare = std::remove_const_t<T>;
+    static Json write(const SavedWhenPositive<T>& v) { return Codec<Bare>::write(v.value); }
+    static bool read(const Json& j, Bare& out) { return Codec<NonNegative<T>>::read(j, out); }
+};
+
+template <class T>
 struct Codec<TextOrNumber<T>> {
     static Json write(const TextOrNumber<T>& v) { return Json(v.value); }
     static bool read(const Json& j, std::string& out) {
@@ -302,6 +323,10 @@ public:
         requires is_wrapper_v<W>
     void operator()(const char* key, const W& value) {
         out_[key] = Codec<W>::write(value);
+    }
+    template <class T>
+    void operator()(const char* key, const SavedWhenPositive<T>& value) {
+        if (value.value > 0) out_[key] = Codec<SavedWhenPositive<T>>::write(value);
     }
     template <class T, class Fallback>
     void operator()(const char* key, const T& value, Fallback&&) {

@@ -12,6 +12,7 @@
 #include "core/base/random.hpp"
 #include "core/base/record_fields.hpp"
 #include "core/base/utf8.hpp"
+#include "core/career/wavecut.hpp"
 
 namespace tv {
 
@@ -294,7 +295,7 @@ int calc_remix_quality(const RemixDecisions& decisions, const Player& player) {
 RemixResult submit_remix(Player& player, RemixDecisions decisions, int current_week) {
     RemixResult res;
     if (!player.active_remix) {
-        res.feedback = "Kein aktiver Remix!";
+        res.feedback = t("remix_no_active");
         return res;
     }
     RemixOffer commission = *player.active_remix;
@@ -408,6 +409,88 @@ StreamingWeek calc_weekly_streaming(Player& player) {
 
 StreamingWeek estimate_weekly_streaming(const Player& player) {
     return streaming_week(player, [] { return 1750.0; }, nullptr);
+}
+
+// ---- The remix page's actions ------------------------------------------------
+
+namespace {
+
+RemixOffer* open_offer(Player& player, const std::string& offer_id) {
+    for (RemixOffer& o : player.remix_offers)
+        if (o.id == offer_id && o.status == "open") return &o;
+    return nullptr;
+}
+
+const RemixOffer* open_offer(const Player& player, const std::string& offer_id) {
+    return open_offer(const_cast<Player&>(player), offer_id);
+}
+
+}  // namespace
+
+Refusal check_accept_remix_offer(const Player& player, const std::string& offer_id) {
+    if (get_active_remix(player)) return Outcome::refused("remix_already_active");
+    if (!open_offer(player, offer_id)) return Outcome::refused("");
+    return std::nullopt;
+}
+
+Outcome accept_remix_offer(Player& player, const std::string& offer_id) {
+    if (Refusal no = check_accept_remix_offer(player, offer_id)) return *no;
+    const RemixOffer offer = *open_offer(player, offer_id);
+    accept_remix(player, offer);
+    return Outcome::ok("remix_accepted", {{"artist", offer.artist}});
+}
+
+Refusal check_decline_remix(const Player& player, const std::string& offer_id) {
+    if (!open_offer(player, offer_id)) return Outcome::refused("");
+    return std::nullopt;
+}
+
+Outcome decline_remix(Player& player, const std::string& offer_id) {
+    if (Refusal no = check_decline_remix(player, offer_id)) return *no;
+    open_offer(player, offer_id)->status = "declined";
+    return Outcome::ok("declined", {}, "YELLOW");
+}
+
+void start_remix_minigame(RemixDecisions& decisions, WaveCutRun& run) {
+    run.start(decisions.zeit);
+    decisions.minigame_score = 0;
+    decisions.minigame_done = false;
+}
+
+void finish_remix_minigame(RemixDecisions& decisions, const WaveCutRun& run) {
+    if (run.phase() != WaveCutRun::Phase::done) return;
+    decisions.minigame_score = run.score();
+    decisions.minigame_done = true;
+}
+
+bool choose_remix_effort(RemixDecisions& decisions, const WaveCutRun& run, const std::string& zeit) {
+    // A run in progress keeps the effort its wave was built for.
+    if (run.started() && run.phase() != WaveCutRun::Phase::done) return false;
+    if (zeit == decisions.zeit) return true;
+    decisions.zeit = zeit;
+    // A score earned at another effort is not this effort's score.
+    decisions.minigame_score = 0;
+    decisions.minigame_done = false;
+    return true;
+}
+
+Refusal check_deliver_remix(const Player& player, const RemixDecisions& decisions) {
+    if (!get_active_remix(player)) return Outcome::refused("remix_no_active");
+    if (!decisions.minigame_done) return Outcome::refused("remix_play_first", {}, "YELLOW");
+    return std::nullopt;
+}
+
+Outcome deliver_remix(Player& player, RemixDecisions decisions, int current_week, RemixResult* result) {
+    if (Refusal no = check_deliver_remix(player, decisions)) return *no;
+    decisions.offer = *get_active_remix(player);
+    const RemixResult res = submit_remix(player, decisions, current_week);
+    player.burnout_risk = std::min(100.0, player.burnout_risk + 2);
+    if (result) *result = res;
+    return Outcome::ok("remix_submitted", {{"grade", res.grade},
+                                           {"quality", static_cast<long long>(res.quality.value_or(0))},
+                                           {"earned", static_cast<long long>(res.earned)},
+                                           {"rep", static_cast<long long>(res.rep_gain)},
+                                           {"feedback", res.feedback}});
 }
 
 }  // namespace tv

@@ -15,6 +15,7 @@
 namespace tv {
 
 struct Player;
+class WaveCutRun;
 
 struct RemixArtist {
     std::string name;
@@ -39,6 +40,7 @@ struct RemixDecisions {
     double minigame_score = 0;          // 0..100
     std::optional<RemixOffer> offer;    // the commission judged
     double minigame_max = 100;
+    bool minigame_done = false;         // a wave-cut run finished at this effort
 };
 
 struct StreamingBreakdownItem {
@@ -103,5 +105,31 @@ StreamingWeek calc_weekly_streaming(Player& player);
 // The same figures as expected values, drawing nothing and changing nothing,
 // for previews.
 StreamingWeek estimate_weekly_streaming(const Player& player);
+
+// ---- The remix page's actions ----------------------------------------------
+
+// Accepting an open offer: refused while a remix is active
+// (`remix_already_active`) and, silently, for an offer no longer open.
+Refusal check_accept_remix_offer(const Player& player, const std::string& offer_id);
+Outcome accept_remix_offer(Player& player, const std::string& offer_id);
+
+// Declining an open offer (`declined`, YELLOW); it is no longer listed.
+Refusal check_decline_remix(const Player& player, const std::string& offer_id);
+Outcome decline_remix(Player& player, const std::string& offer_id);
+
+// The wave-cut run of the page: a start zeroes the score until the run
+// ends; the end writes its score. The effort is locked while a run is under
+// way (false); changing it after a run zeroes the score again.
+void start_remix_minigame(RemixDecisions& decisions, WaveCutRun& run);
+void finish_remix_minigame(RemixDecisions& decisions, const WaveCutRun& run);
+bool choose_remix_effort(RemixDecisions& decisions, const WaveCutRun& run, const std::string& zeit);
+
+// Delivering the active remix: refused without one (`remix_no_active`) and
+// before a finished wave-cut run (`remix_play_first`). Judges and pays it
+// (`submit_remix`) and adds 2 to the burnout risk. The outcome carries
+// grade, quality, earned, rep and feedback; `result` gets them typed.
+Refusal check_deliver_remix(const Player& player, const RemixDecisions& decisions);
+Outcome deliver_remix(Player& player, RemixDecisions decisions, int current_week,
+                      RemixResult* result = nullptr);
 
 }  // namespace tv

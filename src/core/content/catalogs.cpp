@@ -1,5 +1,7 @@
 #include "core/content/catalogs.hpp"
 
+#include <cmath>
+
 #include <string>
 
 #include "core/content/custom_content.hpp"
@@ -84,6 +86,16 @@ const std::vector<Json>& DISTRIBUTOR_CATALOG() {
         distributor("amuse_pro", "ArtistRoute Pro", "equip_desc_profi_dist", 49.99, 1.0, 0.12, 0.12, 1),
     };
     return table;
+}
+
+std::optional<double> catalog_price(const Json& row, const char* key, std::optional<double> missing) {
+    if (!row.is_object()) return std::nullopt;
+    const auto it = row.find(key);
+    if (it == row.end()) return missing;
+    if (!it->is_number()) return std::nullopt;
+    const double price = it->get<double>();
+    if (!std::isfinite(price) || price < 0) return std::nullopt;
+    return price;
 }
 
 std::vector<Json> get_equipment_catalog() {

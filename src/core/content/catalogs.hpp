@@ -10,11 +10,18 @@
 // The built-in tables take their translated texts the first time they are
 // used and keep them for the rest of the run. The get_ functions merge the
 // user's files over them afresh on every call.
+#include <optional>
 #include <vector>
 
 #include "core/base/json_io.hpp"
 
 namespace tv {
+
+// A price or fee of a shop row: its number when that is finite and not
+// negative, `missing` when the key is absent, nothing otherwise. A row
+// without a usable price is neither listed nor sold.
+std::optional<double> catalog_price(const Json& row, const char* key,
+                                    std::optional<double> missing = std::nullopt);
 
 // The built-in rows alone, in shop order.
 const std::vector<Json>& EQUIPMENT_CATALOG();

@@ -39,7 +39,8 @@ struct ChartEntry {
 
     bool belongs_to_human() const { return owner == "human" || is_player; }
 
-    // The saved form: no key, rank, hype change or promotion. A restored
+    // The saved form: no key, rank or hype change; the promotion weeks only
+    // while a promotion runs, so a paid promotion survives a load. A restored
     // entry that lost a value reads as a catalogue track.
     template <class S, class V>
     static void fields(S& s, V& v) {
@@ -53,6 +54,7 @@ struct ChartEntry {
         v("week_released", rec::non_negative(s.week_released));
         v("chart_score", s.chart_score);
         v("is_player", s.is_player);
+        v("_promo_weeks", rec::saved_when_positive(s._promo_weeks));
     }
     TV_SAVED_RECORD(ChartEntry)
 };

@@ -735,7 +735,7 @@ std::vector<std::string> get_catalog_genres() {
 }
 
 std::vector<CatalogTrack> get_catalog_tracks(std::size_t count, const std::string& query,
-                                             const std::string& style, Covers covers) {
+                                             const std::string& style, Covers covers, Random* sampler) {
     std::vector<CatalogTrack> out;
     auto snap = load_shared();
     if (!snap) return out;
@@ -765,7 +765,7 @@ std::vector<CatalogTrack> get_catalog_tracks(std::size_t count, const std::strin
             continue;
         kept.push_back(i);
     }
-    if (kept.size() > count) kept = rng().sample(kept, count);
+    if (kept.size() > count) kept = (sampler ? *sampler : rng()).sample(kept, count);
     out.reserve(kept.size());
     for (const size_t i : kept) {
         out.push_back(snap->tracks[i]);

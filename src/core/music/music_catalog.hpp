@@ -17,6 +17,8 @@
 
 namespace tv {
 
+class Random;
+
 // `.tonvelar_catalog.json` in the home folder.
 std::filesystem::path catalog_path();
 
@@ -122,9 +124,11 @@ std::vector<std::string> get_catalog_genres();
 enum class Covers { with, without };
 
 // Up to `count` tracks filtered by a search text and a style; a random
-// selection when more match.
+// selection when more match, drawn from `sampler` (the game's generator when
+// none is given, so browsing with an own one leaves the game's draws alone).
 std::vector<CatalogTrack> get_catalog_tracks(std::size_t count = 50, const std::string& query = "",
-                                             const std::string& style = "", Covers covers = Covers::with);
+                                             const std::string& style = "", Covers covers = Covers::with,
+                                             Random* sampler = nullptr);
 
 // Whether the file exists (also when it cannot be read).
 bool catalog_exists();

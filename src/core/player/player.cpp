@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/content/catalogs.hpp"
+#include "core/base/lang.hpp"
 #include "core/base/numbers.hpp"
 #include "core/base/random.hpp"
 #include "core/base/record_fields.hpp"
@@ -141,15 +142,15 @@ std::optional<Json> equipment_row(const std::string& eq_id) {
 Refusal Player::check_buy_equipment(const std::string& eq_id) const {
     const std::optional<Json> item = equipment_row(eq_id);
     // A row without a usable price cannot be sold.
-    if (!item || !rec::has_number(*item, "price")) return Outcome::refused("equipment_no_money");
-    if (money < rec::num(*item, "price", 0.0)) return Outcome::refused("equipment_no_money");
+    const std::optional<double> listed = item ? catalog_price(*item, "price") : std::nullopt;
+    if (!listed || money < *listed) return Outcome::refused("shop_no_money_short");
     return std::nullopt;
 }
 
 Outcome Player::buy_equipment(const std::string& eq_id) {
     if (auto no = check_buy_equipment(eq_id)) return *no;
     const Json item = *equipment_row(eq_id);
-    const double price = rec::num(item, "price", 0.0);
+    const double price = *catalog_price(item, "price");
     money -= price;
     const std::string cat = rec::text(item, "cat");
     if (cat == "dj") {
@@ -160,7 +161,7 @@ Outcome Player::buy_equipment(const std::string& eq_id) {
     } else if (cat == "prod") {
         if (!owns(prod_equipment, eq_id)) prod_equipment.push_back(eq_id);
     }
-    return Outcome::ok("equipment_bought", {{"name", rec::text(item, "name")}});
+    return Outcome::ok("msg_gear_bought", {{"name", rec::text(item, "name")}});
 }
 
 void Player::fan_churn() {

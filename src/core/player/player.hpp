@@ -227,10 +227,10 @@ struct Player {
     // The plan the weekly rules read: the locked one when there is one.
     const WeekPlan& active_week_plan() const;
 
-    // Refused ("equipment_no_money") for an id not in the catalogue, a row
+    // Refused ("shop_no_money_short") for an id not in the catalogue, a row
     // without a price, or a price above the money.
     Refusal check_buy_equipment(const std::string& eq_id) const;
-    // Pays and fits the item: "equipment_bought" with its name.
+    // Pays and fits the item: "msg_gear_bought" with its name.
     Outcome buy_equipment(const std::string& eq_id);
     void fan_churn();
     // `venue` is a venue map with `capacity` and `min_stage`; returns the

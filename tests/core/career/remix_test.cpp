@@ -7,6 +7,7 @@
 #include "core/base/json_io.hpp"
 #include "core/base/lang.hpp"
 #include "core/base/md5.hpp"
+#include "core/career/wavecut.hpp"
 #include "core/player/player.hpp"
 #include "support/outcome_text.hpp"
 #include "support/scripted_random.hpp"
@@ -389,4 +390,126 @@ TEST(RemixOffer, SaveRecordKeepsDeliveryFieldsOnlyOnceDelivered) {
     EXPECT_EQ(thin.status, "open");
     EXPECT_FALSE(thin.streaming_active.has_value());
     EXPECT_FALSE(thin.to_dict().contains("junk"));
+}
+
+namespace {
+
+// Two open offers; the player has nothing that lifts a remix.
+tv::Player remixer() {
+    tv::Player p = plain_player();
+    p.burnout_risk = 20;
+    p.remix_offers = {techno_offer("a"), techno_offer("b")};
+    p.remix_offers[1].artist = "Nachtmahr";
+    return p;
+}
+
+// A finished run with the score of the example.
+tv::RemixDecisions played(int score) {
+    tv::RemixDecisions d;
+    d.minigame_score = score;
+    d.minigame_done = true;
+    return d;
+}
+
+}  // namespace
+
+
+TEST(RemixActions, AcceptDeclineAndTheirRefusals) {
+    tv::Player p = remixer();
+    EXPECT_FALSE(tv::check_accept_remix_offer(p, "a"));
+    const tv::Outcome ok = tv::accept_remix_offer(p, "a");
+    EXPECT_TRUE(ok.done);
+    EXPECT_EQ(ok.text(), "Remix-Auftrag von Ferrozell angenommen!");
+    ASSERT_TRUE(p.active_remix);
+    EXPECT_EQ(p.active_remix->id, "a");
+
+    // One commission at a time; the other offer stays open.
+    const tv::Outcome busy = tv::accept_remix_offer(p, "b");
+    EXPECT_FALSE(busy.done);
+    EXPECT_EQ(busy.key, "remix_already_active");
+    EXPECT_EQ(busy.colour, "RED");
+    EXPECT_EQ(p.remix_offers[1].status, "open");
+    EXPECT_EQ(p.active_remix->id, "a");
+
+    const tv::Outcome no = tv::decline_remix(p, "b");
+    EXPECT_TRUE(no.done);
+    EXPECT_EQ(no.key, "declined");
+    EXPECT_EQ(no.colour, "YELLOW");
+    EXPECT_EQ(p.remix_offers[1].status, "declined");
+    // Only an open offer can be declined or accepted.
+    EXPECT_FALSE(tv::decline_remix(p, "b").done);
+    EXPECT_FALSE(tv::decline_remix(p, "a").done);
+    EXPECT_EQ(p.remix_offers[0].status, "accepted");
+    EXPECT_FALSE(tv::decline_remix(p, "zzz").done);
+}
+
+TEST(RemixActions, DeliveryOfTheTechnoExample) {
+    tv::Player p = remixer();
+    ASSERT_TRUE(tv::accept_remix_offer(p, "a").done);
+
+    const tv::Outcome early = tv::deliver_remix(p, tv::RemixDecisions{}, 7);
+    EXPECT_FALSE(early.done);
+    EXPECT_EQ(early.key, "remix_play_first");
+    EXPECT_TRUE(p.active_remix);
+    EXPECT_DOUBLE_EQ(p.burnout_risk, 20);
+
+    const double money = p.money;
+    tv::RemixResult res;
+    const tv::Outcome o = tv::deliver_remix(p, played(55), 7, &res);
+    EXPECT_TRUE(o.done);
+    EXPECT_EQ(o.key, "remix_submitted");
+    EXPECT_EQ(res.quality, 68);
+    EXPECT_EQ(res.grade, "B");
+    EXPECT_EQ(res.earned, 382);
+    EXPECT_EQ(res.rep_gain, 5);
+    EXPECT_DOUBLE_EQ(p.money, money + 382);
+    EXPECT_DOUBLE_EQ(p.burnout_risk, 22);
+    EXPECT_FALSE(p.active_remix);
+    ASSERT_EQ(p.music_library.size(), 1u);
+    EXPECT_DOUBLE_EQ(p.music_library[0]["energy"].get<double>(), 0.85);
+    EXPECT_DOUBLE_EQ(p.music_library[0]["hype"].get<double>(), 0.68);
+    EXPECT_DOUBLE_EQ(p.music_library[0]["price"].get<double>(), 16.99);
+
+    const tv::Outcome again = tv::deliver_remix(p, played(55), 7);
+    EXPECT_FALSE(again.done);
+    EXPECT_EQ(again.key, "remix_no_active");
+    EXPECT_DOUBLE_EQ(p.burnout_risk, 22);
+
+    // The burnout risk stops at 100.
+    tv::Player q = remixer();
+    q.burnout_risk = 99;
+    ASSERT_TRUE(tv::accept_remix_offer(q, "b").done);
+    EXPECT_TRUE(tv::deliver_remix(q, played(0), 7).done);
+    EXPECT_DOUBLE_EQ(q.burnout_risk, 100);
+}
+
+TEST(RemixActions, EffortIsLockedDuringARunAndAChangeAfterwardsClearsTheScore) {
+    tv::RemixDecisions d;
+    tv::WaveCutRun run("Signal", "Techno", 135);
+    EXPECT_TRUE(tv::choose_remix_effort(d, run, "schnell"));  // before any run
+    EXPECT_EQ(d.zeit, "schnell");
+
+    tv::start_remix_minigame(d, run);
+    EXPECT_EQ(run.wave().reals.size(), 8u);
+    EXPECT_FALSE(tv::choose_remix_effort(d, run, "viel"));  // countdown
+    EXPECT_EQ(d.zeit, "schnell");
+    while (!run.count_down()) {
+    }
+    while (!run.tick()) {
+        tv::finish_remix_minigame(d, run);  // not yet over: nothing written
+        EXPECT_FALSE(d.minigame_done);
+    }
+    tv::finish_remix_minigame(d, run);
+    EXPECT_TRUE(d.minigame_done);
+    EXPECT_EQ(d.minigame_score, 0);  // no cut at all
+    EXPECT_TRUE(tv::choose_remix_effort(d, run, "schnell"));
+    EXPECT_TRUE(d.minigame_done);  // the same effort keeps the run
+
+    d.minigame_score = 40;
+    EXPECT_TRUE(tv::choose_remix_effort(d, run, "viel"));
+    EXPECT_EQ(d.minigame_score, 0);
+    EXPECT_FALSE(d.minigame_done);
+
+    tv::start_remix_minigame(d, run);
+    EXPECT_EQ(run.wave().reals.size(), 20u);
 }

@@ -49,7 +49,6 @@ TEST(SavedChartRecords, EntriesReadBackToTheSameText) {
     rival.camelot_key = "8A";
     rival.prev_rank = 4;
     rival.hype_delta = -0.02;
-    rival._promo_weeks = 2;
 
     for (const ChartEntry& e : {players_entry(), library, rival}) tv::test::expect_round_trip(e, e.owner);
 
@@ -58,11 +57,21 @@ TEST(SavedChartRecords, EntriesReadBackToTheSameText) {
               R"("owner":"human","owner_color":"#FA4C29","release_year":0,"week_released":17,)"
               R"("chart_score":0.6123,"is_player":true})");
     EXPECT_EQ(dump_json(library.to_dict().at("hype"), -1), "1.0");  // hype stays a float
-    const ChartEntry back = ChartEntry::from_dict(rival.to_dict());
+    ChartEntry promoted = rival;
+    promoted._promo_weeks = 2;
+    const ChartEntry back = ChartEntry::from_dict(promoted.to_dict());
     EXPECT_EQ(back.camelot_key, "");
     EXPECT_EQ(back.prev_rank, 0);
     EXPECT_EQ(back.hype_delta, 0.0);
-    EXPECT_EQ(back._promo_weeks, 0);
+    EXPECT_EQ(back._promo_weeks, 2);  // a paid promotion survives a load
+    EXPECT_FALSE(library.to_dict().contains("_promo_weeks"));
+    EXPECT_FALSE(rival.to_dict().contains("_promo_weeks"));
+    EXPECT_EQ(promoted.to_dict().back(), 2);  // appended after the older keys
+    for (const Json& saved : {Json(-1), Json("3"), Json(nullptr)}) {
+        Json d = promoted.to_dict();
+        d["_promo_weeks"] = saved;
+        EXPECT_EQ(ChartEntry::from_dict(d)._promo_weeks, 0) << saved.dump();
+    }
 }
 
 TEST(SavedChartRecords, MissingOrWrongFieldsReadAsACatalogueTrack) {

@@ -170,7 +170,7 @@ TEST(PlayerRecord, BuyingGear) {
     for (const char* refused : {"no_such_item", "ctrl_pro"}) {
         const Refusal why = p.check_buy_equipment(refused);
         ASSERT_TRUE(why) << refused;
-        EXPECT_EQ(why->key, "equipment_no_money");
+        EXPECT_EQ(why->key, "shop_no_money_short");
         const Outcome r = p.buy_equipment(refused);
         EXPECT_FALSE(r.done) << refused;
         EXPECT_EQ(r.text(), "Kein Geld");
