@@ -11,8 +11,8 @@
 
 #include "core/career/mixtape.hpp"
 #include "core/player/pending_remix.hpp"
+#include "core/save/save_fixtures.hpp"
 #include "core/turn/end_week.hpp"
-#include "save_fixtures.hpp"
 #include "support/temp_dir.hpp"
 
 using namespace tv;
@@ -20,7 +20,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-fs::path fixture_path() { return tvtest::project_dir() / "tests/core/save/data/played_game.json"; }
+fs::path fixture_path() { return tvtest::project_dir() / "tests/core/turn/data/played_game.json"; }
 
 std::string read_text(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
