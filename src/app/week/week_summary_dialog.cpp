@@ -83,7 +83,8 @@ private:
 };
 
 void gig_section(Body& b, Player& p, int week) {
-    std::vector<Json> gigs = p._last_gig_results;
+    std::vector<Json> gigs;
+    for (const GigResult& r : p._last_gig_results) gigs.push_back(r.to_dict());
     if (gigs.empty())
         for (const auto& h : p.gig_history) {
             if (h.week != week || h.result == "NO_SHOW") continue;
@@ -191,15 +192,15 @@ void finance_section(Body& b, const WeekFinance& f) {
 }
 
 void fan_section(Body& b, Player& p) {
-    if (!p._fans_snapshot.is_object()) return;
-    const std::vector<std::tuple<const char*, const char*, long long, QString>> segs = {
-        {"hardcore", "fanbase_hardcore_label", p.fans_hardcore(), pal().RED},
-        {"regular", "fanbase_regular_label", p.fans_regular(), pal().YELLOW},
-        {"casual", "fanbase_casual_label", p.fans_casual(), pal().CYAN}};
+    if (!p._fans_snapshot) return;
+    const FansSnapshot& before = *p._fans_snapshot;
+    const std::vector<std::tuple<const char*, long long, long long, QString>> segs = {
+        {"fanbase_hardcore_label", p.fans_hardcore(), before.hardcore, pal().RED},
+        {"fanbase_regular_label", p.fans_regular(), before.regular, pal().YELLOW},
+        {"fanbase_casual_label", p.fans_casual(), before.casual, pal().CYAN}};
     std::vector<QWidget*> rows;
-    for (const auto& [key, label, now, colour] : segs) {
-        if (!p._fans_snapshot.contains(key)) continue;
-        const long long diff = now - static_cast<long long>(rec::num(p._fans_snapshot, key, 0.0));
+    for (const auto& [label, now, then, colour] : segs) {
+        const long long diff = now - then;
         if (diff == 0) continue;
         auto* w = new QWidget;
         auto* row = new QHBoxLayout(w);

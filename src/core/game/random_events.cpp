@@ -100,7 +100,7 @@ std::string make_remix_request(GameState& gs, Player& player) {
     std::tie(req.cat_title, req.cat_artist) = catalogue_track();
     req.week = gs.current_week + 1;
     req.status = "open";
-    player.pending_remixes.push_back(req.to_dict());
+    player.pending_remixes.push_back(req);
 
     const bool known = req.cat_title && !req.cat_title->empty() && req.cat_artist &&
                        !req.cat_artist->empty();
@@ -267,13 +267,12 @@ void notice_merch(Player& p, std::vector<WeekEvent>& events) {
 }
 
 void expire_requests(const GameState& gs, Player& p, std::vector<WeekEvent>& events) {
-    for (Json& req : p.pending_remixes) {
-        if (!req.is_object() || rec::text(req, "status", "") != "open") continue;
-        if (rec::whole(req, "deadline", 0) > gs.current_week) continue;
-        req["status"] = "expired";
+    for (PendingRemix& req : p.pending_remixes) {
+        if (req.status != "open" || req.deadline > gs.current_week) continue;
+        req.status = "expired";
         raise_rep(p, -5);
         events.emplace_back(
-            t("ev_remix_deadline_missed", {{"name", rec::text(req, "requester", "?")}}), "bad");
+            t("ev_remix_deadline_missed", {{"name", req.requester.empty() ? std::string("?") : req.requester}}), "bad");
     }
 }
 

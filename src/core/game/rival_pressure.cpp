@@ -30,6 +30,13 @@ std::vector<Json*> pending(std::vector<Json>& records) {
     return out;
 }
 
+std::vector<LabelDemo*> pending(std::vector<LabelDemo>& demos) {
+    std::vector<LabelDemo*> out;
+    for (LabelDemo& d : demos)
+        if (d.status == "pending") out.push_back(&d);
+    return out;
+}
+
 void steal_offer(GameState& gs, Player& rival, Player& human) {
     auto& offers = human.booking_offers;
     std::stable_sort(offers.begin(), offers.end(),
@@ -45,14 +52,14 @@ void steal_offer(GameState& gs, Player& rival, Player& human) {
     gs._rival_toasts.push_back({"\U0001F3A4", t("toast_booking_stolen", {{"name", rival.name}}), "bad"});
 }
 
-void take_demo(GameState& gs, Player& rival, Player& human, Json& demo) {
-    demo["status"] = "rejected";
-    demo["rejection_reason"] = t("rival_label_stolen_reason");
+void take_demo(GameState& gs, Player& rival, Player& human, LabelDemo& demo) {
+    demo.status = "rejected";
+    demo.rejection_reason = t("rival_label_stolen_reason");
     std::string label = "?";
-    if (const LabelRosterEntry* row = find_label(rec::text(demo, "label_id", "")))
+    if (const LabelRosterEntry* row = find_label(demo.label_id))
         label = row->name;
-    else if (auto name = rec::opt_text(demo, "label_name"))
-        label = *name;
+    else if (demo.label_name)
+        label = *demo.label_name;
     post(gs, "news_rival_label_stolen", {{"ai", rival.name}, {"label", label}, {"human", human.name}},
          rival, "bad");
     gs._rival_toasts.push_back(
@@ -115,7 +122,7 @@ void _ai_compete(GameState& gs, Player& rival) {
 
     if (!human.booking_offers.empty() && r.random() < 0.18) steal_offer(gs, rival, human);
 
-    const std::vector<Json*> demos = pending(human.label_demos);
+    const std::vector<LabelDemo*> demos = pending(human.label_demos);
     if (!demos.empty() && rival.reputation > human.reputation - 10 && r.random() < 0.08)
         take_demo(gs, rival, human, *r.choice(demos));
 

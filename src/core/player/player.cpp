@@ -7,6 +7,7 @@
 #include "core/base/numbers.hpp"
 #include "core/base/random.hpp"
 #include "core/base/record_fields.hpp"
+#include "core/player/player_forms.hpp"
 
 namespace tv {
 
@@ -38,6 +39,144 @@ long long stored_count(double v) { return std::clamp(trunc_toward_zero(v), 0LL, 
 }  // namespace
 
 TV_SAVED_RECORD_DEFINE(PressMention)
+TV_SAVED_RECORD_DEFINE(SkillTreeChoice)
+
+template <class S, class V>
+void Player::fields(S& s, V& v) {
+    namespace pf = rec::player_form;
+    constexpr bool reading = !std::is_const_v<S>;
+    // Only the writer asks; the reader has not read the flag yet.
+    const bool rival = !s.is_human;
+
+    // Who the player is: without these the record is no player.
+    v.required("name", s.name);
+    v.required("color", s.color);
+    v.required("is_human", s.is_human);
+    v("ai_profile", s.ai_profile);
+    v("money", s.money);
+    v("monthly_costs", s.monthly_costs);
+    v("total_earned", s.total_earned);
+    v("skill_djing", s.skill_djing);
+    v("skill_production", s.skill_production);
+    v("skill_networking", s.skill_networking);
+    v("skill_social", s.skill_social);
+    v("skill_business", s.skill_business);
+    v("reputation", s.reputation);
+    v("fans_local", rec::non_negative(s.fans_local));
+    v("fans_social", rec::non_negative(s.fans_social));
+    v("fans_streaming", rec::non_negative(s.fans_streaming));
+    v("fans_festival", rec::non_negative(s.fans_festival));
+    // Segments an older save lacks come from the fans it has.
+    if constexpr (reading) {
+        long long hardcore = std::max(10LL, trunc_toward_zero(static_cast<double>(s.total_fans()) * 0.05));
+        long long regular = std::max(30LL, trunc_toward_zero(static_cast<double>(s.total_fans()) * 0.3));
+        v("fans_hardcore", rec::non_negative(hardcore));
+        v("fans_regular", rec::non_negative(regular));
+        long long casual = std::max(0LL, s.total_fans() - hardcore - regular);
+        v("fans_casual", rec::non_negative(casual));
+        s.set_fans_hardcore(static_cast<double>(hardcore));
+        s.set_fans_regular(static_cast<double>(regular));
+        s.set_fans_casual(static_cast<double>(casual));
+    } else {
+        v("fans_hardcore", s.fans_hardcore());
+        v("fans_regular", s.fans_regular());
+        v("fans_casual", s.fans_casual());
+    }
+    v("dj_equipment", s.dj_equipment);
+    v("prod_equipment", pf::as<pf::IdList>(s.prod_equipment));
+    v("software", pf::as<pf::IdList>(s.software));
+    v("has_technics", s.has_technics);
+    v("stage", rec::non_negative(s.stage));
+    v("gigs_played", rec::non_negative(s.gigs_played));
+    v("gigs_this_month", rec::non_negative(s.gigs_this_month));
+    v("best_venue", s.best_venue);
+    v("music_library", pf::as<pf::Entries>(s.music_library, rival, true));
+    v("has_agent", s.has_agent);
+    v("agent_cut", s.agent_cut);
+    v("pr_budget", s.pr_budget);
+    v("burnout_risk", s.burnout_risk);
+    v("is_burned_out", s.is_burned_out);
+    v("burnout_weeks_left", rec::non_negative(s.burnout_weeks_left));
+    v("weeks_played", rec::non_negative(s.weeks_played));
+    v("week_plan", pf::as<pf::PlanObject>(s.week_plan));
+    v("press_mentions", pf::newest<10, 20>(s.press_mentions));
+    v("booking_offers", s.booking_offers);
+    v("current_set", pf::as<pf::Objects>(s.current_set));
+    // `active_loans` names the same list; an old save may hold only that name.
+    if constexpr (reading) {
+        std::vector<ActiveLoan> active_loans;
+        v("active_loans", active_loans);
+        v("loans", s.loans);
+        if (s.loans.empty()) s.loans = std::move(active_loans);
+    } else {
+        v("active_loans", s.loans);
+        v("loans", s.loans);
+    }
+    v("pending_remixes", s.pending_remixes);
+    v("achievements", s.achievements);
+    v("gig_history", pf::newest<30, 50>(s.gig_history));
+    v("career_path", s.career_path);
+    // A network without contacts is drawn afresh when first needed.
+    v("network", pf::as<pf::EmptyAsObject>(s.network));
+    {
+        SkillTreeChoice tree{s.skill_path, s.skill_tree_unlocked};
+        v("skill_tree", tree);
+        if constexpr (reading) {
+            s.skill_path = tree.skill_path && !tree.skill_path->empty() ? tree.skill_path : std::nullopt;
+            s.skill_tree_unlocked = std::move(tree.skill_tree_unlocked);
+        }
+    }
+    v("skill_points_earned", rec::non_negative(s.skill_points_earned));
+    v("skill_points_spent", rec::non_negative(s.skill_points_spent));
+    v("skill_point_log", pf::newest<pf::kAll, 20>(s.skill_point_log));
+    v("_prod_done_week", s._prod_done_week);
+    v("city_rep", pf::as<pf::EmptyAsObject>(s.city_rep));
+    v("finance_history", pf::newest<pf::kAll, 260>(s.finance_history));
+    v("planned_events", pf::as<pf::AllOrNothing>(s.planned_events));
+    v("_locked_week_plan", pf::as<pf::Filled>(s._locked_week_plan));
+    v("mixtapes", pf::as<pf::Mixtapes>(s.mixtapes, rival));
+    v("resident_applications", pf::as<pf::Applications>(s.resident_applications, rival));
+    v("resident_contracts", s.resident_contracts);
+    v("distributor", s.distributor);
+    v("merch_unlocked", s.merch_unlocked);
+    v("merch_income_weekly", s.merch_income_weekly);
+    v("merch_items", s.merch_items);
+    v("home_city", s.home_city);
+    v("second_homes", s.second_homes);
+    v("label_demos", s.label_demos);
+    v("remix_offers", s.remix_offers);
+    v("active_remix", s.active_remix);
+    v("completed_remixes", s.completed_remixes);
+    v("travel_plan", s.travel_plan);
+    v("current_city", s.current_city);
+    v("label_contract", pf::as<pf::Filled>(s.label_contract));
+    v("own_label", pf::as<pf::OwnLabelForm>(s.own_label));
+    v("tracks", pf::as<pf::OwnTracks>(s.tracks));
+
+    // What later versions of the game keep beyond the first format; appended,
+    // so the older keys stay where they were.
+    v("stream_cut", s.stream_cut);
+    v("stream_cut_weeks", rec::non_negative(s.stream_cut_weeks));
+    v("booking_lock", s.booking_lock);
+    v("booking_lock_weeks", rec::non_negative(s.booking_lock_weeks));
+    v("blacklisted_venues", s.blacklisted_venues);
+    v("venue_blacklist", s.venue_blacklist);
+    v("equipment_wear", s.equipment_wear);
+    v("fan_plateau_weeks_left", rec::non_negative(s.fan_plateau_weeks_left));
+    v("burnout_survived", s.burnout_survived);
+    // One flag per merch threshold already announced; the loader gathers
+    // them back from the keys that carry the threshold.
+    if constexpr (!reading)
+        for (int threshold : s._merch_notified) v((std::string(kMerchNotifiedPrefix) + std::to_string(threshold)).c_str(), true);
+    v("endgame_achieved", s.endgame_achieved);
+    v("endgame_gig_fee_bonus", s.endgame_gig_fee_bonus);
+    v("endgame_track_quality", s.endgame_track_quality);
+    v("weekly_income_bonus", s.weekly_income_bonus);
+    v("booking_sets", pf::as<pf::SetLists>(s.booking_sets, rival));
+    v("active_tour", s.active_tour);
+}
+
+TV_SAVED_RECORD_DEFINE(Player)
 
 Player::Player(std::string name_, std::string color_, bool is_human_,
                std::optional<std::string> ai_profile_)

@@ -5,6 +5,7 @@
 // directly; a record made by the constructor alone is always valid.
 
 #include <map>
+#include <string_view>
 #include <optional>
 #include <set>
 #include <string>
@@ -32,6 +33,13 @@
 #include "core/player/planned_event.hpp"
 #include "core/player/remix_offer.hpp"
 #include "core/player/residency.hpp"
+#include "core/player/fans_snapshot.hpp"
+#include "core/player/gig_result.hpp"
+#include "core/player/label_demo.hpp"
+#include "core/player/pending_label_offer.hpp"
+#include "core/player/pending_remix.hpp"
+#include "core/player/preview_item.hpp"
+#include "core/player/social_post_entry.hpp"
 
 namespace tv {
 
@@ -51,6 +59,23 @@ struct PressMention {
     }
     TV_SAVED_RECORD(PressMention)
 };
+
+// The skill path and the unlocked skills, saved together under `skill_tree`.
+struct SkillTreeChoice {
+    std::optional<std::string> skill_path;
+    std::vector<std::string> skill_tree_unlocked;
+
+    template <class S, class V>
+    static void fields(S& s, V& v) {
+        v("skill_path", s.skill_path);
+        v("skill_tree_unlocked", s.skill_tree_unlocked);
+    }
+    TV_SAVED_RECORD(SkillTreeChoice)
+};
+
+// A save holds one flag per merch fan threshold already announced, under
+// this prefix and the threshold.
+inline constexpr std::string_view kMerchNotifiedPrefix = "_merch_notified_";
 
 struct Player {
     // --- Set by the constructor, in this order ---------------------------
@@ -99,7 +124,7 @@ struct Player {
     bool merch_unlocked = false;
     double merch_income_weekly = 0.0;
     std::set<std::string> merch_items;
-    std::vector<Json> pending_remixes;  // PendingRemix records
+    std::vector<PendingRemix> pending_remixes;
     std::optional<std::string> skill_path;
     std::vector<std::string> skill_tree_unlocked;
     // planned_events: with the career fields below.
@@ -140,8 +165,8 @@ struct Player {
     std::vector<std::string> _recent_dilemmas;  // last five ids, oldest first
     std::set<int> _merch_notified;  // merch fan thresholds already announced
     std::optional<std::string> distributor;
-    std::vector<Json> label_demos;           // LabelDemo records
-    std::vector<Json> pending_label_offers;  // PendingLabelOffer records
+    std::vector<LabelDemo> label_demos;
+    std::vector<PendingLabelOffer> pending_label_offers;
     // The week's locked plan and activity markers.
     std::optional<WeekPlan> _locked_week_plan;
     int _gigs_at_week_start = 0;
@@ -153,15 +178,15 @@ struct Player {
     bool _label_deal_this_week = false;
     bool _resident_won_this_week = false;
     // Page and week-sequence state.
-    std::vector<Json> _last_gig_results;  // GigResult records
-    Json _fans_snapshot;                  // {hardcore, regular, casual, total}; null until taken
+    std::vector<GigResult> _last_gig_results;
+    std::optional<FansSnapshot> _fans_snapshot;  // none until taken
     std::optional<int> _krise_shown_week;
-    std::vector<Json> _week_extra_items;
+    std::vector<PreviewItem> _week_extra_items;
     std::optional<std::string> _last_event_type;
     int _prod_done_week = -1;
     std::optional<std::string> _prod_genre;
     std::optional<std::string> _prod_style;
-    std::vector<Json> _social_posts_week;  // SocialPostEntry records
+    std::vector<SocialPostEntry> _social_posts_week;
     std::optional<int> _social_posts_done_week;
     double endgame_gig_fee_bonus = 0;
     double endgame_track_quality = 0;
@@ -169,7 +194,7 @@ struct Player {
     int _remix_seen = 0;
     bool _on_vacation = false;
     // Kept for saves only.
-    std::vector<Json> current_set;
+    std::vector<LibraryTrack> current_set;
     Json career_path;  // null when none
 
     std::vector<TravelPlanEntry> travel_plan;
@@ -205,6 +230,13 @@ struct Player {
     Player() : Player("", "") {}
     Player(std::string name, std::string color, bool is_human = true,
            std::optional<std::string> ai_profile = std::nullopt);
+
+    // The saved record: every key once, in saved order. Reading refuses a
+    // record without name, colour or the human flag, or with a broken own
+    // track or own label; anything else missing or wrong keeps its default.
+    template <class S, class V>
+    static void fields(S& s, V& v);
+    TV_SAVED_RECORD(Player)
 
     long long total_fans() const;
 

@@ -96,19 +96,15 @@ PlayedWeek play_due_gigs(GameState& gs, const MinigameBonus& minigame) {
 
     p._last_gig_results.clear();
     for (const GigResult& r : out.results)
-        if (!r.no_show()) p._last_gig_results.push_back(r.to_dict());
+        if (!r.no_show()) p._last_gig_results.push_back(r);
     return out;
 }
 
 WeekResults finish_week(GameState& gs) {
     Player* human = gs.current_player();
     if (human && human->is_human) {
-        Json snap = Json::object();
-        snap["hardcore"] = human->fans_hardcore();
-        snap["regular"] = human->fans_regular();
-        snap["casual"] = human->fans_casual();
-        snap["total"] = human->total_fans();
-        human->_fans_snapshot = std::move(snap);
+        human->_fans_snapshot =
+            FansSnapshot{human->fans_hardcore(), human->fans_regular(), human->fans_casual(), human->total_fans()};
     }
     WeekResults results = process_week_end(gs);
     if (human && human->is_human) {

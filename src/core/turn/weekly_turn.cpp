@@ -595,27 +595,25 @@ void _label_replies(PlayerTurn& w) {
     static const std::vector<std::string> reasons = {"rejection_quality", "rejection_sound", "rejection_reach",
                                                      "rejection_interesting"};
     Player& p = w.player;
-    for (Json& demo : p.label_demos) {
-        if (!demo.is_object() || rec::text(demo, "status") != "pending") continue;
-        if (rec::whole(demo, "response_week", 9999) > w.week) continue;
-        const LabelRosterEntry* label = find_label(rec::text(demo, "label_id"));
+    for (LabelDemo& demo : p.label_demos) {
+        if (demo.status != "pending" || demo.response_week.value_or(9999) > w.week) continue;
+        const LabelRosterEntry* label = find_label(demo.label_id);
         if (!label) {
-            demo["status"] = "rejected";
+            demo.status = "rejected";
             continue;
         }
-        const std::string label_name = rec::text(demo, "label_name");
+        const std::string label_name = demo.label_name.value_or("");
         if (rng().random() < 0.3) {
-            demo["status"] = "offer";
-            demo["advance"] = rng().randint(label->advance_min, label->advance_max);
-            demo["royalty_cut"] = label->royalty_cut;
-            demo["player_royalty"] = label->royalty_player;
-            event(w, t("news_label_offer_full", {{"label", label_name}, {"track", rec::text(demo, "track_title")}}),
-                  "good");
+            demo.status = "offer";
+            demo.advance = rng().randint(label->advance_min, label->advance_max);
+            demo.royalty_cut = label->royalty_cut;
+            demo.player_royalty = label->royalty_player;
+            event(w, t("news_label_offer_full", {{"label", label_name}, {"track", demo.track_title}}), "good");
             post(w.gs, p, keyed("news_label_offer", {{"player", p.name}, {"label", label_name}}), "good");
         } else {
             const std::string reason = t(rng().choice(reasons));
-            demo["status"] = "rejected";
-            demo["rejection_reason"] = reason;
+            demo.status = "rejected";
+            demo.rejection_reason = reason;
             event(w, t("news_label_rejected", {{"label", label_name}, {"reason", utf8::truncate(reason, 30)}}),
                   "bad");
         }

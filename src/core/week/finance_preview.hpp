@@ -7,14 +7,9 @@
 #include <vector>
 
 #include "core/game/game_state.hpp"
+#include "core/player/preview_item.hpp"
 
 namespace tv {
-
-struct PreviewItem {
-    std::string description;
-    double amount = 0;  // positive: income; negative: expense
-    std::string category;
-};
 
 struct FinancePreview {
     std::vector<PreviewItem> incomes;   // in building order

@@ -15,10 +15,10 @@ namespace tv {
 
 std::vector<WeekNote> week_notifications(const GameState& gs, Player& p) {
     std::vector<WeekNote> notes;
-    for (const Json& r : p.pending_remixes) {
-        if (!r.is_object() || rec::text(r, "status", "open") != "open") continue;
-        const long long left = static_cast<long long>(rec::num(r, "deadline", 0.0)) - gs.current_week;
-        const std::string who = rec::text(r, "requester");
+    for (const PendingRemix& r : p.pending_remixes) {
+        if (r.status != "open") continue;
+        const long long left = static_cast<long long>(r.deadline) - gs.current_week;
+        const std::string& who = r.requester;
         if (left == 1) notes.push_back({"⚠️", t("toast_remix_deadline", {{"name", who}}), "YELLOW"});
         else if (left <= 0) notes.push_back({"❌", t("toast_remix_missed", {{"name", who}}), "RED"});
     }

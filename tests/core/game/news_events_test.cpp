@@ -269,7 +269,7 @@ TEST_F(RandomEventsTest, RemixRequestWithoutCatalogueHasTheShortText) {
     const auto week = run({R(0), R(0.08), B(3), I(500), I(4), kNoOffer});
 
     ASSERT_EQ(ana().pending_remixes.size(), 1u);
-    EXPECT_EQ(dump_json(ana().pending_remixes[0], -1),
+    EXPECT_EQ(dump_json(ana().pending_remixes[0].to_dict(), -1),
               R"({"requester":"TONVELAR TAPES","fee":1000,"deadline":16,"week":13,"status":"open","cat_title":null,"cat_artist":null})");
     ASSERT_EQ(week.events.size(), 1u);
     EXPECT_EQ(week.events[0].text,
@@ -291,8 +291,8 @@ TEST_F(RandomEventsTest, RemixRequestNamesACatalogueTrack) {
     const auto week = run({R(0), R(0), B(0), I(200), I(3), B(2), kNoOffer});
 
     ASSERT_EQ(ana().pending_remixes.size(), 1u);
-    EXPECT_EQ(ana().pending_remixes[0]["cat_title"], "Song 2");
-    EXPECT_EQ(ana().pending_remixes[0]["cat_artist"], "Artist 2");
+    EXPECT_EQ(ana().pending_remixes[0].cat_title, "Song 2");
+    EXPECT_EQ(ana().pending_remixes[0].cat_artist, "Artist 2");
     EXPECT_EQ(week.events[0].text, t("ev_remix_request") + " " +
                                         t("ev_sfx_remix_from", {{"who", "OBSCURA RECORDS"},
                                                                 {"title", "Song 2"},
@@ -340,14 +340,14 @@ TEST_F(RandomEventsTest, RemixRequestsExpireAtTheirDeadline) {
         r.requester = "SUBBEAT";
         r.deadline = deadline;
         r.status = deadline == 5 ? "expired" : "open";
-        ana().pending_remixes.push_back(r.to_dict());
+        ana().pending_remixes.push_back(r);
     }
     const auto week = run({kNoOffer});
     ASSERT_EQ(week.events.size(), 1u);
     EXPECT_EQ(week.events[0].text, t("ev_remix_deadline_missed", {{"name", "SUBBEAT"}}));
     EXPECT_EQ(week.events[0].type, "bad");
-    EXPECT_EQ(ana().pending_remixes[0]["status"], "expired");
-    EXPECT_EQ(ana().pending_remixes[1]["status"], "open");
+    EXPECT_EQ(ana().pending_remixes[0].status, "expired");
+    EXPECT_EQ(ana().pending_remixes[1].status, "open");
     EXPECT_DOUBLE_EQ(ana().reputation, 0);
 }
 

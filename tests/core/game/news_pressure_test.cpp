@@ -154,20 +154,20 @@ TEST_F(NewsPressureTest, TheftTakesTheBestPaidOfferAndLeavesTheRestSorted) {
 
 TEST_F(NewsPressureTest, RivalTakesAPendingDemoOnlyCloseEnoughInReputation) {
     ana().reputation = 25;
-    ana().label_demos = {Json{{"label_id", "indie_big"}, {"status", "accepted"}},
-                         Json{{"label_id", "indie_big"}, {"status", "pending"}},
-                         Json{{"label_id", "unknown"}, {"label_name", "Eigenes"}, {"status", "pending"}}};
+    ana().label_demos = {LabelDemo::from_dict(Json{{"label_id", "indie_big"}, {"status", "accepted"}}),
+                         LabelDemo::from_dict(Json{{"label_id", "indie_big"}, {"status", "pending"}}),
+                         LabelDemo::from_dict(Json{{"label_id", "unknown"}, {"label_name", "Eigenes"}, {"status", "pending"}})};
 
     rex().reputation = 15;  // not above 25 - 10
     compete({B(0), R(0), R(0.9)});
-    EXPECT_EQ(ana().label_demos[1]["status"], "pending");
+    EXPECT_EQ(ana().label_demos[1].status, "pending");
 
     rex().reputation = 15.5;
     compete({B(0), R(0), R(0.07), B(1), R(0.9)});
-    const Json& demo = ana().label_demos[2];
-    EXPECT_EQ(demo["status"], "rejected");
-    EXPECT_EQ(demo["rejection_reason"], t("rival_label_stolen_reason"));
-    EXPECT_FALSE(demo.contains("reject_reason"));
+    const LabelDemo& demo = ana().label_demos[2];
+    EXPECT_EQ(demo.status, "rejected");
+    EXPECT_EQ(demo.rejection_reason, t("rival_label_stolen_reason"));
+    EXPECT_FALSE(demo.to_dict().contains("reject_reason"));
     ASSERT_EQ(gs._rival_toasts.size(), 1u);
     EXPECT_EQ(gs._rival_toasts[0].icon, "\U0001F4DC");
     EXPECT_EQ(gs._rival_toasts[0].text, t("toast_rival_label_stolen", {{"ai", "Rex"}, {"label", "Eigenes"}}));

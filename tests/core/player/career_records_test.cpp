@@ -11,11 +11,16 @@
 #include <vector>
 
 #include "core/base/json_io.hpp"
+#include "core/player/fans_snapshot.hpp"
 #include "core/player/label_contract.hpp"
+#include "core/player/label_demo.hpp"
 #include "core/player/own_label_records.hpp"
+#include "core/player/pending_label_offer.hpp"
 #include "core/player/planned_event.hpp"
+#include "core/player/preview_item.hpp"
 #include "core/player/remix_offer.hpp"
 #include "core/player/residency.hpp"
+#include "core/player/social_post_entry.hpp"
 #include "field_cases.hpp"
 #include "support/round_trip.hpp"
 
@@ -345,4 +350,44 @@ TEST(SavedCareerRecords, WrongKindAndMissingFieldsReadAsTheirDefaults) {
             {"fee", Json(true), 0},
         });
     }
+}
+
+// ---------------------------------------------------------------------------
+// The week's records on the player and the demos sent to labels
+
+TEST(WeekRecords, SavedFormsReadBackAlike) {
+    expect_saved_form(FansSnapshot{120, 400, 900, 1420}, "FansSnapshot");
+    expect_saved_form(SocialPostEntry{"story", 35, true}, "SocialPostEntry");
+    expect_saved_form(PendingLabelOffer{"SCHATTEN RECORDS", 800, 12.5, 40}, "PendingLabelOffer");
+    expect_saved_form(PreviewItem{"Gig: Club Klein", 180, "Gig"}, "PreviewItem");
+}
+
+// A demo holds the label's answer only once it came; a reader takes its own
+// default for an answer key the demo does not hold, so none is ever written
+// for it, and a demo saved without a reply week is never answered.
+TEST(LabelDemoRecord, AnswerKeysExistOnlyOnceGiven) {
+    const Json sent = {{"label_id", "indie_small"}, {"label_name", "SCHATTEN RECORDS"}, {"track_title", "Nebel"},
+                       {"track_quality", 0.4},       {"track_hype", 0.5},                 {"track_genre", "Techno"},
+                       {"submitted_week", 3},        {"response_week", 5},                {"status", "pending"}};
+    EXPECT_EQ(dump_json(LabelDemo::from_dict(sent).to_dict()), dump_json(sent));
+
+    Json offer = sent;
+    offer["status"] = "offer";
+    offer["advance"] = 4321;
+    offer["royalty_cut"] = 0.6;
+    offer["player_royalty"] = 0.4;
+    offer["cooldown_until"] = 30;
+    const LabelDemo read = LabelDemo::from_dict(offer);
+    EXPECT_EQ(read.advance, 4321);
+    EXPECT_FALSE(read.duration_weeks.has_value());
+    EXPECT_FALSE(read.rejection_reason.has_value());
+    EXPECT_EQ(dump_json(read.to_dict()), dump_json(offer));
+
+    Json unanswerable = sent;
+    unanswerable.erase("response_week");
+    unanswerable.erase("label_name");
+    const LabelDemo bare = LabelDemo::from_dict(unanswerable);
+    EXPECT_FALSE(bare.response_week.has_value());
+    EXPECT_FALSE(bare.label_name.has_value());
+    EXPECT_EQ(dump_json(bare.to_dict()), dump_json(unanswerable));
 }

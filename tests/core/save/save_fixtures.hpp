@@ -280,8 +280,8 @@ inline void fill_human(tv::GameState& gs, tv::Player& p) {
     p.skill_point_log = {"W10 +1", "W20 +1"};
     p._prod_done_week = 36;
     p.distributor = "distrokid";
-    p.label_demos.push_back(Json{{"label_id", "ostgut"}, {"status", "pending"}, {"response_week", 38}});
-    p.pending_remixes.push_back(Json{{"requester", "Bpitch"}, {"fee", 300}, {"deadline", 41}});
+    p.label_demos.push_back(LabelDemo::from_dict(Json{{"label_id", "ostgut"}, {"status", "pending"}, {"response_week", 38}}));
+    p.pending_remixes.push_back(PendingRemix{"Bpitch", 300, 41, 37, "open", std::nullopt, std::nullopt});
     p.career_path = "dj";
     p.current_set = {p.music_library[3], p.music_library[4]};
     p._locked_week_plan = p.week_plan;

@@ -205,9 +205,9 @@ TEST(EndWeek, TheTurnRunsOnceAfterTheHookAndTheWeeksMarksAreClearedAfterIt) {
     EXPECT_FALSE(p._post_done_this_week || p._prod_done_this_week || p._remix_done_this_week ||
                  p._network_done_this_week);
     EXPECT_TRUE(p._gig_played_this_week);  // cleared before next week's gigs, not now
-    ASSERT_TRUE(p._fans_snapshot.is_object());
-    EXPECT_EQ(p._fans_snapshot["total"], fans_before_turn);  // the week's gigs counted, the turn not
-    EXPECT_TRUE(p._fans_snapshot.contains("hardcore") && p._fans_snapshot.contains("casual"));
+    ASSERT_TRUE(p._fans_snapshot.has_value());
+    EXPECT_EQ(p._fans_snapshot->total, fans_before_turn);  // the week's gigs counted, the turn not
+    EXPECT_GT(p._fans_snapshot->hardcore, 0);
 }
 
 TEST(EndWeek, WithoutAHumanCurrentPlayerNothingHappens) {

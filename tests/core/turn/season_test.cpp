@@ -149,15 +149,17 @@ private:
     void send_demo(Player& p, int w) {
         for (const Track& t : p.tracks) {
             if (t.released) continue;
-            p.label_demos.push_back(Json{{"label_id", "indie_small"},
-                                         {"label_name", "SCHATTEN RECORDS"},
-                                         {"track_title", t.title},
-                                         {"track_quality", t.quality},
-                                         {"track_hype", t.hype},
-                                         {"track_genre", t.genre},
-                                         {"submitted_week", w},
-                                         {"response_week", w + 2},
-                                         {"status", "pending"}});
+            LabelDemo demo;
+            demo.label_id = "indie_small";
+            demo.label_name = "SCHATTEN RECORDS";
+            demo.track_title = t.title;
+            demo.track_quality = t.quality;
+            demo.track_hype = t.hype;
+            demo.track_genre = t.genre;
+            demo.submitted_week = w;
+            demo.response_week = w + 2;
+            demo.status = "pending";
+            p.label_demos.push_back(demo);
             ++demos;
             return;
         }
@@ -318,7 +320,7 @@ TEST(Season, TenYearsWithThreeRivalsKeepTheNumbersSoundAndTheBooksBalanced) {
         ASSERT_EQ(ended.results.size(), gs.players.size());
         for (const GigResult& r : ended.played.results) (r.no_show() ? no_shows : gigs) += 1;
         if (p.current_city != p.home_city) ++away_weeks;
-        for (const Json& d : p.label_demos) offered_label |= rec::text(d, "status") == "offer";
+        for (const LabelDemo& d : p.label_demos) offered_label |= d.status == "offer";
 
         const WeekResult& res = ended.results[0].second;
         check_books(p, res, week);

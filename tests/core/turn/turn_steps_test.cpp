@@ -746,9 +746,15 @@ TEST(FinanceTotals, ARivalKeepsNoHistory) {
 // --- Label replies ------------------------------------------------------------------------
 
 namespace {
-Json demo(const std::string& label_id, int response_week) {
-    return Json{{"label_id", label_id},   {"label_name", "SCHATTEN RECORDS"}, {"track_title", "Nebel"},
-                {"submitted_week", 3},    {"response_week", response_week},     {"status", "pending"}};
+LabelDemo demo(const std::string& label_id, int response_week) {
+    LabelDemo d;
+    d.label_id = label_id;
+    d.label_name = "SCHATTEN RECORDS";
+    d.track_title = "Nebel";
+    d.submitted_week = 3;
+    d.response_week = response_week;
+    d.status = "pending";
+    return d;
 }
 }  // namespace
 
@@ -756,20 +762,23 @@ TEST(LabelReplies, AnOfferDrawsItsAdvanceFromTheLabelsRange) {
     Week w(5);
     Player& p = w.human();
     p.label_demos = {demo("indie_small", 5), demo("indie_small", 6), demo("gone_label", 4)};
-    p.label_demos.push_back(Json{{"label_id", "indie_small"}, {"status", "pending"}});  // no reply week
+    LabelDemo unanswerable;
+    unanswerable.label_id = "indie_small";
+    unanswerable.status = "pending";
+    p.label_demos.push_back(unanswerable);  // no reply week
     Scripted s({R(0.29), I(4321)});
     PlayerTurn turn = w.turn();
     _label_replies(turn);
     EXPECT_TRUE(s.r->finished());
-    const Json& offer = p.label_demos[0];
-    EXPECT_EQ(offer["status"], "offer");
-    EXPECT_EQ(offer["advance"], 4321);
-    EXPECT_DOUBLE_EQ(offer["royalty_cut"].get<double>(), 0.6);
-    EXPECT_DOUBLE_EQ(offer["player_royalty"].get<double>(), 0.4);
-    EXPECT_EQ(p.label_demos[1]["status"], "pending");
-    EXPECT_EQ(p.label_demos[2]["status"], "rejected");  // no such label: no event
-    EXPECT_FALSE(p.label_demos[2].contains("rejection_reason"));
-    EXPECT_EQ(p.label_demos[3]["status"], "pending");
+    const LabelDemo& offer = p.label_demos[0];
+    EXPECT_EQ(offer.status, "offer");
+    EXPECT_EQ(offer.advance, 4321);
+    EXPECT_DOUBLE_EQ(offer.royalty_cut.value_or(0), 0.6);
+    EXPECT_DOUBLE_EQ(offer.player_royalty.value_or(0), 0.4);
+    EXPECT_EQ(p.label_demos[1].status, "pending");
+    EXPECT_EQ(p.label_demos[2].status, "rejected");  // no such label: no event
+    EXPECT_FALSE(p.label_demos[2].rejection_reason.has_value());
+    EXPECT_EQ(p.label_demos[3].status, "pending");
     ASSERT_EQ(w.res.events.size(), 1u);
     EXPECT_EQ(w.res.events[0].text,
               t("news_label_offer_full", {{"label", "SCHATTEN RECORDS"}, {"track", "Nebel"}}));
@@ -786,8 +795,8 @@ TEST(LabelReplies, ARejectionGivesOneOfFourReasonsCutTo30InTheReport) {
         PlayerTurn turn = w.turn();
         _label_replies(turn);
         const std::string reason = t(keys[k]);
-        EXPECT_EQ(p.label_demos[0]["status"], "rejected");
-        EXPECT_EQ(p.label_demos[0]["rejection_reason"], reason);
+        EXPECT_EQ(p.label_demos[0].status, "rejected");
+        EXPECT_EQ(p.label_demos[0].rejection_reason, reason);
         ASSERT_EQ(w.res.events.size(), 1u);
         EXPECT_EQ(w.res.events[0].text,
                   t("news_label_rejected", {{"label", "SCHATTEN RECORDS"}, {"reason", utf8::truncate(reason, 30)}}));

@@ -168,8 +168,8 @@ TEST(WeekSummaryFigures, PlanEffectsAndNetAsTheSummaryShowsThem) {
 TEST(WeekNotes, AtMostThreeNotesAndEveryOfferMarkedSeen) {
     GameState gs = game_in_week(10);
     Player& p = gs.players[0];
-    p.pending_remixes = {Json{{"requester", "Kompakt"}, {"deadline", 11}, {"status", "open"}},
-                         Json{{"requester", "Ostgut"}, {"deadline", 10}, {"status", "open"}}};
+    p.pending_remixes = {PendingRemix{"Kompakt", 0, 11, 0, "open", std::nullopt, std::nullopt},
+                         PendingRemix{"Ostgut", 0, 10, 0, "open", std::nullopt, std::nullopt}};
     p.burnout_risk = 75;
     p.booking_offers.resize(2);
     const std::vector<WeekNote> notes = week_notifications(gs, p);

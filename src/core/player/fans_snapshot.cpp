@@ -1,0 +1,7 @@
+#include "core/player/fans_snapshot.hpp"
+
+namespace tv {
+
+TV_SAVED_RECORD_DEFINE(FansSnapshot)
+
+}  // namespace tv
