@@ -2,6 +2,7 @@
 
 #include <unordered_map>
 
+#include "core/base/console.hpp"
 #include "core/base/paths.hpp"
 #include "core/base/record_fields.hpp"
 
@@ -23,7 +24,7 @@ std::string _loc(const Json& entry, const std::string& key) {
 std::vector<Json> _load_custom(const std::string& filename) {
     std::vector<Json> out;
     try {
-        Json data = read_json_file(userdata_path(filename), Json::array());
+        Json data = read_json_file(userdata_path(filename), Json::array(), kMaxCustomContentBytes);
         if (!data.is_array()) return out;
         for (auto& entry : data)
             if (entry.is_object()) out.push_back(std::move(entry));
@@ -72,9 +73,13 @@ bool save_custom_entries(const std::string& filename, const std::vector<Json>& e
     try {
         Json list = Json::array();
         for (const Json& e : entries) list.push_back(e);
-        write_json_file(userdata_path(filename), list, 2, false);
+        // Entries made by hand in a file that cannot be read are kept beside.
+        const std::filesystem::path path = userdata_path(filename);
+        if (!keep_unreadable_beside(path, is_json_list, "Custom", kMaxCustomContentBytes)) return false;
+        write_json_file(path, list, 2, false);
         return true;
-    } catch (...) {
+    } catch (const std::exception& e) {
+        log_tagged("Custom", e.what());
         return false;
     }
 }

@@ -80,7 +80,7 @@ std::vector<std::string> _load_custom_genres() {
         const std::filesystem::path path = userdata_path("custom_styles.json");
         std::error_code ec;
         if (!std::filesystem::exists(path, ec)) return {};
-        const Json data = read_json_file_strict(path);
+        const Json data = read_json_file_strict(path, kMaxCustomContentBytes);
         if (!data.is_array()) return {};
         for (const Json& item : data) {
             if (item.is_string()) {

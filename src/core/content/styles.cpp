@@ -300,7 +300,7 @@ std::vector<std::string> split_style_aliases(const std::string& aliases) {
 std::vector<std::pair<std::string, std::string>> _get_custom_genre_map() {
     std::vector<std::pair<std::string, std::string>> map;
     try {
-        const Json data = read_json_file(userdata_path("custom_styles.json"), Json::array());
+        const Json data = read_json_file(userdata_path("custom_styles.json"), Json::array(), kMaxCustomContentBytes);
         if (!data.is_array()) return {};
         for (const Json& item : data) {
             std::string name;

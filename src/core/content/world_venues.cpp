@@ -181,7 +181,7 @@ Json get_world_clubs() {
         const std::filesystem::path path = userdata_path("custom_clubs.json");
         std::error_code ec;
         if (!std::filesystem::exists(path, ec)) return clubs;
-        const Json custom = read_json_file(path, Json());
+        const Json custom = read_json_file(path, Json(), kMaxCustomContentBytes);
         if (!custom.is_array()) return clubs;
         for (const Json& entry : custom) {
             // Anything but a record stops the merge; what was merged stays.

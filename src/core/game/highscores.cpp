@@ -35,6 +35,14 @@ std::string today() {
 
 bool has_score(const Json& e) { return e.is_object() && e.contains("score") && e["score"].is_number(); }
 
+// A list the game can read and so may write back: an object whose entries,
+// if any, are a list.
+bool readable_highscores(const Json& data) {
+    if (!data.is_object()) return false;
+    auto it = data.find("entries");
+    return it == data.end() || it->is_array();
+}
+
 }  // namespace
 
 fs::path highscore_path() { return home_dir() / ".tonvelarwerkhof" / "highscores.json"; }
@@ -83,6 +91,11 @@ HighscoreEntry save_highscore(const Player& player, const GameState& gs, const s
     if (list.size() > HIGHSCORE_ENTRIES) list.resize(HIGHSCORE_ENTRIES);
 
     const fs::path path = highscore_path();
+    // Written over unread, a hand-edited list with one stray comma would
+    // come back holding this one entry.
+    if (!keep_unreadable_beside(path, readable_highscores, "Highscore"))
+        throw std::runtime_error("highscores not saved to " + path.string() +
+                                 ": the file there could not be read and was left as it is");
     try {
         write_json_file(path, data, 2, /*ensure_ascii=*/true);
     } catch (const std::exception& e) {
