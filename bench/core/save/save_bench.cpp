@@ -162,6 +162,28 @@ void BM_LoadSeasonEnd(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadSeasonEnd)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// A 200 MB file named like a save: refused by its size before a byte of it
+// is read (sparse, so it takes no disk; the size is all the check sees).
+void BM_LoadOversizedSave(benchmark::State& state) {
+    tv::ensure_save_dir();
+    const fs::path path = tv::save_dir() / "huge.json";
+    {
+        std::FILE* f = std::fopen(path.c_str(), "w");
+        std::fputs("{\"players\": [", f);
+        std::fclose(f);
+        fs::resize_file(path, 200ull << 20);
+    }
+    for (auto _ : state) {
+        try {
+            (void)tv::load_game(path);
+            state.SkipWithError("a 200 MB save was read");
+        } catch (const tv::SaveLoadError&) {
+        }
+    }
+    fs::remove(path);
+}
+BENCHMARK(BM_LoadOversizedSave)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
 constexpr std::size_t kListed = 25;
 
 // Twenty-five saves of that size in the folder: the autosave and copies.

@@ -77,6 +77,19 @@ TonvelarApp::TonvelarApp(QWidget* parent) : QMainWindow(parent) {
     col->addWidget(footer);
     setCentralWidget(central);
 
+    // A file the game could not read and kept beside before writing a new
+    // one, or an autosave the disk refused: the player learns of it. The
+    // writer may be a worker.
+    set_file_notice([self = QPointer<TonvelarApp>(this)](FileNotice kind, const std::string& detail) {
+        const std::string text = kind == FileNotice::kept_beside
+                                     ? t("toast_file_kept_beside", {{"file", detail}})
+                                     : t("toast_autosave_failed", {{"error", detail}});
+        QMetaObject::invokeMethod(qApp, [self, kind, text] {
+            if (self)
+                self->_show_toast("⚠", q(text), kind == FileNotice::kept_beside ? pal().YELLOW : pal().RED);
+        }, Qt::QueuedConnection);
+    });
+
     connect(topbar, &TopBar::sig_tutorial, this, guarded("TonvelarApp._restart_tutorial", [this] { _restart_tutorial(); }));
     connect(navbar, &NavBar::sig_tab, this,
             guarded("TonvelarApp.switch_tab", [this](const QString& id) { switch_tab(id.toStdString()); }));
@@ -96,7 +109,7 @@ TonvelarApp::TonvelarApp(QWidget* parent) : QMainWindow(parent) {
     _setup_shortcuts();
 }
 
-TonvelarApp::~TonvelarApp() = default;
+TonvelarApp::~TonvelarApp() { set_file_notice({}); }
 
 bool TonvelarApp::_maybe_show_eula_dialog() { return maybe_show_eula_dialog(this); }
 

@@ -1,11 +1,13 @@
 #include "app/frame/theme.hpp"
 
-#include <QRegularExpression>
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <filesystem>
 #include <mutex>
 #include <optional>
+#include <stdexcept>
 
 #include "app/frame/scale.hpp"
 #include "core/base/paths.hpp"
@@ -27,9 +29,13 @@ QString g_qss;
 
 fs::path theme_path() { return userdata_path("ui_theme.json"); }
 
+// The whole text, "#RRGGBB" and nothing after it: a pattern anchored with
+// "$" would pass "#RRGGBB\n", which QColor refuses and paints as black.
 bool is_colour(const Json& v) {
-    static const QRegularExpression re("^#[0-9A-Fa-f]{6}$");
-    return v.is_string() && re.match(q(v.get<std::string>())).hasMatch();
+    if (!v.is_string()) return false;
+    const std::string& s = v.get_ref<const std::string&>();
+    return s.size() == 7 && s[0] == '#' &&
+           std::all_of(s.begin() + 1, s.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; });
 }
 
 // A family name goes into style sheets inside quotes; anything that could
@@ -184,6 +190,9 @@ void save_theme(const Json& theme) {
         if (theme.contains(it.key())) out[it.key()] = theme[it.key()];
     for (auto it = theme.begin(); it != theme.end(); ++it)
         if (!out.contains(it.key())) out[it.key()] = it.value();
+    // A hand-edited theme that cannot be read is kept, not written over.
+    if (!keep_unreadable_beside(theme_path(), is_json_object, "Theme"))
+        throw std::runtime_error("ui_theme.json could not be read and was left as it is");
     write_json_file(theme_path(), out, 2, true);
 }
 

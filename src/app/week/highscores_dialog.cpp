@@ -476,7 +476,9 @@ void ConsentDialog::_submit() {
     if (!box_->isChecked()) return refuse(tx("setup_consent_error"));
     const std::string name = utf8::strip(name_->text().toStdString());
     if (utf8::length(name) < 2) return refuse(tx("name_too_short"));
-    save_highscore_consent(true);
+    // Without the stored consent the upload would be refused for a reason
+    // the player just answered; say what went wrong instead.
+    if (!save_highscore_consent(true)) return refuse(tx("consent_not_saved"));
     accept();
     if (!app_) return;
     const ThemePalette& c = pal();

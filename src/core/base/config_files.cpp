@@ -16,7 +16,7 @@ Json read_home_config() {
 
 bool update_home_config(const Json& keys) {
     try {
-        return update_json_object_file(home_config_path(), keys, 2, UnreadableFile::keep);
+        return update_json_object_file(home_config_path(), keys, 2, UnreadableFile::keep, "Config");
     } catch (const std::exception& e) {
         log_tagged("Config", e.what());
         return false;
@@ -52,7 +52,7 @@ Json read_settings() {
 
 bool update_settings(const Json& keys) {
     try {
-        return update_json_object_file(settings_path(), keys, -1, UnreadableFile::replace);
+        return update_json_object_file(settings_path(), keys, -1, UnreadableFile::keep_beside, "Settings");
     } catch (const std::exception& e) {
         log_tagged("Settings", e.what());
         return false;

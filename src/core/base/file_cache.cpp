@@ -21,9 +21,9 @@ bool stamp_settled(const FileStamp& stamp) {
     return ns_of(now) - stamp.mtime_ns > 2000000000LL;
 }
 
-std::shared_ptr<const Json> read_json_file_cached(const std::filesystem::path& path) {
+std::shared_ptr<const Json> read_json_file_cached(const std::filesystem::path& path, std::uintmax_t max_bytes) {
     static FileCache<Json> files;
-    return files.get(path, [](const std::filesystem::path& p) { return read_json_file(p, Json()); });
+    return files.get(path, [max_bytes](const std::filesystem::path& p) { return read_json_file(p, Json(), max_bytes); });
 }
 
 }  // namespace tv

@@ -87,6 +87,7 @@ private:
 // The parsed file through a cache of its own: read again only when the file
 // changed on disk; a missing, unreadable or broken file gives null. For the
 // small files read many times a week, the user's content lists.
-std::shared_ptr<const Json> read_json_file_cached(const std::filesystem::path& path);
+std::shared_ptr<const Json> read_json_file_cached(const std::filesystem::path& path,
+                                                  std::uintmax_t max_bytes = kMaxSmallFileBytes);
 
 }  // namespace tv

@@ -2,12 +2,16 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <fstream>
+#include <mutex>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 
@@ -87,38 +91,191 @@ std::string read_file(const fs::path& path) {
     return ss.str();
 }
 
-Json read_json_file(const fs::path& path, Json fallback) {
-    std::error_code ec;
-    if (!fs::is_regular_file(path, ec)) return fallback;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return fallback;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    Refused why;
-    Json parsed = parse_checked(ss.str(), why);
-    if (why == Refused::too_deep) log_tagged("JSON", too_deep_message(path));
-    return why == Refused::no ? parsed : fallback;
+FileRead read_regular_file(const fs::path& path, std::uintmax_t max_bytes, std::string& out) {
+    out.clear();
+    // Non-blocking, so that a FIFO never holds the open; it is refused below.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return errno == ENOENT || errno == ENOTDIR ? FileRead::missing : FileRead::failed;
+    struct stat st{};
+    if (::fstat(fd, &st) != 0) {
+        ::close(fd);
+        return FileRead::failed;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return FileRead::not_regular;
+    }
+    if (static_cast<std::uintmax_t>(st.st_size) > max_bytes) {
+        ::close(fd);
+        return FileRead::too_large;
+    }
+    try {
+        out.resize(static_cast<size_t>(st.st_size));
+    } catch (const std::bad_alloc&) {
+        ::close(fd);
+        return FileRead::failed;
+    }
+    size_t got = 0;
+    // A file that grows while read is read up to its limit, one byte past
+    // it telling that it is too large.
+    for (;;) {
+        if (got == out.size()) {
+            if (out.size() > max_bytes) break;
+            out.resize(std::min<std::uintmax_t>(max_bytes + 1, out.size() + 65536));
+        }
+        const ssize_t n = ::read(fd, out.data() + got, out.size() - got);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            ::close(fd);
+            out.clear();
+            return FileRead::failed;
+        }
+        if (n == 0) break;
+        got += static_cast<size_t>(n);
+    }
+    ::close(fd);
+    out.resize(got);
+    if (got > max_bytes) {
+        out.clear();
+        return FileRead::too_large;
+    }
+    return FileRead::ok;
 }
 
-Json read_json_file_strict(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw std::runtime_error("cannot open " + path.string());
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    const std::string text = ss.str();
-    if (!json_depth_within_limit(text)) throw std::runtime_error(too_deep_message(path));
-    if (text.find('\0') != std::string::npos) throw std::runtime_error(path.filename().string() + ": a NUL byte");
-    return Json::parse(text);
+std::string too_large_message(const fs::path& path, std::uintmax_t max_bytes) {
+    return path.filename().string() + ": larger than " + std::to_string(max_bytes >> 20) +
+           " MB, not read";
+}
+
+namespace {
+
+// The text of a JSON file the game reads, or the reason it is not read
+// (with its "[JSON]" line for a size or a depth refused).
+std::optional<Json> read_json_checked(const fs::path& path, std::uintmax_t max_bytes, std::string* error) {
+    std::string text;
+    const FileRead r = read_regular_file(path, max_bytes, text);
+    auto fail = [error](std::string why) -> std::optional<Json> {
+        if (error) *error = std::move(why);
+        return std::nullopt;
+    };
+    switch (r) {
+        case FileRead::ok: break;
+        case FileRead::missing: return fail("cannot open " + path.string());
+        case FileRead::not_regular: return fail(path.string() + " is not a regular file");
+        case FileRead::failed: return fail("cannot read " + path.string());
+        case FileRead::too_large:
+            log_tagged("JSON", too_large_message(path, max_bytes));
+            return fail(too_large_message(path, max_bytes));
+    }
+    Refused why;
+    Json parsed = parse_checked(text, why);
+    if (why == Refused::too_deep) {
+        log_tagged("JSON", too_deep_message(path));
+        return fail(too_deep_message(path));
+    }
+    if (why == Refused::broken) return fail(path.filename().string() + ": not valid JSON");
+    return parsed;
+}
+
+}  // namespace
+
+Json read_json_file(const fs::path& path, Json fallback, std::uintmax_t max_bytes) {
+    std::optional<Json> parsed = read_json_checked(path, max_bytes, nullptr);
+    return parsed ? std::move(*parsed) : fallback;
+}
+
+Json read_json_file_strict(const fs::path& path, std::uintmax_t max_bytes) {
+    std::string error;
+    std::optional<Json> parsed = read_json_checked(path, max_bytes, &error);
+    if (!parsed) throw std::runtime_error(error);
+    return std::move(*parsed);
+}
+
+bool is_json_object(const Json& value) { return value.is_object(); }
+bool is_json_list(const Json& value) { return value.is_array(); }
+
+namespace {
+std::mutex g_notice_mutex;
+std::function<void(FileNotice, const std::string&)> g_notice;
+
+std::string stamp_now() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &local);
+    return buf;
+}
+}  // namespace
+
+void set_file_notice(std::function<void(FileNotice, const std::string&)> notice) {
+    std::lock_guard lock(g_notice_mutex);
+    g_notice = std::move(notice);
+}
+
+void tell_file_notice(FileNotice kind, const std::string& detail) {
+    std::function<void(FileNotice, const std::string&)> notice;
+    {
+        std::lock_guard lock(g_notice_mutex);
+        notice = g_notice;
+    }
+    if (!notice) return;
+    try {
+        notice(kind, detail);
+    } catch (...) {
+    }
+}
+
+bool keep_unreadable_beside(const fs::path& path, const std::function<bool(const Json&)>& readable,
+                            std::string_view tag, std::uintmax_t max_bytes) {
+    std::error_code ec;
+    if (!fs::exists(fs::symlink_status(path, ec))) return true;
+    std::optional<Json> parsed = read_json_checked(path, max_bytes, nullptr);
+    return keep_beside_unless(path, parsed && readable(*parsed), tag);
+}
+
+bool keep_beside_unless(const fs::path& path, bool readable, std::string_view tag) {
+    std::error_code ec;
+    const fs::file_status st = fs::symlink_status(path, ec);
+    // A folder holds no data of this file; the write fails on it and says so.
+    if (readable || !fs::exists(st) || fs::is_directory(st)) return true;
+    const std::string name = path.filename().string();
+    const std::string base = name + ".unreadable-" + stamp_now();
+    fs::path kept = path.parent_path() / base;
+    for (int n = 2; fs::exists(fs::symlink_status(kept, ec)); ++n)
+        kept = path.parent_path() / (base + "-" + std::to_string(n));
+    // A link is moved itself, never what it points to.
+    if (std::rename(path.c_str(), kept.c_str()) != 0) {
+        log_tagged(tag, name + " could not be read and not be kept aside (" + std::strerror(errno) +
+                            "), so it is left as it is and not written");
+        return false;
+    }
+    const std::string line = name + " could not be read; kept as " + kept.filename().string() +
+                             ", a new one is written";
+    log_tagged(tag, line);
+    tell_file_notice(FileNotice::kept_beside, kept.string());
+    return true;
+}
+
+long WriterFileSystem::write(int fd, const char* data, std::size_t size) {
+    return static_cast<long>(::write(fd, data, size));
+}
+int WriterFileSystem::fsync(int fd) { return ::fsync(fd); }
+int WriterFileSystem::rename(const fs::path& from, const fs::path& to) {
+    return std::rename(from.c_str(), to.c_str());
 }
 
 namespace {
 std::atomic<unsigned> g_tmp_counter{0};
 
-void write_all(int fd, const std::string& bytes, const fs::path& tmp) {
+WriterFileSystem g_real_file_system;
+std::atomic<WriterFileSystem*> g_file_system{&g_real_file_system};
+
+void write_all(WriterFileSystem& disk, int fd, const std::string& bytes, const fs::path& tmp) {
     const char* p = bytes.data();
     size_t left = bytes.size();
     while (left > 0) {
-        ssize_t n = ::write(fd, p, left);
+        const long n = disk.write(fd, p, left);
         if (n < 0) {
             if (errno == EINTR) continue;
             throw std::runtime_error("write failed for " + tmp.string() + ": " + std::strerror(errno));
@@ -178,7 +335,13 @@ void sync_folder(const fs::path& dir) {
 }
 }  // namespace
 
+WriterFileSystem* set_writer_file_system(WriterFileSystem* file_system) {
+    WriterFileSystem* before = g_file_system.exchange(file_system ? file_system : &g_real_file_system);
+    return before == &g_real_file_system ? nullptr : before;
+}
+
 void write_file_atomic(const fs::path& path, const std::string& bytes) {
+    WriterFileSystem& disk = *g_file_system.load();
     const fs::path dir = path.has_parent_path() ? path.parent_path() : fs::path(".");
     std::error_code ec;
     fs::create_directories(dir, ec);
@@ -189,8 +352,8 @@ void write_file_atomic(const fs::path& path, const std::string& bytes) {
     if (fd < 0)
         throw std::runtime_error("cannot create " + tmp.string() + ": " + std::strerror(errno));
     try {
-        write_all(fd, bytes, tmp);
-        if (::fsync(fd) != 0)
+        write_all(disk, fd, bytes, tmp);
+        if (disk.fsync(fd) != 0)
             throw std::runtime_error("flush failed for " + tmp.string() + ": " + std::strerror(errno));
     } catch (...) {
         ::close(fd);
@@ -201,7 +364,7 @@ void write_file_atomic(const fs::path& path, const std::string& bytes) {
         fs::remove(tmp, ec);
         throw std::runtime_error("close failed for " + tmp.string());
     }
-    if (std::rename(tmp.c_str(), path.c_str()) != 0) {
+    if (disk.rename(tmp, path) != 0) {
         const std::string err = std::strerror(errno);
         fs::remove(tmp, ec);
         throw std::runtime_error("cannot replace " + path.string() + ": " + err);
@@ -238,14 +401,17 @@ std::string dump_json_line(const Json& value) {
 }
 
 bool update_json_object_file(const fs::path& path, const Json& keys, int indent,
-                             UnreadableFile unreadable) {
+                             UnreadableFile unreadable, std::string_view tag) {
     Json whole = Json::object();
     std::error_code ec;
-    if (fs::exists(path, ec)) {
+    if (fs::exists(fs::symlink_status(path, ec))) {
         Json read = read_json_file(path, Json());
         if (read.is_object()) {
             whole = std::move(read);
         } else if (unreadable == UnreadableFile::keep) {
+            log_tagged(tag, path.filename().string() + " could not be read, so it is left as it is and not written");
+            return false;
+        } else if (!keep_unreadable_beside(path, is_json_object, tag)) {
             return false;
         }
     }

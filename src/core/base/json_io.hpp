@@ -2,7 +2,9 @@
 // JSON files of the game: key order as written, UTF-8 kept, written
 // atomically so that a crash never leaves half a file behind.
 
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -19,6 +21,28 @@ using Json = nlohmann::ordered_json;
 // counts like a broken file.
 inline constexpr int kMaxJsonDepth = 64;
 
+// The largest file of each kind the game reads. Larger ones are refused by
+// their size before a byte is parsed: a parse builds a tree many times the
+// file's size. A ten-year save is about 4 MB; a catalogue holds a cover text
+// per track.
+inline constexpr std::uintmax_t kMaxSaveBytes = 64ull << 20;
+inline constexpr std::uintmax_t kMaxCatalogBytes = 512ull << 20;
+inline constexpr std::uintmax_t kMaxCustomContentBytes = 32ull << 20;
+inline constexpr std::uintmax_t kMaxLanguageBytes = 8ull << 20;
+// Settings, theme, highscores, home configuration and the like.
+inline constexpr std::uintmax_t kMaxSmallFileBytes = 16ull << 20;
+
+// How reading a whole file ended.
+enum class FileRead { ok, missing, not_regular, too_large, failed };
+
+// Reads a whole file into `out`, opening only a regular file (a FIFO, a
+// device or a folder is refused at once, never waited on) no larger than
+// `max_bytes`.
+FileRead read_regular_file(const std::filesystem::path& path, std::uintmax_t max_bytes, std::string& out);
+
+// The console text of a refused size: "<file>: larger than N MB, not read".
+std::string too_large_message(const std::filesystem::path& path, std::uintmax_t max_bytes);
+
 // Whether the text nests lists and objects no deeper than kMaxJsonDepth;
 // brackets inside strings do not count. Stops at the first level too deep.
 bool json_depth_within_limit(std::string_view text);
@@ -31,12 +55,61 @@ std::string dump_json(const Json& value, int indent = 2, bool ensure_ascii = fal
 Json parse_json(const std::string& text, Json fallback = Json());
 
 // Reads a JSON file; a missing, unreadable or broken file gives `fallback`.
-// A file nested too deep gives it too, with a "[JSON]" line naming the file.
-Json read_json_file(const std::filesystem::path& path, Json fallback = Json());
+// A file nested too deep or larger than `max_bytes` gives it too, with a
+// "[JSON]" line naming the file.
+Json read_json_file(const std::filesystem::path& path, Json fallback = Json(),
+                    std::uintmax_t max_bytes = kMaxSmallFileBytes);
 
-// Reads a JSON file and throws on any failure, a file nested too deep
-// included (for callers that report errors).
-Json read_json_file_strict(const std::filesystem::path& path);
+// Reads a JSON file and throws on any failure, a file nested too deep or
+// larger than `max_bytes` included (for callers that report errors).
+Json read_json_file_strict(const std::filesystem::path& path,
+                           std::uintmax_t max_bytes = kMaxSmallFileBytes);
+
+// Before a file the game writes back is replaced: an existing file that is
+// not one `readable` accepts (or not JSON at all, too deep, too large, not a
+// regular file) is renamed beside itself to
+// "<name>.unreadable-YYYYMMDD-HHMMSS" (a number added when taken), with a
+// console line under `tag` and the file notice. False when it exists
+// unreadable and could not be moved: then nothing may be written over it.
+bool keep_unreadable_beside(const std::filesystem::path& path,
+                            const std::function<bool(const Json&)>& readable, std::string_view tag,
+                            std::uintmax_t max_bytes = kMaxSmallFileBytes);
+
+// The same for a file whose reader the caller has already asked: moves an
+// existing `path` aside unless `readable`.
+bool keep_beside_unless(const std::filesystem::path& path, bool readable, std::string_view tag);
+
+// Whether a JSON value is an object / a list: the usual `readable` tests.
+bool is_json_object(const Json& value);
+bool is_json_list(const Json& value);
+
+// What the player is told about a file beyond the console line.
+enum class FileNotice {
+    kept_beside,      // an unreadable file was kept; the detail is where
+    autosave_failed,  // the autosave could not be written; the detail is why
+};
+
+// Where a window is open, it shows the player the notice; without one the
+// console line is all. The notice may come from any thread.
+void set_file_notice(std::function<void(FileNotice, const std::string&)> notice);
+
+// Passes a notice on to the window, if one listens.
+void tell_file_notice(FileNotice kind, const std::string& detail);
+
+// The few file-system calls of the atomic writer. Tests put in one that
+// fails, to see every writer keep the old file when the disk gives out.
+class WriterFileSystem {
+public:
+    virtual ~WriterFileSystem() = default;
+    // As write(2), fsync(2) and rename(2): -1 with errno set on failure.
+    virtual long write(int fd, const char* data, std::size_t size);
+    virtual int fsync(int fd);
+    virtual int rename(const std::filesystem::path& from, const std::filesystem::path& to);
+};
+
+// Puts in the file system the writer uses (null: the real one again) and
+// returns the one it used before.
+WriterFileSystem* set_writer_file_system(WriterFileSystem* file_system);
 
 // Writes bytes atomically: a temporary file in the same folder, flushed to
 // disk, then renamed over the target, and the folder flushed so the rename
@@ -55,16 +128,18 @@ void write_json_file(const std::filesystem::path& path, const Json& value,
 std::string dump_json_line(const Json& value);
 
 // What update_json_object_file does with an existing file that is not a
-// readable JSON object: leave it alone, or count it as {} and replace it.
-enum class UnreadableFile { keep, replace };
+// readable JSON object: leave it alone and write nothing (with a console
+// line), or keep it beside (keep_unreadable_beside) and write {} plus keys.
+enum class UnreadableFile { keep, keep_beside };
 
 // Reads the JSON object in a file (a missing file counts as {}), lays the
 // members of `keys` over it and writes the whole object back atomically;
 // indent < 0 writes the one-line form. Returns false, writing nothing, for
-// an existing file that is not a readable JSON object under `keep`. Throws
-// like write_json_file when the write fails.
+// an existing file that is not a readable JSON object under `keep` (or one
+// that could not be moved aside). Throws like write_json_file when the
+// write fails. `tag` names the file's console lines.
 bool update_json_object_file(const std::filesystem::path& path, const Json& keys, int indent,
-                             UnreadableFile unreadable);
+                             UnreadableFile unreadable, std::string_view tag);
 
 // Reads a whole file as bytes; empty when it cannot be read.
 std::string read_file(const std::filesystem::path& path);

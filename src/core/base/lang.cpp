@@ -35,7 +35,7 @@ std::shared_ptr<const TextMap> load_file(const std::string& code) {
     std::error_code ec;
     if (!fs::exists(path, ec)) return map;
     try {
-        Json data = read_json_file_strict(path);
+        Json data = read_json_file_strict(path, kMaxLanguageBytes);
         if (!data.is_object()) throw std::runtime_error("not a JSON object");
         for (auto it = data.begin(); it != data.end(); ++it) {
             if (it.key() == "_meta") continue;
@@ -113,8 +113,10 @@ std::string load_language(std::optional<std::string> code) {
 
 void save_language(const std::string& code) {
     try {
-        // One line, as the shipped default has it.
-        write_json_file(preference_path(), Json{{"language", code}}, -1);
+        // One line, as the shipped default has it. A hand-edited one that
+        // cannot be read is kept beside.
+        if (keep_unreadable_beside(preference_path(), is_json_object, "LANG"))
+            write_json_file(preference_path(), Json{{"language", code}}, -1);
     } catch (const std::exception& e) {
         console_line(std::string("[LANG] Fehler beim Speichern der Sprache: ") + e.what());
     }

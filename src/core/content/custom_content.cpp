@@ -3,6 +3,7 @@
 #include <unordered_map>
 
 #include "core/base/file_cache.hpp"
+#include "core/base/console.hpp"
 #include "core/base/paths.hpp"
 #include "core/base/record_fields.hpp"
 
@@ -24,7 +25,8 @@ std::string _loc(const Json& entry, const std::string& key) {
 std::vector<Json> _load_custom(const std::string& filename) {
     std::vector<Json> out;
     try {
-        const std::shared_ptr<const Json> data = read_json_file_cached(userdata_path(filename));
+        const std::shared_ptr<const Json> data =
+            read_json_file_cached(userdata_path(filename), kMaxCustomContentBytes);
         if (!data->is_array()) return out;
         for (const Json& entry : *data)
             if (entry.is_object()) out.push_back(entry);
@@ -73,9 +75,13 @@ bool save_custom_entries(const std::string& filename, const std::vector<Json>& e
     try {
         Json list = Json::array();
         for (const Json& e : entries) list.push_back(e);
-        write_json_file(userdata_path(filename), list, 2, false);
+        // Entries made by hand in a file that cannot be read are kept beside.
+        const std::filesystem::path path = userdata_path(filename);
+        if (!keep_unreadable_beside(path, is_json_list, "Custom", kMaxCustomContentBytes)) return false;
+        write_json_file(path, list, 2, false);
         return true;
-    } catch (...) {
+    } catch (const std::exception& e) {
+        log_tagged("Custom", e.what());
         return false;
     }
 }

@@ -78,7 +78,8 @@ const std::vector<std::string>& BUILTIN_GENRES() {
 std::vector<std::string> _load_custom_genres() {
     std::vector<std::string> names;
     try {
-        const std::shared_ptr<const Json> data = read_json_file_cached(userdata_path("custom_styles.json"));
+        const std::shared_ptr<const Json> data =
+            read_json_file_cached(userdata_path("custom_styles.json"), kMaxCustomContentBytes);
         if (!data->is_array()) return {};
         for (const Json& item : *data) {
             if (item.is_string()) {

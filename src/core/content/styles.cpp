@@ -301,7 +301,8 @@ std::vector<std::string> split_style_aliases(const std::string& aliases) {
 std::vector<std::pair<std::string, std::string>> _get_custom_genre_map() {
     std::vector<std::pair<std::string, std::string>> map;
     try {
-        const std::shared_ptr<const Json> data = read_json_file_cached(userdata_path("custom_styles.json"));
+        const std::shared_ptr<const Json> data =
+            read_json_file_cached(userdata_path("custom_styles.json"), kMaxCustomContentBytes);
         if (!data->is_array()) return {};
         for (const Json& item : *data) {
             std::string name;

@@ -179,7 +179,8 @@ const Json& WORLD_CLUBS() {
 Json get_world_clubs() {
     Json clubs = WORLD_CLUBS();
     try {
-        const std::shared_ptr<const Json> custom = read_json_file_cached(userdata_path("custom_clubs.json"));
+        const std::shared_ptr<const Json> custom =
+            read_json_file_cached(userdata_path("custom_clubs.json"), kMaxCustomContentBytes);
         if (!custom->is_array()) return clubs;
         for (const Json& entry : *custom) {
             // Anything but a record stops the merge; what was merged stays.

@@ -31,12 +31,21 @@ std::string today() {
 
 bool has_score(const Json& e) { return e.is_object() && e.contains("score") && e["score"].is_number(); }
 
+// A list the game can read and so may write back: an object whose entries,
+// if any, are a list.
+bool readable_highscores(const Json& data) {
+    if (!data.is_object()) return false;
+    auto it = data.find("entries");
+    return it == data.end() || it->is_array();
+}
+
 // The list as last read, or as last written here together with the text
 // written: the turn adds an entry every week, and reading back the file it
 // wrote the week before would only cost time.
 struct HighscoreFile {
     Json data;
     std::string written;  // empty unless this process wrote the file
+    bool readable = true;  // false: a file lies there that the game cannot read
 };
 
 FileCache<HighscoreFile>& highscore_files() {
@@ -45,14 +54,17 @@ FileCache<HighscoreFile>& highscore_files() {
 }
 
 HighscoreFile read_highscore_file(const fs::path& path) {
+    std::error_code ec;
+    const bool present = fs::exists(path, ec);
     Json data = read_json_file(path, Json());
+    const bool readable = !present || readable_highscores(data);
     if (!data.is_object()) data = Json::object();
     Json kept = Json::array();
     if (auto it = data.find("entries"); it != data.end() && it->is_array())
         for (const Json& e : *it)
             if (has_score(e)) kept.push_back(e);
     data["entries"] = std::move(kept);
-    return {std::move(data), {}};
+    return {std::move(data), {}, readable};
 }
 
 std::shared_ptr<const HighscoreFile> highscore_file() {
@@ -98,6 +110,11 @@ HighscoreEntry save_highscore(const Player& player, const GameState& gs, const s
     if (list.size() > HIGHSCORE_ENTRIES) list.resize(HIGHSCORE_ENTRIES);
 
     const fs::path path = highscore_path();
+    // Written over unread, a hand-edited list with one stray comma would
+    // come back holding this one entry.
+    if (!keep_beside_unless(path, file->readable, "Highscore"))
+        throw std::runtime_error("highscores not saved to " + path.string() +
+                                 ": the file there could not be read and was left as it is");
     std::string text = dump_json(data, 2, /*ensure_ascii=*/true);
     // An entry that did not make the list leaves the file as this process
     // wrote it last; writing the same bytes again would only cost two flushes.
@@ -107,7 +124,7 @@ HighscoreEntry save_highscore(const Player& player, const GameState& gs, const s
     } catch (const std::exception& e) {
         throw std::runtime_error("highscores not saved to " + path.string() + ": " + e.what());
     }
-    highscore_files().keep_written(path, {std::move(data), std::move(text)});
+    highscore_files().keep_written(path, {std::move(data), std::move(text), true});
     return entry;
 }
 

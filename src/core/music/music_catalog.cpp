@@ -15,6 +15,7 @@
 #include <memory>
 #include <mutex>
 #include <new>
+#include <stdexcept>
 #include <string_view>
 #include <system_error>
 #include <thread>
@@ -131,59 +132,18 @@ namespace od = simdjson::ondemand;
 // fault per page, and that cost then spreads over the cores.
 class CatalogReader {
 public:
-    // `end` is where the text ends (after the value and its whitespace).
-    bool read(od::document& doc, Json& out, const char* end) {
+    // Reads a list or object at the top; anything else is refused here.
+    bool read(od::document& doc, Json& out) {
         od::json_type type;
         if (doc.type().get(type)) return false;
-        switch (type) {
-            case od::json_type::array:
-            case od::json_type::object: {
-                od::value root;
-                if (doc.get_value().get(root) || !value(root, out, 0)) return false;
-                break;
-            }
-            // A bare value at the top: never a usable catalogue, so the plain
-            // accessors do.
-            case od::json_type::string: {
-                std::string_view s;
-                if (doc.get_string().get(s)) return false;
-                out = std::string(s);
-                break;
-            }
-            case od::json_type::number: {
-                // The document's own reading of a long number may give up
-                // without moving past it (digits in the hundreds), so a
-                // long bare number is read from its text, and only
-                // whitespace may follow it.
-                std::string_view token;
-                if (doc.raw_json_token().get(token)) return false;
-                const char* after = token.data() + token.size();
-                token = without_trailing_space(token);
-                if (token.size() < kLongNumber) {
-                    if (!number(doc, out)) return false;
-                    break;
-                }
-                if (!is_json_number(token) || !exact_number(token, out)) return false;
-                for (; after < end; ++after)
-                    if (*after != ' ' && *after != '\n' && *after != '\r' && *after != '\t') return false;
-                return true;
-            }
-            case od::json_type::boolean: {
-                bool b = false;
-                if (doc.get_bool().get(b)) return false;
-                out = b;
-                break;
-            }
-            case od::json_type::null: {
-                bool is_null = false;
-                if (doc.is_null().get(is_null) || !is_null) return false;
-                out = nullptr;
-                break;
-            }
+        if (type == od::json_type::array || type == od::json_type::object) {
+            od::value root;
+            if (doc.get_value().get(root) || !value(root, out, 0)) return false;
+            // Nothing may follow the value.
+            if (doc.current_location().error() != simdjson::OUT_OF_BOUNDS) return false;
+            return copy_long_texts();
         }
-        // Nothing may follow the value.
-        if (doc.current_location().error() != simdjson::OUT_OF_BOUNDS) return false;
-        return copy_long_texts();
+        return false;  // a bare value: parse_catalog_buffer gives it to the general reader
     }
 
     // Whether the last read gave up on a file nested deeper than the game reads.
@@ -503,11 +463,17 @@ private:
 // once: first touching a big fresh buffer costs a page fault per page, and
 // that cost spreads over the cores.
 bool read_whole(const std::filesystem::path& p, std::unique_ptr<char[]>& buf, size_t& size) {
-    const int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
+    // Non-blocking, so that a FIFO never holds the open; it is refused below.
+    const int fd = ::open(p.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return false;
     struct stat st{};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
+        return false;
+    }
+    if (static_cast<std::uintmax_t>(st.st_size) > kMaxCatalogBytes) {
+        ::close(fd);
+        log_tagged("JSON", too_large_message(p, kMaxCatalogBytes));
         return false;
     }
     const size_t n = static_cast<size_t>(st.st_size);
@@ -553,12 +519,25 @@ bool parse_catalog_buffer(const char* buf, size_t size, const std::string& name,
     // A byte-order mark at the very start is allowed and skipped.
     size_t skip = 0;
     if (size >= 3 && std::memcmp(buf, "\xEF\xBB\xBF", 3) == 0) skip = 3;
+    // A bare value at the top is never a usable catalogue, but it must read
+    // as the general reader reads it, and the fast reader's own scalar
+    // readers take a word or number with more glued to it ("falsex",
+    // "false1"). Short but for a long text, so the general reader reads it.
+    size_t first = skip;
+    while (first < size && (buf[first] == ' ' || buf[first] == '\n' || buf[first] == '\r' || buf[first] == '\t'))
+        ++first;
+    if (first < size && buf[first] != '[' && buf[first] != '{') {
+        Json bare = parse_json(std::string(buf, size), Json(Json::value_t::discarded));
+        if (bare.is_discarded()) return false;
+        doc = std::move(bare);
+        return true;
+    }
     od::parser parser;
     od::document root;
     if (parser.iterate(buf + skip, size - skip, size - skip + simdjson::SIMDJSON_PADDING).get(root))
         return false;
     CatalogReader reader;
-    if (reader.read(root, doc, buf + size)) return true;
+    if (reader.read(root, doc)) return true;
     if (reader.too_deep())
         log_tagged("JSON", name + ": nested deeper than " + std::to_string(kMaxJsonDepth) + " levels, not read");
     return false;
@@ -703,7 +682,14 @@ Json MusicCatalog::to_dict() const {
 void save_catalog(MusicCatalog& result) {
     result.scanned_at = today_local();
     for (auto& e : result.entries) e._file_path.clear();
-    write_json_file(catalog_path(), result.to_dict(), 2, false);
+    // A catalogue that cannot be read (edited by hand, cut short) is kept
+    // beside; one that reads is the last scan's and is replaced.
+    const std::filesystem::path p = catalog_path();
+    std::error_code ec;
+    if (std::filesystem::exists(std::filesystem::symlink_status(p, ec)) &&
+        !keep_beside_unless(p, load_shared() != nullptr, "Katalog"))
+        throw std::runtime_error("the catalogue could not be read and was left as it is");
+    write_json_file(p, result.to_dict(), 2, false);
 }
 
 std::optional<Json> parse_catalog_text(std::string_view text) {

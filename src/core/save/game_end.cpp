@@ -51,6 +51,7 @@ void _do_autosave(GameState& gs) {
         save_game(gs, nullptr, "AUTOSAVE_W" + std::to_string(gs.current_week), SaveKind::autosave);
     } catch (const std::exception& e) {
         log_tagged("Autosave", e.what());
+        tell_file_notice(FileNotice::autosave_failed, e.what());
     }
 }
 

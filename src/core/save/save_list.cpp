@@ -245,7 +245,7 @@ std::vector<SaveSummary> list_saves() {
     std::vector<Found> found;
     for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
         const fs::path& p = it->path();
-        if (p.extension() != ".json" || p.filename() == "language.json") continue;
+        if (p.extension() != ".json" || is_reserved_save_file(p)) continue;
         if (auto stamp = stamp_of(p)) found.push_back({p, *stamp});
     }
     std::sort(found.begin(), found.end(), [](const Found& a, const Found& b) {

@@ -429,14 +429,23 @@ void report(const LoadProgress& progress, int percent, const std::string& text) 
 std::string file_label(const fs::path& path) { return path.filename().string(); }
 
 Json read_save_file(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::error_code ec;
-    if (!in || fs::is_directory(path, ec)) refuse("save_err_unreadable", {{"file", file_label(path)}});
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    if (in.bad()) refuse("save_err_unreadable", {{"file", file_label(path)}});
-    std::optional<Json> doc = parse_save_text(ss.view());
-    if (!doc) refuse("save_err_not_json", {{"file", file_label(path)}});
+    // Only a regular file of a save's size is read at all: a FIFO would
+    // block, a device read without end, and a huge file become a tree many
+    // times its size before any check.
+    std::string text;
+    switch (read_regular_file(path, kMaxSaveBytes, text)) {
+        case FileRead::ok: break;
+        case FileRead::too_large:
+            log_tagged("Savegame", too_large_message(path, kMaxSaveBytes));
+            refuse("save_err_too_large", {{"file", file_label(path)}, {"limit", static_cast<long long>(kMaxSaveBytes >> 20)}});
+        default: refuse("save_err_unreadable", {{"file", file_label(path)}});
+    }
+    std::optional<Json> doc = parse_save_text(text);
+    if (!doc) {
+        if (!json_depth_within_limit(text))
+            refuse("save_err_too_deep", {{"file", file_label(path)}, {"limit", static_cast<long long>(kMaxJsonDepth)}});
+        refuse("save_err_not_json", {{"file", file_label(path)}});
+    }
     if (!doc->is_object()) refuse("save_err_not_a_save", {{"file", file_label(path)}});
     return std::move(*doc);
 }
@@ -446,6 +455,8 @@ Json read_save_file(const fs::path& path) {
 // ---------------------------------------------------------------------------
 
 fs::path save_dir() { return home_dir() / ".tonvelar_saves"; }
+
+bool is_reserved_save_file(const fs::path& file) { return file.filename() == "language.json"; }
 
 void ensure_save_dir() {
     const fs::path dir = save_dir();
@@ -483,7 +494,7 @@ fs::path save_game(const GameState& gs, const GameCalendar* calendar, const std:
         if (name.empty()) name = default_save_name(when);
         // A typed name never lands on a slot file, nor on another save.
         file = dir / (name + ".json");
-        if (ascii_prefix_ci(name, "AUTOSAVE") || name_taken(file)) {
+        if (ascii_prefix_ci(name, "AUTOSAVE") || name_taken(file) || is_reserved_save_file(file)) {
             const std::string stamped = name + "_" + format_local(when, "%H%M%S");
             file = dir / (stamped + ".json");
             for (int n = 2; name_taken(file); ++n) file = dir / (stamped + "_" + std::to_string(n) + ".json");

@@ -29,6 +29,11 @@ std::filesystem::path save_dir();
 // Creates the save folder (only the folder itself; the home folder must exist).
 void ensure_save_dir();
 
+// Whether a file of the save folder is one that is not a save (the language
+// file kept there). The saves list passes over these, so a typed save name
+// that would land on one is treated as taken.
+bool is_reserved_save_file(const std::filesystem::path& file);
+
 // Whether a save is the weekly turn's own. Only an autosave goes to one of
 // the ten slot files and may replace a file; a name the player types is
 // never taken as one, whatever it begins with.
@@ -39,8 +44,8 @@ enum class SaveKind { manual, autosave };
 //
 // A manual save is named after `save_name`, cleaned to letters and digits of
 // any script, "_", "-", "." and blanks (empty: "Spielstand_" and the date
-// and time). When the file is taken, or the name begins with "AUTOSAVE" in
-// any case, the file gets "_HHMMSS", then "_2", "_3" ... until it is free;
+// and time). When the file is taken or reserved, or the name begins with
+// "AUTOSAVE" in any case, the file gets "_HHMMSS", then "_2", "_3" ... until it is free;
 // the record's `save_name` stays without the suffix. An autosave ignores the
 // name: it writes slot (week - 1) mod 10 as AUTOSAVE_00 .. AUTOSAVE_09 and
 // deletes the older autosave files AUTOSAVE_W<digits>.json.

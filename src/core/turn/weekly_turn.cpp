@@ -859,7 +859,8 @@ WeekResults process_week_end(GameState& gs) {
             // must not cost the week.
             try {
                 save_highscore(p, gs, "laufend");
-            } catch (const std::exception&) {
+            } catch (const std::exception& e) {
+                log_tagged("Highscore", e.what());
             }
         }
     }

@@ -9,6 +9,7 @@
 #include "core/base/json_io.hpp"
 #include "core/base/paths.hpp"
 #include "frame_support.hpp"
+#include "support/file_faults.hpp"
 
 using namespace tv;
 using namespace tv::ui;
@@ -62,9 +63,10 @@ TEST_F(Theme, HostileValuesFallBackBeforeTheyReachASheet) {
     // Each would make Qt drop the whole application sheet, or worse.
     write_theme(R"({"BG": "red; } QWidget { color: red", "PANEL2": "#12345", "WHITE": 12,
                     "GRAY": "#GGGGGG", "font_family": "Evil\"; } * { color: red; }",
+                    "GRAY2": "#123456\n", "GRAY3": " #123456", "CYAN": "#1234567",
                     "font_size": "huge", "extra": [1]})");
     const Json theme = load_theme();
-    for (const char* key : {"BG", "PANEL2", "WHITE", "GRAY", "font_family"})
+    for (const char* key : {"BG", "PANEL2", "WHITE", "GRAY", "GRAY2", "GRAY3", "CYAN", "font_family"})
         EXPECT_EQ(theme[key], theme_defaults()[key]) << key;
     EXPECT_EQ(theme["font_size"], 13);
     EXPECT_EQ(theme["extra"], Json::array({1}));
@@ -160,4 +162,15 @@ TEST_F(Theme, SaveWritesDefaultOrderThenExtrasEscapedWithIntegersKept) {
     EXPECT_EQ(reset_theme(), theme_defaults());
     EXPECT_FALSE(fs::exists(theme_file()));
     EXPECT_EQ(live().ORANGE, "#FA4C29");
+}
+
+TEST_F(Theme, SaveKeepsAnUnreadableFileBeside) {
+    const std::string broken = "{\"BG\": \"#000001\",}";
+    write_theme(broken);
+    save_theme(Json{{"BG", "#000002"}});
+    EXPECT_EQ(read_json_file(theme_file())["BG"], "#000002");
+    const auto kept = tvtest::kept_beside(theme_file());
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(read_file(kept[0]), broken);
+    fs::remove(kept[0]);
 }

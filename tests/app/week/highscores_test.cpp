@@ -421,6 +421,18 @@ TEST_F(Highscores, ConsentRefusesShortNamesAndAnUncheckedBoxAndStoresADecline) {
     show_highscores_dialog(window());
     EXPECT_TRUE(*first);
     EXPECT_EQ(read_file(home_config_path()), broken);
+    // Agreeing cannot be stored over it: the dialog says so and stays.
+    auto unstored = tvtest::on_modal<ConsentDialog>([&](ConsentDialog& d) {
+        QTest::keyClicks(d.findChild<QLineEdit*>("consent_name"), "Kim");
+        d.findChild<QCheckBox*>("consent_box")->setChecked(true);
+        QTest::mouseClick(d.findChild<QPushButton*>("consent_submit"), Qt::LeftButton);
+        EXPECT_TRUE(d.isVisible());
+        EXPECT_EQ(d.findChild<QLabel*>("consent_feedback")->text(), tq("consent_not_saved"));
+        d.reject();
+    });
+    EXPECT_FALSE(_consent_dialog(window()));
+    EXPECT_TRUE(*unstored);
+    EXPECT_EQ(read_file(home_config_path()), broken);
     std::filesystem::remove(home_config_path());
 
     auto ran = tvtest::on_modal<ConsentDialog>([&](ConsentDialog& d) {

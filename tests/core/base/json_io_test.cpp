@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -8,6 +9,7 @@
 #include <string>
 
 #include "core/base/json_io.hpp"
+#include "support/file_faults.hpp"
 #include "support/temp_dir.hpp"
 
 using namespace tv;
@@ -128,4 +130,101 @@ TEST(JsonFiles, AWriteRemovesTheTemporaryFilesOfDeadWritersOnly) {
     want.insert("save.json");
     EXPECT_EQ(left, want);
     EXPECT_EQ(read_json_file(dir.path() / "save.json"), (Json{{"week", 5}}));
+}
+
+TEST(JsonFiles, OnlyRegularFilesWithinTheLimitAreRead) {
+    tvtest::TempDir dir;
+    const fs::path fifo = dir.path() / "fifo.json";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const fs::path big = dir.path() / "big.json";
+    std::ofstream(big) << "[" << std::string(2000, ' ') << "]";
+    std::string text;
+    // None of these waits or reads without end.
+    EXPECT_EQ(read_regular_file(fifo, 1 << 20, text), FileRead::not_regular);
+    EXPECT_EQ(read_regular_file("/dev/zero", 1 << 20, text), FileRead::not_regular);
+    EXPECT_EQ(read_regular_file(dir.path(), 1 << 20, text), FileRead::not_regular);
+    EXPECT_EQ(read_regular_file(dir.path() / "none", 1 << 20, text), FileRead::missing);
+    EXPECT_EQ(read_regular_file(big, 1000, text), FileRead::too_large);
+    EXPECT_TRUE(text.empty());
+    EXPECT_EQ(read_regular_file(big, 2002, text), FileRead::ok);
+    EXPECT_EQ(text.size(), 2002u);
+    EXPECT_EQ(read_json_file(big, Json("unread"), 1000), Json("unread"));
+    EXPECT_EQ(read_json_file(fifo, Json("unread")), Json("unread"));
+    EXPECT_THROW(read_json_file_strict(big, 1000), std::runtime_error);
+    try {
+        read_json_file_strict(big, 1000);
+    } catch (const std::runtime_error& e) {
+        EXPECT_EQ(std::string(e.what()), too_large_message(big, 1000));
+    }
+    EXPECT_EQ(too_large_message(big, 64ull << 20), "big.json: larger than 64 MB, not read");
+}
+
+TEST(JsonFiles, UnreadableFilesAreKeptBesideByteForByte) {
+    tvtest::TempDir dir;
+    const fs::path p = dir.path() / "list.json";
+    struct Case {
+        std::string content;  // empty: no file
+        bool kept;
+    };
+    const Case cases[] = {
+        {"", false},
+        {R"({"a": 1})", false},
+        {R"({"a": 1,})", true},
+        {"[1]", true},  // readable JSON, but not the object wanted
+        {std::string(70, '[') + std::string(70, ']'), true},
+        {std::string("{}\0x", 4), true},
+    };
+    std::set<std::string> names;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.content);
+        if (!c.content.empty()) write_file_atomic(p, c.content);
+        else fs::remove(p);
+        const size_t before = tvtest::kept_beside(p).size();
+        ASSERT_TRUE(keep_unreadable_beside(p, is_json_object, "Test"));
+        const auto kept = tvtest::kept_beside(p);
+        ASSERT_EQ(kept.size(), before + (c.kept ? 1 : 0));
+        for (const auto& k : kept) names.insert(k.filename().string());
+        if (c.kept) {
+            EXPECT_FALSE(fs::exists(p));
+            bool found = false;
+            for (const auto& k : kept) found = found || read_file(k) == c.content;
+            EXPECT_TRUE(found);
+        } else {
+            EXPECT_EQ(fs::exists(p), !c.content.empty());
+        }
+    }
+    // Several within one second each get their own name.
+    EXPECT_EQ(names.size(), 4u);
+    for (const auto& n : names) EXPECT_EQ(n.rfind("list.json.unreadable-", 0), 0u) << n;
+
+    // The object writer keeps one or skips, as asked.
+    write_file_atomic(p, "{ broken");
+    EXPECT_FALSE(update_json_object_file(p, Json{{"k", 1}}, 2, UnreadableFile::keep, "Test"));
+    EXPECT_EQ(read_file(p), "{ broken");
+    EXPECT_TRUE(update_json_object_file(p, Json{{"k", 1}}, 2, UnreadableFile::keep_beside, "Test"));
+    EXPECT_EQ(read_json_file(p), (Json{{"k", 1}}));
+    EXPECT_EQ(tvtest::kept_beside(p).size(), 5u);
+}
+
+TEST(JsonFiles, AFailingDiskKeepsTheOldFileAndLeavesNoTemporary) {
+    tvtest::TempDir dir;
+    const fs::path p = dir.path() / "x.json";
+    const std::string old = R"({"old": true})";
+    for (const auto& [fault, after] : {std::pair{tvtest::DiskFault::full, std::size_t{0}},
+                                       std::pair{tvtest::DiskFault::full, std::size_t{100}},
+                                       std::pair{tvtest::DiskFault::failed_flush, std::size_t{0}},
+                                       std::pair{tvtest::DiskFault::failed_rename, std::size_t{0}}}) {
+        SCOPED_TRACE(std::string(tvtest::fault_name(fault)) + " after " + std::to_string(after));
+        write_file_atomic(p, old);
+        {
+            tvtest::FailingDisk disk(fault, after);
+            EXPECT_THROW(write_file_atomic(p, std::string(1000, ' ') + "{}"), std::runtime_error);
+            EXPECT_GE(disk.failures(), 1);
+        }
+        EXPECT_EQ(read_file(p), old);
+        EXPECT_TRUE(tvtest::temporaries_of(p).empty());
+    }
+    // The real disk is back.
+    write_file_atomic(p, "{}");
+    EXPECT_EQ(read_file(p), "{}");
 }

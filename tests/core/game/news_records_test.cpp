@@ -17,6 +17,7 @@
 #include "core/game/highscores.hpp"
 #include "core/game/stats.hpp"
 #include "core/game/year_report.hpp"
+#include "support/file_faults.hpp"
 #include "support/temp_dir.hpp"
 
 using namespace tv;
@@ -120,30 +121,47 @@ TEST(Highscores, UnusableFilesReadAsEmptyAndBadEntriesAreDropped) {
     struct Case {
         const char* content;  // nullptr: no file
         size_t kept;
+        bool kept_beside;  // unreadable: moved aside whole before the new list is written
     };
+    const std::string deep = std::string(65, '[') + std::string(65, ']');
+    const std::string twenty = [] {
+        std::string s = R"({"entries": [)";
+        for (int i = 0; i < 20; ++i) s += R"({"score": 100, "name": "x"},)";
+        return s + "]}";  // one trailing comma from a hand edit
+    }();
     const Case cases[] = {
-        {nullptr, 0},
-        {"{ broken", 0},
-        {"[1, 2]", 0},
-        {"{}", 0},
-        {R"({"entries": 5})", 0},
-        {R"({"entries": [{"score": "x"}, {"name": "a"}, 3, {"score": 100, "name": "b"}, {"score": 7.5}]})", 2},
+        {nullptr, 0, false},
+        {"{ broken", 0, true},
+        {"[1, 2]", 0, true},
+        {"{}", 0, false},
+        {R"({"entries": 5})", 0, true},
+        {R"({"entries": [{"score": "x"}, {"name": "a"}, 3, {"score": 100, "name": "b"}, {"score": 7.5}]})", 2, false},
+        {twenty.c_str(), 0, true},
+        {deep.c_str(), 0, true},
     };
     GameState gs;
     Player p("Ana", "#fff");
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.content ? c.content : "(missing)");
+        SCOPED_TRACE(c.content ? std::string(c.content).substr(0, 40) : "(missing)");
         std::error_code ec;
         fs::remove(highscore_path(), ec);
+        for (const fs::path& old : tvtest::kept_beside(highscore_path())) fs::remove(old, ec);
         if (c.content) write_file_atomic(highscore_path(), c.content);
         const Json list = load_highscores();
         EXPECT_TRUE(fs::is_directory(highscore_path().parent_path()));
         ASSERT_TRUE(list["entries"].is_array());
         EXPECT_EQ(list["entries"].size(), c.kept);
 
-        // The next entry is written over it.
+        // The next entry is written; a list that could not be read stays
+        // beside it byte for byte.
         save_highscore(p, gs, "laufend");
         EXPECT_EQ(read_json_file(highscore_path())["entries"].size(), c.kept + 1);
+        const auto kept = tvtest::kept_beside(highscore_path());
+        ASSERT_EQ(kept.size(), c.kept_beside ? 1u : 0u);
+        if (c.kept_beside) {
+            EXPECT_EQ(read_file(kept[0]), c.content);
+        }
+        EXPECT_TRUE(tvtest::temporaries_of(highscore_path()).empty());
     }
 }
 

@@ -448,6 +448,23 @@ TEST(MusicCatalog, LongNumbersReadOrFailAsTheGeneralReaderHasThem) {
     }
 }
 
+TEST(MusicCatalog, BareValuesAtTheTopReadAsTheGeneralReaderHasThem) {
+    const std::string texts[] = {
+        "false", "falsex", "false1", "false 1", "true", "truex", "true}", "null", "nullnull", "null ",
+        "12", "12x", "12 x", "-0", "01", "1.", "\"a\"", " \"a\"b", "\"a\" \"b\"", "\"a\"\n",
+        std::string("false\0", 6), "\xEF\xBB\xBFtrue", "\xEF\xBB\xBFtrue!",
+    };
+    for (const auto& text : texts) {
+        SCOPED_TRACE(text);
+        const Json general = parse_json(text, Json::value_t::discarded);
+        const auto ours = parse_catalog_text(text);
+        ASSERT_EQ(ours.has_value(), !general.is_discarded());
+        if (ours) {
+            EXPECT_EQ(*ours, general);
+        }
+    }
+}
+
 TEST(MusicCatalog, NestingLimitAndNulBytesAsTheGeneralReaderHasThem) {
     const auto nested = [](int levels) {
         return "{\"entries\": []," + std::string("\"deep\": ") + std::string(static_cast<size_t>(levels - 1), '[') +

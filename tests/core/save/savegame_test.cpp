@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <fstream>
 #include <functional>
@@ -578,7 +580,8 @@ TEST(SaveLoadErrors, DamagedFilesGiveAClearErrorAndNothingElse) {
     const std::vector<Case> cases = {
         {"{\"current_week\": 3, \"players\": [}", not_json},
         {std::string("{\"save_name\": \"a\xff\"}"), not_json},  // not UTF-8
-        {std::string(100, '[') + std::string(100, ']'), not_json},
+        {std::string(100, '[') + std::string(100, ']'),
+         t("save_err_too_deep", {{"file", "damaged.json"}, {"limit", 64}})},
         {"[1, 2, 3]", t("save_err_not_a_save", {{"file", "damaged.json"}})},
     };
     for (const Case& c : cases) {
@@ -595,6 +598,29 @@ TEST(SaveLoadErrors, DamagedFilesGiveAClearErrorAndNothingElse) {
         ADD_FAILURE();
     } catch (const SaveLoadError& e) {
         EXPECT_EQ(std::string(e.what()), t("save_err_unreadable", {{"file", "missing.json"}}));
+    }
+    // Refused before a byte is parsed: what is no regular file (it would
+    // block or read without end) and what is larger than any save.
+    const fs::path fifo = tvtest::test_home() / "fifo.json";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const fs::path folder = tvtest::test_home() / "folder.json";
+    fs::create_directory(folder);
+    const fs::path huge = tvtest::test_home() / "huge.json";
+    write_text(huge, "{}");
+    fs::resize_file(huge, kMaxSaveBytes + 1);  // sparse: no disk space taken
+    const std::pair<fs::path, std::string> refused[] = {
+        {fifo, t("save_err_unreadable", {{"file", "fifo.json"}})},
+        {"/dev/zero", t("save_err_unreadable", {{"file", "zero"}})},
+        {folder, t("save_err_unreadable", {{"file", "folder.json"}})},
+        {huge, t("save_err_too_large", {{"file", "huge.json"}, {"limit", 64}})},
+    };
+    for (const auto& [file, message] : refused) {
+        try {
+            (void)load_game(file);
+            ADD_FAILURE() << file;
+        } catch (const SaveLoadError& e) {
+            EXPECT_EQ(std::string(e.what()), message);
+        }
     }
     // The good save is still as it was.
     EXPECT_EQ(read_file(good), text);
@@ -672,6 +698,36 @@ TEST(SaveNames, TypedNamesAreCleanedAndNeverOverwrite) {
     EXPECT_EQ(clean_save_name("a*b"), "a_b");
     EXPECT_EQ(clean_save_name(" "), "Spielstand_20260305_140709");
     EXPECT_EQ(read_json_file_strict(save_dir() / "___.json")["save_date"], "2026-03-05T14:07:09");
+}
+
+TEST(SaveNames, ReservedFileNamesAreTakenAndTheSaveIsListed) {
+    GameState gs = savefx::mid_game();
+    FixedClock clock(fixed_time());
+    // The language file of the save folder, there or not: a save typed with
+    // its name is filed beside it and shows in the list.
+    for (const bool present : {false, true}) {
+        SCOPED_TRACE(present ? "language file present" : "no language file");
+        std::error_code ec;
+        fs::remove_all(save_dir(), ec);
+        ensure_save_dir();
+        const std::string language = R"({"language": "en"})";
+        if (present) write_text(save_dir() / "language.json", language);
+        const fs::path path = save_game(gs, nullptr, "language");
+        EXPECT_EQ(path.filename().string(), "language_140709.json");
+        EXPECT_EQ(read_json_file_strict(path)["save_name"], "language");
+        if (present) {
+            EXPECT_EQ(read_file(save_dir() / "language.json"), language);
+        } else {
+            EXPECT_FALSE(fs::exists(save_dir() / "language.json"));
+        }
+        const std::vector<SaveSummary> rows = list_saves();
+        ASSERT_EQ(rows.size(), 1u);
+        EXPECT_EQ(rows[0].name, "language");
+        EXPECT_EQ(rows[0].path, path.string());
+    }
+    // Only the file name itself is reserved.
+    EXPECT_EQ(save_game(gs, nullptr, "Language").filename().string(), "Language.json");
+    EXPECT_EQ(save_game(gs, nullptr, "language 2").filename().string(), "language 2.json");
 }
 
 // ---------------------------------------------------------------------------

@@ -1,0 +1,173 @@
+// Every file the game writes, under a disk that gives out and over a file
+// that cannot be read: the old file stays whole (or is kept beside), no
+// temporary file is left, and the player is told.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/base/config_files.hpp"
+#include "core/base/console.hpp"
+#include "core/base/lang.hpp"
+#include "core/base/paths.hpp"
+#include "core/content/custom_content.hpp"
+#include "core/game/highscores.hpp"
+#include "core/music/music_catalog.hpp"
+#include "core/save/game_end.hpp"
+#include "save_fixtures.hpp"
+#include "support/file_faults.hpp"
+
+using namespace tv;
+namespace fs = std::filesystem;
+using tvtest::DiskFault;
+
+namespace {
+
+struct Writer {
+    std::string name;
+    std::function<fs::path()> path;
+    std::string readable;      // a file the writer reads and may replace
+    std::string unreadable;    // one it cannot read
+    bool keeps_beside;         // unreadable: kept beside (else left in place, not written)
+    std::function<bool()> write;  // false: the write reported a failure (returned false or threw)
+};
+
+bool succeeds(const std::function<void()>& f) {
+    try {
+        f();
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+std::vector<Writer> writers() {
+    return {
+        {"highscores", highscore_path, R"({"entries": []})", R"({"entries": [{"score": 1},]})", true,
+         [] {
+             GameState gs;
+             return succeeds([&] { save_highscore(Player("Kim", "#fff"), gs, "laufend"); });
+         }},
+        {"settings", [] { return userdata_path("settings.json"); }, R"({"fullscreen": true})", "{fullscreen}",
+         true, [] { return update_settings(Json{{"music_volume", 40}}); }},
+        {"language", [] { return userdata_path("language.json"); }, R"({"language": "de"})", "de", true,
+         [] {
+             // Tells by its console line alone; whether it wrote shows in the file.
+             save_language("en");
+             load_language("de");
+             return read_json_file(userdata_path("language.json")).value("language", "") == "en";
+         }},
+        {"home configuration", home_config_path, R"({"tutorial_done": true})", "{ broken", false,
+         [] { return update_home_config(Json{{"highscore_consent", false}}); }},
+        {"catalogue", catalog_path, R"({"entries": []})", "[{\"title\": ", true,
+         [] {
+             MusicCatalog m;
+             m.source = "local_scan";
+             return succeeds([&] { save_catalog(m); });
+         }},
+        {"custom content", [] { return userdata_path("custom_events.json"); }, "[]", "[{\"id\": 1}", true,
+         [] { return save_custom_entries("custom_events.json", {Json{{"id", "e1"}}}); }},
+    };
+}
+
+void clear_kept(const fs::path& path) {
+    std::error_code ec;
+    for (const fs::path& k : tvtest::kept_beside(path)) fs::remove(k, ec);
+}
+
+}  // namespace
+
+TEST(Writers, AnUnreadableFileIsKeptBesideOrLeftAlone) {
+    for (const Writer& w : writers()) {
+        SCOPED_TRACE(w.name);
+        const fs::path path = w.path();
+        clear_kept(path);
+        write_file_atomic(path, w.unreadable);
+        testing::internal::CaptureStdout();
+        const bool wrote = w.write();
+        const std::string out = testing::internal::GetCapturedStdout();
+        EXPECT_NE(out.find(path.filename().string() + " could not be read"), std::string::npos) << out;
+        const auto kept = tvtest::kept_beside(path);
+        if (w.keeps_beside) {
+            EXPECT_TRUE(wrote);
+            ASSERT_EQ(kept.size(), 1u);
+            EXPECT_EQ(read_file(kept[0]), w.unreadable);
+            EXPECT_NE(read_file(path), w.unreadable);
+            EXPECT_FALSE(read_json_file(path).is_null());
+        } else {
+            EXPECT_FALSE(wrote);
+            EXPECT_TRUE(kept.empty());
+            EXPECT_EQ(read_file(path), w.unreadable);
+        }
+        EXPECT_TRUE(tvtest::temporaries_of(path).empty());
+
+        // A readable file is simply replaced, nothing kept.
+        clear_kept(path);
+        write_file_atomic(path, w.readable);
+        EXPECT_TRUE(w.write());
+        EXPECT_TRUE(tvtest::kept_beside(path).empty());
+    }
+}
+
+TEST(Writers, AFailingDiskKeepsEveryOldFileWhole) {
+    const std::pair<DiskFault, std::size_t> faults[] = {
+        {DiskFault::full, 0}, {DiskFault::full, 7}, {DiskFault::failed_flush, 0}, {DiskFault::failed_rename, 0}};
+    for (const Writer& w : writers()) {
+        for (const auto& [fault, after] : faults) {
+            SCOPED_TRACE(w.name + ", " + tvtest::fault_name(fault) + " after " + std::to_string(after));
+            const fs::path path = w.path();
+            clear_kept(path);
+            write_file_atomic(path, w.readable);
+            bool wrote = true;
+            {
+                tvtest::FailingDisk disk(fault, after);
+                wrote = w.write();
+                EXPECT_GE(disk.failures(), 1);
+            }
+            EXPECT_FALSE(wrote);
+            EXPECT_EQ(read_file(path), w.readable);
+            EXPECT_TRUE(tvtest::temporaries_of(path).empty());
+            EXPECT_TRUE(tvtest::kept_beside(path).empty());
+            // The disk back, the next write goes through.
+            EXPECT_TRUE(w.write());
+        }
+    }
+}
+
+TEST(Writers, SavesAndAutosavesUnderAFailingDisk) {
+    GameState gs = savefx::mid_game();
+    const fs::path manual = save_game(gs, nullptr, "Kim");
+    const std::string manual_bytes = read_file(manual);
+    gs.current_week = 9;  // the slot the week-8 turn below writes
+    const fs::path slot = save_game(gs, nullptr, "", SaveKind::autosave);
+    const std::string slot_bytes = read_file(slot);
+
+    std::vector<std::pair<FileNotice, std::string>> told;
+    set_file_notice([&told](FileNotice kind, const std::string& detail) { told.emplace_back(kind, detail); });
+    for (const auto& [fault, after] : {std::pair{DiskFault::full, std::size_t{0}}, std::pair{DiskFault::full, std::size_t{4096}},
+                                       std::pair{DiskFault::failed_flush, std::size_t{0}},
+                                       std::pair{DiskFault::failed_rename, std::size_t{0}}}) {
+        SCOPED_TRACE(std::string(tvtest::fault_name(fault)) + " after " + std::to_string(after));
+        told.clear();
+        tvtest::FailingDisk disk(fault, after);
+        // The save dialog shows what the save throws.
+        EXPECT_THROW(save_game(gs, nullptr, "Kim"), std::runtime_error);
+        // The autosave costs only itself: the game goes on, the window is told.
+        gs.current_week = 8;
+        gs._autosave_counter = 3;
+        testing::internal::CaptureStdout();
+        close_week(gs);
+        const std::string out = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(gs.current_week, 9);
+        EXPECT_NE(out.find("[Autosave] "), std::string::npos) << out;
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_EQ(told[0].first, FileNotice::autosave_failed);
+    }
+    set_file_notice({});
+    EXPECT_EQ(read_file(manual), manual_bytes);
+    EXPECT_EQ(read_file(slot), slot_bytes);
+    std::vector<std::string> files;
+    for (const auto& e : fs::directory_iterator(save_dir())) files.push_back(e.path().filename().string());
+    EXPECT_EQ(files.size(), 2u) << ::testing::PrintToString(files);
+}
