@@ -77,4 +77,17 @@ void expect_refused(const tv::Player& p, Check check, Act act, const std::string
     EXPECT_EQ(tv::dump_json(player_snapshot(p)), tv::dump_json(before)) << key;
 }
 
+// An action that goes ahead: the check finds no reason, the action is done
+// with its message in its colour. Returns the outcome for its values.
+template <class Check, class Act>
+tv::Outcome expect_done(Check check, Act act, const std::string& key, const std::string& colour) {
+    const tv::Refusal why = check();
+    EXPECT_FALSE(why) << (why ? why->key : std::string());
+    tv::Outcome out = act();
+    EXPECT_TRUE(out.done) << key;
+    EXPECT_EQ(out.key, key);
+    EXPECT_EQ(out.colour, colour);
+    return out;
+}
+
 }  // namespace tvtest

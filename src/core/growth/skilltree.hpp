@@ -78,6 +78,10 @@ int process_weekly_skill_points(Player& player, int current_week,
 // The first reason that blocks the skill (its key and values), or nothing
 // when it may be unlocked.
 Refusal check_unlock_skill(const Player& player, const std::string& skill_id);
+// The skill tree page asks under this name.
+inline Refusal can_unlock(const Player& player, const std::string& skill_id) {
+    return check_unlock_skill(player, skill_id);
+}
 
 bool check_special_condition(const Player& player, const std::string& condition);
 

@@ -136,11 +136,9 @@ TEST(BookingActions, QuickTravelPlansTheJourneyOrSaysWhyNot) {
 
         // Enough money: the journey is planned, nothing is paid yet.
         p.money = cost;
-        EXPECT_FALSE(check_quick_travel(p, 0));
-        const Outcome out = quick_travel(p, gs, 0);
-        EXPECT_TRUE(out.done);
-        EXPECT_EQ(out.key, "msg_travel_planned");
-        EXPECT_EQ(out.colour, "GREEN");
+        const Outcome out = tvtest::expect_done(
+            [&] { return check_quick_travel(p, 0); }, [&] { return quick_travel(p, gs, 0); }, "msg_travel_planned",
+            "GREEN");
         EXPECT_EQ(tvtest::param(out, "arrive"), "13");
         EXPECT_EQ(p.money, cost);
         ASSERT_EQ(p.travel_plan.size(), 1u);

@@ -80,11 +80,8 @@ TEST(DilemmaActions, AnAnswerAppliesItsEffectAndNamesIt) {
     Player p("P", "#FFFFFF");
     p.money = 100;
     p.reputation = 10;
-    EXPECT_FALSE(check_answer_dilemma(d, 0));
-    const Outcome out = answer_dilemma(p, d, 0);
-    EXPECT_TRUE(out.done);
-    EXPECT_EQ(out.key, "decided");
-    EXPECT_EQ(out.colour, "YELLOW");
+    const Outcome out = tvtest::expect_done(
+        [&] { return check_answer_dilemma(d, 0); }, [&] { return answer_dilemma(p, d, 0); }, "decided", "YELLOW");
     EXPECT_EQ(tvtest::param(out, "label"), "Take it");
     EXPECT_EQ(p.money, 400);
     EXPECT_EQ(p.reputation, 8);
