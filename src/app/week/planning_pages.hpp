@@ -18,7 +18,7 @@ class GameState;
 
 namespace tv::ui {
 
-class TonvelarApp;
+class PageContext;
 class BgWidget;
 
 // Registers every page of this library with the tab factory (idempotent).
@@ -33,12 +33,12 @@ inline QString tq(const std::string& key, const TParams& params) {
 // Where the builders below put a new page: the window's page stack, which
 // adopts it next. A page styled where it will be shown is styled once; one
 // built loose is styled again, with all its widgets, when it is adopted.
-QWidget* page_home(TonvelarApp& app);
+QWidget* page_home(PageContext& app);
 
-BgWidget* make_booking_tab(Player& p, GameState& gs, TonvelarApp& app);
-BgWidget* make_dashboard_tab(Player& p, GameState& gs, TonvelarApp& app);
-BgWidget* make_plan_tab(Player& p, GameState& gs, TonvelarApp& app);
-BgWidget* make_set_tab(Player& p, GameState& gs, TonvelarApp& app);
-BgWidget* make_events_tab(Player& p, GameState& gs, TonvelarApp& app);
+BgWidget* make_booking_tab(Player& p, GameState& gs, PageContext& app);
+BgWidget* make_dashboard_tab(Player& p, GameState& gs, PageContext& app);
+BgWidget* make_plan_tab(Player& p, GameState& gs, PageContext& app);
+BgWidget* make_set_tab(Player& p, GameState& gs, PageContext& app);
+BgWidget* make_events_tab(Player& p, GameState& gs, PageContext& app);
 
 }  // namespace tv::ui
