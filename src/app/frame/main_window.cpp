@@ -13,7 +13,6 @@
 #include <QVBoxLayout>
 
 #include <cstdlib>
-#include <type_traits>
 
 #include "app/frame/crash_guard.hpp"
 #include "app/frame/eula_dialog.hpp"
@@ -21,12 +20,12 @@
 #include "app/frame/footer_bar.hpp"
 #include "app/frame/menu_screen.hpp"
 #include "app/frame/nav_bar.hpp"
+#include "app/frame/page_table.hpp"
 #include "app/frame/tab_factory.hpp"
 #include "app/frame/theme.hpp"
 #include "app/frame/top_bar.hpp"
 #include "app/frame/tutorial_dialog.hpp"
 #include "core/base/lang.hpp"
-#include "core/base/record_fields.hpp"
 
 namespace tv::ui {
 
@@ -34,15 +33,6 @@ namespace {
 std::function<void(int)>& exit_hook() {
     static std::function<void(int)> hook = [](int code) { std::exit(code); };
     return hook;
-}
-
-// A remix request, as a plain record or as its own type.
-template <class R>
-std::string remix_status(const R& request) {
-    if constexpr (std::is_same_v<R, Json>)
-        return rec::text(request, "status", "");
-    else
-        return request.status;
 }
 
 bool is_text_input(QWidget* w) {
@@ -93,9 +83,6 @@ TonvelarApp::TonvelarApp(QWidget* parent) : QMainWindow(parent) {
     connect(topbar, &TopBar::sig_tutorial, this, guarded("TonvelarApp._restart_tutorial", [this] { _restart_tutorial(); }));
     connect(navbar, &NavBar::sig_tab, this,
             guarded("TonvelarApp.switch_tab", [this](const QString& id) { switch_tab(id.toStdString()); }));
-    connect(footer, &FooterBar::sig_end_week, this, guarded("TonvelarApp._end_week", [this] { _end_week(); }));
-    connect(footer, &FooterBar::sig_save, this, guarded("TonvelarApp._save_dialog", [this] { _save_dialog(); }));
-    connect(footer, &FooterBar::sig_stats, this, guarded("TonvelarApp._show_stats", [this] { _show_stats(); }));
     connect(footer, &FooterBar::sig_exit, this, guarded("TonvelarApp._exit_to_menu", [this] { _exit_to_menu(); }));
     topbar->hide();
     navbar->hide();
@@ -116,20 +103,21 @@ bool TonvelarApp::_maybe_show_eula_dialog() { return maybe_show_eula_dialog(this
 bool TonvelarApp::playing() const { return gs && gs->phase == "playing"; }
 
 void TonvelarApp::_setup_shortcuts() {
-    static const std::pair<Qt::Key, const char*> letters[] = {
-        {Qt::Key_W, "plan"},     {Qt::Key_B, "booking"},  {Qt::Key_S, "shop"},  {Qt::Key_P, "produktion"},
-        {Qt::Key_D, "dashboard"}, {Qt::Key_N, "netzwerk"}, {Qt::Key_F, "finanzen"}, {Qt::Key_T, "tour"},
-        {Qt::Key_L, "label"},    {Qt::Key_R, "remix"},    {Qt::Key_A, "achievements"}, {Qt::Key_M, "markt"}};
-    for (const auto& [key, tab] : letters) {
+    for (const PageRow& row : page_rows()) {
+        if (row.letter == 0) continue;
+        const auto key = Qt::Key(Qt::Key_A + (row.letter - 'A'));
         auto* s = new QShortcut(QKeySequence(key), this);
         s->setContext(Qt::WindowShortcut);
-        const std::string id = tab;
-        connect(s, &QShortcut::activated, this, guarded("TonvelarApp.shortcut", [this, id] {
+        const char letter = row.letter;
+        connect(s, &QShortcut::activated, this, guarded("TonvelarApp.shortcut", [this, letter] {
                     // A letter belongs to a text field, and to nothing while a
                     // dialog is open.
                     if (!playing() || QApplication::activeModalWidget()) return;
                     if (is_text_input(QApplication::focusWidget())) return;
-                    switch_tab(id);
+                    // The row that has the letter now: a library registered
+                    // after the window was built may have taken it.
+                    for (const PageRow& r : page_rows())
+                        if (r.letter == letter) return switch_tab(r.id);
                 }));
     }
     for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
@@ -144,8 +132,10 @@ void TonvelarApp::_setup_shortcuts() {
 
 void TonvelarApp::_end_week_if_no_input() {
     if (is_text_input(QApplication::focusWidget())) return;
-    if (playing()) _end_week();
+    if (playing()) Q_EMIT footer->sig_end_week();
 }
+
+QWidget* TonvelarApp::page_home() { return stack; }
 
 void TonvelarApp::switch_tab(const std::string& tab_id, bool force, std::optional<std::string> sub_tab) {
     _pending_sub_tab = std::move(sub_tab);
@@ -176,23 +166,10 @@ void TonvelarApp::_render_tab(const std::string& tab_id) {
 
 void TonvelarApp::_update_badges(Player& p) {
     std::map<std::string, QString> badges;
-    long long unseen = 0;
-    for (const BookingOffer& offer : p.booking_offers)
-        if (!offer.seen) ++unseen;
-    if (unseen >= 1) badges["booking"] = QString::fromUtf8("● ") + QString::number(unseen);
-    // Only requests that came after the last visit count: an old request that
-    // expired must not hide a new open one.
-    for (size_t i = static_cast<size_t>(std::max(0, p._remix_seen)); i < p.pending_remixes.size(); ++i) {
-        if (remix_status(p.pending_remixes[i]) == "open") {
-            badges["remix"] = QString::fromUtf8("●");
-            break;
-        }
-    }
-    for (const Track& track : p.tracks) {
-        if (!track.released) {
-            badges["produktion"] = QString::fromUtf8("●");
-            break;
-        }
+    for (const PageRow& row : page_rows()) {
+        if (!row.badge.mark) continue;
+        const QString mark = row.badge.mark(p);
+        if (!mark.isEmpty()) badges[row.id] = mark;
     }
     _active_badges = badges;
     navbar->update_badges(_active_badges);
@@ -200,9 +177,7 @@ void TonvelarApp::_update_badges(Player& p) {
 
 void TonvelarApp::_clear_badge(const std::string& tab_id, Player& p) {
     _active_badges.erase(tab_id);
-    if (tab_id == "booking")
-        for (BookingOffer& offer : p.booking_offers) offer.seen = true;
-    if (tab_id == "remix") p._remix_seen = static_cast<int>(p.pending_remixes.size());
+    if (const PageRow* row = page_row(tab_id); row && row->badge.seen) row->badge.seen(p);
     navbar->update_badges(_active_badges);
 }
 
@@ -289,10 +264,9 @@ void TonvelarApp::_show_menu() {
         old->deleteLater();
     }
     MenuScreen* menu = MenuScreen::create(nullptr);
-    connect(menu, &MenuScreen::sig_new_game, this, guarded("TonvelarApp._new_game", [this] { _new_game(); }));
-    connect(menu, &MenuScreen::sig_load_game, this, guarded("TonvelarApp._load_dialog", [this] { _load_dialog(); }));
-    connect(menu, &MenuScreen::sig_highscores, this,
-            guarded("TonvelarApp._show_highscores", [this] { _show_highscores(); }));
+    connect(menu, &MenuScreen::sig_new_game, this, &TonvelarApp::sig_new_game);
+    connect(menu, &MenuScreen::sig_load_game, this, &TonvelarApp::sig_load_game);
+    connect(menu, &MenuScreen::sig_highscores, this, &TonvelarApp::sig_highscores);
     connect(menu, &MenuScreen::sig_quit, this, guarded("TonvelarApp.quit", [this] { close(); }));
     stack->addWidget(menu);
     stack->setCurrentWidget(menu);

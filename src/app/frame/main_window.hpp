@@ -3,11 +3,11 @@
 // between the top bar and the navigation and footer bars, builds pages
 // through the tab factory, shows footer messages, toasts and the tutorial,
 // keeps the navigation badges and shows the start menu while no game runs.
-// Every page builder receives it as `app`.
+// Every page builder receives it as its page context.
 //
-// The week's sequence and the new-game, load, save, statistics and
-// highscore dialogs are virtual operations that do nothing here: the
-// application's window derives from this one and supplies them.
+// The week's end, saving, loading, the statistics and the highscores are
+// not the frame's: the footer's and the menu's signals lead to them, and the
+// shell connects them.
 
 #include <QLabel>
 #include <QMainWindow>
@@ -24,6 +24,7 @@
 #include "core/base/json_io.hpp"
 #include "core/game/calendar.hpp"
 #include "core/game/game_state.hpp"
+#include "app/frame/page_context.hpp"
 #include "core/growth/tutorial.hpp"
 
 class QStackedWidget;
@@ -34,7 +35,7 @@ class FooterBar;
 class NavBar;
 class TopBar;
 
-class TonvelarApp : public QMainWindow {
+class TonvelarApp : public QMainWindow, public PageContext {
     Q_OBJECT
 public:
     explicit TonvelarApp(QWidget* parent = nullptr);
@@ -44,16 +45,16 @@ public:
     // Shows the page of a tab id, always building it anew; `force` marks the
     // navigation again when the id is already the active one.
     void switch_tab(const std::string& tab_id, bool force = false,
-                    std::optional<std::string> sub_tab = std::nullopt);
+                    std::optional<std::string> sub_tab = std::nullopt) override;
     // Rebuilds a page without touching `_active_tab` or the navigation. The
     // old pages are deleted later, so a page's own button may call it.
-    void _render_tab(const std::string& tab_id);
+    void _render_tab(const std::string& tab_id) override;
     // Top bar and badges from the current player.
-    void update_topbar();
+    void update_topbar() override;
     // The footer's message line; emptied 5 s after each call.
-    void set_msg(const QString& text, const QString& color = "#3CDC64");
+    void set_msg(const QString& text, const QString& color = "#3CDC64") override;
     // A toast at the bottom right, above the toasts still shown; gone after 3.5 s.
-    void _show_toast(const QString& icon, const QString& text, const QString& color);
+    void _show_toast(const QString& icon, const QString& text, const QString& color) override;
     void _show_tutorial(const std::optional<TutorialStep>& step);
     void _restart_tutorial();
     void _show_menu();
@@ -61,15 +62,18 @@ public:
     void _start_game();
     void _exit_to_menu();
 
-    // --- Supplied by the application's window ---------------------------
-    virtual void _end_week() {}
-    virtual void _show_stats() {}
-    virtual void _show_highscores() {}
-    virtual void _new_game() {}
-    virtual void _load_dialog() {}
-    virtual void _save_dialog() {}
-    // Return: ends the week unless a text field has the focus.
-    virtual void _end_week_if_no_input();
+    GameState& game() override { return *gs; }
+    Player& player() override { return *gs->current_player(); }
+    std::optional<std::string> pending_sub_tab() const override { return _pending_sub_tab; }
+    QWidget* page_home() override;
+    QWidget* dialog_parent() override { return this; }
+    MusicService* music() override { return music_service_; }
+    // The music the pages reach; the shell's window sets it.
+    void set_music_service(MusicService* music) { music_service_ = music; }
+
+    // Return: ends the week, as the footer's button does, unless a text
+    // field has the focus.
+    void _end_week_if_no_input();
 
     // --- State ------------------------------------------------------------
     std::unique_ptr<GameState> gs;
@@ -94,7 +98,14 @@ public:
     void _update_badges(Player& p);
     void _clear_badge(const std::string& tab_id, Player& p);
 
+Q_SIGNALS:
+    // The start menu's choices, for the shell.
+    void sig_new_game();
+    void sig_load_game();
+    void sig_highscores();
+
 private:
+    MusicService* music_service_ = nullptr;
     bool _maybe_show_eula_dialog();
     void _setup_shortcuts();
     bool playing() const;

@@ -1,6 +1,6 @@
 #pragma once
-// The four navigation groups and their pages, built anew at every call so
-// that the texts follow a language switch at once.
+// The four navigation groups and their pages, read from the page table anew
+// at every call so that the texts follow a language switch at once.
 
 #include <QString>
 

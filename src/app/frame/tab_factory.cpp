@@ -3,43 +3,16 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include <map>
-
 #include "app/frame/bg_widget.hpp"
 #include "app/frame/kit.hpp"
+#include "app/frame/page_table.hpp"
 #include "app/frame/theme.hpp"
 #include "core/base/utf8.hpp"
 
 namespace tv::ui {
 
-namespace {
-std::map<std::string, TabBuilder>& builders() {
-    static std::map<std::string, TabBuilder> b;
-    return b;
-}
-}  // namespace
-
-const std::vector<std::string>& tab_ids() {
-    static const std::vector<std::string> ids = {
-        "dashboard", "plan",     "booking", "shop",   "library",   "set",     "events", "produktion",
-        "finanzen",  "achievements", "settings", "skilltree", "merch", "resident", "endgame", "netzwerk",
-        "markt",     "profil",   "presse",  "remix",  "label",     "tour",    "score",  "kalender",
-        "reise",     "weltkarte", "mixtape", "social", "rivals",   "charts",  "credits"};
-    return ids;
-}
-
-bool register_tab_builder(const std::string& tab_id, TabBuilder builder) {
-    const auto& ids = tab_ids();
-    if (std::find(ids.begin(), ids.end(), tab_id) == ids.end()) return false;
-    if (builder)
-        builders()[tab_id] = std::move(builder);
-    else
-        builders().erase(tab_id);
-    return true;
-}
-
-QWidget* make_tab(const std::string& tab_id, Player& p, GameState& gs, TonvelarApp& app) {
-    if (auto it = builders().find(tab_id); it != builders().end()) return it->second(p, gs, app);
+QWidget* make_tab(const std::string& tab_id, Player& p, GameState& gs, PageContext& app) {
+    if (const PageRow* row = page_row(tab_id); row && row->builder) return row->builder(p, gs, app);
     return _stub_tab(q(utf8::to_upper(tab_id)), pal().GRAY2);
 }
 

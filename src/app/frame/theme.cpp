@@ -1,5 +1,6 @@
 #include "app/frame/theme.hpp"
 
+#include "app/frame/looks.hpp"
 
 #include <algorithm>
 #include <cctype>
@@ -93,7 +94,8 @@ QString build_qss(const ThemePalette& c) {
         .arg(f)
         .arg(sc(13))
         .arg(c.WHITE, c.BG, c.PANEL, c.BORDER, c.ORANGE, c.PANEL2, c.ORANGE2)
-        .arg(c.BG2);
+        .arg(c.BG2) +
+           kit_qss(c);
 }
 
 void apply(const Json& theme) {
@@ -202,20 +204,24 @@ Json reset_theme() {
     return load_theme();
 }
 
-QString btn_style(const QString& bg, const QString& fg, const QString& hover, const QString& border,
-                  bool bold, const QString& padding, int radius) {
-    const ThemePalette& c = live();
+QString btn_rules(const ThemePalette& c, const QString& selector, const QString& bg, const QString& fg,
+                  const QString& hover, const QString& border, bool bold, const QString& padding, int radius) {
     return QString(
-               "QPushButton { background: %1; color: %2; border: 1px solid %3; border-radius: %4px;"
+               "%12 { background: %1; color: %2; border: 1px solid %3; border-radius: %4px;"
                " padding: %5; font-size: %6px; font-weight: %7; font-family: \"%8\"; }\n"
-               "QPushButton:hover { background: %9; border-color: %2; }\n"
-               "QPushButton:pressed { background: %1; }\n"
-               "QPushButton:disabled { background: %10; color: %11; border-color: %11; }\n")
+               "%12:hover { background: %9; border-color: %2; }\n"
+               "%12:pressed { background: %1; }\n"
+               "%12:disabled { background: %10; color: %11; border-color: %11; }\n")
         .arg(bg, fg, border)
         .arg(radius)
         .arg(padding)
         .arg(sc(13))
-        .arg(bold ? QStringLiteral("bold") : QStringLiteral("normal"), c.FONT_FAMILY, hover, c.PANEL, c.GRAY);
+        .arg(bold ? QStringLiteral("bold") : QStringLiteral("normal"), c.FONT_FAMILY, hover, c.PANEL, c.GRAY, selector);
+}
+
+QString btn_style(const QString& bg, const QString& fg, const QString& hover, const QString& border,
+                  bool bold, const QString& padding, int radius) {
+    return btn_rules(live(), "QPushButton", bg, fg, hover, border, bold, padding, radius);
 }
 
 QString primary_btn_style(const QString& padding) {

@@ -66,6 +66,11 @@ QString btn_style(const QString& bg = "#18182A", const QString& fg = "#F0F0FF",
                   bool bold = false, const QString& padding = "6px 14px", int radius = 3);
 
 // The orange primary button in the live theme.
+// btn_style's rules in a palette given, under a selector of their own.
+QString btn_rules(const ThemePalette& c, const QString& selector, const QString& bg, const QString& fg,
+                  const QString& hover, const QString& border, bool bold = false,
+                  const QString& padding = "6px 14px", int radius = 3);
+
 QString primary_btn_style(const QString& padding = "8px 20px");
 
 // A std::string as QString.

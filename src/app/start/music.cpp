@@ -79,6 +79,7 @@ public:
     void stop() override { player_.stop(); }
     void set_volume(double v) override { output_.setVolume(static_cast<float>(std::clamp(v, 0.0, 1.0))); }
     double volume() const override { return output_.volume(); }
+    void set_position(long long ms) override { player_.setPosition(ms); }
     MediaStatus status() const override { return map(player_.mediaStatus()); }
     bool available() const { return player_.isAvailable(); }
 
@@ -258,16 +259,7 @@ void BackgroundMusic::_play_next_track() {
             meta = _read_track_meta(path, "asset");
             if (meta.artist.empty()) meta.artist = kShippedArtist;
         }
-        // What the old track reports while it is replaced is not an end.
-        starting_ = true;
-        try {
-            player_->play_file(QString::fromStdString(path.string()));
-        } catch (...) {
-            starting_ = false;
-            throw;
-        }
-        starting_ = false;
-        ++serial_;
+        start_file(path);
         console_line("[Musik] \u25B6 " + path.filename().string());
         if (player_->status() == MediaStatus::invalid_media) track_finished(true);
         try {
@@ -327,6 +319,63 @@ void BackgroundMusic::_load_library_tracks() {
 void BackgroundMusic::set_music_volume(double volume) {
     if (!_music_muted) _music_volume = std::clamp(volume, 0.0, 1.0);
     if (player_) player_->set_volume(volume);
+}
+
+void BackgroundMusic::start_file(const fs::path& file) {
+    // What the old track reports while it is replaced is not an end.
+    starting_ = true;
+    try {
+        player_->play_file(QString::fromStdString(file.string()));
+    } catch (...) {
+        starting_ = false;
+        throw;
+    }
+    starting_ = false;
+    ++serial_;
+}
+
+void BackgroundMusic::fade_steps(double from, double to, std::function<void()> last) {
+    // A new fade takes over from one still running.
+    const unsigned long long serial = ++fade_serial_;
+    for (int k = 1; k <= 10; ++k) {
+        auto step = [this, serial, from, to, k, last] {
+            if (serial != fade_serial_ || !player_) return;
+            player_->set_volume(from + (to - from) * k / 10.0);
+            if (k == 10 && last) last();
+        };
+        if (k == 1)
+            step();
+        else
+            QTimer::singleShot(40 * (k - 1), this, guarded("Musik.fade", step));
+    }
+}
+
+void BackgroundMusic::fade_out() {
+    if (!player_) return;
+    faded_from_ = player_->volume();
+    fade_steps(faded_from_, 0.0, [this] {
+        if (player_) player_->pause();
+    });
+}
+
+void BackgroundMusic::fade_in() {
+    if (!player_) return;
+    player_->play();
+    fade_steps(0.0, faded_from_, nullptr);
+}
+
+void BackgroundMusic::play_track(const fs::path& file, double volume, long long position_ms) {
+    if (!player_) return;
+    ++fade_serial_;
+    start_file(file);
+    player_->set_volume(std::clamp(volume, 0.0, 1.0));
+    if (position_ms > 0) player_->set_position(position_ms);
+}
+
+std::vector<fs::path> BackgroundMusic::library_tracks() const {
+    std::vector<fs::path> files;
+    for (const auto& [file, meta] : _library_tracks) files.push_back(file);
+    return files;
 }
 
 void BackgroundMusic::toggle_music() {

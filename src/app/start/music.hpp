@@ -19,6 +19,8 @@
 
 #include <sys/types.h>
 
+#include "app/frame/page_context.hpp"
+
 namespace tv {
 class Random;
 }
@@ -51,6 +53,7 @@ public:
     virtual void stop() = 0;
     virtual void set_volume(double volume) = 0;
     virtual double volume() const = 0;
+    virtual void set_position(long long ms) = 0;
     virtual MediaStatus status() const = 0;
 
 Q_SIGNALS:
@@ -63,7 +66,7 @@ Q_SIGNALS:
 // without any audio output (Qt 6.4's back ends crash or fail there).
 std::unique_ptr<MusicBackend> make_qt_backend();
 
-class BackgroundMusic : public QObject {
+class BackgroundMusic : public QObject, public MusicService {
     Q_OBJECT
 public:
     // The card is shown inside `window`, above its footer.
@@ -93,6 +96,19 @@ public:
     void _hide_now_playing();
     void _position_now_playing();
 
+    // --- The service the pages reach -------------------------------------
+    // Ten steps 40 ms apart, the first at once: out to silence from the
+    // volume now (noted), then paused; in, playing again, back up to the
+    // noted volume. Without a player nothing fades.
+    void fade_out() override;
+    void fade_in() override;
+    void play_track(const std::filesystem::path& file, double volume, long long position_ms) override;
+    double volume() const override { return _music_volume; }
+    void set_volume(double volume) override { set_music_volume(volume); }
+    bool muted() const override { return _music_muted; }
+    void toggle_mute() override { toggle_music(); }
+    std::vector<std::filesystem::path> library_tracks() const override;
+
     // The player, or nothing while music is off (the gig minigame fades it).
     MusicBackend* player() const { return player_.get(); }
 
@@ -116,6 +132,11 @@ private:
     void track_finished(bool failed);
     void drop_player();
     void _start_music_subprocess();
+    // Plays a file in place of the current track, counting it as a new one.
+    void start_file(const std::filesystem::path& file);
+    // Sets the player's volume in ten steps 40 ms apart, the first at once,
+    // from `from` to `to`; `last` runs after the tenth.
+    void fade_steps(double from, double to, std::function<void()> last);
 
     QWidget* window_;
     BackendFactory backend_factory_;
@@ -126,6 +147,8 @@ private:
     unsigned long long serial_ = 0;
     unsigned long long ended_serial_ = 0;
     bool starting_ = false;
+    double faded_from_ = 0.0;
+    unsigned long long fade_serial_ = 0;
     std::size_t failures_in_row_ = 0;
 };
 

@@ -10,7 +10,9 @@
 
 #include "app/frame/crash_guard.hpp"
 #include "app/frame/kit.hpp"
-#include "app/frame/main_window.hpp"
+#include "app/frame/looks.hpp"
+#include "app/frame/page_context.hpp"
+#include "app/frame/page_kit.hpp"
 #include "app/frame/scale.hpp"
 #include "app/frame/theme.hpp"
 #include "app/week/planning_pages.hpp"
@@ -62,41 +64,28 @@ QString money(double v) { return q(fmt_money(v)); }
 
 }  // namespace
 
-BookingTab::BookingTab(Player& p, GameState& gs, TonvelarApp& app, QWidget* parent)
-    : BgWidget(parent), p_(p), gs_(gs), app_(app) {
-    setObjectName("booking_tab");
+QHBoxLayout* BookingTab::slot_line(const GigSlots& slots) {
     const ThemePalette& c = pal();
-    auto* lay = new QVBoxLayout(this);
-    lay->setContentsMargins(12, 12, 12, 12);
-    lay->setSpacing(8);
-
-    lay->addWidget(make_label(tq("booking_title"), c.ORANGE, 16, true));
-    lay->addWidget(make_sep(c.ORANGE));
-
-    const GigSlots slots = get_gig_slots(p, gs);
     const int lit = slots.total - slots.free;
     auto* slot_row = new QHBoxLayout;
     slot_row->addWidget(make_label(tq("booking_slots_available"), c.GRAY2, 13, true, false));
     QString dots;
     for (int i = 0; i < slots.total; ++i)
-        dots += QString("<span style='color:%1; font-size:%2px'>●</span>").arg(i < lit ? "#3CDC64" : "#2A2A3C").arg(sc(18));
+        dots += QString("<span style='color:%1; font-size:%2px'>●</span>")
+                    .arg(i < lit ? looks().SLOT_LIT : looks().SLOT_FREE)
+                    .arg(sc(18));
     auto* dot_label = new QLabel(dots);
     dot_label->setObjectName("slot_dots");
-    dot_label->setStyleSheet(QString("font-size:%1px; background:transparent;").arg(sc(18)));
+    set_kind(dot_label, "slot_dots");
     slot_row->addWidget(dot_label);
     slot_row->addWidget(make_label("  " + tq("booking_occupied", {{"booked", lit}, {"max", slots.total}}),
                                    c.GRAY3, 12, false, false));
     slot_row->addStretch();
-    lay->addLayout(slot_row);
+    return slot_row;
+}
 
-    if (p.booking_lock) {
-        auto* l = make_label("🚫  " + tq("booking_locked", {{"weeks", p.booking_lock_weeks}}), c.RED, 12, true);
-        l->setObjectName("lock_line");
-        lay->addWidget(l);
-    }
-
-    const int n_accepted = static_cast<int>(std::count_if(
-        p.booking_offers.begin(), p.booking_offers.end(), [](const BookingOffer& o) { return o.accepted; }));
+QLabel* BookingTab::slot_summary(const GigSlots& slots, int n_accepted) {
+    const ThemePalette& c = pal();
     QLabel* summary = nullptr;
     if (slots.reason) {
         summary = make_label("🔒  " + q(*slots.reason), c.RED, 12);
@@ -109,65 +98,46 @@ BookingTab::BookingTab(Player& p, GameState& gs, TonvelarApp& app, QWidget* pare
         summary = make_label(tq("booking_no_slots"), c.RED, 12);
     }
     summary->setObjectName("slot_summary");
-    lay->addWidget(summary);
+    return summary;
+}
+
+BookingTab::BookingTab(Player& p, GameState& gs, PageContext& app, QWidget* parent)
+    : BgWidget(parent), p_(p), gs_(gs), app_(app) {
+    setObjectName("booking_tab");
+    const ThemePalette& c = pal();
+    QVBoxLayout* lay = page_column(this);
+    lay->addWidget(make_label(tq("booking_title"), c.ORANGE, 16, true));
+    lay->addWidget(make_sep(c.ORANGE));
+
+    const GigSlots slots = get_gig_slots(p, gs);
+    lay->addLayout(slot_line(slots));
+    if (p.booking_lock) {
+        auto* l = make_label("🚫  " + tq("booking_locked", {{"weeks", p.booking_lock_weeks}}), c.RED, 12, true);
+        l->setObjectName("lock_line");
+        lay->addWidget(l);
+    }
+    const int n_accepted = static_cast<int>(std::count_if(
+        p.booking_offers.begin(), p.booking_offers.end(), [](const BookingOffer& o) { return o.accepted; }));
+    lay->addWidget(slot_summary(slots, n_accepted));
     lay->addWidget(make_sep());
 
     auto* scroll = new QScrollArea;
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setStyleSheet(QString("QScrollArea{background:transparent;border:none;}"
-                                  "QScrollBar:vertical{width:8px;background:%1;}"
-                                  "QScrollBar::handle:vertical{background:%2;}")
-                              .arg(c.PANEL2, c.BORDER));
+    set_kind(scroll, "page_scroll");
     auto* inner = new QWidget;
-    inner->setStyleSheet("background:transparent;");
+    set_kind(inner, "transparent");
     auto* col = new QVBoxLayout(inner);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(8);
     scroll->setWidget(inner);
     lay->addWidget(scroll, 1);
 
-    const int week = gs.current_week;
-
     // Accepted gigs, with the journey check.
     if (n_accepted > 0) {
         col->addWidget(make_label(tq("booked_gigs", {{"count", n_accepted}}), c.GREEN, 13, true));
-        for (size_t i = 0; i < p.booking_offers.size(); ++i) {
-            const BookingOffer& o = p.booking_offers[i];
-            if (!o.accepted) continue;
-            const bool covered = gig_travel_covered(p, o);
-            auto* card = new QFrame;
-            card->setObjectName(QString("booked_%1").arg(i));
-            card->setProperty("covered", covered);
-            card->setStyleSheet(QString("QFrame#%1{background:%2;border-left:4px solid %3;}")
-                                    .arg(card->objectName(), covered ? "#0A1A0A" : "#1A0A0A",
-                                         covered ? c.GREEN : c.RED));
-            // In the list before it is filled: a filled card moved in would
-            // have everything inside styled a second time.
-            col->addWidget(card);
-            auto* row = new QHBoxLayout(card);
-            row->setContentsMargins(10, 6, 10, 6);
-            row->addWidget(covered ? make_label("✓  " + q(o.venue_name), c.GREEN, 13)
-                                   : make_label("⚠ " + q(o.venue_name), c.RED, 13),
-                           1);
-            if (o.travel_cost.value_or(0) != 0)
-                row->addWidget(make_label(tq("travel_cost", {{"cost", fmt_money(double(*o.travel_cost))}}),
-                                          c.RED, 12, false, false));
-            row->addWidget(make_label(money(double(o.fee)), c.YELLOW, 13, true, false));
-            if (!covered) {
-                const BookingOffer snap = o;
-                auto* b = new QPushButton(tq("✈ REISE PLANEN"));
-                b->setObjectName(QString("travel_%1").arg(i));
-                b->setFixedHeight(24);
-                b->setStyleSheet(btn_style("transparent", c.RED, "#2A0A0A", c.RED, true, "2px 10px") +
-                                 QString("QPushButton{font-size:%1px;}").arg(sc(10)));
-                connect(b, &QPushButton::clicked, this, guarded("BookingTab.quick_travel", [this, snap] {
-                            const BookingOffer* cur = find_offer(p_, snap);
-                            if (cur) quick_travel(int(cur - p_.booking_offers.data()));
-                        }));
-                row->addWidget(b);
-            }
-        }
+        for (size_t i = 0; i < p.booking_offers.size(); ++i)
+            if (p.booking_offers[i].accepted) add_booked_card(col, i);
         col->addWidget(make_sep());
     }
 
@@ -180,73 +150,106 @@ BookingTab::BookingTab(Player& p, GameState& gs, TonvelarApp& app, QWidget* pare
         }
     } else {
         col->addWidget(make_label(tq("open_requests_count", {{"count", n_open}}), c.ORANGE, 13, true));
-        const bool can_accept = slots.free > 0 && !slots.reason;
-        const QString why = slots.reason ? q(*slots.reason) : tq("booking_no_slots_tip");
-        for (size_t i = 0; i < p.booking_offers.size(); ++i) {
-            const BookingOffer& o = p.booking_offers[i];
-            if (o.accepted) continue;
-            const BookingOffer snap = o;
-            auto* card = new QFrame;
-            card->setObjectName(QString("offer_%1").arg(i));
-            card->setStyleSheet(QString("QFrame#%1{background:%2;border:1px solid %3;border-radius:4px;}")
-                                    .arg(card->objectName(), c.PANEL, c.BORDER));
-            col->addWidget(card);
-            auto* row = new QHBoxLayout(card);
-            row->setContentsMargins(12, 10, 12, 10);
-            auto* left = new QVBoxLayout;
-            left->addWidget(make_label(q(o.venue_name), c.WHITE, 13, true));
-            if (o.needs_travel) {
-                const double cost = double(o.travel_cost.value_or(0));
-                auto* trow = new QHBoxLayout;
-                trow->addWidget(make_label("✈ " + current_city_name(p) + " → " + gig_city_name(o), c.CYAN, 11,
-                                           true, false));
-                trow->addWidget(make_label(tq("booking_travel_from", {{"frm", current_city_name(p).toStdString()},
-                                                                     {"to", gig_city_name(o).toStdString()},
-                                                                     {"cost", fmt_money(cost)}}),
-                                           c.RED, 11, false, false));
-                const double net = double(o.fee) - cost;
-                auto* net_l = make_label(tq("booking_net_lbl") + money(net), net > 0 ? c.YELLOW : c.RED, 11,
-                                         true, false);
-                net_l->setObjectName(QString("net_%1").arg(i));
-                trow->addWidget(net_l);
-                trow->addStretch();
-                left->addLayout(trow);
-                if (p.money < cost) left->addWidget(make_label(tq("booking_no_travel_money"), c.RED, 11, true));
-            } else {
-                left->addWidget(make_label(tq("booking_local_info"), c.GREEN, 11));
-            }
-            const int left_weeks = offer_weeks_left(o, week);
-            auto* exp = make_label(tq("booking_expires", {{"week", left_weeks}}),
-                                   left_weeks <= 1 ? c.RED : left_weeks == 2 ? c.YELLOW : c.GRAY3, 11);
-            exp->setObjectName(QString("expires_%1").arg(i));
-            left->addWidget(exp);
-            row->addLayout(left, 1);
-
-            auto* right = new QVBoxLayout;
-            auto* fee = make_label(money(double(o.fee)), c.YELLOW, 14, true, false);
-            fee->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            right->addWidget(fee);
-            auto* acc = orange_btn(tq("booking_accept"), {}, "6px 16px");
-            acc->setObjectName(QString("accept_%1").arg(i));
-            acc->setEnabled(can_accept);
-            if (!can_accept) acc->setToolTip(why);
-            connect(acc, &QPushButton::clicked, this, guarded("BookingTab.accept", [this, snap] {
-                        const BookingOffer* cur = find_offer(p_, snap);
-                        if (cur) accept_offer(int(cur - p_.booking_offers.data()));
-                    }));
-            right->addWidget(acc);
-            auto* dec = dark_btn(tq("booking_decline"));
-            dec->setObjectName(QString("decline_%1").arg(i));
-            connect(dec, &QPushButton::clicked, this, guarded("BookingTab.decline", [this, snap, card] {
-                        const BookingOffer* cur = find_offer(p_, snap);
-                        if (cur) decline_offer(int(cur - p_.booking_offers.data()));
-                        card->hide();
-                    }));
-            right->addWidget(dec);
-            row->addLayout(right);
-        }
+        for (size_t i = 0; i < p.booking_offers.size(); ++i)
+            if (!p.booking_offers[i].accepted) add_offer_card(col, i, slots);
     }
     col->addStretch();
+}
+
+void BookingTab::add_booked_card(QVBoxLayout* col, size_t i) {
+    const ThemePalette& c = pal();
+    const BookingOffer& o = p_.booking_offers[i];
+    const bool covered = gig_travel_covered(p_, o);
+    QFrame* card = tv::ui::card(QString("booked_%1").arg(i), "stripe", covered ? "offer_covered" : "offer_open");
+    card->setProperty("covered", covered);
+    // In the list before it is filled: a filled card moved in would have
+    // everything inside styled a second time.
+    col->addWidget(card);
+    auto* row = new QHBoxLayout(card);
+    row->setContentsMargins(10, 6, 10, 6);
+    row->addWidget(covered ? make_label("✓  " + q(o.venue_name), c.GREEN, 13)
+                           : make_label("⚠ " + q(o.venue_name), c.RED, 13),
+                   1);
+    if (o.travel_cost.value_or(0) != 0)
+        row->addWidget(make_label(tq("travel_cost", {{"cost", fmt_money(double(*o.travel_cost))}}), c.RED, 12, false,
+                                  false));
+    row->addWidget(make_label(money(double(o.fee)), c.YELLOW, 13, true, false));
+    if (covered) return;
+    const BookingOffer snap = o;
+    auto* b = new QPushButton(tq("✈ REISE PLANEN"));
+    b->setObjectName(QString("travel_%1").arg(i));
+    b->setFixedHeight(24);
+    set_kind(b, "travel");
+    connect(b, &QPushButton::clicked, this, guarded("BookingTab.quick_travel", [this, snap] {
+                const BookingOffer* cur = find_offer(p_, snap);
+                if (cur) quick_travel(int(cur - p_.booking_offers.data()));
+            }));
+    row->addWidget(b);
+}
+
+QVBoxLayout* BookingTab::offer_facts(const BookingOffer& o, size_t i) {
+    const ThemePalette& c = pal();
+    auto* left = new QVBoxLayout;
+    left->addWidget(make_label(q(o.venue_name), c.WHITE, 13, true));
+    if (o.needs_travel) {
+        const double cost = double(o.travel_cost.value_or(0));
+        auto* trow = new QHBoxLayout;
+        trow->addWidget(make_label("✈ " + current_city_name(p_) + " → " + gig_city_name(o), c.CYAN, 11, true, false));
+        trow->addWidget(make_label(tq("booking_travel_from", {{"frm", current_city_name(p_).toStdString()},
+                                                             {"to", gig_city_name(o).toStdString()},
+                                                             {"cost", fmt_money(cost)}}),
+                                   c.RED, 11, false, false));
+        const double net = double(o.fee) - cost;
+        auto* net_l = make_label(tq("booking_net_lbl") + money(net), net > 0 ? c.YELLOW : c.RED, 11, true, false);
+        net_l->setObjectName(QString("net_%1").arg(i));
+        trow->addWidget(net_l);
+        trow->addStretch();
+        left->addLayout(trow);
+        if (p_.money < cost) left->addWidget(make_label(tq("booking_no_travel_money"), c.RED, 11, true));
+    } else {
+        left->addWidget(make_label(tq("booking_local_info"), c.GREEN, 11));
+    }
+    const int left_weeks = offer_weeks_left(o, gs_.current_week);
+    auto* exp = make_label(tq("booking_expires", {{"week", left_weeks}}),
+                           left_weeks <= 1 ? c.RED : left_weeks == 2 ? c.YELLOW : c.GRAY3, 11);
+    exp->setObjectName(QString("expires_%1").arg(i));
+    left->addWidget(exp);
+    return left;
+}
+
+void BookingTab::add_offer_card(QVBoxLayout* col, size_t i, const GigSlots& slots) {
+    const ThemePalette& c = pal();
+    const BookingOffer& o = p_.booking_offers[i];
+    const BookingOffer snap = o;
+    QFrame* card = tv::ui::card(QString("offer_%1").arg(i));
+    col->addWidget(card);
+    auto* row = new QHBoxLayout(card);
+    row->setContentsMargins(12, 10, 12, 10);
+    row->addLayout(offer_facts(o, i), 1);
+
+    const bool can_accept = slots.free > 0 && !slots.reason;
+    auto* right = new QVBoxLayout;
+    auto* fee = make_label(money(double(o.fee)), c.YELLOW, 14, true, false);
+    fee->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    right->addWidget(fee);
+    auto* acc = orange_btn(tq("booking_accept"), {}, "6px 16px");
+    acc->setObjectName(QString("accept_%1").arg(i));
+    acc->setEnabled(can_accept);
+    if (!can_accept) acc->setToolTip(slots.reason ? q(*slots.reason) : tq("booking_no_slots_tip"));
+    connect(acc, &QPushButton::clicked, this, guarded("BookingTab.accept", [this, snap] {
+                const BookingOffer* cur = find_offer(p_, snap);
+                if (cur) accept_offer(int(cur - p_.booking_offers.data()));
+            }));
+    right->addWidget(acc);
+    auto* dec = dark_btn(tq("booking_decline"));
+    dec->setObjectName(QString("decline_%1").arg(i));
+    connect(dec, &QPushButton::clicked, this, guarded("BookingTab.decline", [this, snap, card] {
+                const BookingOffer* cur = find_offer(p_, snap);
+                if (cur) decline_offer(int(cur - p_.booking_offers.data()));
+                card->hide();
+            }));
+    right->addWidget(dec);
+    row->addLayout(right);
 }
 
 void BookingTab::accept_offer(int index) {
@@ -260,7 +263,7 @@ void BookingTab::accept_offer(int index) {
         const ThemePalette& c = pal();
         b->setEnabled(false);
         b->setText(btn_text(tq("booking_accepted_lbl")));
-        b->setStyleSheet(btn_style("#1A3A1A", c.GREEN, "#1A3A1A", c.GREEN, true, "6px 16px"));
+        restyle_kind(b, "accepted");
     }
     const BookingOffer copy = p_.booking_offers[size_t(index)];
     Q_EMIT sig_accepted(copy);
@@ -278,7 +281,7 @@ void BookingTab::quick_travel(int index) {
     if (out) app_.switch_tab("booking");
 }
 
-BgWidget* make_booking_tab(Player& p, GameState& gs, TonvelarApp& app) {
+BgWidget* make_booking_tab(Player& p, GameState& gs, PageContext& app) {
     return new BookingTab(p, gs, app, page_home(app));
 }
 

@@ -21,6 +21,8 @@
 
 #include "app/frame/crash_guard.hpp"
 #include "app/frame/kit.hpp"
+#include "app/frame/looks.hpp"
+#include "app/frame/page_kit.hpp"
 #include "app/frame/scale.hpp"
 #include "app/frame/skill_bar.hpp"
 #include "app/frame/theme.hpp"
@@ -46,18 +48,6 @@ QString asset(const QString& name) { return QString::fromStdString((assets_dir()
 // Uniform whole numbers lo..hi from a generator of the page's own.
 int draw(std::mt19937& g, int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(g); }
 
-
-QProgressBar* bar(double share, const QString& color, int height) {
-    auto* b = new QProgressBar;
-    b->setRange(0, 100);
-    b->setValue(int(std::clamp(share, 0.0, 1.0) * 100.0 + 0.5));
-    b->setTextVisible(false);
-    b->setFixedHeight(height);
-    b->setStyleSheet(QString("QProgressBar{background:%1;border:none;border-radius:2px;}"
-                             "QProgressBar::chunk{background:%2;border-radius:2px;}")
-                         .arg(pal().PANEL2, color));
-    return b;
-}
 
 QPixmap cover_scaled(const QPixmap& src) {
     QPixmap s = src.scaled(ROOM_W, ROOM_H, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
@@ -98,49 +88,50 @@ int DashboardTab::_studio_level(const Player& p) {
 
 QPixmap DashboardTab::_placeholder_studio(const Player& p, int W, int H) {
     const int L = _studio_level(p);
+    const RoomLooks& r = room_looks();
     QPixmap pix(W, H);
     QPainter g(&pix);
     QLinearGradient bg(0, 0, 0, H);
-    bg.setColorAt(0, QColor("#08080F"));
-    bg.setColorAt(1, QColor("#0D0818"));
+    bg.setColorAt(0, QColor(r.STUDIO_TOP));
+    bg.setColorAt(1, QColor(r.STUDIO_BOTTOM));
     g.fillRect(0, 0, W, H, bg);
-    g.fillRect(0, H - 40, W, 40, QColor("#0A0A15"));
-    g.setPen(QColor("#1A1A30"));
+    g.fillRect(0, H - 40, W, 40, QColor(r.STUDIO_FLOOR));
+    g.setPen(QColor(r.STUDIO_FLOOR_LINE));
     g.drawLine(0, H - 40, W, H - 40);
-    g.fillRect(200, H - 100, 300, 15, QColor("#1A1020"));
-    g.fillRect(205, H - 85, 290, 45, QColor("#120E18"));
+    g.fillRect(200, H - 100, 300, 15, QColor(r.DESK_TOP));
+    g.fillRect(205, H - 85, 290, 45, QColor(r.DESK_BODY));
     if (L >= 1) {
-        g.fillRect(240, H - 95, 120, 10, QColor("#2A1840"));
-        g.fillRect(255, H - 98, 90, 5, QColor("#3A2050"));
+        g.fillRect(240, H - 95, 120, 10, QColor(r.CONTROLLER));
+        g.fillRect(255, H - 98, 90, 5, QColor(r.CONTROLLER_TOP));
     }
     if (L >= 2) {
         for (int x : {170, 410}) {
-            g.setPen(QColor("#303060"));
-            if (x == 170) g.setBrush(QColor("#1E1E30"));
+            g.setPen(QColor(r.SPEAKER_EDGE));
+            if (x == 170) g.setBrush(QColor(r.SPEAKER_FACE));
             g.drawRect(x, H - 120, 25, 35);
             g.setPen(Qt::NoPen);
-            g.setBrush(QColor("#0A2040"));
+            g.setBrush(QColor(r.SPEAKER_CONE));
             g.drawEllipse(x + 5, H - 112, 15, 15);
         }
-        g.setPen(QColor("#003050"));
+        g.setPen(QColor(r.SCREEN_EDGE));
         g.drawRect(260, H - 130, 180, 30);
         std::mt19937 rng_wave(42);
-        g.setPen(QColor("#00A0C0"));
+        g.setPen(QColor(r.SCREEN_WAVE));
         for (int i = 0; i <= 168; i += 3) g.drawLine(265 + i, H - 115, 265 + i, H - 115 + draw(rng_wave, 4, 22));
     }
     if (L >= 3) {
-        g.fillRect(215, H - 103, 50, 8, QColor("#241428"));
-        g.fillRect(315, H - 103, 50, 8, QColor("#241428"));
-        g.fillRect(268, H - 105, 64, 12, QColor("#1A1028"));
+        g.fillRect(215, H - 103, 50, 8, QColor(r.DECK));
+        g.fillRect(315, H - 103, 50, 8, QColor(r.DECK));
+        g.fillRect(268, H - 105, 64, 12, QColor(r.MIXER));
         g.setPen(QColor(pal().ORANGE));
         for (int x : {280, 295, 310}) g.drawEllipse(x, H - 102, 6, 6);
     }
     if (L >= 4) {
-        g.setPen(QColor("#502080"));
+        g.setPen(QColor(r.KEYS_EDGE));
         g.drawRect(80, H - 115, 80, 25);
         for (int i = 0; i < 12; ++i) {
             const bool black = i == 1 || i == 3 || i == 6 || i == 8 || i == 10;
-            g.fillRect(83 + 6 * i, H - 108, 5, 15, QColor(black ? "#101010" : "#F0F0F0"));
+            g.fillRect(83 + 6 * i, H - 108, 5, 15, QColor(black ? r.KEY_BLACK : r.KEY_WHITE));
         }
     }
     QFont f(pal().FONT_FAMILY, 9, QFont::Bold);
@@ -154,54 +145,54 @@ QPixmap DashboardTab::_placeholder_studio(const Player& p, int W, int H) {
                                 QString("  LVL %1/4").arg(L));
     f.setPointSize(8);
     g.setFont(f);
-    g.setPen(QColor("#303050"));
+    g.setPen(QColor(r.CAPTION_DIM));
     g.drawText(W / 2 - 80, H - 8, QString("[ eigene Grafik: studio_%1.png ]").arg(L));
     return pix;
 }
 
 QPixmap DashboardTab::_placeholder_venue(const Player& p, int W, int H) {
     const int s = std::clamp(p.stage, 0, 4);
+    const RoomLooks& r = room_looks();
     QPixmap pix(W, H);
-    pix.fill(QColor("#050510"));
+    pix.fill(QColor(r.VENUE_BG));
     QPainter g(&pix);
     g.setRenderHint(QPainter::Antialiasing);
-    struct Light { const char* color; int x; };
-    const std::vector<std::vector<Light>> lights{
-        {{"#600830", W / 2}},
-        {{"#600830", W / 2}, {"#083060", W / 4}},
-        {{"#800830", W / 2}, {"#0830A0", W / 4}, {"#205010", 3 * W / 4}},
-        {{"#A00A30", W / 2}, {"#0A30C0", W / 5}, {"#305010", 4 * W / 5}, {"#A01005", W / 3}},
-        {{"#C00A30", W / 2}, {"#0A30E0", W / 6}, {"#408010", 5 * W / 6}, {"#C01005", W / 4}, {"#300A80", 3 * W / 4}}};
-    for (const Light& l : lights[size_t(s)]) {
-        QRadialGradient rg(l.x, 0, W / 2);
-        rg.setColorAt(0, QColor(l.color));
+    // Where each of the stage's lights stands, in the order of its colours.
+    const std::vector<std::vector<int>> xs{{W / 2},
+                                           {W / 2, W / 4},
+                                           {W / 2, W / 4, 3 * W / 4},
+                                           {W / 2, W / 5, 4 * W / 5, W / 3},
+                                           {W / 2, W / 6, 5 * W / 6, W / 4, 3 * W / 4}};
+    for (size_t k = 0; k < xs[size_t(s)].size(); ++k) {
+        const QString& colour = r.VENUE_LIGHTS[size_t(s)][k];
+        QRadialGradient rg(xs[size_t(s)][k], 0, W / 2);
+        rg.setColorAt(0, QColor(colour));
         // "#RRGGBB" + "40" reads as #AARRGGBB: the alpha is the colour's red byte.
-        rg.setColorAt(0.6, QColor(QString(l.color) + "40"));
-        rg.setColorAt(1, QColor("#00000000"));
+        rg.setColorAt(0.6, QColor(colour + "40"));
+        rg.setColorAt(1, QColor(r.LIGHT_END));
         g.fillRect(0, 0, W, H, rg);
     }
     QLinearGradient floor(0, H - 50, 0, H);
-    floor.setColorAt(0, QColor("#180818"));
-    floor.setColorAt(1, QColor("#080508"));
+    floor.setColorAt(0, QColor(r.VENUE_FLOOR_TOP));
+    floor.setColorAt(1, QColor(r.VENUE_FLOOR_BOTTOM));
     g.fillRect(0, H - 50, W, 50, floor);
     const int widths[5] = {160, 220, 300, 380, W - 40};
     const int w = widths[s];
     const int bx = (W - w) / 2;
-    g.fillRect(bx, H - 90, w, 10, QColor("#2A1840"));
-    g.fillRect(bx, H - 80, w, 30, QColor("#1A1028"));
+    g.fillRect(bx, H - 90, w, 10, QColor(r.STAGE_TOP));
+    g.fillRect(bx, H - 80, w, 30, QColor(r.STAGE_BODY));
     const int dw = std::max(60, w / 3);
     g.setPen(QColor(pal().CYAN));
-    g.setBrush(QColor("#241838"));
+    g.setBrush(QColor(r.BOOTH));
     g.drawRect((W - dw) / 2, H - 100, dw, 12);
     const int crowd[5] = {4, 8, 14, 20, 28};
-    const char* colors[5] = {"#C060C0", "#8040A0", "#A050B0", "#D070D0", "#6030A0"};
     std::mt19937 rng_crowd(unsigned(p.stage * 7 + 13));
     g.setPen(Qt::NoPen);
     for (int i = 0; i < crowd[s]; ++i) {
         const int x = draw(rng_crowd, 20, W - 20);
         const int y = H - draw(rng_crowd, 30, 55);
         const int z = draw(rng_crowd, 8, 14);
-        g.setBrush(QColor(colors[i % 5]));
+        g.setBrush(QColor(r.CROWD[size_t(i % 5)]));
         g.drawEllipse(x - z / 2, y - z, z, z);
         g.drawRect(x - z / 3, y, z, z + 4);
     }
@@ -217,7 +208,7 @@ QPixmap DashboardTab::_placeholder_venue(const Player& p, int W, int H) {
     g.drawText(W - 120, 18, QString("CROWD: ") + QString::fromUtf8(crowds[s]));
     f.setPointSize(8);
     g.setFont(f);
-    g.setPen(QColor("#303050"));
+    g.setPen(QColor(r.CAPTION_DIM));
     g.drawText(W / 2 - 90, H - 8, QString("[ eigene Grafik: venue_%1.mp4 / .png ]").arg(s));
     return pix;
 }
@@ -298,32 +289,41 @@ void DashboardTab::_fill_visual(const Player& p) {
     }
 }
 
-DashboardTab::DashboardTab(Player& p, GameState& gs, TonvelarApp& /*app*/, QWidget* parent) : BgWidget(parent), p_(&p) {
-    setObjectName("dashboard_tab");
+namespace {
+
+// One key figure: icon and caption, the value in its colour.
+void figure_row(QVBoxLayout* fig, const QString& icon, const std::string& key, const QString& value,
+                const QString& color) {
+    auto* row = new QHBoxLayout;
+    auto* cap = make_label(icon + " " + tq(key), pal().GRAY3, 12, false, false);
+    cap->setFixedWidth(90);
+    row->addWidget(cap);
+    auto* v = make_label(value, color, 13, true, false);
+    v->setObjectName("fig_" + q(key));
+    row->addWidget(v, 1);
+    fig->addLayout(row);
+}
+
+// One fan segment: its caption, its share as a bar and its count.
+void segment_row(QVBoxLayout* fig, const std::string& key, long long v, double sum, const std::string& colour) {
+    const QString color = colour_named(colour);
+    auto* row = new QHBoxLayout;
+    auto* cap = make_label(tq(key), color, 11, true, false);
+    cap->setMinimumWidth(130);
+    row->addWidget(cap);
+    auto* b = meter(double(v) / sum, colour, 8);
+    b->setObjectName("seg_" + q(key));
+    row->addWidget(b, 1);
+    auto* n = make_label(q(fmt_fans(v)), color, 11, false, false);
+    n->setFixedWidth(34);
+    n->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    row->addWidget(n);
+    fig->addLayout(row);
+}
+
+QFrame* figures_box(Player& p, GameState& gs) {
     const ThemePalette& c = pal();
-    auto* lay = new QVBoxLayout(this);
-    lay->setContentsMargins(12, 12, 12, 12);
-    lay->setSpacing(8);
-
-    // Room and key figures.
-    auto* top = new QHBoxLayout;
-    auto* frame = new QFrame;
-    frame->setObjectName("room_frame");
-    frame->setFixedSize(ROOM_W, ROOM_H);
-    frame->setStyleSheet(QString("QFrame#room_frame{background:#050510;border:1px solid %1;border-radius:4px;}").arg(c.BORDER));
-    auto* fl = new QVBoxLayout(frame);
-    fl->setContentsMargins(0, 0, 0, 0);
-    room_ = new QLabel;
-    room_->setObjectName("room_label");
-    room_->setAlignment(Qt::AlignCenter);
-    room_->setFixedSize(ROOM_W, ROOM_H);
-    fl->addWidget(room_);
-    _fill_visual(p);
-    top->addWidget(frame);
-
-    auto* figures = new QFrame;
-    figures->setObjectName("figures");
-    figures->setStyleSheet(QString("QFrame#figures{background:rgba(12,12,24,220);border:1px solid %1;border-radius:4px;}").arg(c.BORDER));
+    QFrame* figures = card("figures", "figures");
     auto* fig = new QVBoxLayout(figures);
     const Stage& st = p.get_stage_data();
     auto* stage_l = make_label(q(std::string(st.name)), q(std::string(st.color)), 16, true);
@@ -335,45 +335,44 @@ DashboardTab::DashboardTab(Player& p, GameState& gs, TonvelarApp& /*app*/, QWidg
                                                         {"icon", season_icon(season.second).toStdString()},
                                                         {"season", season.second}}),
                               c.GRAY2, 11));
-    auto figure_row = [&](const QString& icon, const std::string& key, const QString& value, const QString& color) {
-        auto* row = new QHBoxLayout;
-        auto* cap = make_label(icon + " " + tq(key), c.GRAY3, 12, false, false);
-        cap->setFixedWidth(90);
-        row->addWidget(cap);
-        auto* v = make_label(value, color, 13, true, false);
-        v->setObjectName("fig_" + q(key));
-        row->addWidget(v, 1);
-        fig->addLayout(row);
-    };
-    figure_row("💶", "dash_money", q(fmt_money(p.money)), c.YELLOW);
-    figure_row("👥", "dash_fans", q(fmt_fans(p.total_fans())), c.ORANGE);
-    figure_row("⭐", "dash_rep", QString::number(round_half_even_int(p.reputation)) + "/100", c.CYAN);
-    figure_row("🎧", "dash_gigs", QString::number(p.gigs_played), c.GREEN);
-    figure_row("🎵", "dash_tracks", QString::number(p.tracks.size()), c.PURPLE);
+    figure_row(fig, "💶", "dash_money", q(fmt_money(p.money)), c.YELLOW);
+    figure_row(fig, "👥", "dash_fans", q(fmt_fans(p.total_fans())), c.ORANGE);
+    figure_row(fig, "⭐", "dash_rep", QString::number(round_half_even_int(p.reputation)) + "/100", c.CYAN);
+    figure_row(fig, "🎧", "dash_gigs", QString::number(p.gigs_played), c.GREEN);
+    figure_row(fig, "🎵", "dash_tracks", QString::number(p.tracks.size()), c.PURPLE);
     const long long hc = p.fans_hardcore(), rg = p.fans_regular(), cs = p.fans_casual();
     const double seg_sum = double(std::max(1LL, hc + rg + cs));
-    auto seg_row = [&](const std::string& key, long long v, const QString& color) {
-        auto* row = new QHBoxLayout;
-        auto* cap = make_label(tq(key), color, 11, true, false);
-        cap->setMinimumWidth(130);
-        row->addWidget(cap);
-        auto* b = bar(double(v) / seg_sum, color, 8);
-        b->setObjectName("seg_" + q(key));
-        row->addWidget(b, 1);
-        auto* n = make_label(q(fmt_fans(v)), color, 11, false, false);
-        n->setFixedWidth(34);
-        n->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        row->addWidget(n);
-        fig->addLayout(row);
-    };
-    seg_row("fanbase_hardcore_label", hc, c.RED);
-    seg_row("fanbase_regular_label", rg, c.YELLOW);
-    seg_row("fanbase_casual_label", cs, c.CYAN);
+    segment_row(fig, "fanbase_hardcore_label", hc, seg_sum, "RED");
+    segment_row(fig, "fanbase_regular_label", rg, seg_sum, "YELLOW");
+    segment_row(fig, "fanbase_casual_label", cs, seg_sum, "CYAN");
     fig->addStretch();
-    top->addWidget(figures, 1);
-    lay->addLayout(top);
+    return figures;
+}
 
-    // Progress towards the next stage.
+// One measure towards the next stage: caption, bar (green once full),
+// percent and what is missing.
+void stage_row(QVBoxLayout* pl, const std::string& key, const std::string& colour, double share,
+               const QString& missing, bool ready, const QString& name) {
+    const ThemePalette& c = pal();
+    const QString color = colour_named(colour);
+    auto* row = new QHBoxLayout;
+    auto* cap = make_label(tq(key), color, 12, false, false);
+    cap->setFixedWidth(40);
+    row->addWidget(cap);
+    auto* b = meter(share, share >= 1.0 ? "GREEN" : colour, 12);
+    b->setObjectName(name);
+    b->setProperty("bar_color", share >= 1.0 ? c.GREEN : color);
+    row->addWidget(b, 1);
+    auto* pct = make_label(QString::number(int(share * 100)) + "%", color, 12, false, false);
+    pct->setFixedWidth(38);
+    row->addWidget(pct);
+    row->addWidget(ready ? make_label(tq("stage_ready"), c.GREEN, 12, false, false)
+                         : make_label(missing, c.GRAY3, 12, false, false));
+    pl->addLayout(row);
+}
+
+QFrame* stage_progress(Player& p) {
+    const ThemePalette& c = pal();
     auto* prog = new QFrame;
     prog->setObjectName("progress");
     auto* pl = new QVBoxLayout(prog);
@@ -389,50 +388,33 @@ DashboardTab::DashboardTab(Player& p, GameState& gs, TonvelarApp& /*app*/, QWidg
         auto* l = make_label(tq("max_stage_reached"), c.YELLOW, 12);
         l->setObjectName("max_stage_line");
         pl->addWidget(l);
-    } else {
-        const Stage& next = STAGES[size_t(si + 1)];
-        head->addWidget(make_label(q(std::string(cur.name)) + "  →  " + q(std::string(next.name)),
-                                   q(std::string(cur.color)), 12, true, false));
-        pl->addLayout(head);
-        const double fan_share = std::clamp(double(p.total_fans() - cur.min_fans) /
-                                                std::max(1, next.min_fans - cur.min_fans), 0.0, 1.0);
-        const double rep_share = std::clamp((p.reputation - cur.min_rep) / std::max(1, next.min_rep - cur.min_rep),
-                                            0.0, 1.0);
-        const long long fans_missing = std::max(0LL, next.min_fans - p.total_fans());
-        const double rep_missing = std::max(0.0, next.min_rep - p.reputation);
-        auto prow = [&](const std::string& key, const QString& color, double share, const QString& missing,
-                        bool ready, const QString& name) {
-            auto* row = new QHBoxLayout;
-            auto* cap = make_label(tq(key), color, 12, false, false);
-            cap->setFixedWidth(40);
-            row->addWidget(cap);
-            auto* b = bar(share, share >= 1.0 ? c.GREEN : color, 12);
-            b->setObjectName(name);
-            b->setProperty("bar_color", share >= 1.0 ? c.GREEN : color);
-            row->addWidget(b, 1);
-            auto* pct = make_label(QString::number(int(share * 100)) + "%", color, 12, false, false);
-            pct->setFixedWidth(38);
-            row->addWidget(pct);
-            row->addWidget(ready ? make_label(tq("stage_ready"), c.GREEN, 12, false, false)
-                                 : make_label(missing, c.GRAY3, 12, false, false));
-            pl->addLayout(row);
-        };
-        prow("dash_fans", c.ORANGE, fan_share, tq("fans_missing", {{"n", group_thousands(double(fans_missing), 0)}}),
-             fans_missing == 0, "fan_progress");
-        prow("dash_rep", c.CYAN, rep_share,
-             tq("rep_missing", {{"n", std::to_string(round_half_even_int(rep_missing))}}), rep_missing <= 0,
-             "rep_progress");
-        if (fan_share >= 1.0 && rep_share >= 1.0) {
-            auto* l = make_label(tq("stage_up_ready"), c.GREEN, 12, true);
-            l->setObjectName("stage_up_ready");
-            pl->addWidget(l);
-        }
+        return prog;
     }
-    lay->addWidget(prog);
-    lay->addWidget(make_sep());
+    const Stage& next = STAGES[size_t(si + 1)];
+    head->addWidget(make_label(q(std::string(cur.name)) + "  →  " + q(std::string(next.name)),
+                               q(std::string(cur.color)), 12, true, false));
+    pl->addLayout(head);
+    const double fan_share =
+        std::clamp(double(p.total_fans() - cur.min_fans) / std::max(1, next.min_fans - cur.min_fans), 0.0, 1.0);
+    const double rep_share =
+        std::clamp((p.reputation - cur.min_rep) / std::max(1, next.min_rep - cur.min_rep), 0.0, 1.0);
+    const long long fans_missing = std::max(0LL, next.min_fans - p.total_fans());
+    const double rep_missing = std::max(0.0, next.min_rep - p.reputation);
+    stage_row(pl, "dash_fans", "ORANGE", fan_share,
+              tq("fans_missing", {{"n", group_thousands(double(fans_missing), 0)}}), fans_missing == 0, "fan_progress");
+    stage_row(pl, "dash_rep", "CYAN", rep_share,
+              tq("rep_missing", {{"n", std::to_string(round_half_even_int(rep_missing))}}), rep_missing <= 0,
+              "rep_progress");
+    if (fan_share >= 1.0 && rep_share >= 1.0) {
+        auto* l = make_label(tq("stage_up_ready"), c.GREEN, 12, true);
+        l->setObjectName("stage_up_ready");
+        pl->addWidget(l);
+    }
+    return prog;
+}
 
-    // Skills and burnout | statistics.
-    auto* bottom = new QHBoxLayout;
+QVBoxLayout* skills_column(Player& p) {
+    const ThemePalette& c = pal();
     auto* skills = new QVBoxLayout;
     skills->addWidget(section_label(tq("dash_skills_header")));
     skills->addWidget(new SkillBar(tq("skill_djing"), p.skill_djing, c.CYAN));
@@ -441,59 +423,44 @@ DashboardTab::DashboardTab(Player& p, GameState& gs, TonvelarApp& /*app*/, QWidg
     skills->addWidget(new SkillBar(tq("skill_social"), p.skill_social, c.PINK));
     skills->addWidget(new SkillBar(tq("skill_business"), p.skill_business, c.GREEN));
     if (p.is_burned_out) {
-        auto* box = new QFrame;
-        box->setObjectName("burnout_box");
-        box->setStyleSheet(QString("QFrame#burnout_box{background:#2A0000;border:2px solid %1;}").arg(c.RED));
+        QFrame* box = card("burnout_box", "warning_box");
         auto* bl = new QVBoxLayout(box);
         bl->addWidget(make_label(tq("burnout_active", {{"weeks", std::max(1, p.burnout_weeks_left)}}), c.RED, 13, true));
         bl->addWidget(make_label(tq("burnout_advice"), c.YELLOW, 12));
         skills->addWidget(box);
     } else {
-        const QString col = p.burnout_risk > 60 ? c.RED : p.burnout_risk > 30 ? c.YELLOW : c.GREEN;
+        const std::string colour = p.burnout_risk > 60 ? "RED" : p.burnout_risk > 30 ? "YELLOW" : "GREEN";
+        const QString col = colour_named(colour);
         auto* row = new QHBoxLayout;
         row->addWidget(make_label(tq("burnout_label"), c.GRAY2, 12, false, false));
-        row->addWidget(bar(p.burnout_risk / 100.0, col, 12), 1);
+        row->addWidget(meter(p.burnout_risk / 100.0, colour, 12), 1);
         row->addWidget(make_label(QString::number(round_half_even_int(p.burnout_risk)) + "%", col, 12, true, false));
         skills->addLayout(row);
     }
     skills->addStretch();
-    bottom->addLayout(skills, 1);
+    return skills;
+}
 
-    auto* stats_w = new QWidget;
-    stats_w->setFixedWidth(320);
-    auto* stats = new QVBoxLayout(stats_w);
-    stats->setContentsMargins(0, 0, 0, 0);
-    stats->addWidget(section_label(tq("dash_stats_header")));
-    long long streams = 0;
-    for (const auto& tr : p.tracks) streams += tr.streams;
-    const double debt = get_total_debt(p);
-    stats->addWidget(value_label(tq("dash_earned", {{"amount", fmt_money(p.total_earned)}}), c.YELLOW));
-    stats->addWidget(value_label(tq("dash_streams", {{"n", group_thousands(double(streams), 0)}}), c.CYAN));
-    stats->addWidget(value_label(tq("dash_library", {{"n", p.music_library.size()}}), c.GRAY3));
-    stats->addWidget(value_label(tq("dash_debt", {{"amount", fmt_money(debt)}}), debt > 0 ? c.RED : c.GREEN));
+void rival_rows(QVBoxLayout* stats, GameState& gs) {
     int shown = 0;
     for (const Player& r : gs.players) {
         if (r.is_human) continue;
         if (shown == 0) {
             stats->addWidget(make_sep());
-            stats->addWidget(make_label(tq("dash_rivals_header"), c.GRAY2, 12, true));
+            stats->addWidget(make_label(tq("dash_rivals_header"), pal().GRAY2, 12, true));
         }
         if (++shown > 3) break;
         auto* row = new QHBoxLayout;
         row->addWidget(make_label(q(r.name).left(12), q(r.color), 11, false, false));
-        row->addWidget(make_label(q(fmt_fans(r.total_fans())), c.ORANGE, 11, false, false));
+        row->addWidget(make_label(q(fmt_fans(r.total_fans())), pal().ORANGE, 11, false, false));
         const Stage& rs = r.get_stage_data();
         row->addWidget(make_label(q(std::string(rs.name)).left(10), q(std::string(rs.color)), 11, false, false));
         stats->addLayout(row);
     }
-    if (gs.market) {
-        const auto trend = gs.market->get_trending_genre();
-        stats->addWidget(make_sep());
-        stats->addWidget(make_label("📈 " + tq("dash_trend_label") + " " + q(trend.first) + " (" +
-                                        QString::number(round_half_even_int(trend.second * 100)) + "%)",
-                                    c.ORANGE, 12, true));
-    }
-    stats->addWidget(make_sep());
+}
+
+void virality_and_wear(QVBoxLayout* stats, Player& p) {
+    const ThemePalette& c = pal();
     double best = -1;
     for (const auto& tr : p.tracks)
         if (tr.released) best = std::max(best, tr.quality);
@@ -501,8 +468,8 @@ DashboardTab::DashboardTab(Player& p, GameState& gs, TonvelarApp& /*app*/, QWidg
         const double v = std::min(0.99, best * 0.08 + p.skill_social * 0.001 + 0.02);
         auto* row = new QHBoxLayout;
         row->addWidget(make_label(tq("🔥 VIRALITY:"), c.GRAY2, 12, false, false));
-        auto* vl = make_label(q(group_thousands(v * 100, 1)) + "%" + tq("/Woche"), v > 0.15 ? c.GREEN : v > 0.08 ? c.YELLOW : c.GRAY2,
-                              12, true, false);
+        auto* vl = make_label(q(group_thousands(v * 100, 1)) + "%" + tq("/Woche"),
+                              v > 0.15 ? c.GREEN : v > 0.08 ? c.YELLOW : c.GRAY2, 12, true, false);
         vl->setObjectName("virality");
         row->addWidget(vl);
         row->addStretch();
@@ -518,12 +485,71 @@ DashboardTab::DashboardTab(Player& p, GameState& gs, TonvelarApp& /*app*/, QWidg
         wl->setObjectName("wear");
         stats->addWidget(wl);
     }
+}
+
+QWidget* stats_column(Player& p, GameState& gs) {
+    const ThemePalette& c = pal();
+    auto* stats_w = new QWidget;
+    stats_w->setFixedWidth(320);
+    auto* stats = new QVBoxLayout(stats_w);
+    stats->setContentsMargins(0, 0, 0, 0);
+    stats->addWidget(section_label(tq("dash_stats_header")));
+    long long streams = 0;
+    for (const auto& tr : p.tracks) streams += tr.streams;
+    const double debt = get_total_debt(p);
+    stats->addWidget(value_label(tq("dash_earned", {{"amount", fmt_money(p.total_earned)}}), c.YELLOW));
+    stats->addWidget(value_label(tq("dash_streams", {{"n", group_thousands(double(streams), 0)}}), c.CYAN));
+    stats->addWidget(value_label(tq("dash_library", {{"n", p.music_library.size()}}), c.GRAY3));
+    stats->addWidget(value_label(tq("dash_debt", {{"amount", fmt_money(debt)}}), debt > 0 ? c.RED : c.GREEN));
+    rival_rows(stats, gs);
+    if (gs.market) {
+        const auto trend = gs.market->get_trending_genre();
+        stats->addWidget(make_sep());
+        stats->addWidget(make_label("📈 " + tq("dash_trend_label") + " " + q(trend.first) + " (" +
+                                        QString::number(round_half_even_int(trend.second * 100)) + "%)",
+                                    c.ORANGE, 12, true));
+    }
+    stats->addWidget(make_sep());
+    virality_and_wear(stats, p);
     stats->addStretch();
-    bottom->addWidget(stats_w);
+    return stats_w;
+}
+
+}  // namespace
+
+QFrame* DashboardTab::room_box(const Player& p) {
+    QFrame* frame = card("room_frame", "room_frame");
+    frame->setFixedSize(ROOM_W, ROOM_H);
+    auto* fl = new QVBoxLayout(frame);
+    fl->setContentsMargins(0, 0, 0, 0);
+    room_ = new QLabel;
+    room_->setObjectName("room_label");
+    room_->setAlignment(Qt::AlignCenter);
+    room_->setFixedSize(ROOM_W, ROOM_H);
+    fl->addWidget(room_);
+    _fill_visual(p);
+    return frame;
+}
+
+DashboardTab::DashboardTab(Player& p, GameState& gs, PageContext& /*app*/, QWidget* parent) : BgWidget(parent), p_(&p) {
+    setObjectName("dashboard_tab");
+    QVBoxLayout* lay = page_column(this);
+    // Room and key figures.
+    auto* top = new QHBoxLayout;
+    top->addWidget(room_box(p));
+    top->addWidget(figures_box(p, gs), 1);
+    lay->addLayout(top);
+    // Progress towards the next stage.
+    lay->addWidget(stage_progress(p));
+    lay->addWidget(make_sep());
+    // Skills and burnout | statistics.
+    auto* bottom = new QHBoxLayout;
+    bottom->addLayout(skills_column(p), 1);
+    bottom->addWidget(stats_column(p, gs));
     lay->addLayout(bottom, 1);
 }
 
-BgWidget* make_dashboard_tab(Player& p, GameState& gs, TonvelarApp& app) {
+BgWidget* make_dashboard_tab(Player& p, GameState& gs, PageContext& app) {
     return new DashboardTab(p, gs, app, page_home(app));
 }
 

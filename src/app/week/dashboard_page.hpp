@@ -7,6 +7,7 @@
 
 #include "app/frame/bg_widget.hpp"
 
+class QFrame;
 class QLabel;
 class QMediaPlayer;
 class QVideoWidget;
@@ -18,12 +19,12 @@ class GameState;
 
 namespace tv::ui {
 
-class TonvelarApp;
+class PageContext;
 
 class DashboardTab : public BgWidget {
     Q_OBJECT
 public:
-    DashboardTab(Player& p, GameState& gs, TonvelarApp& app, QWidget* parent = nullptr);
+    DashboardTab(Player& p, GameState& gs, PageContext& app, QWidget* parent = nullptr);
 
     static int _studio_level(const Player& p);
     static QPixmap _placeholder_studio(const Player& p, int W, int H);
@@ -36,6 +37,7 @@ public:
     QString room_kind() const { return room_kind_; }
 
 private:
+    QFrame* room_box(const Player& p);
     void _fill_visual(const Player& p);
     void _play_video(const QString& path);
     void _show_image(const QPixmap& pix);

@@ -239,6 +239,9 @@ double show_gig_minigame(TonvelarApp& app, Player& player, const BookingOffer& o
 
     const std::vector<QString> tracks = round_tracks();
     std::vector<double> rounds;
+    // The rounds play their own tracks over a silent background.
+    MusicService* music = app.music();
+    if (music) music->fade_out();
     for (int i = 0; i < 3; ++i) {
         QStringList marks;
         for (int k = 0; k < 3; ++k) marks << (k < i ? "✓" : k == i ? "▶" : "○");
@@ -248,7 +251,7 @@ double show_gig_minigame(TonvelarApp& app, Player& player, const BookingOffer& o
         if (!round.consistency) break;  // Escape ends the tap phase
         rounds.push_back(*round.consistency);
     }
-    (void)app;
+    if (music) music->fade_in();
     return minigame_bonus_with_set(approach, rounds);
 }
 

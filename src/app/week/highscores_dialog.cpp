@@ -15,7 +15,9 @@
 
 #include "app/frame/crash_guard.hpp"
 #include "app/frame/kit.hpp"
+#include "app/frame/looks.hpp"
 #include "app/frame/main_window.hpp"
+#include "app/frame/page_kit.hpp"
 #include "app/frame/scale.hpp"
 #include "app/frame/scroll_widget.hpp"
 #include "app/frame/theme.hpp"
@@ -33,9 +35,9 @@ namespace tv::ui {
 
 namespace {
 
-const QString GOLD = "#FFD700";
-const QString SILVER = "#C0C0C0";
-const QString BRONZE = "#CD7F32";
+const QString GOLD = score_looks().GOLD;
+const QString SILVER = score_looks().SILVER;
+const QString BRONZE = score_looks().BRONZE;
 
 QString tx(const std::string& key) { return q(t(key)); }
 QString tx(const std::string& key, const TParams& params) { return q(t(key, params)); }
@@ -43,11 +45,7 @@ QString tx(const std::string& key, const TParams& params) { return q(t(key, para
 // A label's text and colour changed in place, keeping the make_label look.
 void recolour(QLabel* l, const QString& text, const QString& color, int size, bool bold = false) {
     l->setText(text);
-    l->setStyleSheet(QString("color: %1; font-size: %2px; font-weight: %3; font-family: \"Courier New\";"
-                             " background: transparent;")
-                         .arg(color)
-                         .arg(sc(size))
-                         .arg(bold ? "bold" : "normal"));
+    restyle_label(l, color, size, bold, true);
 }
 
 QLabel* cell(const QString& text, const QString& color, int size, bool bold, int width) {
@@ -118,7 +116,6 @@ HighscoresDialog::HighscoresDialog(TonvelarApp& app, QWidget* parent) : QDialog(
     setObjectName("highscores_dialog");
     setWindowTitle(tx("HIGHSCORES"));
     setFixedSize(680, 560);
-    setStyleSheet(QString("QDialog{background:%1;}").arg(c.BG2));
     auto* lay = new QVBoxLayout(this);
     lay->setContentsMargins(20, 16, 20, 16);
     lay->setSpacing(10);
@@ -135,7 +132,7 @@ HighscoresDialog::HighscoresDialog(TonvelarApp& app, QWidget* parent) : QDialog(
 
     auto* close = new QPushButton(btn_text(tx("stats_close")));
     close->setObjectName("hs_close");
-    close->setStyleSheet(btn_style());
+    set_kind(close, "plain");
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
 
     try {
@@ -148,7 +145,7 @@ HighscoresDialog::HighscoresDialog(TonvelarApp& app, QWidget* parent) : QDialog(
         if (has_consent()) {
             upload_btn_ = new QPushButton(btn_text(tx("score_upload_now")));
             upload_btn_->setObjectName("hs_upload");
-            upload_btn_->setStyleSheet(btn_style("#001A14", c.CYAN, "#00261D", c.CYAN, true));
+            set_kind(upload_btn_, "upload");
             // Wide enough for each of its texts, so none is cut as it changes.
             QFont bold(c.FONT_FAMILY);
             bold.setPixelSize(sc(13));
@@ -170,7 +167,7 @@ HighscoresDialog::HighscoresDialog(TonvelarApp& app, QWidget* parent) : QDialog(
         } else {
             auto* join = new QPushButton(btn_text(tx("highscore_global")));
             join->setObjectName("hs_join");
-            join->setStyleSheet(btn_style("#0A1A00", c.GREEN, "#102600", c.GREEN, true));
+            set_kind(join, "join");
             connect(join, &QPushButton::clicked, this, guarded("HighscoresDialog.join", [this] {
                         consent_requested_ = true;
                         accept();
@@ -201,9 +198,7 @@ void HighscoresDialog::build_local(QVBoxLayout* lay, const Json& entries) {
         lay->addStretch(3);
         return;
     }
-    auto* bar = new QFrame;
-    bar->setObjectName("hs_local_header");
-    bar->setStyleSheet(QString("QFrame#hs_local_header{background:%1;border-radius:3px;}").arg(c.PANEL2));
+    QFrame* bar = card("hs_local_header", "header_bar");
     auto* bl = new QHBoxLayout(bar);
     bl->setContentsMargins(8, 4, 8, 4);
     bl->setSpacing(6);
@@ -223,10 +218,8 @@ void HighscoresDialog::build_local(QVBoxLayout* lay, const Json& entries) {
         const Json& e = entries[i];
         const bool podium = i < 3;
         const QString rank_colour = i == 0 ? GOLD : i == 1 ? SILVER : i == 2 ? BRONZE : c.GRAY3;
-        auto* row = new QFrame;
-        row->setObjectName(QString("hs_local_row_%1").arg(i + 1));
-        row->setStyleSheet(QString("QFrame#%1{background:%2;border:1px solid %3;border-radius:3px;}")
-                               .arg(row->objectName(), podium ? "#1A1500" : c.PANEL, podium ? rank_colour : c.BORDER));
+        static const char* const medals[] = {"gold", "silver", "bronze"};
+        QFrame* row = card(QString("hs_local_row_%1").arg(i + 1), "score_row", podium ? medals[i] : QString());
         auto* rl = new QHBoxLayout(row);
         rl->setContentsMargins(8, 3, 8, 3);
         rl->setSpacing(6);
@@ -301,10 +294,7 @@ void HighscoresDialog::fill_global(const std::vector<GlobalScoreRow>& rows) {
     for (std::size_t i = 0; i < std::min<std::size_t>(rows.size(), 10); ++i) {
         const GlobalScoreRow& r = rows[i];
         const bool podium = i < 3;
-        auto* row = new QFrame;
-        row->setObjectName(QString("hs_global_row_%1").arg(i + 1));
-        row->setStyleSheet(QString("QFrame#%1{background:%2;border:none;border-left:3px solid %3;}")
-                               .arg(row->objectName(), c.PANEL2, podium ? GOLD : c.CYAN));
+        QFrame* row = card(QString("hs_global_row_%1").arg(i + 1), "stripe", podium ? "score_podium" : "score");
         auto* rl = new QHBoxLayout(row);
         rl->setContentsMargins(8, 2, 8, 2);
         rl->setSpacing(10);
@@ -373,7 +363,6 @@ ConsentDialog::ConsentDialog(TonvelarApp& app, QWidget* parent) : QDialog(parent
     setObjectName("consent_dialog");
     setWindowTitle(tx("Datenschutz & Highscore"));
     setFixedSize(560, 520);
-    setStyleSheet(QString("QDialog{background:%1;}").arg(c.BG2));
     auto* lay = new QVBoxLayout(this);
     lay->setContentsMargins(20, 20, 20, 20);
     lay->setSpacing(10);
@@ -384,10 +373,7 @@ ConsentDialog::ConsentDialog(TonvelarApp& app, QWidget* parent) : QDialog(parent
                                   tx(" teilzunehmen, werden folgende Daten einmalig an unseren Server uebertragen:"),
                               c.GRAY3, 11));
 
-    auto* box = new QFrame;
-    box->setObjectName("consent_data_box");
-    box->setStyleSheet(
-        QString("QFrame#consent_data_box{background:%1;border:1px solid %2;border-radius:4px;}").arg(c.PANEL2, c.BORDER));
+    QFrame* box = card("consent_data_box", "data_box");
     auto* bl = new QVBoxLayout(box);
     bl->setContentsMargins(10, 8, 10, 8);
     bl->setSpacing(2);
@@ -408,10 +394,7 @@ ConsentDialog::ConsentDialog(TonvelarApp& app, QWidget* parent) : QDialog(parent
     name_ = new QLineEdit;
     name_->setObjectName("consent_name");
     name_->setPlaceholderText(tx("Name fuer die Highscore-Liste (max. 40 Zeichen)..."));
-    name_->setStyleSheet(QString("QLineEdit{background:%1;color:%2;border:1px solid %3;border-radius:3px;padding:5px;"
-                                 "font-family:\"Courier New\";font-size:%4px;}")
-                             .arg(c.PANEL, c.WHITE, c.BORDER)
-                             .arg(sc(12)));
+    set_kind(name_, "name_field");
     if (game_running(app)) name_->setText(q(utf8::truncate(first_player(app)->name, HIGHSCORE_NAME_MAX)));
     // Qt's own limit counts UTF-16 units, so a name of emoji would be cut
     // short; the service counts code points.
@@ -427,12 +410,7 @@ ConsentDialog::ConsentDialog(TonvelarApp& app, QWidget* parent) : QDialog(parent
 
     box_ = new QCheckBox;
     box_->setObjectName("consent_box");
-    box_->setStyleSheet(QString("QCheckBox{color:%1;font-family:\"Courier New\";font-size:%2px;}"
-                                "QCheckBox::indicator{width:16px;height:16px;border:1px solid %3;background:%4;}"
-                                "QCheckBox::indicator:checked{background:%5;border-color:%5;}")
-                            .arg(c.WHITE)
-                            .arg(sc(11))
-                            .arg(c.BORDER, c.PANEL, c.GREEN));
+    set_kind(box_, "consent_check");
     // A check box does not wrap its text: the label beside it does.
     auto* box_row = new QHBoxLayout;
     box_row->addWidget(box_, 0, Qt::AlignTop);
@@ -440,9 +418,7 @@ ConsentDialog::ConsentDialog(TonvelarApp& app, QWidget* parent) : QDialog(parent
                                     "genannten Daten zu."),
                                  box_);
     box_text->setObjectName("consent_box_text");
-    box_text->setStyleSheet(QString("color: %1; font-size: %2px; font-family: \"Courier New\"; background: transparent;")
-                                .arg(c.WHITE)
-                                .arg(sc(11)));
+    restyle_label(box_text, c.WHITE, 11, false, true);
     box_row->addWidget(box_text, 1);
     lay->addLayout(box_row);
 
@@ -454,11 +430,11 @@ ConsentDialog::ConsentDialog(TonvelarApp& app, QWidget* parent) : QDialog(parent
     auto* buttons = new QHBoxLayout;
     auto* decline = new QPushButton(btn_text(tx("btn_decline_short")));
     decline->setObjectName("consent_decline");
-    decline->setStyleSheet(btn_style());
+    set_kind(decline, "plain");
     connect(decline, &QPushButton::clicked, this, guarded("ConsentDialog.decline", [this] { _decline(); }));
     auto* agree = new QPushButton(btn_text(tx("consent_upload")));
     agree->setObjectName("consent_submit");
-    agree->setStyleSheet(btn_style("#0A1A00", c.GREEN, "#102600", c.GREEN, true));
+    set_kind(agree, "join");
     connect(agree, &QPushButton::clicked, this, guarded("ConsentDialog.submit", [this] { _submit(); }));
     buttons->addWidget(decline);
     buttons->addStretch(1);

@@ -6,6 +6,7 @@
 #include "app/frame/crash_guard.hpp"
 #include "app/frame/kit.hpp"
 #include "app/frame/main_window.hpp"
+#include "app/frame/page_kit.hpp"
 #include "app/frame/scale.hpp"
 #include "app/frame/theme.hpp"
 #include "app/week/week_dialogs.hpp"
@@ -37,10 +38,7 @@ void show_new_week(TonvelarApp& app, Player& p, int wiy, int year) {
     lay->setSpacing(0);
     auto* header = new QLabel(q(t("week_header_start", {{"wiy", wiy}, {"yr", year}})));
     header->setAlignment(Qt::AlignCenter);
-    header->setStyleSheet(QString("background: %1; color: %2; font-size: %3px; font-weight: bold; padding: 10px;"
-                                  " font-family: \"Orbitron\", \"Courier New\";")
-                              .arg(pal().CYAN, pal().BG2)
-                              .arg(sc(14)));
+    set_kind(header, "week_header", "new_week");
     lay->addWidget(header);
     auto* body = new QWidget;
     auto* bl = new QVBoxLayout(body);
@@ -54,10 +52,7 @@ void show_new_week(TonvelarApp& app, Player& p, int wiy, int year) {
         for (std::size_t i : fresh) {
             BookingOffer& o = p.booking_offers[i];
             o.seen = true;
-            auto* card = new QFrame;
-            card->setObjectName("offer_card");
-            card->setStyleSheet(QString("QFrame#offer_card { background: %1; border: 1px solid %2; border-radius: 4px; }")
-                                    .arg(pal().PANEL, pal().BORDER));
+            QFrame* card = tv::ui::card("offer_card");
             auto* row = new QHBoxLayout(card);
             row->setContentsMargins(12, 8, 12, 8);
             row->setSpacing(8);
@@ -73,13 +68,7 @@ void show_new_week(TonvelarApp& app, Player& p, int wiy, int year) {
             toggle->setCheckable(true);
             toggle->setFixedSize(110, 32);
             toggle->setEnabled(!locked);
-            toggle->setStyleSheet(QString("QPushButton { background: #0A2A0A; color: %1; border: 1px solid %1;"
-                                          " border-radius: 3px; font-size: %2px; font-weight: bold; }"
-                                          " QPushButton:hover, QPushButton:checked { background: %1; color: %3; }"
-                                          " QPushButton:disabled { color: %4; border-color: %4; }")
-                                      .arg(pal().GREEN)
-                                      .arg(sc(12))
-                                      .arg(pal().BG2, pal().GRAY));
+            set_kind(toggle, "accept_toggle");
             // By index: the toggle outlives no change of the list while the dialog is open.
             QObject::connect(toggle, &QPushButton::toggled, toggle, guarded("NewWeek.toggle", [&p, i, toggle](bool on) {
                                  set_offer_accepted(p, i, on);
@@ -97,10 +86,7 @@ void show_new_week(TonvelarApp& app, Player& p, int wiy, int year) {
     }
     bl->addStretch();
     lay->addWidget(body, 1);
-    auto* strip = new QFrame;
-    strip->setObjectName("new_week_footer");
-    strip->setStyleSheet(QString("QFrame#new_week_footer { background: %1; border-top: 1px solid %2; }")
-                             .arg(pal().BG2, pal().BORDER));
+    QFrame* strip = card("new_week_footer", "week_footer");
     auto* sr = new QHBoxLayout(strip);
     sr->setContentsMargins(16, 8, 16, 10);
     sr->addStretch();
@@ -108,11 +94,7 @@ void show_new_week(TonvelarApp& app, Player& p, int wiy, int year) {
     go->setObjectName("week_lets_go");
     go->setFixedSize(180, 38);
     go->setCursor(Qt::PointingHandCursor);
-    go->setStyleSheet(QString("QPushButton { background: %1; color: %2; font-weight: bold; font-size: %3px;"
-                              " border-radius: 4px; } QPushButton:hover { background: %4; }")
-                          .arg(pal().CYAN, pal().BG2)
-                          .arg(sc(14))
-                          .arg(pal().ORANGE));
+    set_kind(go, "week_go", "cyan");
     QDialog* dp = d.get();
     QObject::connect(go, &QPushButton::clicked, dp, guarded("NewWeek.close", [dp] { dp->accept(); }));
     sr->addWidget(go);

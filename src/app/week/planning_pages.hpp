@@ -19,7 +19,7 @@ class GameState;
 
 namespace tv::ui {
 
-class TonvelarApp;
+class PageContext;
 class BgWidget;
 
 // Registers every page of this library with the tab factory (idempotent).
@@ -33,17 +33,17 @@ inline QString tq(const std::string& key, const TParams& params) {
 
 // An action's message in the footer, in its colour; an outcome without a
 // message leaves the footer as it is.
-void show_outcome(TonvelarApp& app, const Outcome& outcome);
+void show_outcome(PageContext& app, const Outcome& outcome);
 
 // Where the builders below put a new page: the window's page stack, which
 // adopts it next. A page styled where it will be shown is styled once; one
 // built loose is styled again, with all its widgets, when it is adopted.
-QWidget* page_home(TonvelarApp& app);
+QWidget* page_home(PageContext& app);
 
-BgWidget* make_booking_tab(Player& p, GameState& gs, TonvelarApp& app);
-BgWidget* make_dashboard_tab(Player& p, GameState& gs, TonvelarApp& app);
-BgWidget* make_plan_tab(Player& p, GameState& gs, TonvelarApp& app);
-BgWidget* make_set_tab(Player& p, GameState& gs, TonvelarApp& app);
-BgWidget* make_events_tab(Player& p, GameState& gs, TonvelarApp& app);
+BgWidget* make_booking_tab(Player& p, GameState& gs, PageContext& app);
+BgWidget* make_dashboard_tab(Player& p, GameState& gs, PageContext& app);
+BgWidget* make_plan_tab(Player& p, GameState& gs, PageContext& app);
+BgWidget* make_set_tab(Player& p, GameState& gs, PageContext& app);
+BgWidget* make_events_tab(Player& p, GameState& gs, PageContext& app);
 
 }  // namespace tv::ui

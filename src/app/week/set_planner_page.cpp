@@ -13,7 +13,8 @@
 
 #include "app/frame/crash_guard.hpp"
 #include "app/frame/kit.hpp"
-#include "app/frame/main_window.hpp"
+#include "app/frame/page_context.hpp"
+#include "app/frame/page_kit.hpp"
 #include "app/frame/marquee_label.hpp"
 #include "app/frame/scale.hpp"
 #include "app/frame/scroll_widget.hpp"
@@ -40,23 +41,13 @@ double hype(const Json& t) {
     return it != t.end() && it->is_number() ? it->get<double>() : 0;
 }
 
-QFrame* panel(const QString& name) {
-    const ThemePalette& c = pal();
-    auto* f = new QFrame;
-    f->setObjectName(name);
-    f->setStyleSheet(QString("QFrame#%1{background:%2;border:1px solid %3;border-radius:4px;}").arg(name, c.PANEL, c.BORDER));
-    return f;
-}
-
 }  // namespace
 
-SetPlanerTab::SetPlanerTab(Player& p, GameState& /*gs*/, TonvelarApp& app, QWidget* parent)
+SetPlanerTab::SetPlanerTab(Player& p, GameState& /*gs*/, PageContext& app, QWidget* parent)
     : BgWidget(parent), p_(p), app_(app) {
     setObjectName("set_tab");
     const ThemePalette& c = pal();
-    auto* lay = new QVBoxLayout(this);
-    lay->setContentsMargins(12, 12, 12, 12);
-    lay->setSpacing(8);
+    QVBoxLayout* lay = page_column(this);
     lay->addWidget(make_label(tq("set_title"), c.CYAN, 15, true));
     bookings_ = set_bookings(p);
     if (bookings_.empty()) {
@@ -67,23 +58,38 @@ SetPlanerTab::SetPlanerTab(Player& p, GameState& /*gs*/, TonvelarApp& app, QWidg
         return;
     }
     lay->addWidget(make_sep());
-    auto* sel = new QHBoxLayout;
-    sel->addWidget(make_label(tq("booking_gig_select"), c.ORANGE, 13, true, false));
-    auto* combo = new QComboBox;
-    combo->setObjectName("booking_combo");
-    combo->setStyleSheet(QString("QComboBox{border:1px solid %1;}").arg(c.ORANGE));
-    for (const auto& b : bookings_) combo->addItem(q(b.label));
-    connect(combo, &QComboBox::currentIndexChanged, this,
-            guarded("SetPlanerTab.choose", [this](int i) { choose_booking(i); }));
-    sel->addWidget(combo, 1);
-    lay->addLayout(sel);
+    lay->addLayout(booking_chooser());
 
     // Each box hangs in the page before it is filled, so nothing inside is
     // styled a second time when its box moves in.
     auto* panels = new QHBoxLayout;
     lay->addLayout(panels, 1);
-    auto* left = panel("set_panel");
+    QFrame* left = card("set_panel");
     panels->addWidget(left, 1);
+    fill_set_panel(left);
+    QFrame* right = card("library_panel");
+    panels->addWidget(right, 1);
+    fill_library_panel(right);
+    lay->addWidget(make_label(tq("set_legend"), c.GRAY3, 10));
+
+    choose_booking(0);
+}
+
+QHBoxLayout* SetPlanerTab::booking_chooser() {
+    auto* sel = new QHBoxLayout;
+    sel->addWidget(make_label(tq("booking_gig_select"), pal().ORANGE, 13, true, false));
+    auto* combo = new QComboBox;
+    combo->setObjectName("booking_combo");
+    set_kind(combo, "chooser");
+    for (const auto& b : bookings_) combo->addItem(q(b.label));
+    connect(combo, &QComboBox::currentIndexChanged, this,
+            guarded("SetPlanerTab.choose", [this](int i) { choose_booking(i); }));
+    sel->addWidget(combo, 1);
+    return sel;
+}
+
+void SetPlanerTab::fill_set_panel(QFrame* left) {
+    const ThemePalette& c = pal();
     auto* ll = new QVBoxLayout(left);
     set_head_ = make_label("", c.CYAN, 13, true);
     ll->addWidget(set_head_);
@@ -101,18 +107,19 @@ SetPlanerTab::SetPlanerTab(Player& p, GameState& /*gs*/, TonvelarApp& app, QWidg
     auto* btns = new QHBoxLayout;
     auto* save_b = new QPushButton(btn_text(tq("set_save_btn")));
     save_b->setObjectName("set_save");
-    save_b->setStyleSheet(btn_style("#001A0A", c.GREEN, "#002A10", c.GREEN, true));
+    set_kind(save_b, "save");
     connect(save_b, &QPushButton::clicked, this, guarded("SetPlanerTab.save", [this] { save(); }));
     auto* clear_b = new QPushButton(btn_text(tq("set_clear_btn")));
     clear_b->setObjectName("set_clear");
-    clear_b->setStyleSheet(btn_style("#18182A", c.RED, "#2A0A0A", c.RED, true));
+    set_kind(clear_b, "clear");
     connect(clear_b, &QPushButton::clicked, this, guarded("SetPlanerTab.clear", [this] { clear(); }));
     btns->addWidget(save_b);
     btns->addWidget(clear_b);
     ll->addLayout(btns);
+}
 
-    auto* right = panel("library_panel");
-    panels->addWidget(right, 1);
+void SetPlanerTab::fill_library_panel(QFrame* right) {
+    const ThemePalette& c = pal();
     auto* rl = new QVBoxLayout(right);
     rl->addWidget(make_label(tq("library_title"), c.ORANGE, 13, true));
     search_ = new QLineEdit;
@@ -128,26 +135,18 @@ SetPlanerTab::SetPlanerTab(Player& p, GameState& /*gs*/, TonvelarApp& app, QWidg
         b->setObjectName(QString("style_%1").arg(word));
         b->setCheckable(true);
         b->setFixedHeight(22);
-        b->setStyleSheet(btn_style() + QString("QPushButton{font-size:%1px;}QPushButton:checked{background:%2;color:#000000;}")
-                                           .arg(sc(9))
-                                           .arg(c.CYAN));
+        set_kind(b, "filter_word");
         const QString w = word;
         connect(b, &QPushButton::clicked, this, guarded("SetPlanerTab.style", [this, w] { toggle_style(w); }));
         frow->addWidget(b);
     }
     frow->addStretch();
     rl->addLayout(frow);
-    lib_list_ = new ScrollWidget(right);
-    auto fill = guarded("SetPlanerTab.library_scroll", [this] { _fill_library_view(); });
-    connect(lib_list_->verticalScrollBar(), &QScrollBar::valueChanged, this, fill);
-    connect(lib_list_->verticalScrollBar(), &QScrollBar::rangeChanged, this, fill);
+    lib_list_ = new LazyList(right);
     rl->addWidget(lib_list_, 1);
     count_ = make_label("", c.GRAY3, 10);
     count_->setObjectName("lib_count");
     rl->addWidget(count_);
-    lay->addWidget(make_label(tq("set_legend"), c.GRAY3, 10));
-
-    choose_booking(0);
 }
 
 void SetPlanerTab::choose_booking(int index) {
@@ -263,10 +262,7 @@ void SetPlanerTab::_refresh_set() {
     for (size_t i = 0; i < set_.size(); ++i) {
         const Json& t = set_[i];
         const bool fits = track_fits_venue(t, profile_);
-        auto* card = new QFrame;
-        card->setObjectName(QString("set_card_%1").arg(i));
-        card->setStyleSheet(QString("QFrame#%1{background:%2;border-left:3px solid %3;}")
-                                .arg(card->objectName(), c.PANEL2, fits ? c.GREEN : c.RED));
+        QFrame* card = tv::ui::card(QString("set_card_%1").arg(i), "stripe", fits ? "set_fits" : "set_misfit");
         set_list_->add(card);
         auto* row = new QHBoxLayout(card);
         row->setContentsMargins(6, 3, 6, 3);
@@ -278,7 +274,7 @@ void SetPlanerTab::_refresh_set() {
         auto* x = dark_btn("✕", [this, i] { remove_track(i); });
         x->setObjectName(QString("set_remove_%1").arg(i));
         x->setFixedWidth(28);
-        x->setStyleSheet(x->styleSheet() + "QPushButton{padding:2px;}");
+        set_padding(x, "2px");
         row->addWidget(x);
     }
     const SetScore s = calc_set_score(set_, b.venue_id);
@@ -286,94 +282,54 @@ void SetPlanerTab::_refresh_set() {
     score_->setText(tq("set_score_label") + " " + QString::number(round_half_even_int(s.score * 100)) + "% – " +
                     q(s.label));
     score_->setProperty("color", col);
-    score_->setStyleSheet(QString("color:%1;font-size:%2px;font-weight:bold;background:transparent;").arg(col).arg(sc(11)));
+    restyle_label(score_, col, 11, true);
     QStringList w;
     for (const auto& x : s.warnings) w << q(x);
     warnings_->setText(w.join(" | "));
 }
 
 void SetPlanerTab::_refresh_library(const QString& query) {
-    const ThemePalette& c = pal();
     shown_ = collection_for_set(p_.music_library, set_, query.toStdString(), style_, profile_);
-    lib_list_->clear();
-    lib_rest_ = nullptr;
-    lib_built_ = 0;
     count_->setText(QString("%1 ").arg(shown_.size()) + tq("lib_tracks_in_lib"));
-    if (shown_.empty()) {
-        lib_list_->add(make_label(tq("library_no_tracks"), c.GRAY3, 12));
-        return;
-    }
-    lib_rest_ = new QWidget;
-    lib_rest_->setObjectName("lib_rest");
-    lib_list_->add(lib_rest_);
-    _add_library_cards(LIBRARY_CHUNK);
+    lib_list_->set_rows(shown_.size(), [this](size_t i) { add_library_card(i); }, LIBRARY_CHUNK);
+    if (shown_.empty()) lib_list_->add(make_label(tq("library_no_tracks"), pal().GRAY3, 12));
 }
 
-void SetPlanerTab::_fill_library_view() {
-    if (!lib_rest_ || lib_built_ >= shown_.size() || lib_filling_) return;
-    // Where the blank starts, from the cards before it: the layout may not
-    // have placed it yet.
-    const int rest_top = int(lib_built_) * (lib_card_height_ + lib_list_->column()->spacing());
-    const int view_bottom = lib_list_->verticalScrollBar()->value() + lib_list_->viewport()->height();
-    if (rest_top > view_bottom + lib_card_height_) return;
-    lib_filling_ = true;
-    _add_library_cards(LIBRARY_CHUNK);
-    lib_filling_ = false;
-    // Once the new cards are laid out, the blank may still be in view (the
-    // list was dragged to its end): look again.
-    QTimer::singleShot(0, this, guarded("SetPlanerTab.library_fill", [this] { _fill_library_view(); }));
-}
-
-void SetPlanerTab::_add_library_cards(size_t count) {
+void SetPlanerTab::add_library_card(size_t i) {
     const ThemePalette& c = pal();
-    QVBoxLayout* column = lib_list_->column();
-    const size_t until = std::min(shown_.size(), lib_built_ + count);
-    for (size_t i = lib_built_; i < until; ++i) {
-        const Json& t = shown_[i];
-        const bool fits = track_fits_venue(t, profile_);
-        auto* card = new QFrame;
-        card->setObjectName(QString("lib_card_%1").arg(i));
-        card->setStyleSheet(QString("QFrame#%1{background:%2;border-left:3px solid %3;}")
-                                .arg(card->objectName(), c.PANEL2, fits ? "#1A3A1A" : "#3A1A1A"));
-        column->insertWidget(column->indexOf(lib_rest_), card);
-        auto* row = new QHBoxLayout(card);
-        row->setContentsMargins(6, 3, 6, 3);
-        QHBoxLayout* title_row = nullptr;
-        QWidget* text = names(t, card, &title_row);
-        auto* badges = new QWidget(text);
-        title_row->addWidget(badges);
-        auto* bl = new QHBoxLayout(badges);
-        bl->setContentsMargins(0, 0, 0, 0);
-        const std::string type = t.is_object() ? t.value("track_type", std::string()) : std::string();
-        if (type == "own_production") {
-            auto* s = make_label("★", c.CYAN, 10, true, false);
-            s->setStyleSheet(s->styleSheet() + QString("background:#0A1A1A;border:1px solid %1;").arg(c.CYAN));
-            s->setFixedWidth(16);
-            bl->addWidget(s);
-        } else if (type == "remix") {
-            auto* s = make_label("RMX", c.ORANGE, 9, true, false);
-            s->setStyleSheet(s->styleSheet() + "background:#1A0A00;");
-            s->setFixedWidth(28);
-            bl->addWidget(s);
-        }
-        if (fits) bl->addWidget(make_label("✓", c.GREEN, 9, false, false));
-        row->addWidget(text, 1);
-        row->addWidget(value_column(t, p_, card));
-        const Json copy = t;
-        auto* add = dark_btn("+ SET", [this, copy] { add_track(copy); });
-        add->setObjectName(QString("lib_add_%1").arg(i));
-        add->setFixedWidth(62);
-        row->addWidget(add);
-        if (lib_card_height_ == 0) lib_card_height_ = card->sizeHint().height();
+    const Json& t = shown_[i];
+    const bool fits = track_fits_venue(t, profile_);
+    QFrame* card = tv::ui::card(QString("lib_card_%1").arg(i), "stripe", fits ? "lib_fits" : "lib_misfit");
+    lib_list_->place(card);
+    auto* row = new QHBoxLayout(card);
+    row->setContentsMargins(6, 3, 6, 3);
+    QHBoxLayout* title_row = nullptr;
+    QWidget* text = names(t, card, &title_row);
+    auto* badges = new QWidget(text);
+    title_row->addWidget(badges);
+    auto* bl = new QHBoxLayout(badges);
+    bl->setContentsMargins(0, 0, 0, 0);
+    const std::string type = t.is_object() ? t.value("track_type", std::string()) : std::string();
+    if (type == "own_production") {
+        QLabel* s = tag_label("★", c.CYAN, 10, "own");
+        s->setFixedWidth(16);
+        bl->addWidget(s);
+    } else if (type == "remix") {
+        QLabel* s = tag_label("RMX", c.ORANGE, 9, "remix");
+        s->setFixedWidth(28);
+        bl->addWidget(s);
     }
-    lib_built_ = until;
-    // The blank keeps the scroll bar as long as the whole list would make it.
-    const int rest = int(shown_.size() - lib_built_);
-    lib_rest_->setFixedHeight(rest == 0 ? 0 : rest * lib_card_height_ + (rest - 1) * column->spacing());
-    lib_rest_->setVisible(rest > 0);
+    if (fits) bl->addWidget(make_label("✓", c.GREEN, 9, false, false));
+    row->addWidget(text, 1);
+    row->addWidget(value_column(t, p_, card));
+    const Json copy = t;
+    auto* add = dark_btn("+ SET", [this, copy] { add_track(copy); });
+    add->setObjectName(QString("lib_add_%1").arg(i));
+    add->setFixedWidth(62);
+    row->addWidget(add);
 }
 
-BgWidget* make_set_tab(Player& p, GameState& gs, TonvelarApp& app) {
+BgWidget* make_set_tab(Player& p, GameState& gs, PageContext& app) {
     return new SetPlanerTab(p, gs, app, page_home(app));
 }
 

@@ -12,6 +12,8 @@
 #include "core/game/set_planning.hpp"
 
 class QComboBox;
+class QFrame;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 
@@ -22,13 +24,14 @@ class GameState;
 
 namespace tv::ui {
 
-class TonvelarApp;
+class PageContext;
+class LazyList;
 class ScrollWidget;
 
 class SetPlanerTab : public BgWidget {
     Q_OBJECT
 public:
-    SetPlanerTab(Player& p, GameState& gs, TonvelarApp& app, QWidget* parent = nullptr);
+    SetPlanerTab(Player& p, GameState& gs, PageContext& app, QWidget* parent = nullptr);
 
     const std::vector<Json>& current_set() const { return set_; }
     const std::vector<Json>& shown_collection() const { return shown_; }
@@ -43,19 +46,15 @@ public:
 private:
     void _refresh_set();
     void _refresh_library(const QString& q);
-    // The collection is built a screenful at a time: the cards below the
-    // view wait in `lib_rest_`, a blank of their height, until the list is
-    // scrolled near them.
-    void _add_library_cards(size_t count);
-    void _fill_library_view();
+    QHBoxLayout* booking_chooser();
+    void fill_set_panel(QFrame* left);
+    void fill_library_panel(QFrame* right);
+    // The collection is built a screenful at a time as it is scrolled.
+    void add_library_card(size_t i);
     static constexpr size_t LIBRARY_CHUNK = 12;
-    size_t lib_built_ = 0;
-    int lib_card_height_ = 0;
-    bool lib_filling_ = false;
-    QWidget* lib_rest_ = nullptr;
 
     Player& p_;
-    TonvelarApp& app_;
+    PageContext& app_;
     std::vector<SetBooking> bookings_;
     int chosen_ = 0;
     std::vector<Json> set_;
@@ -70,7 +69,7 @@ private:
     QLabel* count_ = nullptr;
     QLineEdit* search_ = nullptr;
     ScrollWidget* set_list_ = nullptr;
-    ScrollWidget* lib_list_ = nullptr;
+    LazyList* lib_list_ = nullptr;
 };
 
 }  // namespace tv::ui

@@ -15,6 +15,8 @@
 #include "app/frame/crash_guard.hpp"
 #include "app/frame/kit.hpp"
 #include "app/frame/theme.hpp"
+#include "app/frame/looks.hpp"
+#include "app/frame/page_kit.hpp"
 #include "app/week/planning_pages.hpp"
 #include "core/base/format.hpp"
 #include "core/game/game_state.hpp"
@@ -25,10 +27,10 @@ namespace tv::ui {
 
 namespace {
 
-const QColor CHART_BG("#0C0C18");
-const QColor FRAME("#2A2A3C");
-const QColor TEXT("#C0C0D8");
-const QColor GRID("#1E1E30");
+const QColor CHART_BG(chart_looks().BG);
+const QColor FRAME(chart_looks().FRAME);
+const QColor TEXT(chart_looks().TEXT);
+const QColor GRID(chart_looks().GRID);
 
 struct Series {
     QString label;
@@ -148,10 +150,6 @@ void lines(QPainter& g, const Frame& fr, const std::vector<double>& xs, const st
 // it: its own background and text colour over a 3 px line in that colour.
 // The line carries the look where the colours match the plain button's, as
 // the range buttons' do in the built-in theme.
-QString checked_look(const QString& background, const QString& color) {
-    return QString("QPushButton:checked{background:%1;color:%2;border-bottom:3px solid %2;}").arg(background, color);
-}
-
 }  // namespace
 
 QImage render_stats_chart(const GameState& gs, const Player& p, int chart, int range, QSize size) {
@@ -184,13 +182,14 @@ QImage render_stats_chart(const GameState& gs, const Player& p, int chart, int r
                               tq(chart == 0 ? "stats_fans_label" : "stats_rep_label"));
         lines(g, fr, xs, {s}, true);
     } else if (chart == 1) {
-        struct Cat { double FinanceHistoryRow::*field; const char* color; const char* key; };
-        const Cat cats[] = {{&FinanceHistoryRow::gig_income, "#FA4C29", "stats_inc_gigs"},
-                            {&FinanceHistoryRow::streaming, "#00DCC8", "stats_inc_streaming"},
-                            {&FinanceHistoryRow::resident, "#A050DC", "stats_inc_resident"},
-                            {&FinanceHistoryRow::merch, "#DC50A0", "stats_inc_merch"},
-                            {&FinanceHistoryRow::track_income, "#FFCC44", "stats_inc_tracks"},
-                            {&FinanceHistoryRow::remix_income, "#3CDC64", "stats_inc_remix"}};
+        struct Cat { double FinanceHistoryRow::*field; QString color; const char* key; };
+        const ChartLooks& cl = chart_looks();
+        const Cat cats[] = {{&FinanceHistoryRow::gig_income, cl.GIGS, "stats_inc_gigs"},
+                            {&FinanceHistoryRow::streaming, cl.STREAMING, "stats_inc_streaming"},
+                            {&FinanceHistoryRow::resident, cl.RESIDENT, "stats_inc_resident"},
+                            {&FinanceHistoryRow::merch, cl.MERCH, "stats_inc_merch"},
+                            {&FinanceHistoryRow::track_income, cl.TRACKS, "stats_inc_tracks"},
+                            {&FinanceHistoryRow::remix_income, cl.REMIX, "stats_inc_remix"}};
         std::vector<double> bx;
         std::vector<std::vector<std::pair<double, QColor>>> stacks;
         std::vector<std::pair<QString, QColor>> items;
@@ -283,7 +282,6 @@ StatsDialog::StatsDialog(const GameState& gs, const Player& p, QWidget* parent) 
     setWindowTitle(tq("footer_stats"));
     resize(760, 620);
     setMinimumSize(600, 480);
-    setStyleSheet(QString("QDialog{background:%1;}").arg(c.BG2));
     auto* lay = new QVBoxLayout(this);
     lay->setContentsMargins(20, 16, 20, 16);
     lay->setSpacing(8);
@@ -305,9 +303,7 @@ StatsDialog::StatsDialog(const GameState& gs, const Player& p, QWidget* parent) 
         {"stats_streams", q(group_thousands(double(streams), 0)), c.CYAN},
         {"stats_debt", q(fmt_money(debt)), debt > 0 ? c.RED : c.GRAY3}};
     for (const auto& [key, value, color] : rows) {
-        auto* tile = new QFrame;
-        tile->setObjectName(QString("tile_%1").arg(key));
-        tile->setStyleSheet(QString("QFrame#%1{background:%2;border-radius:4px;}").arg(tile->objectName(), c.PANEL));
+        QFrame* tile = card(QString("tile_%1").arg(key), "tile");
         auto* tl = new QVBoxLayout(tile);
         tl->addWidget(make_label(tq(key), c.GRAY3, 9));
         tl->addWidget(make_label(value, color, 13, true));
@@ -318,17 +314,18 @@ StatsDialog::StatsDialog(const GameState& gs, const Player& p, QWidget* parent) 
 
     auto* row = new QHBoxLayout;
     auto* charts = new QButtonGroup(this);
-    const std::vector<std::pair<const char*, QString>> tabs{{"stats_tab_fans", c.ORANGE},
-                                                            {"stats_tab_income", c.GREEN},
-                                                            {"stats_tab_rep", c.CYAN},
-                                                            {"stats_tab_compare", c.PURPLE}};
+    const std::vector<std::pair<const char*, const char*>> tabs{{"stats_tab_fans", "ORANGE"},
+                                                                {"stats_tab_income", "GREEN"},
+                                                                {"stats_tab_rep", "CYAN"},
+                                                                {"stats_tab_compare", "PURPLE"}};
     for (size_t i = 0; i < tabs.size(); ++i) {
         auto* b = new QPushButton(btn_text(tq(tabs[i].first)));
         b->setObjectName(QString("chart_%1").arg(i));
         b->setCheckable(true);
         b->setChecked(i == 0);
         b->setFixedHeight(30);
-        b->setStyleSheet(btn_style() + checked_look("#14142A", tabs[i].second));
+        set_kind(b, "chart_tab");
+        set_accent(b, tabs[i].second);
         charts->addButton(b, int(i));
         connect(b, &QPushButton::clicked, this, guarded("StatsDialog.chart", [this, i] { choose_chart(int(i)); }));
         row->addWidget(b);
@@ -342,7 +339,7 @@ StatsDialog::StatsDialog(const GameState& gs, const Player& p, QWidget* parent) 
         b->setCheckable(true);
         b->setChecked(weeks == 26);
         b->setFixedHeight(28);
-        b->setStyleSheet(btn_style() + checked_look(c.PANEL2, c.WHITE));
+        set_kind(b, "range_tab");
         ranges->addButton(b);
         const int w = weeks;
         connect(b, &QPushButton::clicked, this, guarded("StatsDialog.range", [this, w] { choose_range(w); }));
@@ -355,11 +352,11 @@ StatsDialog::StatsDialog(const GameState& gs, const Player& p, QWidget* parent) 
     area_->setAlignment(Qt::AlignCenter);
     area_->setMinimumSize(10, 10);
     area_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
-    area_->setStyleSheet(QString("QLabel{background:%1;border:1px solid %2;color:%3;}").arg(c.PANEL, c.BORDER, c.GRAY3));
+    set_kind(area_, "chart_area");
     lay->addWidget(area_, 1);
     auto* close = new QPushButton(btn_text(tq("stats_close")));
     close->setObjectName("stats_close");
-    close->setStyleSheet(btn_style());
+    set_kind(close, "plain");
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
     lay->addWidget(close, 0, Qt::AlignRight);
     // Drawn once the area has its final size.

@@ -9,6 +9,8 @@
 
 #include "app/frame/crash_guard.hpp"
 #include "app/frame/kit.hpp"
+#include "app/frame/looks.hpp"
+#include "app/frame/page_kit.hpp"
 #include "app/frame/scale.hpp"
 #include "app/frame/theme.hpp"
 #include "app/week/planning_pages.hpp"
@@ -24,19 +26,19 @@ namespace {
 struct Row {
     const char* key;
     const char* label;
-    QString ThemePalette::*color;
+    const char* color;  // a palette name
     const char* hint;
     const char* short_label;
 };
 
 const std::array<Row, 6>& rows() {
     static const std::array<Row, 6> r{{
-        {"djing", "plan_field_djing", &ThemePalette::CYAN, "mix_quality_title", "DJ"},
-        {"production", "plan_field_prod", &ThemePalette::PURPLE, "plan_hint_prod", "Prod"},
-        {"networking", "plan_field_net", &ThemePalette::YELLOW, "plan_hint_net", "Net"},
-        {"social", "plan_field_social", &ThemePalette::PINK, "plan_hint_social", "Social"},
-        {"business", "plan_field_biz", &ThemePalette::GREEN, "plan_hint_biz", "Biz"},
-        {"rest", "plan_field_rest", &ThemePalette::GRAY3, "plan_hint_rest", "Erh"},
+        {"djing", "plan_field_djing", "CYAN", "mix_quality_title", "DJ"},
+        {"production", "plan_field_prod", "PURPLE", "plan_hint_prod", "Prod"},
+        {"networking", "plan_field_net", "YELLOW", "plan_hint_net", "Net"},
+        {"social", "plan_field_social", "PINK", "plan_hint_social", "Social"},
+        {"business", "plan_field_biz", "GREEN", "plan_hint_biz", "Biz"},
+        {"rest", "plan_field_rest", "GRAY3", "plan_hint_rest", "Erh"},
     }};
     return r;
 }
@@ -47,7 +49,68 @@ const std::array<const char*, 6>& PlanTab::activity_keys() { return PLAN_ACTIVIT
 
 bool PlanTab::burned_out() const { return plan_locked_by_burnout(p_); }
 
-PlanTab::PlanTab(Player& p, GameState& gs, TonvelarApp& /*app*/, QWidget* parent) : BgWidget(parent), p_(p) {
+QFrame* PlanTab::next_week_hint(const GameState& gs) {
+    const ThemePalette& c = pal();
+    QFrame* hint = card("plan_hint", "stripe", "hint");
+    auto* hl = new QVBoxLayout(hint);
+    hl->addWidget(make_label(tq("plan_next_week", {{"week", gs.current_week + 1}}), c.YELLOW, 11, true));
+    if (p_._locked_week_plan && p_._locked_week_plan->is_object() && !p_._locked_week_plan->empty()) {
+        QStringList parts;
+        for (const Row& r : rows()) {
+            const int h = plan_activity_hours(*p_._locked_week_plan, r.key);
+            if (h > 0) parts << QString("%1: %2H").arg(r.short_label).arg(h);
+        }
+        hl->addWidget(make_label(tq("plan_current_running") + parts.join("  ·  "), c.GRAY3, 10));
+    }
+    return hint;
+}
+
+QFrame* PlanTab::activity_card(size_t i, bool locked) {
+    const ThemePalette& c = pal();
+    const Row& r = rows()[i];
+    const QString color = colour_named(r.color);
+    QFrame* card = tv::ui::card(QString("plan_card_%1").arg(r.key), "glass_card");
+    auto* cl = new QVBoxLayout(card);
+    cl->setContentsMargins(10, 6, 10, 6);
+    auto* row = new QHBoxLayout;
+    auto* name = make_label(tq(r.label), color, 13, true, false);
+    name->setFixedWidth(140);
+    row->addWidget(name);
+    row->addWidget(make_label(tq(r.hint), c.GRAY, 11), 1);
+    const int h = plan_activity_hours(p_.week_plan, r.key);
+    auto* val = make_label(QString("%1H").arg(h), color, 13, true, false);
+    val->setFixedWidth(40);
+    val->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    row->addWidget(val);
+    cl->addLayout(row);
+    auto* s = new QSlider(Qt::Horizontal);
+    s->setObjectName(QString("slider_%1").arg(r.key));
+    s->setRange(0, HOURS_PER_WEEK);
+    s->setValue(h);
+    s->setEnabled(!locked);
+    set_kind(s, "hours");
+    set_accent(s, r.color);
+    connect(s, &QSlider::valueChanged, this, guarded("PlanTab._on_move", [this, i](int v) { _on_move(int(i), v); }));
+    cl->addWidget(s);
+    sliders_[i] = s;
+    values_[i] = val;
+    return card;
+}
+
+QHBoxLayout* PlanTab::template_row(bool locked) {
+    auto* trow = new QHBoxLayout;
+    trow->addWidget(make_label(tq("plan_templates_label"), pal().GRAY2, 13, true, false));
+    for (const auto& [id, tpl] : get_plan_templates()) {
+        auto* b = dark_btn(q(tpl.name.empty() ? id : tpl.name), [this, id = id] { apply_template(id); });
+        b->setObjectName(QString("template_%1").arg(q(id)));
+        b->setEnabled(!locked);
+        trow->addWidget(b);
+    }
+    trow->addStretch();
+    return trow;
+}
+
+PlanTab::PlanTab(Player& p, GameState& gs, PageContext& /*app*/, QWidget* parent) : BgWidget(parent), p_(p) {
     setObjectName("plan_tab");
     const ThemePalette& c = pal();
     auto* lay = new QVBoxLayout(this);
@@ -62,84 +125,22 @@ PlanTab::PlanTab(Player& p, GameState& gs, TonvelarApp& /*app*/, QWidget* parent
     head->addWidget(total_);
     lay->addLayout(head);
     lay->addWidget(make_sep(c.ORANGE));
-
-    auto* hint = new QFrame;
-    hint->setObjectName("plan_hint");
-    hint->setStyleSheet(QString("QFrame#plan_hint{background:#1A1A10;border-left:3px solid %1;}").arg(c.YELLOW));
-    auto* hl = new QVBoxLayout(hint);
-    hl->addWidget(make_label(tq("plan_next_week", {{"week", gs.current_week + 1}}), c.YELLOW, 11, true));
-    if (p._locked_week_plan && p._locked_week_plan->is_object() && !p._locked_week_plan->empty()) {
-        QStringList parts;
-        for (const Row& r : rows()) {
-            const int h = plan_activity_hours(*p._locked_week_plan, r.key);
-            if (h > 0) parts << QString("%1: %2H").arg(r.short_label).arg(h);
-        }
-        hl->addWidget(make_label(tq("plan_current_running") + parts.join("  ·  "), c.GRAY3, 10));
-    }
-    lay->addWidget(hint);
+    lay->addWidget(next_week_hint(gs));
 
     burnout_ = make_label("", c.GREEN, 12);
     burnout_->setObjectName("plan_burnout");
     lay->addWidget(burnout_);
-
     if (p.burnout_risk > 60 && plan_activity_hours(p.week_plan, "rest") < 40) {
-        auto* tip = new QFrame;
-        tip->setObjectName("vacation_tip");
-        tip->setStyleSheet(QString("QFrame#vacation_tip{background:#10101A;border-left:3px solid %1;}").arg(c.ORANGE));
+        QFrame* tip = card("vacation_tip", "stripe", "tip");
         auto* tl = new QVBoxLayout(tip);
         tl->addWidget(make_label(tq("plan_vacation_tip"), c.ORANGE, 11));
         lay->addWidget(tip);
     }
 
     const bool locked = burned_out();
-    for (size_t i = 0; i < rows().size(); ++i) {
-        const Row& r = rows()[i];
-        const QString color = c.*(r.color);
-        auto* card = new QFrame;
-        card->setObjectName(QString("plan_card_%1").arg(r.key));
-        card->setStyleSheet(QString("QFrame#%1{background:rgba(16,16,30,200);border:1px solid %2;border-radius:4px;}")
-                                .arg(card->objectName(), c.BORDER));
-        auto* cl = new QVBoxLayout(card);
-        cl->setContentsMargins(10, 6, 10, 6);
-        auto* row = new QHBoxLayout;
-        auto* name = make_label(tq(r.label), color, 13, true, false);
-        name->setFixedWidth(140);
-        row->addWidget(name);
-        row->addWidget(make_label(tq(r.hint), c.GRAY, 11), 1);
-        const int h = plan_activity_hours(p.week_plan, r.key);
-        auto* val = make_label(QString("%1H").arg(h), color, 13, true, false);
-        val->setFixedWidth(40);
-        val->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        row->addWidget(val);
-        cl->addLayout(row);
-        auto* s = new QSlider(Qt::Horizontal);
-        s->setObjectName(QString("slider_%1").arg(r.key));
-        s->setRange(0, HOURS_PER_WEEK);
-        s->setValue(h);
-        s->setEnabled(!locked);
-        s->setStyleSheet(QString("QSlider::groove:horizontal{background:%1;height:6px;border-radius:3px;}"
-                                 "QSlider::sub-page:horizontal{background:%2;border-radius:3px;}"
-                                 "QSlider::handle:horizontal{background:%2;width:16px;height:16px;margin:-5px 0;border-radius:8px;}")
-                             .arg(c.PANEL2, color));
-        connect(s, &QSlider::valueChanged, this,
-                guarded("PlanTab._on_move", [this, i](int v) { _on_move(int(i), v); }));
-        cl->addWidget(s);
-        sliders_[i] = s;
-        values_[i] = val;
-        lay->addWidget(card);
-    }
-
+    for (size_t i = 0; i < rows().size(); ++i) lay->addWidget(activity_card(i, locked));
     lay->addWidget(make_sep());
-    auto* trow = new QHBoxLayout;
-    trow->addWidget(make_label(tq("plan_templates_label"), c.GRAY2, 13, true, false));
-    for (const auto& [id, tpl] : get_plan_templates()) {
-        auto* b = dark_btn(q(tpl.name.empty() ? id : tpl.name), [this, id = id] { apply_template(id); });
-        b->setObjectName(QString("template_%1").arg(q(id)));
-        b->setEnabled(!locked);
-        trow->addWidget(b);
-    }
-    trow->addStretch();
-    lay->addLayout(trow);
+    lay->addLayout(template_row(locked));
     lay->addStretch();
     _refresh();
 }
@@ -183,8 +184,7 @@ void PlanTab::_refresh() {
         text = tq("plan_unassigned", {{"h", total}, {"u", HOURS_PER_WEEK - total}});
     total_->setText(text);
     total_->setProperty("color", color);
-    total_->setStyleSheet(QString("color:%1; font-size:%2px; font-weight:bold; background:transparent;")
-                              .arg(color).arg(sc(13)));
+    restyle_label(total_, color, 13, true);
 
     const int r = sliders_[5]->value();
     const long long risk = static_cast<long long>(p_.burnout_risk);
@@ -203,13 +203,10 @@ void PlanTab::_refresh() {
     }
     burnout_->setText(line);
     burnout_->setProperty("color", lc);
-    burnout_->setStyleSheet(QString("color:%1; font-size:%2px; font-weight:%3; background:transparent;")
-                                .arg(lc)
-                                .arg(sc(12))
-                                .arg(bold ? "bold" : "normal"));
+    restyle_label(burnout_, lc, 12, bold);
 }
 
-BgWidget* make_plan_tab(Player& p, GameState& gs, TonvelarApp& app) {
+BgWidget* make_plan_tab(Player& p, GameState& gs, PageContext& app) {
     return new PlanTab(p, gs, app, page_home(app));
 }
 

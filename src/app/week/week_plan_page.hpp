@@ -9,6 +9,8 @@
 
 #include "app/frame/bg_widget.hpp"
 
+class QFrame;
+class QHBoxLayout;
 class QLabel;
 class QSlider;
 class QPushButton;
@@ -20,12 +22,12 @@ class GameState;
 
 namespace tv::ui {
 
-class TonvelarApp;
+class PageContext;
 
 class PlanTab : public BgWidget {
     Q_OBJECT
 public:
-    PlanTab(Player& p, GameState& gs, TonvelarApp& app, QWidget* parent = nullptr);
+    PlanTab(Player& p, GameState& gs, PageContext& app, QWidget* parent = nullptr);
 
     static const std::array<const char*, 6>& activity_keys();
     QSlider* slider(int i) const { return sliders_[size_t(i)]; }
@@ -35,6 +37,9 @@ public:
     bool apply_template(const std::string& id);
 
 private:
+    QFrame* next_week_hint(const GameState& gs);
+    QFrame* activity_card(size_t i, bool locked);
+    QHBoxLayout* template_row(bool locked);
     void _on_move(int i, int v);
     void _refresh();
     bool burned_out() const;

@@ -8,7 +8,9 @@
 
 #include "app/frame/crash_guard.hpp"
 #include "app/frame/kit.hpp"
+#include "app/frame/looks.hpp"
 #include "app/frame/main_window.hpp"
+#include "app/frame/page_kit.hpp"
 #include "app/frame/scale.hpp"
 #include "app/frame/theme.hpp"
 #include "app/week/week_dialogs.hpp"
@@ -95,11 +97,10 @@ void gig_section(Body& b, Player& p, int week) {
     b.header(q("🎧  " + t("wsum_gigs_header")), pal().YELLOW);
     for (const Json& g : gigs) {
         const std::string grade = rec::text(g, "result", "OK");
-        const QString c = grade == "GREAT" ? pal().GREEN : grade == "OK" ? pal().CYAN : grade == "BAD" ? pal().RED : pal().WHITE;
-        auto* card = new QFrame;
-        card->setObjectName("gig_card");
-        card->setStyleSheet(QString("QFrame#gig_card { background: %1; border-left: 3px solid %2; border-radius: 3px; }")
-                                .arg(pal().PANEL, c));
+        const char* colour = grade == "GREAT" ? "GREEN" : grade == "OK" ? "CYAN" : grade == "BAD" ? "RED" : "WHITE";
+        const QString c = colour_named(colour);
+        QFrame* card = tv::ui::card("gig_card", "edge_card");
+        set_accent(card, colour);
         auto* cl = new QVBoxLayout(card);
         cl->setContentsMargins(10, 6, 10, 6);
         cl->setSpacing(3);
@@ -116,7 +117,7 @@ void gig_section(Body& b, Player& p, int week) {
             const std::string atmo = cap < 200 ? "gig_atmo_small" : cap < 600 ? "gig_atmo_mid" : "gig_atmo_large";
             const std::string crowd = s >= 0.75 ? "gig_crowd_great" : s >= 0.45 ? "gig_crowd_ok" : "gig_crowd_bad";
             auto* mood = make_label(q(one_of(atmo) + " " + one_of(crowd)), pal().GRAY2, 11);
-            mood->setStyleSheet(mood->styleSheet() + " font-style: italic;");
+            set_italic(mood);
             cl->addWidget(mood);
         } catch (const std::exception&) {
         }
@@ -237,10 +238,8 @@ void rival_section(Body& b, TonvelarApp& app) {
         if (r.is_human) continue;
         if (!any) b.header(q("⚡  " + t("week_rivals_title")), pal().RED);
         any = true;
-        auto* card = new QFrame;
-        card->setObjectName("rival_card");
-        card->setStyleSheet(QString("QFrame#rival_card { background: %1; border-left: 3px solid %2; border-radius: 3px; }")
-                                .arg(pal().PANEL, pal().RED));
+        QFrame* card = tv::ui::card("rival_card", "edge_card");
+        set_accent(card, "RED");
         auto* cl = new QVBoxLayout(card);
         cl->setContentsMargins(10, 6, 10, 6);
         cl->setSpacing(2);
@@ -297,19 +296,14 @@ void show_week_summary(TonvelarApp& app, Player& p, const WeekResult& r, int wee
     lay->setSpacing(0);
     auto* header = new QLabel(q(t("week_header", {{"wiy", wiy}, {"yr", year}})));
     header->setAlignment(Qt::AlignCenter);
-    header->setStyleSheet(QString("background: %1; color: %2; font-size: %3px; font-weight: bold; padding: 12px;"
-                                  " font-family: \"Orbitron\", \"Courier New\";")
-                              .arg(pal().ORANGE, pal().BG2)
-                              .arg(sc(15)));
+    set_kind(header, "week_header", "summary");
     lay->addWidget(header);
     auto* scroll = new QScrollArea;
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setStyleSheet(QString("QScrollArea { background: %1; } QScrollBar:vertical { width: 6px; background: %2; }"
-                                  " QScrollBar::handle:vertical { background: %3; }")
-                              .arg(pal().BG2, pal().PANEL, pal().BORDER));
+    set_kind(scroll, "week_scroll");
     auto* content = new QWidget;
-    content->setStyleSheet(QString("background: %1;").arg(pal().BG2));
+    set_kind(content, "week_body");
     auto* cl = new QVBoxLayout(content);
     cl->setContentsMargins(20, 14, 20, 14);
     cl->setSpacing(4);
@@ -323,10 +317,7 @@ void show_week_summary(TonvelarApp& app, Player& p, const WeekResult& r, int wee
     cl->addStretch();
     scroll->setWidget(content);
     lay->addWidget(scroll, 1);
-    auto* strip = new QFrame;
-    strip->setObjectName("summary_footer");
-    strip->setStyleSheet(QString("QFrame#summary_footer { background: %1; border-top: 1px solid %2; }")
-                             .arg(pal().BG2, pal().BORDER));
+    QFrame* strip = card("summary_footer", "week_footer");
     auto* sr = new QHBoxLayout(strip);
     sr->setContentsMargins(16, 8, 16, 10);
     sr->addStretch();
@@ -334,11 +325,7 @@ void show_week_summary(TonvelarApp& app, Player& p, const WeekResult& r, int wee
     go->setObjectName("week_continue");
     go->setFixedSize(180, 38);
     go->setCursor(Qt::PointingHandCursor);
-    go->setStyleSheet(QString("QPushButton { background: %1; color: %2; font-weight: bold; font-size: %3px;"
-                              " border-radius: 4px; } QPushButton:hover { background: %4; }")
-                          .arg(pal().ORANGE, pal().BG2)
-                          .arg(sc(14))
-                          .arg(pal().CYAN));
+    set_kind(go, "week_go", "orange");
     QDialog* dp = d.get();
     QObject::connect(go, &QPushButton::clicked, dp, guarded("WeekSummary.close", [dp] { dp->accept(); }));
     sr->addWidget(go);

@@ -85,7 +85,8 @@ void start_game(tv::ui::TonvelarApp& w, bool tutorial) {
     w.tutorial = tv::TutorialSystem{};
     w.tutorial.active = tutorial;
     w._start_game();
-    QTest::qWait(20);
+    // The dashboard comes in the next pass of the event loop.
+    (void)QTest::qWaitFor([&] { return w._active_tab == std::optional<std::string>("dashboard"); }, 2000);
     flush_deletes();
 }
 

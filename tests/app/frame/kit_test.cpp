@@ -21,6 +21,9 @@
 #include "app/frame/scale.hpp"
 #include "app/frame/scroll_widget.hpp"
 #include "app/frame/skill_bar.hpp"
+#include <stdexcept>
+
+#include "app/frame/page_table.hpp"
 #include "app/frame/tab_factory.hpp"
 #include "app/frame/theme.hpp"
 #include "core/base/paths.hpp"
@@ -229,16 +232,16 @@ TEST_F(Kit, TabFactoryStubsAndBuilders) {
     ASSERT_EQ(labels.size(), 2);
     EXPECT_EQ(labels[1]->text(), "bald");
 
-    EXPECT_FALSE(register_tab_builder("Kalender", [](Player&, GameState&, TonvelarApp&) { return new QWidget; }));
+    EXPECT_FALSE(override_tab_builder("Kalender", [](Player&, GameState&, PageContext&) { return new QWidget; }));
     int built = 0;
-    ASSERT_TRUE(register_tab_builder("kalender", [&](Player&, GameState&, TonvelarApp&) {
+    ASSERT_TRUE(override_tab_builder("kalender", [&](Player&, GameState&, PageContext&) {
         ++built;
         return new BgWidget;
     }));
     std::unique_ptr<QWidget> page(make_tab("kalender", player, gs, *w));
     EXPECT_EQ(built, 1);
     EXPECT_EQ(page->findChild<QLabel*>("stub_title"), nullptr);
-    register_tab_builder("kalender", nullptr);
+    override_tab_builder("kalender", nullptr);
 }
 
 TEST_F(Kit, CoverReceiverSkipsAGoneLabelAndBadData) {
@@ -272,7 +275,7 @@ TEST_F(Kit, CoverWorkersRunAFewAtATimeAndDeleteThemselves) {
     }
     EXPECT_EQ(CoverWorker::running_count() + CoverWorker::queued_count(), 6);
     fetch_cover("http://127.0.0.1:9/x.png", label);
-    for (int i = 0; i < 400 && (CoverWorker::running_count() + CoverWorker::queued_count()) > 0; ++i) QTest::qWait(10);
+    (void)QTest::qWaitFor([] { return CoverWorker::running_count() + CoverWorker::queued_count() == 0; }, 4000);
     tvtest::flush_deletes();
     EXPECT_EQ(CoverWorker::running_count(), 0);
     EXPECT_EQ(CoverWorker::queued_count(), 0);

@@ -100,18 +100,15 @@ TEST_F(Nav, PanelClosesOnlyAfterThePointerLingersOutside) {
     QPointer<DropdownPanel> panel = bar->panel();
     send(bar->buttons()[0], QEvent::Leave);
     EXPECT_TRUE(panel->closing());
-    QTest::qWait(20);
     send(panel, QEvent::Enter);  // up into the panel in time
-    EXPECT_FALSE(panel->closing());
-    QTest::qWait(250);
+    EXPECT_FALSE(panel->closing()) << "the close timer is stopped";
     EXPECT_TRUE(panel->isVisible());
 
     QSignalSpy closed(panel.data(), &DropdownPanel::sig_closed);
     send(panel, QEvent::Leave);
-    QTest::qWait(40);
-    EXPECT_TRUE(panel->isVisible());
-    QTest::qWait(230);
-    EXPECT_FALSE(panel->isVisible());
+    EXPECT_TRUE(panel->closing());
+    EXPECT_TRUE(panel->isVisible()) << "closes only when the timer runs out";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !panel->isVisible(); }));
     EXPECT_EQ(closed.count(), 1);
 
     // Entering the same button again while its panel is open keeps that panel.

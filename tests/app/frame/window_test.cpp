@@ -18,6 +18,7 @@
 #include "app/frame/kit.hpp"
 #include "app/frame/menu_screen.hpp"
 #include "app/frame/nav_bar.hpp"
+#include "app/frame/page_table.hpp"
 #include "app/frame/tab_factory.hpp"
 #include "app/frame/theme.hpp"
 #include "app/frame/top_bar.hpp"
@@ -34,16 +35,18 @@ using namespace tv::ui;
 
 namespace {
 
-// The window with the operations a later layer supplies counted.
+// The window with the requests its footer and menu send to the shell counted.
 class CountingApp : public TonvelarApp {
 public:
     int end_weeks = 0, stats = 0, saves = 0, new_games = 0, loads = 0, highscores = 0;
-    void _end_week() override { ++end_weeks; }
-    void _show_stats() override { ++stats; }
-    void _save_dialog() override { ++saves; }
-    void _new_game() override { ++new_games; }
-    void _load_dialog() override { ++loads; }
-    void _show_highscores() override { ++highscores; }
+    CountingApp() {
+        connect(footer, &FooterBar::sig_end_week, this, [this] { ++end_weeks; });
+        connect(footer, &FooterBar::sig_stats, this, [this] { ++stats; });
+        connect(footer, &FooterBar::sig_save, this, [this] { ++saves; });
+        connect(this, &TonvelarApp::sig_new_game, this, [this] { ++new_games; });
+        connect(this, &TonvelarApp::sig_load_game, this, [this] { ++loads; });
+        connect(this, &TonvelarApp::sig_highscores, this, [this] { ++highscores; });
+    }
 };
 
 std::unique_ptr<CountingApp> counting_window() {
@@ -111,9 +114,7 @@ auto remix_request(const P& p, const std::string& status) {
     }
 }
 
-void wait_for(const std::function<bool()>& cond, int ms = 3000) {
-    for (int i = 0; i < ms / 10 && !cond(); ++i) QTest::qWait(10);
-}
+void wait_for(const std::function<bool()>& cond, int ms = 3000) { (void)QTest::qWaitFor(cond, ms); }
 
 }  // namespace
 
@@ -221,18 +222,18 @@ TEST_F(Window, SameTabRebuildsAndForceMarksTheNavigationAgain) {
     // The pending section is there while the page is built, and cleared by
     // the next switch without one.
     std::optional<std::string> seen;
-    register_tab_builder("label", [&](Player&, GameState&, TonvelarApp& app) {
-        seen = app._pending_sub_tab;
+    override_tab_builder("label", [&](Player&, GameState&, PageContext& app) {
+        seen = app.pending_sub_tab();
         return new BgWidget;
     });
     w->switch_tab("label", false, "own_label");
     EXPECT_EQ(seen, "own_label");
     w->switch_tab("dashboard");
     EXPECT_EQ(w->_pending_sub_tab, std::nullopt);
-    register_tab_builder("label", nullptr);
+    override_tab_builder("label", nullptr);
 
     // A page's own button may rebuild the page it sits on.
-    register_tab_builder("shop", [](Player&, GameState&, TonvelarApp& app) {
+    override_tab_builder("shop", [](Player&, GameState&, PageContext& app) {
         auto* p = new BgWidget;
         auto* col = new QVBoxLayout(p);
         QPushButton* b = orange_btn("again", [&app] { app.switch_tab("shop", true); });
@@ -246,19 +247,14 @@ TEST_F(Window, SameTabRebuildsAndForceMarksTheNavigationAgain) {
     EXPECT_EQ(w->stack->count(), 1);
     EXPECT_EQ(w->findChildren<BgWidget*>().size(), 1);
     EXPECT_EQ(tvtest::crash_entries(), 0);
-    register_tab_builder("shop", nullptr);
+    override_tab_builder("shop", nullptr);
 }
 
 TEST_F(Window, BadgesComeAndGoWithTheirPages) {
     Player& p = player();
+    // No page library is linked: the booking page's badge comes with its row.
     p.booking_offers.clear();
     p.booking_offers.resize(2);
-    w->update_topbar();
-    EXPECT_EQ(w->_active_badges["booking"], QString::fromUtf8("● 2"));
-    EXPECT_TRUE(w->navbar->buttons()[0]->text().endsWith(QString::fromUtf8("  ●")));
-    w->switch_tab("booking");
-    EXPECT_EQ(w->_active_badges.count("booking"), 0u);
-    EXPECT_TRUE(p.booking_offers[0].seen && p.booking_offers[1].seen);
     w->update_topbar();
     EXPECT_EQ(w->_active_badges.count("booking"), 0u);
 
@@ -306,7 +302,7 @@ TEST_F(Window, LetterShortcutsOpenPagesOnlyWhilePlaying) {
     }
 
     // A letter typed into a text field stays there.
-    register_tab_builder("plan", [](Player&, GameState&, TonvelarApp&) {
+    override_tab_builder("plan", [](Player&, GameState&, PageContext&) {
         auto* p = new BgWidget;
         auto* col = new QVBoxLayout(p);
         auto* edit = new QLineEdit;
@@ -322,7 +318,7 @@ TEST_F(Window, LetterShortcutsOpenPagesOnlyWhilePlaying) {
     EXPECT_EQ(edit->text(), "b");
     EXPECT_EQ(w->_active_tab, "plan");
     EXPECT_EQ(w->end_weeks, 0);
-    register_tab_builder("plan", nullptr);
+    override_tab_builder("plan", nullptr);
     w->switch_tab("dashboard");
 
     // Return ends the week.
@@ -477,7 +473,7 @@ TEST_F(Window, ExitToMenuAsksFirstAndKeepsTheWindowFields) {
 }
 
 TEST_F(Window, AFailingPageLeavesAnEmptyAreaAndTheWindowRunning) {
-    register_tab_builder("dashboard", [](Player&, GameState&, TonvelarApp&) -> QWidget* {
+    override_tab_builder("dashboard", [](Player&, GameState&, PageContext&) -> QWidget* {
         throw std::runtime_error("dashboard broke");
     });
     Q_EMIT w->navbar->sig_tab("dashboard");
@@ -486,7 +482,7 @@ TEST_F(Window, AFailingPageLeavesAnEmptyAreaAndTheWindowRunning) {
     EXPECT_EQ(tvtest::crash_entries(), 1);
     EXPECT_NE(read_file(crash_log_path()).find("dashboard broke"), std::string::npos);
     EXPECT_TRUE(w->isVisible());
-    register_tab_builder("dashboard", nullptr);
+    override_tab_builder("dashboard", nullptr);
     Q_EMIT w->navbar->sig_tab("plan");
     tvtest::flush_deletes();
     EXPECT_EQ(w->stack->count(), 1);

@@ -14,6 +14,7 @@
 #include "support/temp_dir.hpp"
 #include "app/frame/main_window.hpp"
 #include "app/frame/theme.hpp"
+#include "app/frame/nav_bar.hpp"
 #include "app/week/booking_page.hpp"
 #include "app/week/dashboard_page.hpp"
 #include "app/week/planning_pages.hpp"
@@ -206,6 +207,20 @@ TEST(BookingPage, AcceptAndDeclineByClicking) {
     EXPECT_FALSE(p.booking_offers[1].accepted);
 }
 
+TEST(BookingPage, BadgeCountsUnseenOffersUntilThePageIsShown) {
+    Game g;
+    Player& p = g.p();
+    p.booking_offers = {offer("a", 11, false), offer("b", 12, false)};
+    g.w->update_topbar();
+    EXPECT_EQ(g.w->_active_badges["booking"], QString::fromUtf8("● 2"));
+    EXPECT_TRUE(g.w->navbar->buttons()[0]->text().endsWith(QString::fromUtf8("  ●")));
+    g.w->switch_tab("booking");
+    EXPECT_EQ(g.w->_active_badges.count("booking"), 0u);
+    EXPECT_TRUE(p.booking_offers[0].seen && p.booking_offers[1].seen);
+    g.w->update_topbar();
+    EXPECT_EQ(g.w->_active_badges.count("booking"), 0u);
+}
+
 TEST(PlanPage, SlidersKeepToTheWeek) {
     Game g;
     Player& p = g.p();
@@ -346,8 +361,7 @@ TEST(Dashboard, HundredRebuildsLeaveOneMediaPlayer) {
         ASSERT_EQ(d->room_kind(), "video") << i;
         tvtest::flush_deletes();
         if (i % 10 == 9) {
-            QTest::qWait(200);
-            ASSERT_TRUE(d->media_player()) << i;
+            ASSERT_TRUE(QTest::qWaitFor([&] { return d->media_player() != nullptr; })) << i;
             players.emplace_back(d->media_player());
         }
     }
@@ -411,20 +425,20 @@ TEST(SetPlanner, LongCollectionFillsAsItIsScrolled) {
                                        {"hype", 0.5}, {"bpm", 124}});
     g.w->switch_tab("set");
     tvtest::flush_deletes();
-    QTest::qWait(20);
     auto* tab = g.w->findChild<SetPlanerTab*>("set_tab");
     ASSERT_TRUE(tab);
     QScrollBar* bar = nullptr;
     for (auto* area : tab->findChildren<QScrollArea*>())
         if (area->widget() && area->widget()->findChild<QFrame*>("lib_card_0")) bar = area->verticalScrollBar();
     ASSERT_TRUE(bar);
+    // Laid out: the bar is as long as the whole list would make it.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bar->maximum() > 60 * 38; }));
     EXPECT_FALSE(tab->findChild<QPushButton*>("lib_add_79"));
     const int full = bar->maximum();
-    EXPECT_GT(full, 60 * 38);
-    for (int i = 0; i < 40 && !tab->findChild<QPushButton*>("lib_add_79"); ++i) {
+    ASSERT_TRUE(QTest::qWaitFor([&] {
         bar->setValue(bar->maximum());
-        QTest::qWait(5);
-    }
+        return tab->findChild<QPushButton*>("lib_add_79") != nullptr;
+    }));
     auto* last = tab->findChild<QPushButton*>("lib_add_79");
     ASSERT_TRUE(last);
     EXPECT_NEAR(bar->maximum(), full, 45);  // the blank had the height of the cards

@@ -179,8 +179,9 @@ TEST(WeekSequence, TimersOpenCrisisBurnoutAndGameOverAfterTheSequence) {
     f.seq->_end_week();
     const int ended = f.w->gs->current_week;
     EXPECT_EQ(f.human()._krise_shown_week, ended);
-    QTest::qWait(1500);
     auto count = [&](const std::string& s) { return std::count(f.script->log.begin(), f.script->log.end(), s); };
+    // The later dialogs come from timers: wait until the last has shown.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return count("game_over") >= 1; }, 5000));
     EXPECT_EQ(count("burnout"), 1);
     EXPECT_EQ(count("crisis"), 1);
     EXPECT_EQ(count("game_over"), 1);

@@ -49,7 +49,7 @@ void start_a_game(GameWindow& w, const std::string& name = "TESTER") {
     w.calendar = std::make_unique<GameCalendar>(w.gs->current_year());
     w.tutorial.active = false;
     w._start_game();
-    QTest::qWait(20);
+    (void)QTest::qWaitFor([&] { return w._active_tab == std::optional<std::string>("dashboard"); }, 2000);
     tvstart::flush_deletes();
 }
 
@@ -125,8 +125,7 @@ TEST(NewGame, AcceptedSetupStartsTheGameWithProgress) {
     EXPECT_TRUE(w->tutorial.completed.empty()) << "a fresh tutorial";
     EXPECT_FALSE(ProgressPopup::busy()) << "the progress popup is gone";
     EXPECT_TRUE(w->footer->isVisible());
-    QTest::qWait(20);
-    EXPECT_EQ(w->_active_tab, std::optional<std::string>("dashboard"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return w->_active_tab == std::optional<std::string>("dashboard"); }));
 }
 
 TEST(NewGame, CancelledOrFailedSetupLeavesTheRunningState) {

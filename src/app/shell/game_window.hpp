@@ -1,6 +1,8 @@
 #pragma once
-// The application's main window: the frame's window with the new-game,
-// load and save dialogs and the background music.
+// The game's window: the frame's window composed with the page libraries,
+// the week's end, the new-game, load, save, statistics and highscore
+// dialogs and the background music. The footer's and the start menu's
+// signals lead straight to those operations.
 
 #include <filesystem>
 
@@ -19,19 +21,19 @@ public:
     explicit GameWindow(QWidget* parent = nullptr);
     ~GameWindow() override;
 
-    void _new_game() override;
-    void _load_dialog() override;
-    void _save_dialog() override;
+    void _new_game();
+    void _load_dialog();
+    void _save_dialog();
     // The end of the week: the sequence of app/week.
-    void _end_week() override;
-    void _show_stats() override;
-    void _show_highscores() override;
+    void _end_week();
+    void _show_stats();
+    void _show_highscores();
     WeekSequence& week_sequence() { return *week_; }
     void _do_load(const std::filesystem::path& path);
     void _show_load_recap();
 
     // The music, reached as the window's own operations (the pages call them on the window).
-    BackgroundMusic& music() { return *music_; }
+    BackgroundMusic& background_music() { return *music_; }
     void _start_music() { music_->_start_music(); }
     void _register_exit_hooks() { music_->_register_exit_hooks(); }
     void _load_library_tracks() { music_->_load_library_tracks(); }

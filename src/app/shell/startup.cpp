@@ -1,4 +1,4 @@
-#include "app/start/startup.hpp"
+#include "app/shell/startup.hpp"
 
 #include <QFont>
 #include <QIcon>
@@ -15,7 +15,7 @@
 #include "app/frame/menu_screen.hpp"
 #include "app/frame/scale.hpp"
 #include "app/frame/theme.hpp"
-#include "app/start/game_window.hpp"
+#include "app/shell/game_window.hpp"
 #include "app/start/start_menu.hpp"
 #include "core/base/config_files.hpp"
 #include "core/base/console.hpp"

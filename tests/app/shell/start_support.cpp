@@ -7,7 +7,7 @@
 
 #include "app/frame/menu_screen.hpp"
 #include "app/start/start_menu.hpp"
-#include "app/start/startup.hpp"
+#include "app/shell/startup.hpp"
 #include "core/base/config_files.hpp"
 #include "core/base/paths.hpp"
 #include "core/save/savegame.hpp"
@@ -57,15 +57,7 @@ std::unique_ptr<tv::ui::GameWindow> make_window() {
     return w;
 }
 
-bool wait_for(const std::function<bool()>& done, int ms) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > ms) return false;
-        QTest::qWait(5);
-    }
-    return true;
-}
+bool wait_for(const std::function<bool()>& done, int ms) { return QTest::qWaitFor(done, ms); }
 
 void write_bytes(const fs::path& path, const std::string& bytes) {
     fs::create_directories(path.parent_path());

@@ -1,4 +1,4 @@
-#include "app/start/game_window.hpp"
+#include "app/shell/game_window.hpp"
 
 #include <QCloseEvent>
 #include <QMessageBox>
@@ -10,11 +10,11 @@
 #include "app/frame/crash_guard.hpp"
 #include "app/frame/footer_bar.hpp"
 #include "app/frame/theme.hpp"
+#include "app/shell/pages.hpp"
 #include "app/start/progress_popup.hpp"
 #include "app/start/save_dialogs.hpp"
 #include "app/start/setup_dialog.hpp"
 #include "app/week/highscores_dialog.hpp"
-#include "app/week/planning_pages.hpp"
 #include "app/week/statistics_dialog.hpp"
 #include "app/week/week_sequence.hpp"
 #include "core/base/lang.hpp"
@@ -42,9 +42,16 @@ void GameWindow::set_error_box(std::function<void(QWidget*, const QString&, cons
 }
 
 GameWindow::GameWindow(QWidget* parent)
-    : TonvelarApp(parent), music_(new BackgroundMusic(this)), week_(new WeekSequence(*this)) {
-    // The planning pages replace the frame's stubs for their tab ids.
-    register_planning_pages();
+    // The rows stand before the frame reads them for its letter keys.
+    : TonvelarApp((compose_pages(), parent)), music_(new BackgroundMusic(this)), week_(new WeekSequence(*this)) {
+    set_music_service(music_);
+    connect(footer, &FooterBar::sig_end_week, this, guarded("TonvelarApp._end_week", [this] { _end_week(); }));
+    connect(footer, &FooterBar::sig_save, this, guarded("TonvelarApp._save_dialog", [this] { _save_dialog(); }));
+    connect(footer, &FooterBar::sig_stats, this, guarded("TonvelarApp._show_stats", [this] { _show_stats(); }));
+    connect(this, &TonvelarApp::sig_new_game, this, guarded("TonvelarApp._new_game", [this] { _new_game(); }));
+    connect(this, &TonvelarApp::sig_load_game, this, guarded("TonvelarApp._load_dialog", [this] { _load_dialog(); }));
+    connect(this, &TonvelarApp::sig_highscores, this,
+            guarded("TonvelarApp._show_highscores", [this] { _show_highscores(); }));
 }
 
 void GameWindow::_end_week() { week_->_end_week(); }

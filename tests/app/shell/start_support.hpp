@@ -12,7 +12,7 @@
 #include <memory>
 #include <string>
 
-#include "app/start/game_window.hpp"
+#include "app/shell/game_window.hpp"
 #include "frame/frame_support.hpp"
 
 namespace tvstart {

@@ -39,6 +39,7 @@ public:
     void stop() override {}
     void set_volume(double v) override { vol = std::clamp(v, 0.0, 1.0); }
     double volume() const override { return vol; }
+    void set_position(long long) override {}
     MediaStatus status() const override { return st; }
     // The two reports Qt gives for one track that ended.
     void end_track() {

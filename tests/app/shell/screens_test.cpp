@@ -173,7 +173,7 @@ TEST_P(Screens, Credits) {
 
 TEST_P(Screens, NowPlayingCard) {
     tvtest::TempDir none;
-    w->music().set_backend_factory([] {
+    w->background_music().set_backend_factory([] {
         struct Silent : MusicBackend {
             void play_file(const QString&) override {}
             void play() override {}
@@ -181,14 +181,15 @@ TEST_P(Screens, NowPlayingCard) {
             void stop() override {}
             void set_volume(double) override {}
             double volume() const override { return 0; }
+            void set_position(long long) override {}
             MediaStatus status() const override { return MediaStatus::loaded; }
         };
         return std::unique_ptr<MusicBackend>(new Silent);
     });
     w->_start_music();
-    ASSERT_NE(w->music()._now_playing_widget, nullptr);
+    ASSERT_NE(w->background_music()._now_playing_widget, nullptr);
     QTest::qWait(200);
     const QImage img = shot(w.get(), "now_playing");
-    const QRect card = w->music()._now_playing_widget->geometry().translated(composed() ? w->geometry().topLeft() : QPoint());
+    const QRect card = w->background_music()._now_playing_widget->geometry().translated(composed() ? w->geometry().topLeft() : QPoint());
     EXPECT_TRUE(has_colour(img, card, QColor("#00DCC8"))) << "border and caption";
 }

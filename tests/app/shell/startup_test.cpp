@@ -9,7 +9,7 @@
 
 #include "app/frame/crash_guard.hpp"
 #include "app/frame/scale.hpp"
-#include "app/start/startup.hpp"
+#include "app/shell/startup.hpp"
 #include "core/base/config_files.hpp"
 #include "core/base/json_io.hpp"
 #include "core/base/paths.hpp"

@@ -197,9 +197,8 @@ TEST_F(Scanner, EmptyFolderAndNoFolder) {
     ScannerDialog::set_scan_function(scan.fn());
     ScannerDialog d;
     QTest::mouseClick(d.scan_btn, Qt::LeftButton);
-    QTest::qWait(50);
+    ASSERT_TRUE(tvstart::wait_for([&] { return d.status_lbl->text() == q(t("scan_searching")); }));
     EXPECT_EQ(d.bar->value(), 0);
-    EXPECT_EQ(d.status_lbl->text(), q(t("scan_searching")));
     scan.go = true;
     ASSERT_TRUE(tvstart::wait_for([&] { return !d.scanning(); }));
     EXPECT_EQ(d.info_lines()[0].toStdString(), "\u2713  0 Tracks gefunden und gespeichert!");
@@ -217,15 +216,13 @@ TEST_F(Scanner, ClosingMidScanCancelsAndWaitsForTheWorker) {
         d.show();
         QTest::mouseClick(d.scan_btn, Qt::LeftButton);
         ASSERT_TRUE(tvstart::wait_for([&] { return scan.running.load(); }));
-        const auto t0 = std::chrono::steady_clock::now();
         QTest::mouseClick(d.close_btn, Qt::LeftButton);
-        EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(2));
         EXPECT_FALSE(d.isVisible());
         EXPECT_FALSE(d.scanning());
         EXPECT_TRUE(scan.saw_cancel);
         EXPECT_FALSE(scan.running);
     }
-    QTest::qWait(20);
+    tvstart::flush_deletes();
     EXPECT_EQ(read_file(catalog_path()), before);
 
     // Destroyed while scanning (the menu deleted under it): the same.

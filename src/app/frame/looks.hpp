@@ -1,0 +1,136 @@
+#pragma once
+// The page kit's looks beside the palette: the fixed colours the pages give
+// next to the theme's (they stay as given whatever theme is loaded), and the
+// style-sheet rules of every named kind. A widget takes a look through its
+// `kind` property (and `variant` or `accent` where the kind has several);
+// the one global style sheet holds the rules, so a page sets no style sheet
+// of its own.
+
+#include <QString>
+
+#include <array>
+#include <string>
+#include <vector>
+
+namespace tv::ui {
+
+struct ThemePalette;
+
+struct FixedLooks {
+    // Booking: a covered offer, an offer not reachable yet, the slot dots.
+    QString OFFER_COVERED_BG = "#0A1A0A";
+    QString OFFER_OPEN_BG = "#1A0A0A";
+    QString SLOT_LIT = "#3CDC64";
+    QString SLOT_FREE = "#2A2A3C";
+    QString TRAVEL_HOVER = "#2A0A0A";
+    QString ACCEPTED_BG = "#1A3A1A";
+    // Events: the cancel button.
+    QString DANGER_BG = "#3A1A1A";
+    QString DANGER_HOVER = "#4A2020";
+    // Week plan: the next-week hint, the holiday tip, the activity cards.
+    QString HINT_BG = "#1A1A10";
+    QString TIP_BG = "#10101A";
+    QString GLASS_BG = "rgba(16,16,30,200)";
+    // Set planner: save and clear, the collection's cards and tags.
+    QString SAVE_BG = "#001A0A";
+    QString SAVE_HOVER = "#002A10";
+    QString BUTTON_BG = "#18182A";  // btn_style's plain button
+    QString BUTTON_FG = "#F0F0FF";
+    QString BUTTON_HOVER = "#10101E";
+    QString BUTTON_BORDER = "#2A2A3C";
+    QString LIB_FITS = "#1A3A1A";
+    QString LIB_MISFIT = "#3A1A1A";
+    QString OWN_TAG_BG = "#0A1A1A";
+    QString REMIX_TAG_BG = "#1A0A00";
+    QString CHECKED_TEXT = "#000000";
+    // The new week: the accept toggle.
+    QString TOGGLE_BG = "#0A2A0A";
+    // Dashboard: the room's frame, the figures box, the burnout warning.
+    QString ROOM_BG = "#050510";
+    QString FIGURES_BG = "rgba(12,12,24,220)";
+    QString BURNOUT_BG = "#2A0000";
+};
+
+const FixedLooks& looks();
+
+// The drawn rooms of the dashboard when no picture or video of the player's
+// own stands in: the studio by its level, the venue by the stage.
+struct RoomLooks {
+    QString STUDIO_TOP = "#08080F";
+    QString STUDIO_BOTTOM = "#0D0818";
+    QString STUDIO_FLOOR = "#0A0A15";
+    QString STUDIO_FLOOR_LINE = "#1A1A30";
+    QString DESK_TOP = "#1A1020";
+    QString DESK_BODY = "#120E18";
+    QString CONTROLLER = "#2A1840";
+    QString CONTROLLER_TOP = "#3A2050";
+    QString SPEAKER_EDGE = "#303060";
+    QString SPEAKER_FACE = "#1E1E30";
+    QString SPEAKER_CONE = "#0A2040";
+    QString SCREEN_EDGE = "#003050";
+    QString SCREEN_WAVE = "#00A0C0";
+    QString DECK = "#241428";
+    QString MIXER = "#1A1028";
+    QString KEYS_EDGE = "#502080";
+    QString KEY_BLACK = "#101010";
+    QString KEY_WHITE = "#F0F0F0";
+    QString CAPTION_DIM = "#303050";
+    QString VENUE_BG = "#050510";
+    // The lights of each stage, middle one first.
+    std::array<std::vector<QString>, 5> VENUE_LIGHTS{{{"#600830"},
+                                                       {"#600830", "#083060"},
+                                                       {"#800830", "#0830A0", "#205010"},
+                                                       {"#A00A30", "#0A30C0", "#305010", "#A01005"},
+                                                       {"#C00A30", "#0A30E0", "#408010", "#C01005", "#300A80"}}};
+    QString LIGHT_END = "#00000000";
+    QString VENUE_FLOOR_TOP = "#180818";
+    QString VENUE_FLOOR_BOTTOM = "#080508";
+    QString STAGE_TOP = "#2A1840";
+    QString STAGE_BODY = "#1A1028";
+    QString BOOTH = "#241838";
+    std::array<QString, 5> CROWD{"#C060C0", "#8040A0", "#A050B0", "#D070D0", "#6030A0"};
+};
+
+const RoomLooks& room_looks();
+
+// The statistics charts: the plot's ground, frame, text and grid, and the
+// income kinds' colours.
+struct ChartLooks {
+    QString BG = "#0C0C18";
+    QString FRAME = "#2A2A3C";
+    QString TEXT = "#C0C0D8";
+    QString GRID = "#1E1E30";
+    QString GIGS = "#FA4C29";
+    QString STREAMING = "#00DCC8";
+    QString RESIDENT = "#A050DC";
+    QString MERCH = "#DC50A0";
+    QString TRACKS = "#FFCC44";
+    QString REMIX = "#3CDC64";
+    QString TAB_CHECKED = "#14142A";
+};
+
+const ChartLooks& chart_looks();
+
+// The highscore lists: the podium's metals and its rows' ground, and the
+// upload and join buttons.
+struct ScoreLooks {
+    QString GOLD = "#FFD700";
+    QString SILVER = "#C0C0C0";
+    QString BRONZE = "#CD7F32";
+    QString PODIUM_BG = "#1A1500";
+    QString UPLOAD_BG = "#001A14";
+    QString UPLOAD_HOVER = "#00261D";
+    QString JOIN_BG = "#0A1A00";
+    QString JOIN_HOVER = "#102600";
+};
+
+const ScoreLooks& score_looks();
+
+// The kinds' rules for the global style sheet, in the palette given.
+QString kit_qss(const ThemePalette& c);
+
+// A theme palette colour by its name ("GREEN", "RED", …); WHITE for a name
+// the palette does not have.
+QString colour_named(const std::string& name);
+
+}  // namespace tv::ui

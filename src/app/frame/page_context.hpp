@@ -1,0 +1,70 @@
+#pragma once
+// What a page or a dialog may use of the window: the running game and its
+// player, the message line and toasts, navigation, and the music. The
+// window supplies it; a page never sees the window's own state.
+
+#include <QString>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+class QWidget;
+
+namespace tv {
+struct Player;
+class GameState;
+}  // namespace tv
+
+namespace tv::ui {
+
+// The background music as the pages reach it. Volumes are 0..1; fades run
+// on the event loop.
+class MusicService {
+public:
+    virtual ~MusicService() = default;
+    virtual void fade_out() = 0;
+    virtual void fade_in() = 0;
+    // Plays one file at a volume from a position (milliseconds); the next
+    // track of the rotation follows when it ends.
+    virtual void play_track(const std::filesystem::path& file, double volume, long long position_ms) = 0;
+    virtual double volume() const = 0;
+    virtual void set_volume(double volume) = 0;
+    virtual bool muted() const = 0;
+    virtual void toggle_mute() = 0;
+    // The player's own files the music found in the catalogue's folder.
+    virtual std::vector<std::filesystem::path> library_tracks() const = 0;
+};
+
+class PageContext {
+public:
+    virtual ~PageContext() = default;
+
+    // The running game and its current player (a page is built only while both exist).
+    virtual GameState& game() = 0;
+    virtual Player& player() = 0;
+
+    // The footer's message line in a palette colour; emptied 5 s later.
+    virtual void set_msg(const QString& text, const QString& color = "#3CDC64") = 0;
+    virtual void _show_toast(const QString& icon, const QString& text, const QString& color) = 0;
+
+    virtual void switch_tab(const std::string& tab_id, bool force = false,
+                            std::optional<std::string> sub_tab = std::nullopt) = 0;
+    // Builds the page again in its place (the old one is deleted later, so a
+    // page's own button may call it).
+    virtual void _render_tab(const std::string& tab_id) = 0;
+    // Top bar and navigation badges from the current player.
+    virtual void update_topbar() = 0;
+    // The section a switch asked the page to open, while it is being built.
+    virtual std::optional<std::string> pending_sub_tab() const = 0;
+    // Where a new page is shown: building it there styles it once.
+    virtual QWidget* page_home() = 0;
+    // The window, as the parent of a page's dialogs.
+    virtual QWidget* dialog_parent() = 0;
+
+    // The music; nullptr in a window without it (the frame's tests).
+    virtual MusicService* music() = 0;
+};
+
+}  // namespace tv::ui

@@ -1,0 +1,198 @@
+#include "app/frame/page_kit.hpp"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+#include "app/frame/crash_guard.hpp"
+#include "app/frame/kit.hpp"
+#include "app/frame/looks.hpp"
+#include "app/frame/page_context.hpp"
+#include "app/frame/scale.hpp"
+#include "app/frame/theme.hpp"
+#include "core/base/action.hpp"
+
+namespace tv::ui {
+
+void set_kind(QWidget* w, const char* kind, const QString& variant) {
+    w->setProperty("kind", QString::fromLatin1(kind));
+    if (!variant.isEmpty()) w->setProperty("variant", variant);
+}
+
+void restyle_kind(QWidget* w, const char* kind, const QString& variant) {
+    set_kind(w, kind, variant);
+    w->setStyleSheet({});  // repolishes with the new kind
+}
+
+void set_accent(QWidget* w, const std::string& colour_name) { w->setProperty("accent", q(colour_name)); }
+
+QVBoxLayout* page_column(QWidget* page, int margin, int spacing) {
+    auto* col = new QVBoxLayout(page);
+    col->setContentsMargins(margin, margin, margin, margin);
+    col->setSpacing(spacing);
+    return col;
+}
+
+QLabel* page_header(QVBoxLayout* column, const QString& title, const QString& colour) {
+    QLabel* l = make_label(title, colour, 15, true);
+    column->addWidget(l);
+    column->addWidget(make_sep(colour));
+    return l;
+}
+
+QLabel* section_header(QVBoxLayout* column, const QString& title, const QString& colour, int size) {
+    column->addWidget(make_sep());
+    QLabel* l = make_label(title, colour, size, true);
+    column->addWidget(l);
+    return l;
+}
+
+QFrame* card(const QString& object_name, const char* kind, const QString& variant) {
+    auto* f = new QFrame;
+    f->setObjectName(object_name);
+    set_kind(f, kind, variant);
+    return f;
+}
+
+QFrame* accent_card(const QString& object_name, const std::string& accent) {
+    QFrame* f = card(object_name);
+    set_accent(f, accent);
+    return f;
+}
+
+QHBoxLayout* stat_row(const QString& label, const QString& value, const QString& label_colour,
+                      const QString& value_colour, int size) {
+    auto* row = new QHBoxLayout;
+    row->addWidget(make_label(label, label_colour, size, false, false));
+    row->addStretch();
+    row->addWidget(make_label(value, value_colour, size, true, false));
+    return row;
+}
+
+QProgressBar* meter(double share, const std::string& accent, int height) {
+    auto* b = new QProgressBar;
+    b->setRange(0, 100);
+    b->setValue(int(std::clamp(share, 0.0, 1.0) * 100.0 + 0.5));
+    b->setTextVisible(false);
+    b->setFixedHeight(height);
+    set_kind(b, "meter");
+    set_accent(b, accent);
+    return b;
+}
+
+QHBoxLayout* progress_row(const QString& caption, double share, const std::string& accent, const QString& value,
+                          int caption_width, int bar_height) {
+    auto* row = new QHBoxLayout;
+    QLabel* cap = make_label(caption, pal().GRAY3, 11, false, false);
+    cap->setFixedWidth(caption_width);
+    row->addWidget(cap);
+    row->addWidget(meter(share, accent, bar_height), 1);
+    if (!value.isEmpty()) row->addWidget(make_label(value, colour_named(accent), 11, true, false));
+    return row;
+}
+
+QLabel* key_badge(const Json& track, double skill_djing, bool has_harmonic_mix) {
+    return _key_badge(track, skill_djing, has_harmonic_mix);
+}
+
+QLabel* tag_label(const QString& text, const QString& colour, int size, const QString& variant) {
+    QLabel* l = make_label(text, colour, size, true, false);
+    const FixedLooks& k = looks();
+    // The label's own sheet would paint over a kind's background: the tag's
+    // look is added to it here.
+    if (variant == "own")
+        l->setStyleSheet(l->styleSheet() + QString("background:%1;border:1px solid %2;").arg(k.OWN_TAG_BG, colour));
+    else if (variant == "remix")
+        l->setStyleSheet(l->styleSheet() + QString("background:%1;").arg(k.REMIX_TAG_BG));
+    return l;
+}
+
+void set_italic(QLabel* label) { label->setStyleSheet(label->styleSheet() + " font-style: italic;"); }
+
+void set_padding(QPushButton* button, const QString& padding) {
+    button->setStyleSheet(button->styleSheet() + QString("QPushButton{padding:%1;}").arg(padding));
+}
+
+void restyle_label(QLabel* label, const QString& colour, int size, bool bold, bool family) {
+    label->setStyleSheet(QString("color:%1; font-size:%2px; font-weight:%3; background:transparent;%4")
+                             .arg(colour)
+                             .arg(sc(size))
+                             .arg(bold ? "bold" : "normal")
+                             .arg(family ? QStringLiteral(" font-family: \"Courier New\";") : QString()));
+}
+
+LazyList::LazyList(QWidget* parent) : ScrollWidget(parent) {
+    auto fill = guarded("LazyList.scroll", [this] { fill_view(); });
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, fill);
+    connect(verticalScrollBar(), &QScrollBar::rangeChanged, this, fill);
+}
+
+void LazyList::set_rows(size_t count, RowMaker make, size_t chunk) {
+    clear();
+    make_ = std::move(make);
+    count_ = count;
+    built_ = 0;
+    chunk_ = std::max<size_t>(1, chunk);
+    rest_ = nullptr;
+    if (count == 0) return;
+    rest_ = new QWidget;
+    rest_->setObjectName("lazy_rest");
+    add(rest_);
+    add_rows(chunk_);
+}
+
+void LazyList::fill_view() {
+    if (!rest_ || built_ >= count_ || filling_) return;
+    // Where the blank starts, from the rows before it: the layout may not
+    // have placed it yet.
+    const int rest_top = int(built_) * (row_height_ + column()->spacing());
+    const int view_bottom = verticalScrollBar()->value() + viewport()->height();
+    if (rest_top > view_bottom + row_height_) return;
+    filling_ = true;
+    add_rows(chunk_);
+    filling_ = false;
+    // Once the new rows are laid out, the blank may still be in view (the
+    // list was dragged to its end): look again.
+    QTimer::singleShot(0, this, guarded("LazyList.fill", [this] { fill_view(); }));
+}
+
+void LazyList::place(QWidget* row) {
+    column()->insertWidget(column()->indexOf(rest_), row);
+    placed_ = row;
+}
+
+void LazyList::add_rows(size_t count) {
+    QVBoxLayout* col = column();
+    const size_t until = std::min(count_, built_ + count);
+    for (size_t i = built_; i < until; ++i) {
+        placed_ = nullptr;
+        make_(i);
+        if (row_height_ == 0 && placed_) row_height_ = placed_->sizeHint().height();
+    }
+    built_ = until;
+    const int rest = int(count_ - built_);
+    rest_->setFixedHeight(rest == 0 ? 0 : rest * row_height_ + (rest - 1) * col->spacing());
+    rest_->setVisible(rest > 0);
+}
+
+void answer(PageContext& ctx, const std::string& tab_id, const Outcome& outcome) {
+    if (!outcome.key.empty()) ctx.set_msg(q(outcome.text()), colour_named(outcome.colour));
+    ctx.update_topbar();
+    ctx.switch_tab(tab_id);
+}
+
+QPushButton* action_button(const QString& text, PageContext& ctx, const std::string& tab_id,
+                           std::function<Outcome()> action, bool primary) {
+    PageContext* c = &ctx;
+    auto run = [c, tab_id, action = std::move(action)] { answer(*c, tab_id, action()); };
+    return primary ? orange_btn(text, run) : dark_btn(text, run);
+}
+
+}  // namespace tv::ui

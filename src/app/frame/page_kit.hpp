@@ -1,0 +1,111 @@
+#pragma once
+// The page kit: the parts the pages repeat, each with its look named by a
+// kind (see looks.hpp), and the action button that turns a core action's
+// outcome into the page's answer. A page built from it sets no style sheet
+// and names no colour value of its own.
+
+#include <QString>
+
+#include <functional>
+#include <string>
+
+#include "app/frame/scroll_widget.hpp"
+#include "core/base/json_io.hpp"
+
+class QFrame;
+class QHBoxLayout;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QVBoxLayout;
+class QWidget;
+
+namespace tv {
+struct Outcome;
+}
+
+namespace tv::ui {
+
+class PageContext;
+
+// Gives a widget the look of a kind, and of one of its variants.
+void set_kind(QWidget* w, const char* kind, const QString& variant = {});
+// Gives a widget built with a look of its own (a kit button) the look of a
+// kind instead, at once.
+void restyle_kind(QWidget* w, const char* kind, const QString& variant = {});
+// The palette colour (by name) a kind's accent takes: a card's border, a
+// bar's chunk, a slider's track.
+void set_accent(QWidget* w, const std::string& colour_name);
+
+// The page's column with its margins and spacing.
+QVBoxLayout* page_column(QWidget* page, int margin = 12, int spacing = 8);
+// The page's title at 15 px bold in its colour, and the line under it.
+QLabel* page_header(QVBoxLayout* column, const QString& title, const QString& colour);
+// A line, then a section's title in its colour.
+QLabel* section_header(QVBoxLayout* column, const QString& title, const QString& colour, int size = 13);
+
+// A card: the panel with its border ("card"; an accent colours the border),
+// or a frame of another kind ("glass_card", "stripe" with its variant, …).
+QFrame* card(const QString& object_name, const char* kind = "card", const QString& variant = {});
+QFrame* accent_card(const QString& object_name, const std::string& accent);
+
+// A label and its value side by side; the value stretches to the right.
+QHBoxLayout* stat_row(const QString& label, const QString& value, const QString& label_colour,
+                      const QString& value_colour, int size = 12);
+// A bar 0..1 in an accent colour.
+QProgressBar* meter(double share, const std::string& accent, int height);
+// A caption, its bar and a value text in one row.
+QHBoxLayout* progress_row(const QString& caption, double share, const std::string& accent, const QString& value,
+                          int caption_width, int bar_height = 8);
+// A record's Camelot key as a badge, or nullptr (see _key_badge).
+QLabel* key_badge(const Json& track, double skill_djing, bool has_harmonic_mix);
+// A small tag beside a record's name ("own", "remix").
+QLabel* tag_label(const QString& text, const QString& colour, int size, const QString& variant);
+// A kit label in italics.
+void set_italic(QLabel* label);
+// A kit button with less room around its text.
+void set_padding(QPushButton* button, const QString& padding);
+// A label whose colour, size or weight follow the state, in make_label's
+// look (its family named too when `family` is set).
+void restyle_label(QLabel* label, const QString& colour, int size, bool bold, bool family = false);
+
+// A list of many rows that builds them as they are scrolled into view, a
+// chunk at a time; the rows not built yet wait in a blank of their height,
+// so the scroll bar is as long as the whole list would make it.
+class LazyList : public ScrollWidget {
+    Q_OBJECT
+public:
+    explicit LazyList(QWidget* parent = nullptr);
+    // Makes row `index`: places its widget with `place` first, then fills
+    // it (a widget filled first and placed after would have its contents
+    // styled twice).
+    using RowMaker = std::function<void(size_t index)>;
+    // Shows `count` rows made by `make` (none built past the first chunk).
+    void set_rows(size_t count, RowMaker make, size_t chunk);
+    void place(QWidget* row);
+    size_t built() const { return built_; }
+    // Builds the next chunk when the blank has come into view.
+    void fill_view();
+
+private:
+    void add_rows(size_t count);
+    RowMaker make_;
+    size_t count_ = 0;
+    size_t built_ = 0;
+    size_t chunk_ = 1;
+    int row_height_ = 0;
+    bool filling_ = false;
+    QWidget* rest_ = nullptr;
+    QWidget* placed_ = nullptr;
+};
+
+// The page's answer to a player's action in one place: the click runs the
+// action behind the crash guard, shows the outcome's text in the footer in
+// its colour (an empty text leaves the footer as it is), refreshes the top
+// bar and badges, and builds the page of `tab_id` again.
+QPushButton* action_button(const QString& text, PageContext& ctx, const std::string& tab_id,
+                           std::function<Outcome()> action, bool primary = true);
+// The same answer for an outcome a page's own control produced.
+void answer(PageContext& ctx, const std::string& tab_id, const Outcome& outcome);
+
+}  // namespace tv::ui
