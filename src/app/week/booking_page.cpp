@@ -260,7 +260,6 @@ void BookingTab::accept_offer(int index) {
         return;
     }
     if (auto* b = findChild<QPushButton*>(QString("accept_%1").arg(index))) {
-        const ThemePalette& c = pal();
         b->setEnabled(false);
         b->setText(btn_text(tq("booking_accepted_lbl")));
         restyle_kind(b, "accepted");

@@ -27,7 +27,6 @@ namespace tv::ui {
 namespace {
 
 void book(Player& p, GameState& gs, PageContext& app, const EventFormat& f, QComboBox* acts) {
-    const ThemePalette& c = pal();
     std::optional<SupportAct> act;
     const int i = acts->currentIndex();
     if (i > 0 && i <= int(SUPPORT_ACTS().size())) act = SUPPORT_ACTS()[size_t(i - 1)];

@@ -156,8 +156,8 @@ TEST_F(CustomContent, AFileIsReadOnceAndAHandEditCountsFromTheNextRead) {
     const auto an_hour_ago = fs::file_time_type::clock::now() - std::chrono::hours(1);
     write_user("custom_software.json", R"([{"id": "aa", "name": "A"}])");
     fs::last_write_time(path, an_hour_ago);  // old enough for its parse to be kept
-    EXPECT_EQ(ids_of(get_software_catalog()).back(), "aa");
-    EXPECT_EQ(ids_of(get_software_catalog()).back(), "aa");
+    EXPECT_EQ(custom_ids(get_software_catalog()).back(), "aa");
+    EXPECT_EQ(custom_ids(get_software_catalog()).back(), "aa");
 
     // In place, the same size, the time put back: the change time tells.
     const auto rewrite = [&](const char* text) {
@@ -166,10 +166,10 @@ TEST_F(CustomContent, AFileIsReadOnceAndAHandEditCountsFromTheNextRead) {
     };
     rewrite(R"([{"id": "bb", "name": "B"}])");
     fs::last_write_time(path, an_hour_ago);
-    EXPECT_EQ(ids_of(get_software_catalog()).back(), "bb");
+    EXPECT_EQ(custom_ids(get_software_catalog()).back(), "bb");
     // Another size, just written: read at once, and again while that recent.
     rewrite(R"([{"id": "ccc", "name": "C"}])");
-    EXPECT_EQ(ids_of(get_software_catalog()).back(), "ccc");
+    EXPECT_EQ(custom_ids(get_software_catalog()).back(), "ccc");
     write_user("custom_clubs.json", R"([{"city_id": "berlin", "id": "eigen", "name": "Eigen"}])");
     EXPECT_NE(get_world_clubs(), WORLD_CLUBS());
     // Gone: the built-ins alone.
