@@ -6,6 +6,7 @@
 #include "core/base/numbers.hpp"
 #include "core/base/random.hpp"
 #include "core/base/record_fields.hpp"
+#include "core/game/transactions.hpp"
 #include "core/player/player.hpp"
 
 namespace tv {
@@ -122,9 +123,12 @@ std::optional<WeeklyDecision> get_random_dilemma(Player& player, const GameState
     return pick;
 }
 
-void apply_dilemma_effect(Player& player, const Json& effect) {
+void apply_dilemma_effect(Player& player, const Json& effect, const std::string& label) {
     if (!effect.is_object()) return;
-    if (auto v = number(effect, "money")) player.money += *v;
+    if (auto v = number(effect, "money")) {
+        player.money += *v;
+        if (*v != 0) log_transaction(player, *v, kDilemmaCategory, label);
+    }
     if (auto v = number(effect, "rep_delta"))
         player.reputation = clamp(player.reputation + *v, 0.0, 100.0);
     if (auto v = number(effect, "fans_social"))
