@@ -296,7 +296,7 @@ void BookingTab::quick_travel(int index) {
         app_.set_msg(tq("not_enough_money_cost", {{"cost", fmt_money(cost)}}), c.RED);
         return;
     }
-    const int arrive = quick_travel_arrival(gs_.current_week, o.week);
+    const int arrive = quick_travel_arrival(gs_.current_week, o.week.value_or(gs_.current_week));
     plan_travel(p_, o.city_id, arrive, route);
     app_.set_msg(tq("msg_travel_planned", {{"arrive", arrive}}), c.GREEN);
     app_.switch_tab("booking");
