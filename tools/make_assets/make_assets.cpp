@@ -363,6 +363,17 @@ std::string read_text(const fs::path& path) {
     return ss.str();
 }
 
+// Runs ffmpeg with `args`; a failure is told on stderr, naming `target`.
+bool run_ffmpeg(const Options& o, const QStringList& args, const fs::path& target) {
+    QProcess ff;
+    ff.start(QString::fromStdString(o.ffmpeg), args);
+    const bool ok = ff.waitForFinished(120000) && ff.exitStatus() == QProcess::NormalExit && ff.exitCode() == 0;
+    if (!ok)
+        std::fprintf(stderr, "make_assets: ffmpeg failed for %s: %s\n", target.filename().c_str(),
+                     ff.readAllStandardError().constData());
+    return ok;
+}
+
 bool encode_mp3(const Options& o, const tools::TrackRecipe& r, const fs::path& target) {
     const fs::path wav = target.parent_path() / (target.stem().string() + ".tmp.wav");
     const fs::path mp3 = target.parent_path() / (target.stem().string() + ".tmp" + std::to_string(::getpid()) + ".mp3");
@@ -380,13 +391,9 @@ bool encode_mp3(const Options& o, const tools::TrackRecipe& r, const fs::path& t
                               "-metadata", "artist=TONVELARWERKHOF Soundsystem",
                               "-metadata", QString::fromStdString("genre=" + r.genre),
                               QString::fromStdString(mp3.string())};
-    QProcess ff;
-    ff.start(QString::fromStdString(o.ffmpeg), args);
-    const bool ok = ff.waitForFinished(120000) && ff.exitStatus() == QProcess::NormalExit && ff.exitCode() == 0;
+    const bool ok = run_ffmpeg(o, args, target);
     fs::remove(wav);
     if (!ok) {
-        std::fprintf(stderr, "make_assets: ffmpeg failed for %s: %s\n", target.filename().c_str(),
-                     ff.readAllStandardError().constData());
         fs::remove(mp3);
         return false;
     }
@@ -420,12 +427,7 @@ bool encode_venue_loop(const Options& o, int stage, const fs::path& target) {
                               "-c:v", "libx264", "-preset", "medium", "-crf", "30", "-threads", "1",
                               "-pix_fmt", "yuv420p", "-an", "-bsf:v", "filter_units=remove_types=6",
                               "-movflags", "+faststart", QString::fromStdString(mp4.string())};
-    QProcess ff;
-    ff.start(QString::fromStdString(o.ffmpeg), args);
-    const bool ok = ff.waitForFinished(120000) && ff.exitStatus() == QProcess::NormalExit && ff.exitCode() == 0;
-    if (!ok) {
-        std::fprintf(stderr, "make_assets: ffmpeg failed for %s: %s\n", target.filename().c_str(),
-                     ff.readAllStandardError().constData());
+    if (!run_ffmpeg(o, args, target)) {
         fs::remove_all(frames);
         return false;
     }

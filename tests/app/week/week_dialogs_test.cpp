@@ -85,6 +85,15 @@ struct Window {
     Player& human() { return *w->gs->current_player(); }
 };
 
+// A gig with a one-record set, so the minigame plays its tap rounds.
+BookingOffer gig_with_a_set(Player& p, const std::string& id) {
+    BookingOffer o;
+    o.id = id;
+    o.venue_name = "Tresor";
+    p.booking_sets[id] = {Json{{"title", "A"}, {"bpm", 128}}};
+    return o;
+}
+
 }  // namespace
 
 TEST(WeekDialogs, AWeekEndsThroughTheRealDialogs) {
@@ -186,10 +195,7 @@ TEST(WeekDialogs, PreviewKeysReturnEndsTheWeekEscapeGoesBack) {
 TEST(WeekDialogs, MinigameTimesTapsWithTheInjectedClock) {
     Window win;
     Player& p = win.human();
-    BookingOffer o;
-    o.id = "tap1";
-    o.venue_name = "Tresor";
-    p.booking_sets["tap1"] = {Json{{"title", "A"}, {"bpm", 128}}};
+    const BookingOffer o = gig_with_a_set(p, "tap1");
     double now = 0;
     set_tap_clock([&] { return now; });
     const std::vector<std::vector<double>> rounds{{0, 0.5, 1.0, 1.5}, {0, 0.5, 1.0, 1.6}, {0, 0.6, 1.0, 1.6, 2.0}};
@@ -216,10 +222,7 @@ TEST(WeekDialogs, MinigameTimesTapsWithTheInjectedClock) {
 TEST(WeekDialogs, EscapeInThePauseAfterARoundEndsTheTapPhase) {
     Window win;
     Player& p = win.human();
-    BookingOffer o;
-    o.id = "tap2";
-    o.venue_name = "Tresor";
-    p.booking_sets["tap2"] = {Json{{"title", "A"}, {"bpm", 128}}};
+    const BookingOffer o = gig_with_a_set(p, "tap2");
     double now = 0;
     set_tap_clock([&] { return now; });
     const std::vector<double> taps{0, 0.5, 1.0, 1.6};
