@@ -178,7 +178,7 @@ TEST(WeekBooks, ADilemmasMoneyIsBookedAndCountsInTheWeeksNet) {
     };
     for (double money : {120.0, -150.0}) {
         const Week plain = play(std::nullopt);
-        const Week with = play(Json{{"money", money}, {"rep_delta", 1}});
+        const Week with = play(Json{{"money", money}});
         EXPECT_FALSE(plain.finance.dilemma_money);
         ASSERT_TRUE(with.finance.dilemma_money) << money;
         EXPECT_DOUBLE_EQ(*with.finance.dilemma_money, money);
