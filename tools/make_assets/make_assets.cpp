@@ -7,9 +7,11 @@
 //
 // Made: bg_frames/frame_001..075.jpg (960 × 540, the start menu's loop),
 // startscreen_bg.jpg, startscreen_logo.png, tw_logo.png, game_bg.png,
-// icons/tonvelar_{48,128,256}.png, Spielanleitung.pdf, Game_Manual_EN.pdf
-// and music/*.mp3 (encoded by ffmpeg, with title and artist tags; left out
-// with a note when ffmpeg is missing). With --missing-only a file that
+// icons/tonvelar_{48,128,256}.png, Spielanleitung.pdf, Game_Manual_EN.pdf,
+// the dashboard's studio_0..4.png and venue_0..4.mp4 (silent
+// loops encoded by ffmpeg; stills as venue_0..4.png without it) and
+// music/*.mp3 (encoded by ffmpeg, with title and artist tags; left out with
+// a note when ffmpeg is missing). With --missing-only a file that
 // exists is kept, so the build can run this every time at no cost.
 #include <QBuffer>
 #include <QCoreApplication>
@@ -23,6 +25,7 @@
 #include <QProcess>
 #include <QRadialGradient>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <cstdio>
@@ -97,10 +100,19 @@ struct Lcg {
     }
 };
 
+// How big a room the club picture shows: the start menu's is the full
+// club; the dashboard's venue loops grow with the career's stage.
+struct Room {
+    int beams = 6;
+    int crowd_rows = 3;
+    int crowd_per_row = 26;
+    double booth_width = 0.28;
+};
+
 // One picture of the start menu's loop: a club seen from the floor, beams
 // sweeping from the rig, a crowd's heads and the DJ's booth; `phase` runs
 // once round in 0..1, so the last frame leads into the first.
-QImage club_frame(int w, int h, double phase) {
+QImage club_frame(int w, int h, double phase, const Room& room = {}) {
     QImage img(w, h, QImage::Format_RGB32);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
@@ -120,8 +132,8 @@ QImage club_frame(int w, int h, double phase) {
     // Beams from the rig: three pairs sweeping against each other.
     p.setCompositionMode(QPainter::CompositionMode_Plus);
     const QColor beam_colours[] = {kCyan, kOrange, kPurple};
-    for (int i = 0; i < 6; ++i) {
-        const double x0 = w * (0.15 + 0.14 * i);
+    for (int i = 0; i < room.beams; ++i) {
+        const double x0 = room.beams == 6 ? w * (0.15 + 0.14 * i) : w * (i + 0.5) / room.beams;
         const double swing = std::sin(2 * std::numbers::pi * (phase * (i % 2 ? 2 : 1) + i * 0.17));
         const double angle = 0.5 * std::numbers::pi + 0.55 * swing;
         const double len = h * 1.3;
@@ -153,7 +165,7 @@ QImage club_frame(int w, int h, double phase) {
     }
 
     // The booth with its equaliser.
-    const QRectF booth(w * 0.36, h * 0.56, w * 0.28, h * 0.12);
+    const QRectF booth(w * (0.5 - room.booth_width / 2), h * 0.56, w * room.booth_width, h * 0.12);
     p.setBrush(QColor("#0D0D1A"));
     p.setPen(QPen(kOrange, 2));
     p.drawRoundedRect(booth, 6, 6);
@@ -168,13 +180,14 @@ QImage club_frame(int w, int h, double phase) {
 
     // The crowd: heads bobbing on the beat, in rows.
     Lcg crowd{99};
-    for (int row = 0; row < 3; ++row) {
+    for (int row = 0; row < room.crowd_rows; ++row) {
         const double base = h * (0.80 + 0.08 * row);
         const int shade = 14 + 6 * row;
         p.setBrush(QColor(shade, shade, shade + 10));
         p.setPen(Qt::NoPen);
-        for (int i = 0; i < 26 + 4 * row; ++i) {
-            const double x = (i + 0.5 + crowd.next() * 0.6) * w / (26 + 4 * row);
+        const int heads = room.crowd_per_row + 4 * row;
+        for (int i = 0; i < heads; ++i) {
+            const double x = (i + 0.5 + crowd.next() * 0.6) * w / heads;
             const double bob = 6 * std::abs(std::sin(2 * std::numbers::pi * (phase * 8 + crowd.next())));
             const double r = 15 + 4 * row;
             p.drawEllipse(QPointF(x, base - bob), r, r * 1.15);
@@ -243,6 +256,87 @@ QImage icon(int size) {
     return img;
 }
 
+// The dashboard's venue loop for a career stage: a bedroom's two lights and
+// a handful of friends at stage 0, a full rig and a packed floor at 4.
+Room venue_room(int stage) {
+    static const Room rooms[5] = {{2, 1, 5, 0.18}, {3, 1, 10, 0.22}, {4, 2, 14, 0.26}, {5, 3, 20, 0.3}, {6, 3, 28, 0.36}};
+    return rooms[std::clamp(stage, 0, 4)];
+}
+
+// The dashboard's home studio at a build-out level 0..4: a desk and laptop,
+// then monitors and speakers, a controller, a keyboard and acoustic panels.
+QImage studio_picture(int w, int h, int level) {
+    QImage img(w, h, QImage::Format_RGB32);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient wall(0, 0, 0, h);
+    wall.setColorAt(0, QColor("#0B0A18"));
+    wall.setColorAt(1, QColor("#140C22"));
+    p.fillRect(img.rect(), wall);
+    QRadialGradient lamp(w * 0.5, h * 0.35, w * 0.4);
+    lamp.setColorAt(0, QColor(160, 80, 220, 40 + 12 * level));
+    lamp.setColorAt(1, QColor(160, 80, 220, 0));
+    p.fillRect(img.rect(), lamp);
+    const double floor_y = h * 0.82;
+    p.fillRect(QRectF(0, floor_y, w, h - floor_y), QColor("#08080F"));
+    p.setPen(Qt::NoPen);
+    if (level >= 4)  // acoustic panels
+        for (int i = 0; i < 6; ++i)
+            p.fillRect(QRectF(w * (0.06 + 0.15 * i), h * 0.08, w * 0.11, h * 0.22), QColor(40, 24, 60));
+    const QRectF desk(w * 0.22, floor_y - h * 0.28, w * 0.56, h * 0.05);
+    p.setBrush(QColor("#2A1840"));
+    p.drawRoundedRect(desk, 3, 3);
+    p.fillRect(QRectF(desk.left() + 8, desk.bottom(), 10, floor_y - desk.bottom()), QColor("#1A1028"));
+    p.fillRect(QRectF(desk.right() - 18, desk.bottom(), 10, floor_y - desk.bottom()), QColor("#1A1028"));
+    // The laptop, always there.
+    const QRectF screen(w * 0.44, desk.top() - h * 0.16, w * 0.12, h * 0.15);
+    p.setBrush(QColor("#101020"));
+    p.drawRect(screen);
+    QLinearGradient glow(screen.topLeft(), screen.bottomRight());
+    glow.setColorAt(0, kCyan.darker(250));
+    glow.setColorAt(1, kPurple.darker(300));
+    p.fillRect(screen.adjusted(3, 3, -3, -3), glow);
+    if (level >= 1) {  // monitors and speakers
+        for (double x : {0.27, 0.66}) {
+            const QRectF box(w * x, desk.top() - h * 0.2, w * 0.07, h * 0.2);
+            p.setBrush(QColor("#1E1E30"));
+            p.drawRoundedRect(box, 3, 3);
+            p.setBrush(QColor("#0A2040"));
+            p.drawEllipse(box.center() + QPointF(0, box.height() * 0.18), box.width() * 0.3, box.width() * 0.3);
+            p.drawEllipse(box.center() - QPointF(0, box.height() * 0.25), box.width() * 0.15, box.width() * 0.15);
+        }
+    }
+    if (level >= 2) {  // a second screen with a waveform
+        const QRectF wave(w * 0.36, desk.top() - h * 0.34, w * 0.28, h * 0.14);
+        p.setBrush(QColor("#101020"));
+        p.drawRect(wave);
+        p.setPen(QPen(kCyan, 1.5));
+        Lcg noise{3};
+        for (double x = wave.left() + 4; x < wave.right() - 4; x += 3) {
+            const double a = wave.height() * 0.4 * (0.2 + 0.8 * noise.next());
+            p.drawLine(QPointF(x, wave.center().y() - a), QPointF(x, wave.center().y() + a));
+        }
+        p.setPen(Qt::NoPen);
+    }
+    if (level >= 3) {  // a DJ controller with glowing pads
+        const QRectF ctl(w * 0.32, desk.top() - h * 0.035, w * 0.1, h * 0.035);
+        p.setBrush(QColor("#241428"));
+        p.drawRect(ctl);
+        for (int i = 0; i < 4; ++i) {
+            p.setBrush(i % 2 ? kOrange : kCyan);
+            p.drawEllipse(QPointF(ctl.left() + ctl.width() * (0.15 + 0.23 * i), ctl.center().y()), 3, 3);
+        }
+    }
+    if (level >= 4) {  // a keyboard
+        const QRectF keys(w * 0.58, desk.top() - h * 0.03, w * 0.16, h * 0.03);
+        for (int i = 0; i < 14; ++i)
+            p.fillRect(QRectF(keys.left() + keys.width() * i / 14.0 + 0.5, keys.top(), keys.width() / 14.0 - 1, keys.height()),
+                       QColor(i % 7 == 2 || i % 7 == 6 ? "#C8C8D8" : "#F0F0FF"));
+    }
+    p.end();
+    return img;
+}
+
 // The page background: dark, with a faint grid and a glow in one corner.
 QImage page_background(int w, int h) {
     QImage img(w, h, QImage::Format_RGB32);
@@ -269,6 +363,17 @@ std::string read_text(const fs::path& path) {
     return ss.str();
 }
 
+// Runs ffmpeg with `args`; a failure is told on stderr, naming `target`.
+bool run_ffmpeg(const Options& o, const QStringList& args, const fs::path& target) {
+    QProcess ff;
+    ff.start(QString::fromStdString(o.ffmpeg), args);
+    const bool ok = ff.waitForFinished(120000) && ff.exitStatus() == QProcess::NormalExit && ff.exitCode() == 0;
+    if (!ok)
+        std::fprintf(stderr, "make_assets: ffmpeg failed for %s: %s\n", target.filename().c_str(),
+                     ff.readAllStandardError().constData());
+    return ok;
+}
+
 bool encode_mp3(const Options& o, const tools::TrackRecipe& r, const fs::path& target) {
     const fs::path wav = target.parent_path() / (target.stem().string() + ".tmp.wav");
     const fs::path mp3 = target.parent_path() / (target.stem().string() + ".tmp" + std::to_string(::getpid()) + ".mp3");
@@ -286,17 +391,48 @@ bool encode_mp3(const Options& o, const tools::TrackRecipe& r, const fs::path& t
                               "-metadata", "artist=TONVELARWERKHOF Soundsystem",
                               "-metadata", QString::fromStdString("genre=" + r.genre),
                               QString::fromStdString(mp3.string())};
-    QProcess ff;
-    ff.start(QString::fromStdString(o.ffmpeg), args);
-    const bool ok = ff.waitForFinished(120000) && ff.exitStatus() == QProcess::NormalExit && ff.exitCode() == 0;
+    const bool ok = run_ffmpeg(o, args, target);
     fs::remove(wav);
     if (!ok) {
-        std::fprintf(stderr, "make_assets: ffmpeg failed for %s: %s\n", target.filename().c_str(),
-                     ff.readAllStandardError().constData());
         fs::remove(mp3);
         return false;
     }
     fs::rename(mp3, target);
+    ++g_made;
+    return true;
+}
+
+// The dashboard's venue loop for a stage: a few seconds of the club at
+// 12 frames a second, drawn here and encoded by ffmpeg without sound. The
+// encoder's version stays out of the file (bit-exact flags, its info
+// messages dropped), so the bytes follow the frames.
+constexpr int kLoopFrames = 36;
+
+bool encode_venue_loop(const Options& o, int stage, const fs::path& target) {
+    const fs::path frames = target.parent_path() / (target.stem().string() + ".tmp" + std::to_string(::getpid()));
+    fs::create_directories(frames);
+    for (int i = 0; i < kLoopFrames; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "f_%03d.png", i);
+        const QImage img = club_frame(700, 230, static_cast<double>(i) / kLoopFrames, venue_room(stage));
+        if (!img.save(QString::fromStdString((frames / name).string()), "PNG")) {
+            fs::remove_all(frames);
+            return false;
+        }
+    }
+    const fs::path mp4 = frames / "loop.mp4";
+    const QStringList args = {"-hide_banner", "-loglevel", "error", "-y", "-framerate", "12",
+                              "-i", QString::fromStdString((frames / "f_%03d.png").string()),
+                              "-map_metadata", "-1", "-fflags", "+bitexact", "-flags:v", "+bitexact",
+                              "-c:v", "libx264", "-preset", "medium", "-crf", "30", "-threads", "1",
+                              "-pix_fmt", "yuv420p", "-an", "-bsf:v", "filter_units=remove_types=6",
+                              "-movflags", "+faststart", QString::fromStdString(mp4.string())};
+    if (!run_ffmpeg(o, args, target)) {
+        fs::remove_all(frames);
+        return false;
+    }
+    fs::rename(mp4, target);
+    fs::remove_all(frames);
     ++g_made;
     return true;
 }
@@ -315,6 +451,11 @@ std::vector<fs::path> outputs(const Options& o) {
                           "Spielanleitung.pdf", "Game_Manual_EN.pdf"})
         out.push_back(o.out / f);
     for (int size : {48, 128, 256}) out.push_back(o.out / "icons" / ("tonvelar_" + std::to_string(size) + ".png"));
+    for (int i = 0; i <= 4; ++i) {
+        out.push_back(o.out / ("studio_" + std::to_string(i) + ".png"));
+        // Without ffmpeg the venue is a still of the loop's first frame.
+        out.push_back(o.out / ("venue_" + std::to_string(i) + (o.ffmpeg.empty() ? ".png" : ".mp4")));
+    }
     if (!o.ffmpeg.empty())
         for (const tools::TrackRecipe& r : tools::track_recipes()) out.push_back(o.out / "music" / r.file);
     return out;
@@ -363,6 +504,14 @@ int main(int argc, char** argv) {
     for (int size : {48, 128, 256}) {
         const fs::path path = o.out / "icons" / ("tonvelar_" + std::to_string(size) + ".png");
         if (wanted(o, path)) ok &= save_image(icon(size), path, "PNG");
+    }
+    for (int i = 0; i <= 4; ++i) {
+        const fs::path studio = o.out / ("studio_" + std::to_string(i) + ".png");
+        if (wanted(o, studio)) ok &= save_image(studio_picture(700, 230, i), studio, "PNG");
+        const fs::path venue = o.out / ("venue_" + std::to_string(i) + (o.ffmpeg.empty() ? ".png" : ".mp4"));
+        if (!wanted(o, venue)) continue;
+        ok &= o.ffmpeg.empty() ? save_image(club_frame(700, 230, 0.0, venue_room(i)), venue, "PNG")
+                               : encode_venue_loop(o, i, venue);
     }
     const std::pair<const char*, const char*> manuals[] = {{"manual_de.txt", "Spielanleitung.pdf"},
                                                            {"manual_en.txt", "Game_Manual_EN.pdf"}};

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "app/frame/crash_guard.hpp"
+#include "app/frame/scale.hpp"
 #include "app/frame/theme.hpp"
 #include "core/base/paths.hpp"
 
@@ -41,7 +42,7 @@ void BgWidget::paintEvent(QPaintEvent*) {
             return;
         }
         const QPixmap scaled = pic->scaled(size(), Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
-        painter.drawPixmap((width() - scaled.width()) / 2, (height() - scaled.height()) / 2, scaled);
+        painter.drawPixmap(centred_in(rect(), scaled.size()), scaled);
         painter.fillRect(rect(), QColor(6, 6, 14, 60));
     });
 }

@@ -127,7 +127,7 @@ EulaDialog::EulaDialog(QWidget* parent) : QDialog(parent) {
 
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->availableGeometry();
-        move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
+        move(centred_in(area, size()));
     }
 }
 

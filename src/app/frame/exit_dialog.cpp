@@ -7,6 +7,7 @@
 
 #include "app/frame/crash_guard.hpp"
 #include "app/frame/kit.hpp"
+#include "app/frame/scale.hpp"
 #include "app/frame/theme.hpp"
 #include "core/base/lang.hpp"
 #include "core/content/palette.hpp"
@@ -49,10 +50,7 @@ ExitDialog::ExitDialog(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Frame
     connect(cancel_btn, &QPushButton::clicked, this, guarded("ExitDialog.cancel", [this](bool) { reject(); }));
     connect(confirm_btn, &QPushButton::clicked, this, guarded("ExitDialog.confirm", [this](bool) { accept(); }));
 
-    if (parent) {
-        const QRect g = parent->geometry();
-        move(g.x() + (g.width() - width()) / 2, g.y() + (g.height() - height()) / 2);
-    }
+    if (parent) move(centred_in(parent->geometry(), size()));
 }
 
 }  // namespace tv::ui

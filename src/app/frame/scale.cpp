@@ -4,6 +4,8 @@
 #include <atomic>
 #include <cmath>
 
+#include "core/base/numbers.hpp"
+
 namespace tv::ui {
 
 namespace {
@@ -20,6 +22,11 @@ double ui_scale() { return g_scale; }
 int sc(double px) {
     const double v = std::trunc(px * g_scale.load());
     return v < 1.0 ? 1 : static_cast<int>(v);
+}
+
+QPoint centred_in(const QRect& area, const QSize& size) {
+    return QPoint(area.x() + static_cast<int>(floor_div(area.width() - size.width(), 2)),
+                  area.y() + static_cast<int>(floor_div(area.height() - size.height(), 2)));
 }
 
 }  // namespace tv::ui

@@ -87,6 +87,11 @@ TopBar::TopBar(QWidget* parent) : QWidget(parent) {
     connect(btn_help, &QPushButton::clicked, this, guarded("TopBar.help", [this](bool) { Q_EMIT sig_tutorial(); }));
 }
 
+void TopBar::retranslate() {
+    caption->setText(q(t("topbar_player_caption")));
+    btn_help->setToolTip(q(t("topbar_tutorial_tooltip")));
+}
+
 void TopBar::update_player(const Player* p, const GameState& gs) {
     if (!p) return;
     const ThemePalette& c = pal();

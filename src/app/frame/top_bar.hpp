@@ -23,6 +23,9 @@ public:
     // Refreshes the row from the player and the game; nothing without a player.
     void update_player(const Player* p, const GameState& gs);
 
+    // The fixed texts anew in the language now in force.
+    void retranslate();
+
     // Money as the bar shows it in every language: "1.234,50€".
     static QString money_text(double money);
 

@@ -27,9 +27,6 @@ namespace tv::ui {
 
 namespace {
 
-// Rounds towards minus infinity, also for a negative difference.
-int floor_half(int value) { return static_cast<int>(std::floor(value / 2.0)); }
-
 [[noreturn]] void on_terminate() noexcept {
     if (std::exception_ptr e = std::current_exception()) {
         try {
@@ -62,7 +59,7 @@ std::string scale_line(int width, int height, double scale) {
 QRect window_geometry(const QRect& a) {
     const int w = std::max(1024, std::min(static_cast<int>(std::floor(0.9 * a.width())), 1800));
     const int h = std::max(700, std::min(static_cast<int>(std::floor(0.88 * a.height())), 1200));
-    return QRect(a.x() + floor_half(a.width() - w), a.y() + floor_half(a.height() - h), w, h);
+    return QRect(centred_in(a, QSize(w, h)), QSize(w, h));
 }
 
 void prepare_process_environment() {

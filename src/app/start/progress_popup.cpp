@@ -72,7 +72,7 @@ ProgressPopup::ProgressPopup(const QString& title, const QString& accent, const 
     QScreen* screen = window && window->screen() ? window->screen() : QGuiApplication::primaryScreen();
     if (screen) {
         const QRect area = screen->availableGeometry();
-        move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
+        move(centred_in(area, size()));
     }
     show();
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);

@@ -23,6 +23,7 @@
 #include "app/frame/nav_bar.hpp"
 #include "app/frame/scale.hpp"
 #include "app/frame/theme.hpp"
+#include "app/frame/top_bar.hpp"
 #include "app/start/credits_dialog.hpp"
 #include "app/start/progress_popup.hpp"
 #include "app/start/publisher.hpp"
@@ -326,6 +327,8 @@ void StartMenu::switch_language(const std::string& code) {
             try {
                 w->footer->retranslate();
                 w->navbar->rebuild();
+                w->topbar->retranslate();
+                w->update_topbar();
             } catch (...) {
             }
         }
@@ -356,7 +359,14 @@ void StartMenu::open_manual() {
     const auto file = manual_for_language(get_current_language());
     if (!file) return;
     std::string reason;
-    if (!opener()(*file, reason)) console_line("[Manual] " + reason);
+    if (opener()(*file, reason)) return;
+    console_line("[Manual] " + reason);
+    // Not blocking: the menu stays usable, and the player learns where the file is.
+    auto* box = new QMessageBox(QMessageBox::Information, q(t("menu_btn_manual")),
+                                q(t("manual_no_viewer", {{"path", file->string()}})), QMessageBox::Ok, this);
+    box->setObjectName("manual_no_viewer");
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
 }
 
 void StartMenu::on_fullscreen(bool on) {
@@ -415,8 +425,7 @@ void StartMenu::paintEvent(QPaintEvent*) {
     // made fifteen times a second.
     const QSize cover = pic->size().scaled(size(), Qt::KeepAspectRatioByExpanding);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
-    auto floor_half = [](int d) { return d >= 0 ? d / 2 : -((1 - d) / 2); };
-    p.drawImage(QRect(QPoint(floor_half(width() - cover.width()), floor_half(height() - cover.height())), cover), *pic);
+    p.drawImage(QRect(centred_in(rect(), cover), cover), *pic);
     p.fillRect(rect(), QColor(0, 0, 0, frames.empty() ? 140 : 130));
 }
 

@@ -43,7 +43,8 @@ namespace {
 constexpr int ROOM_W = 700;
 constexpr int ROOM_H = 230;
 
-QString asset(const QString& name) { return QString::fromStdString((assets_dir() / name.toStdString()).string()); }
+// The user's own copy in the user-data folder wins over the shipped one.
+QString asset(const QString& name) { return QString::fromStdString(asset_path(name.toStdString()).string()); }
 
 // Uniform whole numbers lo..hi from a generator of the page's own.
 int draw(std::mt19937& g, int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(g); }
@@ -141,7 +142,7 @@ QPixmap DashboardTab::_placeholder_studio(const Player& p, int W, int H) {
     f.setBold(false);
     g.setFont(f);
     g.setPen(QColor(pal().CYAN));
-    g.drawText(W - 200, 18, "AUSBAU: " + QString("█").repeated(L) + QString("░").repeated(4 - L) +
+    g.drawText(W - 200, 18, tq("AUSBAU: ") + QString("█").repeated(L) + QString("░").repeated(4 - L) +
                                 QString("  LVL %1/4").arg(L));
     f.setPointSize(8);
     g.setFont(f);

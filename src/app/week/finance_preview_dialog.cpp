@@ -65,7 +65,7 @@ void centre_on(QDialog& d, QWidget* over) {
     QRect area = over && over->isVisible() ? over->frameGeometry() : QRect();
     if (area.isEmpty())
         if (QScreen* s = d.screen()) area = s->availableGeometry();
-    if (!area.isEmpty()) d.move(area.center() - QPoint(d.width() / 2, d.height() / 2));
+    if (!area.isEmpty()) d.move(centred_in(area, d.size()));
 }
 
 QPushButton* week_button(const QString& text, const QString& colour, int height) {
@@ -186,6 +186,9 @@ bool show_finance_preview(TonvelarApp& app, Player& p) {
     auto* end = orange_btn(q(t("btn_end_week")), [dp] { dp->accept(); });
     end->setObjectName("btn_end_week");
     for (QPushButton* b : {back, end}) b->setCursor(Qt::PointingHandCursor);
+    // Return ends the week wherever the focus is; Escape stays the way back.
+    back->setAutoDefault(false);
+    end->setDefault(true);
     sr->addWidget(back);
     sr->addStretch();
     sr->addWidget(end);

@@ -127,7 +127,7 @@ public:
             if (auto bpm = tap_tempo(taps_)) {
                 const double c = tap_consistency(taps_);
                 const QString col = c > 0.75 ? pal().GREEN : c > 0.5 ? pal().YELLOW : pal().RED;
-                timing_->setText(QString("~%1 BPM · Konsistenz %2%").arg(*bpm).arg(static_cast<long long>(c * 100)));
+                timing_->setText(q(t("~{bpm} BPM · Konsistenz {pct}%", {{"bpm", *bpm}, {"pct", static_cast<long long>(c * 100)}})));
                 timing_->setStyleSheet(QString("color: %1; font-size: %2px; background: transparent;").arg(col).arg(sc(11)));
             }
         }
@@ -247,9 +247,10 @@ double show_gig_minigame(TonvelarApp& app, Player& player, const BookingOffer& o
         for (int k = 0; k < 3; ++k) marks << (k < i ? "✓" : k == i ? "▶" : "○");
         TapRound round(QString("GIG – %1 – Phase 3/3  [%2/3]").arg(venue).arg(i + 1), marks.join("  "), tracks[i], nullptr);
         centre_on(round, nullptr);
-        round.exec();
-        if (!round.consistency) break;  // Escape ends the tap phase
-        rounds.push_back(*round.consistency);
+        const bool closed_by_escape = round.exec() != QDialog::Accepted;
+        // A round finished before Escape (in its pause) still counts.
+        if (round.consistency) rounds.push_back(*round.consistency);
+        if (closed_by_escape || !round.consistency) break;
     }
     if (music) music->fade_in();
     return minigame_bonus_with_set(approach, rounds);

@@ -52,7 +52,7 @@ UploadResult upload_outcome(QNetworkReply& reply, UploadKind kind) {
     const Json j = parse_json(body.toStdString(), Json());
     if (!j.is_object()) return {false, tr_q("Fehler: ") + tr_q("hs_reply_not_json"), 0};
     const SubmissionReply r = read_submission_reply(j);
-    const QString fallback = kind == UploadKind::consent ? QStringLiteral("Score gespeichert!") : QStringLiteral("OK");
+    const QString fallback = kind == UploadKind::consent ? tr_q("Score gespeichert!") : QStringLiteral("OK");
     return {true, r.message ? QString::fromStdString(*r.message) : fallback, r.rank.value_or(0)};
 }
 

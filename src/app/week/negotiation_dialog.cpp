@@ -82,7 +82,7 @@ void show_negotiation(TonvelarApp& app, const Json& club, Player& player) {
     auto* demand = make_label("", pal().GREEN, 14, true);
     demand->setObjectName("demand_label");
     lay->addWidget(demand);
-    auto show_demand = [demand](int v) { demand->setText(QString("%1 EUR / Abend").arg(v)); };
+    auto show_demand = [demand](int v) { demand->setText(q(t("{n} EUR / Abend", {{"n", v}}))); };
     show_demand(slider->value());
     QObject::connect(slider, &QSlider::valueChanged, slider, guarded("Negotiation.slide", [&n, show_demand](int v) {
                          n.set_demand(v);
@@ -91,7 +91,7 @@ void show_negotiation(TonvelarApp& app, const Json& club, Player& player) {
 
     auto* args = new QHBoxLayout;
     const std::vector<std::tuple<std::string, std::string, int>> arguments = {
-        {"rep", "Ruf " + std::to_string(trunc_toward_zero(player.reputation)), 8},
+        {"rep", t("Ruf {n}", {{"n", trunc_toward_zero(player.reputation)}}), 8},
         {"fans", std::to_string(player.fans_social / 1000) + "k Fans", 6},
         {"history", t("Gig-Historie"), 10}};
     const QString arg_style = QString("QPushButton { background: %1; color: %2; border: 1px solid %3; border-radius: 4px;"

@@ -131,7 +131,7 @@ void SetPlanerTab::fill_library_panel(QFrame* right) {
     auto* frow = new QHBoxLayout;
     frow->addWidget(make_label(tq("filter_label"), c.GRAY3, 10, false, false));
     for (const char* word : {"Techno", "House", "Minimal", "Industrial", "Melodic", "Alle"}) {
-        auto* b = new QPushButton(word);
+        auto* b = new QPushButton(tq(word));  // the style names read the same in every language
         b->setObjectName(QString("style_%1").arg(word));
         b->setCheckable(true);
         b->setFixedHeight(22);

@@ -39,7 +39,7 @@ QString effect_line(const Json& effect) {
     const double money = rec::num(effect, "money", 0.0);
     if (money != 0) parts << q((money > 0 ? "+" : "") + fmt_money(money));
     const double rep = rec::num(effect, "rep_delta", 0.0);
-    if (rep != 0) parts << QString("%1%2 Ruf").arg(rep > 0 ? "+" : "").arg(rep);
+    if (rep != 0) parts << q((rep > 0 ? "+" : "") + t("{n} Ruf", {{"n", as_stored(rep)}}));
     return parts.join("  |  ");
 }
 
@@ -235,7 +235,7 @@ void show_game_over(TonvelarApp& app) {
         lay->addWidget(make_label(q(w->name), q(w->color), 13, true));
         lay->addWidget(make_label(q(std::string(st.name)), q(std::string(st.color)), 13, true));
         lay->addWidget(make_label(q("Fans: " + group_thousands(static_cast<double>(w->total_fans()), 0)), pal().ORANGE, 13, true));
-        lay->addWidget(make_label(q("Ruf:  " + std::to_string(trunc_toward_zero(w->reputation)) + "/100"), pal().CYAN, 13, true));
+        lay->addWidget(make_label(q(t("Ruf:  {n}/100", {{"n", trunc_toward_zero(w->reputation)}})), pal().CYAN, 13, true));
         lay->addWidget(make_label(q(t("fin_col_netto") + ": " + fmt_money(w->money)), pal().YELLOW, 13, true));
     } else {
         lay->addWidget(make_label(q(t("game_over")), pal().GRAY2, 20, true));

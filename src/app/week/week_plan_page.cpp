@@ -58,7 +58,7 @@ QFrame* PlanTab::next_week_hint(const GameState& gs) {
         QStringList parts;
         for (const Row& r : rows()) {
             const int h = plan_activity_hours(*p_._locked_week_plan, r.key);
-            if (h > 0) parts << QString("%1: %2H").arg(r.short_label).arg(h);
+            if (h > 0) parts << QString("%1: %2H").arg(tq(r.short_label)).arg(h);
         }
         hl->addWidget(make_label(tq("plan_current_running") + parts.join("  ·  "), c.GRAY3, 10));
     }

@@ -4,6 +4,7 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include <cmath>
 #include <random>
 
 #include "app/frame/crash_guard.hpp"
@@ -34,7 +35,9 @@ std::string one_of(const std::string& stem) {
     return t(stem + (std::uniform_int_distribution<int>(0, 1)(mood_rng()) ? "_1" : "_2"));
 }
 
+// One decimal for a share of a point; a whole value reads whole ("10", not "10.0").
 std::string number_text(double v) {
+    if (v == std::trunc(v) && std::fabs(v) < 1e15) return std::to_string(static_cast<long long>(v));
     char buf[32];
     std::snprintf(buf, sizeof buf, "%.1f", v);
     return buf;
@@ -166,6 +169,7 @@ void finance_section(Body& b, const WeekFinance& f) {
     b.header(q("💶  " + t("wsum_income_header")), pal().GREEN);
     const double streaming = f.streaming_earned && *f.streaming_earned != 0 ? *f.streaming_earned : f.track_income;
     const double event = f.event_income.value_or(0);
+    const double dilemma = f.dilemma_money.value_or(0);
     const std::vector<std::tuple<const char*, double, bool>> rows = {
         {"wsum_income_gigs", f.gig_income, true},
         {"wsum_income_streaming", streaming, true},
@@ -177,6 +181,7 @@ void finance_section(Body& b, const WeekFinance& f) {
         {"wsum_costs_rent", f.rent, false},
         {"wsum_costs_sw", f.sw_costs, false},
         {"wsum_costs_label", f.label_costs.value_or(0), false},
+        {"wsum_dilemma", dilemma, dilemma >= 0},
     };
     for (const auto& [key, amount, income] : rows)
         if (amount != 0) b.money_row(t(key), amount, income);

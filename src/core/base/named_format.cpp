@@ -9,6 +9,12 @@
 
 namespace tv {
 
+TValue as_stored(double x) {
+    // Within the range where every whole double is exact as a long long.
+    if (std::isfinite(x) && x == std::trunc(x) && std::fabs(x) < 9.0e15) return static_cast<long long>(x);
+    return x;
+}
+
 std::string float_repr(double x) {
     if (std::isnan(x)) return "nan";
     if (std::isinf(x)) return x < 0 ? "-inf" : "inf";

@@ -42,6 +42,10 @@ std::optional<std::string> format_named(const std::string& text, const TParams& 
 // The shortest text that reads back as the same float ("0.1", "1.0", "1e+16").
 std::string float_repr(double x);
 
+// A number as a saved record holds it: a whole value as a whole number (a
+// burnout risk of 71 reads "71", not "71.0"), anything else as a float.
+TValue as_stored(double x);
+
 // A value formatted the way one placeholder asks, e.g. ".2f" or ",".
 // Nothing when the format does not fit the value.
 std::optional<std::string> format_value(const TValue& value, const std::string& spec);

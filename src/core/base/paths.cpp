@@ -21,6 +21,9 @@ std::atomic<bool> g_seeded{false};
 std::mutex g_seed_mutex;
 
 const char* kPersistentDirname = ".tonvelar_userdata";
+// Run from the checkout, the user's files live here, beside the shipped
+// defaults in `userdata`, which stay as checked in; git ignores this one.
+const char* kProjectRunDirname = "userdata.local";
 
 [[maybe_unused]] fs::path executable_dir() {
     std::error_code ec;
@@ -82,12 +85,7 @@ bool run_from_project() { return current_layout().run_from_project; }
 
 fs::path userdata_dir() {
     const PathLayout layout = current_layout();
-    if (layout.run_from_project) {
-        fs::path dir = layout.program_dir / "userdata";
-        fs::create_directories(dir);
-        return dir;
-    }
-    fs::path dir = home_dir() / kPersistentDirname;
+    fs::path dir = layout.run_from_project ? layout.program_dir / kProjectRunDirname : home_dir() / kPersistentDirname;
     fs::create_directories(dir);
     seed_defaults(dir);
     return dir;

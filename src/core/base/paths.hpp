@@ -26,8 +26,10 @@ std::filesystem::path asset_path(const std::string& name);
 // True when the game runs from its project folder (decided at build time).
 bool run_from_project();
 
-// The user-data folder; created when missing and, for the installed program,
-// filled with the shipped defaults on the first call of the run.
+// The user-data folder; created when missing and filled with the shipped
+// defaults on the first call of the run. The installed program keeps it in
+// the home folder; run from the project it is "userdata.local" there, so a
+// run never changes the shipped defaults in "userdata".
 std::filesystem::path userdata_dir();
 
 // The full path of a file in the user-data folder; the folder itself for "".

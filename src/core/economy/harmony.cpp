@@ -253,12 +253,11 @@ std::vector<std::string> set_harmony_warnings(const std::vector<Json>& tracks) {
         if (s <= 0.1) ++clashes;
     const double score = mean_rounded(scores);
     if (score >= 0.85)
-        warnings.push_back("✓ Harmonisch kohärentes Set (" + std::to_string(round_half_even_int(score * 100)) +
-                           "%)");
+        warnings.push_back(t("✓ Harmonisch kohärentes Set ({pct}%)", {{"pct", round_half_even_int(score * 100)}}));
     if (clashes == 1)
-        warnings.push_back("1 harmonisch problematischer Übergang im Set");
+        warnings.push_back(t("1 harmonisch problematischer Übergang im Set"));
     else if (clashes >= 2)
-        warnings.push_back(std::to_string(clashes) + " harmonisch problematische Übergänge im Set");
+        warnings.push_back(t("{n} harmonisch problematische Übergänge im Set", {{"n", clashes}}));
     return warnings;
 }
 

@@ -73,7 +73,7 @@ Outcome quick_travel(Player& p, const GameState& gs, std::size_t index) {
     init_travel(p);
     if (auto no = check_quick_travel(p, index)) return *no;
     const BookingOffer o = p.booking_offers[index];
-    const int arrive = quick_travel_arrival(gs.current_week, o.week);
+    const int arrive = quick_travel_arrival(gs.current_week, o.week.value_or(gs.current_week));
     plan_travel(p, o.city_id, arrive, find_route(p.current_city, o.city_id, QUICK_TRAVEL_STOPS));
     return Outcome::ok("msg_travel_planned", {{"arrive", arrive}});
 }

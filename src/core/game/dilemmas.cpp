@@ -6,6 +6,7 @@
 #include "core/base/numbers.hpp"
 #include "core/base/random.hpp"
 #include "core/base/record_fields.hpp"
+#include "core/game/transactions.hpp"
 #include "core/player/player.hpp"
 
 namespace tv {
@@ -122,9 +123,12 @@ std::optional<WeeklyDecision> get_random_dilemma(Player& player, const GameState
     return pick;
 }
 
-void apply_dilemma_effect(Player& player, const Json& effect) {
+void apply_dilemma_effect(Player& player, const Json& effect, const std::string& label) {
     if (!effect.is_object()) return;
-    if (auto v = number(effect, "money")) player.money += *v;
+    if (auto v = number(effect, "money")) {
+        player.money += *v;
+        if (*v != 0) log_transaction(player, *v, kDilemmaCategory, label);
+    }
     if (auto v = number(effect, "rep_delta"))
         player.reputation = clamp(player.reputation + *v, 0.0, 100.0);
     if (auto v = number(effect, "fans_social"))
@@ -160,7 +164,7 @@ Refusal check_answer_dilemma(const WeeklyDecision& decision, std::size_t option)
 Outcome answer_dilemma(Player& player, const WeeklyDecision& decision, std::size_t option) {
     if (auto no = check_answer_dilemma(decision, option)) return *no;
     const DilemmaOption& o = decision.options[option];
-    apply_dilemma_effect(player, o.effect);
+    apply_dilemma_effect(player, o.effect, o.label);
     return Outcome::ok("decided", {{"label", o.label.empty() ? std::string("?") : o.label}}, "YELLOW");
 }
 

@@ -41,9 +41,13 @@ std::optional<WeeklyDecision> get_random_dilemma(Player& player, const GameState
 // Applies a chosen option's effect: money, rep_delta, fans_social, burnout,
 // networking, stream_cut (a pair of share and weeks, or a bare share for
 // four weeks) and booking_lock (weeks, two when 0 or empty). The other keys
-// only colour the option's text. A value of the wrong kind is skipped. Logs
-// no transaction.
-void apply_dilemma_effect(Player& player, const Json& effect);
+// only colour the option's text. A value of the wrong kind is skipped. Money
+// is booked as a transaction of its own category, described by `label`, so
+// the week's books show it.
+void apply_dilemma_effect(Player& player, const Json& effect, const std::string& label = "");
+
+// The transaction category of a dilemma's money.
+inline constexpr const char* kDilemmaCategory = "Dilemma";
 
 // The player's answer: the chosen option's effect, "decided" with its label
 // in yellow. Refused for an option the dilemma does not have.

@@ -25,13 +25,13 @@ GigSlots get_gig_slots(const Player& p, const GameState& /*gs*/) {
 }
 
 int offer_weeks_left(const BookingOffer& offer, int current_week) {
-    return std::max(0, offer.ttl + offer.week - current_week);
+    return std::max(0, offer.ttl + offer.week.value_or(0) - current_week);
 }
 
 bool gig_travel_covered(const Player& p, const BookingOffer& offer) {
     if (!offer.needs_travel) return true;
     if (p.current_city == offer.city_id) return true;
-    return journey_arrives_in_time(p, offer.city_id, offer.week);
+    return journey_arrives_in_time(p, offer.city_id, offer.week.value_or(0));
 }
 
 int quick_travel_arrival(int current_week, int gig_week) {

@@ -53,7 +53,7 @@ std::vector<SetBooking> set_bookings(const Player& p) {
         SetBooking b;
         b.id = o.id ? *o.id : (o.venue_id.empty() ? "?" : o.venue_id);
         b.venue_name = o.venue_name.empty() ? "?" : o.venue_name;
-        b.label = "GIG: " + b.venue_name + " (W" + std::to_string(o.week) + ")";
+        b.label = "GIG: " + b.venue_name + " (W" + (o.week ? std::to_string(*o.week) : std::string("?")) + ")";
         b.venue_id = o.venue_id.empty() ? "_default" : o.venue_id;
         out.push_back(std::move(b));
     }

@@ -66,6 +66,7 @@ struct WeekFinance {
     std::optional<double> travel_cost;
     std::optional<double> hotel_cost;
     std::optional<double> second_home_rent;
+    std::optional<double> dilemma_money;  // what the week's dilemma gave or took
 
     // The present keys in the order above.
     Json to_dict() const;

@@ -189,7 +189,7 @@ std::vector<TravelWarning> get_travel_warning(const Player& player, int current_
     for (const auto& offer : player.booking_offers) {
         if (!offer.accepted) continue;
         const std::string& city = offer.city_id;
-        const int gig_week = offer.week;
+        const int gig_week = offer.week.value_or(0);
         if (city == player.current_city) continue;
         if (journey_arrives_in_time(player, city, gig_week)) continue;
         TravelWarning w;

@@ -24,7 +24,9 @@ struct BookingOffer {
     std::optional<long long> travel_cost;  // world offers: the fare when travel is needed, else 0
     int capacity = 150;
     int ttl = 5;   // weeks an unaccepted offer stays after its gig week
-    int week = 0;  // the gig week; an offer without one counts as due
+    // The gig week. Missing is not week 0: an offer without one counts as
+    // due, and the pages write "?" for it.
+    std::optional<int> week;
     bool accepted = false;
     bool needs_travel = false;
     bool is_world_club = false;

@@ -68,7 +68,7 @@ PlayedWeek play_due_gigs(GameState& gs, const MinigameBonus& minigame) {
     std::vector<BookingOffer> kept;
     for (BookingOffer& o : p.booking_offers) {
         // An accepted gig of a week gone by is played now.
-        if (o.accepted && o.week <= gs.current_week) due.push_back(std::move(o));
+        if (o.accepted && (!o.week || *o.week <= gs.current_week)) due.push_back(std::move(o));
         else kept.push_back(std::move(o));
     }
     p.booking_offers = std::move(kept);

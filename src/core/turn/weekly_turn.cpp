@@ -29,6 +29,7 @@
 #include "core/game/random_events.hpp"
 #include "core/game/rival_pressure.hpp"
 #include "core/game/stats.hpp"
+#include "core/game/dilemmas.hpp"
 #include "core/game/transactions.hpp"
 #include "core/game/year_report.hpp"
 #include "core/growth/loans.hpp"
@@ -413,7 +414,7 @@ void _expire_offers(PlayerTurn& w) {
     Player& p = w.player;
     std::erase_if(p.booking_offers, [&](const BookingOffer& o) {
         if (o.accepted) return false;
-        return w.week > o.week + o.ttl || p.blacklisted_venues.count(o.venue_id) > 0;
+        return w.week > o.week.value_or(0) + o.ttl || p.blacklisted_venues.count(o.venue_id) > 0;
     });
     expire_remix_offers(p, w.week);
 }
@@ -579,6 +580,10 @@ void _finance_totals(PlayerTurn& w) {
     }
     f.loan_costs = 0;
     for (const ActiveLoan& loan : p.active_loans()) f.loan_costs += loan.weekly_payment;
+    double dilemma = 0;
+    for (const TransactionEntry& tx : p._week_transactions)
+        if (tx.category == kDilemmaCategory) dilemma += tx.amount;
+    if (dilemma != 0) f.dilemma_money = dilemma;
     f.total_in = f.gig_income + f.streaming_earned.value_or(f.track_income) + f.merch_income + f.resident_income +
                  f.remix_income.value_or(0) + f.event_income.value_or(0) + f.label_income.value_or(0);
     f.total_out = f.rent + f.sw_costs + f.loan_costs + f.label_costs.value_or(0);

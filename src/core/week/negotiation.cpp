@@ -27,7 +27,10 @@ Negotiation::Negotiation(const Json& club) : club_(club.is_object() ? club : Jso
     max_ = static_cast<int>(trunc_toward_zero(rec::num(club_, "max_fee", 400.0)));
     offer_ = static_cast<int>(trunc_toward_zero(rec::num(club_, "start_offer", 0.8 * base_)));
     demand_min_ = offer_;
-    demand_ = std::clamp(offer_, demand_min_, std::max(demand_min_, max_));
+    // The player's demand opens above the operator's offer when the club
+    // names no start: a tenth over the base fee.
+    const int opening = static_cast<int>(trunc_toward_zero(rec::num(club_, "start_offer", 1.1 * base_)));
+    demand_ = std::clamp(opening, demand_min_, std::max(demand_min_, max_));
     patience_ = negotiation_patience(personality_);
 }
 

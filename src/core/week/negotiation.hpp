@@ -20,7 +20,8 @@ public:
     enum class Reply { agreed, final_offer, countered, aborted };
 
     // `club` is the week's ResidentSuccess `club_data`; missing keys take
-    // 150, 400 and 0.8 x base.
+    // 150, 400 and 0.8 x base for the offer; the demand opens at the start
+    // offer, or at 1.1 x base without one.
     explicit Negotiation(const Json& club);
 
     int offer() const { return offer_; }

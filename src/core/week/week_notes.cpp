@@ -23,7 +23,7 @@ std::vector<WeekNote> week_notifications(const GameState& gs, Player& p) {
         else if (left <= 0) notes.push_back({"❌", t("toast_remix_missed", {{"name", who}}), "RED"});
     }
     if (p.burnout_risk > 70)
-        notes.push_back({"🔴", t("toast_burnout_critical", {{"pct", p.burnout_risk}}), "RED"});
+        notes.push_back({"🔴", t("toast_burnout_critical", {{"pct", as_stored(p.burnout_risk)}}), "RED"});
     long long unseen = 0;
     for (const BookingOffer& o : p.booking_offers)
         if (!o.seen) ++unseen;
@@ -68,7 +68,7 @@ double summary_net(const WeekFinance& f) {
     const double in = f.gig_income + streaming + f.resident_income + f.merch_income + f.remix_income.value_or(0) +
                       (event > 0 ? event : 0) + f.label_income.value_or(0);
     const double out = f.rent + f.sw_costs + f.loan_costs + f.label_costs.value_or(0);
-    return in - out;
+    return in - out + f.dilemma_money.value_or(0);
 }
 
 std::vector<WeekNote> new_week_hints(const GameState& gs, const Player& p) {
@@ -83,7 +83,7 @@ std::vector<WeekNote> new_week_hints(const GameState& gs, const Player& p) {
     }
     long long expiring = 0;
     for (const BookingOffer& o : p.booking_offers)
-        if (o.seen && !o.accepted && o.week + o.ttl <= gs.current_week + 1) ++expiring;
+        if (o.seen && !o.accepted && o.week.value_or(0) + o.ttl <= gs.current_week + 1) ++expiring;
     if (expiring > 0) hints.push_back({"⏰  ", t("week_hint_expiring", {{"n", expiring}}), "YELLOW"});
     return hints;
 }

@@ -37,7 +37,8 @@ struct PlanEffects {
 PlanEffects plan_effects(Player& player);
 
 // Incomes minus costs as the summary counts them: a lost event is a cost
-// row but is not subtracted; the loans have no row but are.
+// row but is not subtracted; the loans have no row but are; the dilemma's
+// money counts either way, as it moved the balance.
 double summary_net(const WeekFinance& f);
 
 // The new week's hints, in order: burnout risk, summer fees, offers about to

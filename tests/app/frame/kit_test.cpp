@@ -209,6 +209,45 @@ TEST_F(Kit, PageBackgroundIsBgUntilThePictureExists) {
     BgWidget::forget_picture();
 }
 
+TEST_F(Kit, CentringRoundsHalfDifferencesDown) {
+    const struct {
+        QRect area;
+        QSize box;
+        QPoint at;
+    } cases[] = {
+        {QRect(0, 0, 100, 100), QSize(299, 100), QPoint(-100, 0)},  // -199 / 2: -100, not -99
+        {QRect(0, 0, 100, 100), QSize(298, 101), QPoint(-99, -1)},
+        {QRect(0, 0, 101, 100), QSize(100, 99), QPoint(0, 0)},      // +1 / 2: 0
+        {QRect(0, 0, 1280, 720), QSize(560, 401), QPoint(360, 159)},
+        {QRect(-1920, 30, 1920, 1050), QSize(1921, 1051), QPoint(-1921, 29)},  // a screen left of the first
+        {QRect(10, 20, 50, 50), QSize(50, 50), QPoint(10, 20)},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(centred_in(c.area, c.box), c.at) << c.area.width() << "x" << c.area.height() << " / " << c.box.width();
+}
+
+TEST_F(Kit, PagePictureSitsHalfItsOverhangDown) {
+    tvtest::TempDir program;
+    fs::create_directories(program.path() / "assets");
+    set_path_layout_for_testing(PathLayout{program.path(), false});
+    const fs::path own = userdata_path() / "assets" / "game_bg.png";
+    fs::create_directories(own.parent_path());
+    // 299 wide on a 100 square page: 199 pixels overhang, 100 of them on the left,
+    // so the picture's column 100 is the page's first.
+    QImage pic(299, 100, QImage::Format_RGB32);
+    pic.fill(Qt::white);
+    for (int y = 0; y < 100; ++y) pic.setPixelColor(100, y, Qt::black);
+    ASSERT_TRUE(pic.save(q(own.string())));
+    BgWidget::forget_picture();
+    BgWidget page;
+    page.resize(100, 100);
+    const QImage shot = page.grab().toImage();
+    EXPECT_LT(shot.pixelColor(0, 50).red(), 20);
+    EXPECT_GT(shot.pixelColor(1, 50).red(), 150);
+    fs::remove(own);
+    BgWidget::forget_picture();
+}
+
 TEST_F(Kit, TabFactoryStubsAndBuilders) {
     // No page library is linked into this test: every id gives its stub.
     ASSERT_EQ(tab_ids().size(), 31u);

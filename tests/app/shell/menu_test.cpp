@@ -6,12 +6,14 @@
 #include <QCheckBox>
 #include <QImage>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTest>
 
 #include "app/frame/footer_bar.hpp"
 #include "app/frame/theme.hpp"
+#include "app/frame/top_bar.hpp"
 #include "app/start/credits_dialog.hpp"
 #include "app/start/scanner_dialog.hpp"
 #include "app/start/start_menu.hpp"
@@ -139,6 +141,8 @@ TEST(StartMenu, LanguageSwitchRetextsTheMenuAndTheWindowsBars) {
     EXPECT_EQ(menu->tagline_lbl->text(), q(t("menu_tagline")));
     EXPECT_EQ(menu->fullscreen_box->text().toStdString(), "Full screen");
     EXPECT_EQ(w->footer->save_btn->text(), q(t("footer_save_btn")));
+    EXPECT_EQ(w->topbar->caption->text(), q(t("topbar_player_caption")));
+    EXPECT_NE(w->topbar->caption->text().toStdString(), "SPIELER 1");
     EXPECT_TRUE(menu->flag_en->styleSheet().contains("2px solid"));
     EXPECT_FALSE(menu->flag_de->styleSheet().contains("2px solid"));
     EXPECT_TRUE(menu->flag_en->styleSheet().contains("padding: 4px 14px")) << "the re-texted shape";
@@ -208,6 +212,11 @@ TEST(StartMenu, ManualOfTheLanguageElseTheOtherElseNothing) {
     testing::internal::CaptureStdout();
     menu.open_manual();
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "[Manual] no viewer\n");
+    // ... and a message that says where the file is.
+    auto* box = menu.findChild<QMessageBox*>("manual_no_viewer");
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(box->text().contains("Spielanleitung.pdf"));
+    box->close();
     StartMenu::set_opener(nullptr);
 }
 

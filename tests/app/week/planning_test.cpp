@@ -277,6 +277,36 @@ TEST(PlanPage, TemplateAndBurnoutLines) {
     EXPECT_FALSE(locked.apply_template(get_plan_templates().front().first));
 }
 
+namespace {
+
+// A program folder with the project's assets linked in but without the
+// dashboard's room media, so each test puts in the ones it shows.
+struct ProgramWithoutRooms {
+    tvtest::TempDir dir;
+    std::filesystem::path assets = dir.path() / "assets";
+    ProgramWithoutRooms() {
+        namespace fs = std::filesystem;
+        fs::create_directories(assets);
+        for (const auto& entry : fs::directory_iterator(tvtest::project_dir() / "assets")) {
+            const std::string name = entry.path().filename().string();
+            if (name.starts_with("studio_") || name.starts_with("venue_")) continue;
+            fs::create_symlink(entry.path(), assets / name);
+        }
+        fs::create_symlink(tvtest::project_dir() / "userdata", dir.path() / "userdata");
+        set_path_layout_for_testing(PathLayout{dir.path(), false});
+    }
+    ~ProgramWithoutRooms() { set_path_layout_for_testing(PathLayout{tvtest::project_dir(), false}); }
+};
+
+// Venue videos that need not decode: the page starts its player all the same.
+struct VenueVideos : ProgramWithoutRooms {
+    VenueVideos() {
+        for (int s = 0; s < 5; ++s) write_file_atomic(assets / ("venue_" + std::to_string(s) + ".mp4"), "not a video");
+    }
+};
+
+}  // namespace
+
 TEST(Dashboard, RoomFollowsBookingsAndStudio) {
     Game g;
     Player& p = g.p();
@@ -284,6 +314,7 @@ TEST(Dashboard, RoomFollowsBookingsAndStudio) {
     p.software = {"pirated_daw"};
     p.dj_equipment = "ctrl_cheap";
     EXPECT_EQ(DashboardTab::_studio_level(p), 1);
+    ProgramWithoutRooms program;
     {
         DashboardTab d(p, g.gs(), *g.w);
         EXPECT_EQ(d.room_kind(), "placeholder");
@@ -305,6 +336,32 @@ TEST(Dashboard, RoomFollowsBookingsAndStudio) {
     EXPECT_EQ(rng().random(), first);
 }
 
+// The studio picture as shipped, and the user's own copy in the user-data
+// folder in its place once there is one.
+TEST(Dashboard, ShippedStudioPictureAndTheUsersOwn) {
+    namespace fs = std::filesystem;
+    Game g;
+    Player& p = g.p();
+    p.booking_offers.clear();
+    ProgramWithoutRooms program;
+    const std::string name = "studio_" + std::to_string(DashboardTab::_studio_level(p)) + ".png";
+    auto shown = [&] {
+        DashboardTab d(p, g.gs(), *g.w);
+        EXPECT_EQ(d.room_kind(), "picture");
+        return d.room_label()->pixmap().toImage().pixelColor(350, 115);
+    };
+    QImage pic(700, 230, QImage::Format_RGB32);
+    pic.fill(Qt::red);
+    ASSERT_TRUE(pic.save(QString::fromStdString((program.assets / name).string())));
+    EXPECT_EQ(shown(), QColor(Qt::red));
+    const fs::path own = userdata_path() / "assets" / name;
+    fs::create_directories(own.parent_path());
+    pic.fill(Qt::blue);
+    ASSERT_TRUE(pic.save(QString::fromStdString(own.string())));
+    EXPECT_EQ(shown(), QColor(Qt::blue));
+    fs::remove(own);
+}
+
 TEST(Dashboard, RebuildsAndKeys) {
     Game g;
     Player& p = g.p();
@@ -322,26 +379,6 @@ TEST(Dashboard, RebuildsAndKeys) {
         EXPECT_EQ(pg->objectName().toStdString(), name);
     }
 }
-
-namespace {
-// A program folder whose assets hold venue videos, for as long as it lives.
-// The shipped files are linked in, so pages find their texts and pictures;
-// the videos need not decode, the page starts its player all the same.
-struct VenueVideos {
-    tvtest::TempDir dir;
-    VenueVideos() {
-        namespace fs = std::filesystem;
-        const fs::path assets = dir.path() / "assets";
-        fs::create_directories(assets);
-        for (const auto& entry : fs::directory_iterator(tvtest::project_dir() / "assets"))
-            fs::create_symlink(entry.path(), assets / entry.path().filename());
-        fs::create_symlink(tvtest::project_dir() / "userdata", dir.path() / "userdata");
-        for (int s = 0; s < 5; ++s) write_file_atomic(assets / ("venue_" + std::to_string(s) + ".mp4"), "not a video");
-        set_path_layout_for_testing(PathLayout{dir.path(), false});
-    }
-    ~VenueVideos() { set_path_layout_for_testing(PathLayout{tvtest::project_dir(), false}); }
-};
-}  // namespace
 
 // The player of a page goes with its page: a hundred rebuilds, each with
 // the venue video, leave the last page's player and no other. Every tenth

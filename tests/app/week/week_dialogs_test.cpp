@@ -26,6 +26,7 @@
 #include "core/content/venues.hpp"
 #include "core/economy/balance.hpp"
 #include "core/economy/set_scoring.hpp"
+#include "core/week/gig_minigame_score.hpp"
 #include "frame/frame_support.hpp"
 
 using namespace tv;
@@ -83,6 +84,15 @@ struct Window {
     ~Window() { tvtest::stop_pollers(); }
     Player& human() { return *w->gs->current_player(); }
 };
+
+// A gig with a one-record set, so the minigame plays its tap rounds.
+BookingOffer gig_with_a_set(Player& p, const std::string& id) {
+    BookingOffer o;
+    o.id = id;
+    o.venue_name = "Tresor";
+    p.booking_sets[id] = {Json{{"title", "A"}, {"bpm", 128}}};
+    return o;
+}
 
 }  // namespace
 
@@ -156,13 +166,36 @@ TEST(WeekDialogs, PreviewShowsTheWeeksItemsAndItsBalance) {
     EXPECT_EQ(p.money, 1000);
 }
 
+TEST(WeekDialogs, PreviewKeysReturnEndsTheWeekEscapeGoesBack) {
+    Window win;
+    Player& p = win.human();
+    const struct {
+        Qt::Key key;
+        const char* focus;
+        bool ends_week;
+    } cases[] = {
+        {Qt::Key_Return, "btn_back", true},  // even with the back button focused
+        {Qt::Key_Enter, "btn_end_week", true},
+        {Qt::Key_Return, "btn_end_week", true},
+        {Qt::Key_Escape, "btn_back", false},
+        {Qt::Key_Escape, "btn_end_week", false},
+    };
+    for (const auto& c : cases) {
+        Driver drive;
+        drive.answers["finance_preview"] = [&](QDialog& d) {
+            auto* b = d.findChild<QPushButton*>(c.focus);
+            ASSERT_NE(b, nullptr);
+            b->setFocus();
+            QTest::keyClick(b, c.key);
+        };
+        EXPECT_EQ(show_finance_preview(*win.w, p), c.ends_week) << c.key << " on " << c.focus;
+    }
+}
+
 TEST(WeekDialogs, MinigameTimesTapsWithTheInjectedClock) {
     Window win;
     Player& p = win.human();
-    BookingOffer o;
-    o.id = "tap1";
-    o.venue_name = "Tresor";
-    p.booking_sets["tap1"] = {Json{{"title", "A"}, {"bpm", 128}}};
+    const BookingOffer o = gig_with_a_set(p, "tap1");
     double now = 0;
     set_tap_clock([&] { return now; });
     const std::vector<std::vector<double>> rounds{{0, 0.5, 1.0, 1.5}, {0, 0.5, 1.0, 1.6}, {0, 0.6, 1.0, 1.6, 2.0}};
@@ -184,6 +217,31 @@ TEST(WeekDialogs, MinigameTimesTapsWithTheInjectedClock) {
     EXPECT_EQ(round, 3u);
     EXPECT_EQ(timing_after_round2, "~112 BPM · Konsistenz 83%");
     EXPECT_NEAR(bonus, 0.17, 1e-9);
+}
+
+TEST(WeekDialogs, EscapeInThePauseAfterARoundEndsTheTapPhase) {
+    Window win;
+    Player& p = win.human();
+    const BookingOffer o = gig_with_a_set(p, "tap2");
+    double now = 0;
+    set_tap_clock([&] { return now; });
+    const std::vector<double> taps{0, 0.5, 1.0, 1.6};
+    int rounds_opened = 0;
+    Driver drive;
+    drive.answers["gig_mini_phase1"] = [](QDialog& d) { click(d, "gig_mini_vibe"); };
+    drive.answers["gig_tap_round"] = [&](QDialog& d) {
+        ++rounds_opened;
+        for (double at : taps) {
+            now = at;
+            click(d, "tap");
+        }
+        click(d, "done");  // the round is finished; its grade shows for a moment
+        QTest::keyClick(&d, Qt::Key_Escape);
+    };
+    const double bonus = show_gig_minigame(*win.w, p, o);
+    set_tap_clock({});
+    EXPECT_EQ(rounds_opened, 1);
+    EXPECT_NEAR(bonus, minigame_bonus_with_set(0.10, {tap_consistency(taps)}), 1e-9);
 }
 
 TEST(WeekDialogs, NegotiationCountersThenFailsAtTheFourth) {

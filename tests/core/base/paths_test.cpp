@@ -47,11 +47,19 @@ TEST_F(InstalledProgram, LaterRunsKeepUserFilesAndAddMissingDefaults) {
     EXPECT_FALSE(fs::exists(dir / "custom_styles.json"));
 }
 
-TEST(ProjectRun, UsesTheProjectFolderWithoutCopying) {
+// A run from the checkout writes beside the shipped defaults, never into
+// them: switching the language leaves every checked-in file as it was.
+TEST(ProjectRun, WritesBesideTheShippedDefaults) {
     tvtest::TempDir prog;
+    fs::create_directories(prog.path() / "userdata");
+    std::ofstream(prog.path() / "userdata" / "language.json") << "{\"language\": \"de\"}";
     set_path_layout_for_testing(PathLayout{prog.path(), true});
-    EXPECT_EQ(userdata_dir(), prog.path() / "userdata");
-    EXPECT_TRUE(fs::is_directory(prog.path() / "userdata"));
+    reset_seed_flag_for_testing();
+    const fs::path dir = userdata_dir();
+    EXPECT_EQ(dir, prog.path() / "userdata.local");
+    EXPECT_EQ(read_file(dir / "language.json"), "{\"language\": \"de\"}");
+    write_file_atomic(userdata_path("language.json"), "{\"language\": \"en\"}");
+    EXPECT_EQ(read_file(prog.path() / "userdata" / "language.json"), "{\"language\": \"de\"}");
     EXPECT_FALSE(fs::exists(tvtest::test_home() / ".tonvelar_userdata"));
 }
 

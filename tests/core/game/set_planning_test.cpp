@@ -78,3 +78,32 @@ TEST(SetPlanning, BookingsGigsThenResidencies) {
     EXPECT_EQ(b[1].label, "RESIDENT: Berghain");
     EXPECT_TRUE(b[1].is_resident);
 }
+
+// A saved offer read back: what is missing stays missing, so each reader
+// can give its own text or default.
+TEST(SetPlanning, MissingOfferFieldsReadAsTheRecordDefines) {
+    const struct {
+        Json saved;
+        std::string label;
+        int ttl;
+        bool due_in_week_3;
+    } cases[] = {
+        {Json{{"id", "g1"}, {"venue_name", "Tresor"}, {"week", 12}, {"ttl", 2}, {"accepted", true}}, "GIG: Tresor (W12)", 2, false},
+        {Json{{"id", "g2"}, {"venue_name", "Tresor"}, {"accepted", true}}, "GIG: Tresor (W?)", 5, true},
+        {Json{{"id", "g3"}, {"venue_name", "Tresor"}, {"week", nullptr}, {"accepted", true}}, "GIG: Tresor (W?)", 5, true},
+        {Json{{"id", "g4"}, {"week", 0}, {"accepted", true}}, "GIG: ? (W0)", 5, true},
+        {Json{{"venue_id", "kiez"}, {"week", 3}, {"accepted", true}}, "GIG: ? (W3)", 5, true},
+    };
+    for (const auto& c : cases) {
+        const BookingOffer o = BookingOffer::from_dict(c.saved);
+        Player p("P", "#FFFFFF");
+        p.booking_offers = {o};
+        const auto b = set_bookings(p);
+        ASSERT_EQ(b.size(), 1u) << c.saved.dump();
+        EXPECT_EQ(b[0].label, c.label) << c.saved.dump();
+        EXPECT_EQ(o.ttl, c.ttl) << c.saved.dump();
+        EXPECT_EQ(!o.week || *o.week <= 3, c.due_in_week_3) << c.saved.dump();
+        EXPECT_EQ(o.to_dict().value("week", Json()).is_null(), !o.week) << "missing is written as missing";
+    }
+}
+

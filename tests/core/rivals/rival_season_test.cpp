@@ -92,7 +92,7 @@ TEST(RivalSeason, ThreeRivalsPlayTwoHundredWeeksWithTheirMoneyAddingUp) {
             Player& p = ai.player(gs);
             // What the weekly turn would have done before the rival's turn.
             if (week % 4 == 0) p.money -= p.monthly_costs;
-            std::erase_if(p.booking_offers, [week](const BookingOffer& o) { return o.week + o.ttl < week; });
+            std::erase_if(p.booking_offers, [week](const BookingOffer& o) { return o.week.value_or(0) + o.ttl < week; });
             for (BookingOffer& o : generate_booking_offers(gs, p)) p.booking_offers.push_back(std::move(o));
             if (week % 3 == 0) p.skill_points_earned += 1;
             if (week % 5 == 0) p.remix_offers.push_back(generate_remix_offer(p, week));

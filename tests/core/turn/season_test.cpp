@@ -102,7 +102,7 @@ private:
             if (w % 8 != 0 || planned_trip(p)) continue;
             const auto route = find_route(p.current_city, o.city_id, 3);
             if (!route || p.money < route_totals(route).second + 500) continue;
-            plan_travel(p, o.city_id, std::max(w + 1, o.week - 1), route, o.id ? Json(*o.id) : Json());
+            plan_travel(p, o.city_id, std::max(w + 1, o.week.value_or(w) - 1), route, o.id ? Json(*o.id) : Json());
             accept(p, o);
             ++booked;
             ++trips;

@@ -9,6 +9,9 @@
 #include "core/week/gig_minigame_score.hpp"
 #include "core/week/negotiation.hpp"
 #include "core/week/week_notes.hpp"
+#include "core/base/random.hpp"
+#include "core/game/dilemmas.hpp"
+#include "core/turn/weekly_turn.hpp"
 
 using namespace tv;
 
@@ -83,6 +86,26 @@ TEST(Negotiation, DemandsWithinReachAreAgreedOrMetWithAFinalOffer) {
     tough.set_demand(400);
     tough.counter();
     EXPECT_EQ(tough.counter(), Negotiation::Reply::aborted);
+}
+
+TEST(Negotiation, TheDemandOpensAtTheStartOfferOrATenthOverTheBase) {
+    const struct {
+        Json club;
+        int offer, demand;
+    } cases[] = {
+        {Json{{"base_fee", 150}, {"max_fee", 320}, {"start_offer", 180}}, 180, 180},
+        {Json{{"base_fee", 150}, {"max_fee", 320}}, 120, 165},  // 1.1 x base, not the offer
+        {Json::object(), 120, 165},                            // every default
+        {Json{{"base_fee", 205}, {"max_fee", 400}}, 164, 225},  // 225.5 as a whole number
+        {Json{{"base_fee", 200}, {"max_fee", 210}}, 160, 210},  // never above the maximum
+        {Json{{"base_fee", 150}, {"start_offer", 172.9}}, 172, 172},
+    };
+    for (const auto& c : cases) {
+        Negotiation n(c.club);
+        EXPECT_EQ(n.offer(), c.offer) << c.club.dump();
+        EXPECT_EQ(n.demand(), c.demand) << c.club.dump();
+        EXPECT_EQ(n.demand_min(), c.offer) << c.club.dump();
+    }
 }
 
 TEST(Negotiation, ArgumentsCountOnceAndAcceptingSignsTheContract) {
@@ -163,6 +186,68 @@ TEST(WeekSummaryFigures, PlanEffectsAndNetAsTheSummaryShowsThem) {
     f.sw_costs = 17.98;
     f.loan_costs = 92.50;
     EXPECT_NEAR(summary_net(f), 431.52, 1e-9);
+}
+
+// The same seeded week twice, once with a dilemma that pays: the dilemma's
+// money is booked under its own category, and the week's net moves with
+// the balance, by the same amount.
+TEST(WeekBooks, ADilemmasMoneyIsBookedAndCountsInTheWeeksNet) {
+    struct Week {
+        double balance_change = 0;
+        WeekFinance finance;
+    };
+    auto play = [](std::optional<Json> dilemma) {
+        ScopedRng seeded(std::make_shared<SystemRandom>(11));
+        GameState gs = game_in_week(21);
+        Player& p = gs.players[0];
+        const double before = p.money;
+        if (dilemma) apply_dilemma_effect(p, *dilemma, "Gig spielen");
+        Week w;
+        for (auto& [name, result] : process_week_end(gs))
+            if (name == "Anna") w.finance = result.finance;
+        w.balance_change = gs.players[0].money - before;
+        return w;
+    };
+    for (double money : {120.0, -150.0}) {
+        const Week plain = play(std::nullopt);
+        const Week with = play(Json{{"money", money}});
+        EXPECT_FALSE(plain.finance.dilemma_money);
+        ASSERT_TRUE(with.finance.dilemma_money) << money;
+        EXPECT_DOUBLE_EQ(*with.finance.dilemma_money, money);
+        EXPECT_NEAR(with.balance_change - plain.balance_change, money, 1e-9);
+        EXPECT_NEAR(summary_net(with.finance) - summary_net(plain.finance), money, 1e-9);
+    }
+    // Booked as it happens, under its own category.
+    GameState gs = game_in_week(21);
+    Player& p = gs.players[0];
+    apply_dilemma_effect(p, Json{{"money", 80}, {"burnout", 15}}, "Durchziehen");
+    ASSERT_EQ(p._week_transactions.size(), 1u);
+    EXPECT_EQ(p._week_transactions[0].category, "Dilemma");
+    EXPECT_EQ(p._week_transactions[0].description, "Durchziehen");
+    EXPECT_DOUBLE_EQ(p._week_transactions[0].amount, 80);
+    apply_dilemma_effect(p, Json{{"rep_delta", -1}}, "Ablehnen");
+    EXPECT_EQ(p._week_transactions.size(), 1u) << "no money, no booking";
+}
+
+// Numbers as the record holds them: whole values read whole.
+TEST(WeekNotes, NumbersReadAsStored) {
+    const struct {
+        double value;
+        std::string text;
+    } cases[] = {{71, "71"}, {71.5, "71.5"}, {100, "100"}, {0, "0"}, {-3, "-3"}, {70.25, "70.25"}, {0.1, "0.1"}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(*format_named("{v}", {{"v", as_stored(c.value)}}), c.text) << c.value;
+        GameState gs = game_in_week(10);
+        Player& p = gs.players[0];
+        p.burnout_risk = c.value;
+        const auto notes = week_notifications(gs, p);
+        if (c.value > 70) {
+            ASSERT_EQ(notes.size(), 1u);
+            EXPECT_EQ(notes[0].text, t("toast_burnout_critical", {{"pct", c.text}})) << c.value;
+        } else {
+            EXPECT_TRUE(notes.empty());
+        }
+    }
 }
 
 TEST(WeekNotes, AtMostThreeNotesAndEveryOfferMarkedSeen) {
