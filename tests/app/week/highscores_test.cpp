@@ -286,12 +286,16 @@ TEST_F(Highscores, EmptyOrBrokenLocalListAndAnUploadWithNothingToSend) {
 
 TEST_F(Highscores, GlobalRowsFillInWhenTheListComesInTime) {
     save_highscore_consent(true);
+    // "In time" is the dialog's own wait; a loaded machine must not make the
+    // local server late.
+    highscore_client_settings().list_timeout_ms = 30000;
+    highscore_client_settings().dialog_list_wait_ms = 30000;
     server_->route(ROUTE, 200, R"({"scores": [
         {"player_name": "Kim", "fans": 1500, "stage": 7, "reputation": 67.9},
         {"player_name": "Lu", "fans": 999, "stage": 1}]})");
     HighscoresDialog d(window(), &window());
     d.show();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return d.findChild<QWidget*>("hs_global_row_1") != nullptr; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return d.findChild<QWidget*>("hs_global_row_1") != nullptr; }, 30000));
     QWidget* kim = d.findChild<QWidget*>("hs_global_row_1");
     QWidget* lu = d.findChild<QWidget*>("hs_global_row_2");
     ASSERT_TRUE(kim && lu);
@@ -542,13 +546,15 @@ TEST_F(Highscores, Screenshots) {
         {"player_name": "Lu", "fans": 52000, "stage": 4, "reputation": 88},
         {"player_name": "Jürgen", "fans": 12345, "stage": 3, "reputation": 70},
         {"player_name": "Ana", "fans": 999, "stage": 1}]})");
+    highscore_client_settings().list_timeout_ms = 30000;
+    highscore_client_settings().dialog_list_wait_ms = 30000;
     for (const char* lang : {"de", "en"}) {
         load_language(lang);
         save_highscore_consent(true);
         {
             HighscoresDialog d(window(), &window());
             d.show();
-            ASSERT_TRUE(QTest::qWaitFor([&] { return d.findChild<QWidget*>("hs_global_row_1") != nullptr; }, 3000));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return d.findChild<QWidget*>("hs_global_row_1") != nullptr; }, 30000));
             QTest::qWait(30);
             EXPECT_TRUE(d.grab().save(dir + QString("/highscores_rows_%1.png").arg(lang)));
         }

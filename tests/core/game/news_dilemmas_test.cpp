@@ -161,9 +161,17 @@ TEST(Dilemmas, ChosenOptionsChangeThePlayer) {
         SCOPED_TRACE(c.id);
         Player p("Ana", "#fff");
         c.before(p);
-        apply_dilemma_effect(p, option(c.id, c.label).effect);
+        const double money_before = p.money;
+        apply_dilemma_effect(p, option(c.id, c.label).effect, c.label);
         c.check(p);
-        EXPECT_TRUE(p._week_transactions.empty());
+        // Money a dilemma moves is in the week's books, once; nothing else is.
+        if (p.money == money_before) {
+            EXPECT_TRUE(p._week_transactions.empty());
+        } else {
+            ASSERT_EQ(p._week_transactions.size(), 1u);
+            EXPECT_DOUBLE_EQ(p._week_transactions[0].amount, p.money - money_before);
+            EXPECT_EQ(p._week_transactions[0].category, "Dilemma");
+        }
     }
 }
 
