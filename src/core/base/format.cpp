@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 
 #include "core/base/lang.hpp"
 
@@ -56,6 +57,14 @@ std::string fmt_fans(long long f) {
     }
     if (f >= 1000) return std::to_string(f / 1000) + "K";
     return std::to_string(f);
+}
+
+std::string local_time_text(const char* pattern) {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char buf[64];
+    return std::strftime(buf, sizeof buf, pattern, &local) ? std::string(buf) : std::string();
 }
 
 }  // namespace tv

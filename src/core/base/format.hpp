@@ -13,4 +13,7 @@ std::string fmt_fans(long long fans);
 // Two decimals with "," grouping and "." decimals ("1,234.56").
 std::string group_thousands(double amount, int decimals, char group_sep = ',', char dec_sep = '.');
 
+// The local time now in a strftime pattern ("%d.%m.%Y"); texts up to 63 bytes.
+std::string local_time_text(const char* pattern);
+
 }  // namespace tv

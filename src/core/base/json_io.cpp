@@ -1,5 +1,7 @@
 #include "core/base/json_io.hpp"
 
+#include "core/base/format.hpp"
+
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -197,15 +199,6 @@ bool is_json_list(const Json& value) { return value.is_array(); }
 namespace {
 std::mutex g_notice_mutex;
 std::function<void(FileNotice, const std::string&)> g_notice;
-
-std::string stamp_now() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char buf[32];
-    std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &local);
-    return buf;
-}
 }  // namespace
 
 void set_file_notice(std::function<void(FileNotice, const std::string&)> notice) {
@@ -240,7 +233,7 @@ bool keep_beside_unless(const fs::path& path, bool readable, std::string_view ta
     // A folder holds no data of this file; the write fails on it and says so.
     if (readable || !fs::exists(st) || fs::is_directory(st)) return true;
     const std::string name = path.filename().string();
-    const std::string base = name + ".unreadable-" + stamp_now();
+    const std::string base = name + ".unreadable-" + local_time_text("%Y%m%d-%H%M%S");
     fs::path kept = path.parent_path() / base;
     for (int n = 2; fs::exists(fs::symlink_status(kept, ec)); ++n)
         kept = path.parent_path() / (base + "-" + std::to_string(n));

@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "core/base/file_cache.hpp"
+#include "core/base/format.hpp"
 #include "core/base/json_io.hpp"
 #include "core/base/numbers.hpp"
 #include "core/base/paths.hpp"
@@ -19,15 +20,6 @@ namespace tv {
 TV_SAVED_RECORD_DEFINE(HighscoreEntry)
 
 namespace {
-
-std::string today() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char buf[16];
-    std::strftime(buf, sizeof buf, "%d.%m.%Y", &local);
-    return buf;
-}
 
 bool has_score(const Json& e) { return e.is_object() && e.contains("score") && e["score"].is_number(); }
 
@@ -100,7 +92,7 @@ HighscoreEntry save_highscore(const Player& player, const GameState& gs, const s
     entry.streams = own_streams(player);
     entry.years = gs.current_year();
     entry.condition = condition;
-    entry.date = today();
+    entry.date = local_time_text("%d.%m.%Y");
 
     auto& list = data["entries"].get_ref<Json::array_t&>();
     list.push_back(entry.to_dict());
