@@ -182,8 +182,12 @@ void LazyList::add_rows(size_t count) {
     rest_->setVisible(rest > 0);
 }
 
-void answer(PageContext& ctx, const std::string& tab_id, const Outcome& outcome) {
+void show_outcome(PageContext& ctx, const Outcome& outcome) {
     if (!outcome.key.empty()) ctx.set_msg(q(outcome.text()), colour_named(outcome.colour));
+}
+
+void answer(PageContext& ctx, const std::string& tab_id, const Outcome& outcome) {
+    show_outcome(ctx, outcome);
     ctx.update_topbar();
     ctx.switch_tab(tab_id);
 }

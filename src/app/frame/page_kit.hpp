@@ -105,6 +105,9 @@ private:
 // bar and badges, and builds the page of `tab_id` again.
 QPushButton* action_button(const QString& text, PageContext& ctx, const std::string& tab_id,
                            std::function<Outcome()> action, bool primary = true);
+// An outcome's message in the footer, in its colour; an outcome without a
+// message leaves the footer as it is.
+void show_outcome(PageContext& ctx, const Outcome& outcome);
 // The same answer for an outcome a page's own control produced.
 void answer(PageContext& ctx, const std::string& tab_id, const Outcome& outcome);
 

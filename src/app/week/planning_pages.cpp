@@ -3,7 +3,6 @@
 #include "app/frame/bg_widget.hpp"
 #include "app/frame/page_context.hpp"
 #include "app/frame/page_table.hpp"
-#include "app/frame/looks.hpp"
 #include "core/game/booking_actions.hpp"
 #include "core/player/player.hpp"
 
@@ -30,10 +29,6 @@ QWidget* build(Player& p, GameState& gs, PageContext& app) {
 }  // namespace
 
 QWidget* page_home(PageContext& app) { return app.page_home(); }
-
-void show_outcome(PageContext& app, const Outcome& outcome) {
-    if (!outcome.key.empty()) app.set_msg(QString::fromStdString(outcome.text()), colour_named(outcome.colour));
-}
 
 void register_planning_pages() {
     static bool registered = false;

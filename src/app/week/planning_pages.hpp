@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "app/frame/page_kit.hpp"
 #include "core/base/action.hpp"
 #include "core/base/lang.hpp"
 
@@ -30,10 +31,6 @@ inline QString tq(const std::string& key) { return QString::fromStdString(t(key)
 inline QString tq(const std::string& key, const TParams& params) {
     return QString::fromStdString(t(key, params));
 }
-
-// An action's message in the footer, in its colour; an outcome without a
-// message leaves the footer as it is.
-void show_outcome(PageContext& app, const Outcome& outcome);
 
 // Where the builders below put a new page: the window's page stack, which
 // adopts it next. A page styled where it will be shown is styled once; one
