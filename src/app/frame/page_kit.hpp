@@ -11,6 +11,7 @@
 
 #include "app/frame/scroll_widget.hpp"
 #include "core/base/json_io.hpp"
+#include "core/base/lang.hpp"
 
 class QFrame;
 class QHBoxLayout;
@@ -27,6 +28,12 @@ struct Outcome;
 namespace tv::ui {
 
 class PageContext;
+
+// Translated text as QString.
+inline QString tq(const std::string& key) { return QString::fromStdString(t(key)); }
+inline QString tq(const std::string& key, const TParams& params) {
+    return QString::fromStdString(t(key, params));
+}
 
 // Gives a widget the look of a kind, and of one of its variants.
 void set_kind(QWidget* w, const char* kind, const QString& variant = {});

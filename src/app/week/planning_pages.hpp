@@ -26,12 +26,6 @@ class BgWidget;
 // Registers every page of this library with the tab factory (idempotent).
 void register_planning_pages();
 
-// Translated text as QString.
-inline QString tq(const std::string& key) { return QString::fromStdString(t(key)); }
-inline QString tq(const std::string& key, const TParams& params) {
-    return QString::fromStdString(t(key, params));
-}
-
 // Where the builders below put a new page: the window's page stack, which
 // adopts it next. A page styled where it will be shown is styled once; one
 // built loose is styled again, with all its widgets, when it is adopted.

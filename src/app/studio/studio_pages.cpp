@@ -1,0 +1,12 @@
+#include "app/studio/studio_pages.hpp"
+
+namespace tv::ui {
+
+void register_studio_pages() {
+    static const bool registered = [] {
+        return true;
+    }();
+    (void)registered;
+}
+
+}  // namespace tv::ui
