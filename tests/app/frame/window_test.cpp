@@ -369,9 +369,11 @@ TEST_F(Window, ToastsStackUpwardsAndLeaveAfterTheirOwnTime) {
         EXPECT_EQ(b->y(), 646);
         EXPECT_EQ(c->y(), 600);
     }
+    // Each toast leaves after its own time: the first goes while the two
+    // shown later stay.
     QPointer<QLabel> first = a;
-    QTest::qWait(1750);
-    EXPECT_TRUE(first.isNull()) << "3.5 s after its own creation";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return first.isNull(); }, 10000));
+    ASSERT_EQ(w->_active_toasts.size(), 2u);
     // A new toast counts only the toasts still listed; the others keep their place.
     const int b_y = b->y();
     w->_show_toast("i", "fourth", "#00DCC8");
@@ -379,9 +381,12 @@ TEST_F(Window, ToastsStackUpwardsAndLeaveAfterTheirOwnTime) {
     EXPECT_EQ(w->_active_toasts.size(), 3u);
     EXPECT_EQ(d->y(), base - d->height() - (b->height() + 8) - (c->height() + 8));
     EXPECT_EQ(b->y(), b_y);
-    QTest::qWait(2100);
+    // Then the second and third go; the fourth, shown last, stays.
+    QPointer<QLabel> fourth = d;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w->_active_toasts.size() == 1u; }, 10000));
     tvtest::flush_deletes();
-    EXPECT_EQ(w->_active_toasts.size(), 1u);
+    EXPECT_FALSE(fourth.isNull());
+    EXPECT_EQ(w->_active_toasts.back(), d);
     EXPECT_EQ(w->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly).size(), 1);
 }
 

@@ -82,7 +82,10 @@ protected:
         music->set_generator(gen);
     }
     // Lets the queued next-track start run.
-    void settle() { QTest::qWait(5); }
+    void settle() {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
 
     TempDir dir;
     std::unique_ptr<QWidget> window;
