@@ -117,6 +117,9 @@ constexpr ClubRow kClubs[] = {
 }  // namespace
 
 const std::vector<WorldCity>& WORLD_CITIES() {
+    // Positions on the map frame of the world outline (world_map.json). Ten
+    // cities sat far from their own coast (Sydney west of Melbourne); they
+    // take their projected place, which only the map reads.
     static const std::vector<WorldCity> table = {
         city("berlin", "Berlin", "DE", 537, 95, 0, 0, "local", t("city_desc_berlin")),
         city("hamburg", "Hamburg", "DE", 527, 92, 0, 35, "local", t("city_desc_hamburg")),
@@ -144,16 +147,16 @@ const std::vector<WorldCity>& WORLD_CITIES() {
         city("melbourne", "Melbourne", "AU", 902, 360, 3, 1400, "international", std::string("Revolver, Output, starke AU-Szene")),
         city("seoul", "Seoul", "KR", 852, 139, 3, 880, "international", std::string("Faust, Cakeshop – K-Techno-Boom")),
         city("sao_paulo", "São Paulo", "BR", 370, 318, 3, 950, "international", t("city_desc_sao_paulo")),
-        city("kapstadt", "Kapstadt", "ZA", 545, 390, 3, 1100, "international", t("city_desc_kapstadt")),
-        city("dubai", "Dubai", "AE", 635, 185, 3, 750, "international", t("city_desc_dubai")),
-        city("buenos_aires", "Buenos Aires", "AR", 335, 380, 3, 1050, "international", t("city_desc_buenos_aires")),
-        city("mexico_city", "Mexico City", "MX", 195, 215, 3, 820, "international", t("city_desc_mexico_city")),
-        city("mumbai", "Mumbai", "IN", 670, 205, 3, 880, "international", t("city_desc_mumbai")),
-        city("lagos", "Lagos", "NG", 490, 265, 4, 1200, "international", t("city_desc_lagos")),
-        city("riad", "Riad", "SA", 625, 205, 4, 900, "international", t("city_desc_riad")),
-        city("bogota", "Bogotá", "CO", 285, 280, 4, 1150, "international", t("city_desc_bogota")),
-        city("shanghai", "Shanghai", "CN", 762, 160, 4, 1100, "international", t("city_desc_shanghai")),
-        city("sydney", "Sydney", "AU", 835, 395, 4, 1400, "international", t("city_desc_sydney")),
+        city("kapstadt", "Kapstadt", "ZA", 551, 350, 3, 1100, "international", t("city_desc_kapstadt")),
+        city("dubai", "Dubai", "AE", 654, 176, 3, 750, "international", t("city_desc_dubai")),
+        city("buenos_aires", "Buenos Aires", "AR", 338, 352, 3, 1050, "international", t("city_desc_buenos_aires")),
+        city("mexico_city", "Mexico City", "MX", 225, 193, 3, 820, "international", t("city_desc_mexico_city")),
+        city("mumbai", "Mumbai", "IN", 702, 194, 3, 880, "international", t("city_desc_mumbai")),
+        city("lagos", "Lagos", "NG", 509, 231, 4, 1200, "international", t("city_desc_lagos")),
+        city("riad", "Riad", "SA", 630, 177, 4, 900, "international", t("city_desc_riad")),
+        city("bogota", "Bogotá", "CO", 294, 236, 4, 1150, "international", t("city_desc_bogota")),
+        city("shanghai", "Shanghai", "CN", 837, 158, 4, 1100, "international", t("city_desc_shanghai")),
+        city("sydney", "Sydney", "AU", 920, 350, 4, 1400, "international", t("city_desc_sydney")),
     };
     return table;
 }
