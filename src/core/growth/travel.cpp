@@ -4,7 +4,9 @@
 #include <deque>
 #include <unordered_set>
 
+#include "core/base/format.hpp"
 #include "core/base/lang.hpp"
+#include "core/content/world_venues.hpp"
 #include "core/base/numbers.hpp"
 #include "core/player/player.hpp"
 #include "core/base/record_fields.hpp"
@@ -174,6 +176,38 @@ TravelPlanEntry& plan_travel(Player& player, const std::string& destination, int
     e.status = "planned";
     player.travel_plan.push_back(std::move(e));
     return player.travel_plan.back();
+}
+
+namespace {
+
+const WorldCity* world_city(const std::string& id) {
+    for (const WorldCity& c : WORLD_CITIES())
+        if (c.id == id) return &c;
+    return nullptr;
+}
+
+}  // namespace
+
+Refusal check_book_journey(const Player& player, const std::string& destination, int arrive_week,
+                           int current_week) {
+    const WorldCity* city = world_city(destination);
+    if (!city) return Outcome::refused("reise_no_route_alt");
+    if (destination == player.current_city) return Outcome::refused("map_current_city", {}, "YELLOW");
+    if (city->stage_min > player.stage) return Outcome::refused("map_locked_stage", {{"stage", city->stage_min}});
+    if (arrive_week <= current_week || arrive_week > current_week + JOURNEY_WEEKS_AHEAD)
+        return Outcome::refused("journey_week_out_of_range",
+                                {{"first", current_week + 1}, {"last", current_week + JOURNEY_WEEKS_AHEAD}});
+    const auto route = find_route(player.current_city, destination, JOURNEY_MAX_STOPS);
+    if (!route) return Outcome::refused("reise_no_route_alt");
+    const int cost = route_totals(route).second;
+    if (player.money < cost) return Outcome::refused("map_not_enough_travel", {{"cost", fmt_money(cost)}});
+    return std::nullopt;
+}
+
+Outcome book_journey(Player& player, const std::string& destination, int arrive_week, int current_week) {
+    if (auto no = check_book_journey(player, destination, arrive_week, current_week)) return *no;
+    plan_travel(player, destination, arrive_week, find_route(player.current_city, destination, JOURNEY_MAX_STOPS));
+    return Outcome::ok("map_travel_planned", {{"city", world_city(destination)->name}, {"week", arrive_week}});
 }
 
 bool journey_arrives_in_time(const Player& player, const std::string& city, int gig_week) {

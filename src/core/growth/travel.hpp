@@ -60,6 +60,16 @@ std::string route_description(const std::optional<Route>& route);
 TravelPlanEntry& plan_travel(Player& player, const std::string& destination, int arrive_week,
                              const std::optional<Route>& route, Json gig_offer_id = nullptr);
 
+// A journey the player books on the world map: to an open world city other
+// than the current one, by the route of at most three stops, arriving in
+// one of the next twelve weeks. Booking charges nothing; the route's cost
+// is paid on arrival, yet the money has to cover it now.
+inline constexpr int JOURNEY_MAX_STOPS = 3;
+inline constexpr int JOURNEY_WEEKS_AHEAD = 12;
+Refusal check_book_journey(const Player& player, const std::string& destination, int arrive_week,
+                           int current_week);
+Outcome book_journey(Player& player, const std::string& destination, int arrive_week, int current_week);
+
 // Whether a planned journey to `city` arrives before `gig_week`: arrivals
 // are processed after the week's gigs are played, so one arriving in the gig
 // week itself is too late.

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/base/format.hpp"
 #include "core/base/lang.hpp"
 #include "core/player/player.hpp"
 #include "core/growth/travel.hpp"
@@ -297,4 +298,46 @@ TEST(TravelCosts, WeeklyRentOfEverySecondHome) {
     EXPECT_EQ(events[0].type, "neutral");
     EXPECT_EQ(events[0].text, t("ev_rent_city", {{"city", "LONDON"}, {"amount", 1015}}));
     EXPECT_EQ(events[1].extra["amount"], 315);
+}
+
+TEST(TravelPlans, BookingAJourneyOnTheMap) {
+    Player p("Anna", "#FA4C29");
+    p.current_city = "berlin";
+    p.stage = 3;
+    p.money = 954;
+    struct Case {
+        const char* city;
+        int week;
+        const char* refused;  // nullptr: booked
+    } cases[] = {
+        {"tokyo", 11, "map_not_enough_travel"},  // 955 € by the route of two legs
+        {"berlin", 11, "map_current_city"},
+        {"lagos", 11, "map_locked_stage"},       // opens at stage 4
+        {"atlantis", 11, "reise_no_route_alt"},
+        {"hamburg", 10, "journey_week_out_of_range"},
+        {"hamburg", 23, "journey_week_out_of_range"},
+        {"hamburg", 22, nullptr},
+    };
+    for (const Case& c : cases) {
+        const double money = p.money;
+        const std::size_t plans = p.travel_plan.size();
+        const Outcome o = book_journey(p, c.city, c.week, 10);
+        if (c.refused) {
+            EXPECT_FALSE(o.done) << c.city;
+            EXPECT_EQ(o.key, c.refused) << c.city;
+            EXPECT_EQ(p.travel_plan.size(), plans) << c.city;
+        } else {
+            EXPECT_TRUE(o.done) << c.city;
+            EXPECT_EQ(o.key, "map_travel_planned");
+            ASSERT_EQ(p.travel_plan.size(), plans + 1);
+            EXPECT_EQ(p.travel_plan.back().destination, c.city);
+            EXPECT_EQ(p.travel_plan.back().arrive_week, c.week);
+        }
+        EXPECT_EQ(p.money, money) << "booking charges nothing, the arrival does";
+    }
+    EXPECT_EQ(check_book_journey(p, "tokyo", 11, 10)->text(), t("map_not_enough_travel", {{"cost", fmt_money(955)}}));
+    p.money = 955;
+    EXPECT_FALSE(check_book_journey(p, "tokyo", 11, 10).has_value());
+    EXPECT_TRUE(book_journey(p, "tokyo", 11, 10).done);
+    EXPECT_EQ(p.travel_plan.back().total_cost, 955);
 }
