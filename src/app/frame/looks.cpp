@@ -27,6 +27,11 @@ const ChartLooks& chart_looks() {
     return c;
 }
 
+const MapLooks& map_looks() {
+    static const MapLooks m;
+    return m;
+}
+
 namespace {
 
 // The palette's colour of a name; WHITE for one it does not have.
@@ -198,6 +203,30 @@ QString kit_qss(const ThemePalette& c) {
     // Small tags beside a record's name.
     s += QString("QLabel[kind=\"tag\"][variant=\"own\"] { background: %1; border: 1px solid %2; }\n").arg(l.OWN_TAG_BG, c.CYAN);
     s += QString("QLabel[kind=\"tag\"][variant=\"remix\"] { background: %1; }\n").arg(l.REMIX_TAG_BG);
+    // The world map: zoom buttons, the map's scroll area, the city panel,
+    // the week box, the club rows.
+    const MapLooks& m = map_looks();
+    s += QString("QPushButton[kind=\"map_zoom\"] { background: %1; color: %2; border: 1px solid %3; border-radius: 4px;"
+                 " font-size: %4px; font-weight: bold; padding: 0; }\n"
+                 "QPushButton[kind=\"map_zoom\"]:hover { background: %5; }\n")
+             .arg(c.PANEL2, c.WHITE, c.BORDER)
+             .arg(sc(16))
+             .arg(c.ORANGE2);
+    s += QString("QScrollArea[kind=\"map_scroll\"] { background: %1; border: 1px solid %2; border-radius: 4px; }\n"
+                 "QScrollArea[kind=\"map_scroll\"] > QWidget { background: %1; }\n"
+                 "QScrollArea[kind=\"map_scroll\"] QScrollBar:horizontal { height: 10px; background: %3; }\n"
+                 "QScrollArea[kind=\"map_scroll\"] QScrollBar:vertical { width: 10px; background: %3; }\n"
+                 "QScrollArea[kind=\"map_scroll\"] QScrollBar::handle { background: %2; min-width: 20px; min-height: 20px; }\n"
+                 "QScrollArea[kind=\"map_scroll\"] QScrollBar::add-line, QScrollArea[kind=\"map_scroll\"] QScrollBar::sub-line"
+                 " { width: 0; height: 0; }\n")
+             .arg(m.MAP_BG, c.BORDER, c.PANEL2);
+    s += QString("QFrame[kind=\"map_panel\"] { background: %1; border: 1px solid %2; border-radius: 4px; }\n").arg(c.PANEL, c.BORDER);
+    s += QString("QSpinBox[kind=\"map_week\"] { background: %1; border: 1px solid %2; color: %3; padding: 4px; border-radius: 3px;"
+                 " font-family: \"%4\"; font-size: %5px; }\n")
+             .arg(c.PANEL2, c.BORDER, c.WHITE, c.FONT_FAMILY)
+             .arg(sc(11));
+    s += stripe("club_open", m.CLUB_OPEN_BG, 2, c.GREEN);
+    s += stripe("club_closed", c.PANEL2, 2, c.GRAY);
     return s;
 }
 

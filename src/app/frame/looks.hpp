@@ -126,6 +126,23 @@ struct ScoreLooks {
 
 const ScoreLooks& score_looks();
 
+// The world map page: the sea behind the map, the open clubs' rows, the
+// legend's dots.
+struct MapLooks {
+    QString MAP_BG = "#060612";
+    QString CLUB_OPEN_BG = "#0A1A0A";
+    QString LEGEND_LOCAL = "#3CDC64";
+    QString LEGEND_REGIONAL = "#00DCC8";
+    QString LEGEND_NATIONAL = "#FFDC3C";
+    QString LEGEND_INTL = "#FA4C29";
+    QString LEGEND_LOCATION = "#FFFFFF";
+    QString LEGEND_TRAVEL = "#00DCC8";
+    QString LEGEND_GIG = "#FA4C29";
+    QString LEGEND_ROUTE = "#FFA500";
+};
+
+const MapLooks& map_looks();
+
 // The kinds' rules for the global style sheet, in the palette given.
 QString kit_qss(const ThemePalette& c);
 

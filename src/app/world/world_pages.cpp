@@ -1,12 +1,25 @@
 #include "app/world/world_pages.hpp"
 
+#include "app/frame/page_table.hpp"
+#include "app/world/world_map_page.hpp"
+
 namespace tv::ui {
 
+namespace {
+
+template <BgWidget* (*make)(Player&, GameState&, PageContext&)>
+QWidget* build(Player& p, GameState& gs, PageContext& app) {
+    return make(p, gs, app);
+}
+
+}  // namespace
+
 void register_world_pages() {
-    static const bool registered = [] {
-        return true;
-    }();
-    (void)registered;
+    static bool registered = false;
+    if (registered) return;
+    registered = true;
+    register_page({"weltkarte", "tab_lbl_weltkarte", "tab_tooltip_weltkarte", NavGroupId::info, 0, {},
+                   build<make_world_map_tab>});
 }
 
 }  // namespace tv::ui

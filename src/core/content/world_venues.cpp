@@ -161,6 +161,12 @@ const std::vector<WorldCity>& WORLD_CITIES() {
     return table;
 }
 
+const WorldCity* world_city(const std::string& id) {
+    for (const WorldCity& c : WORLD_CITIES())
+        if (c.id == id) return &c;
+    return nullptr;
+}
+
 const Json& WORLD_CLUBS() {
     static const Json table = [] {
         Json clubs = Json::object();

@@ -24,6 +24,8 @@ struct WorldCity {
 
 // The cities in map order; descriptions fixed in the language of first use.
 const std::vector<WorldCity>& WORLD_CITIES();
+// The city of an id; nullptr for a place that is not on the map.
+const WorldCity* world_city(const std::string& id);
 
 // The built-in clubs: a JSON object from city id to the list of that city's
 // clubs (id, name, capacity, min_rep, min_stage, fee_base). Never holds user

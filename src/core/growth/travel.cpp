@@ -178,16 +178,6 @@ TravelPlanEntry& plan_travel(Player& player, const std::string& destination, int
     return player.travel_plan.back();
 }
 
-namespace {
-
-const WorldCity* world_city(const std::string& id) {
-    for (const WorldCity& c : WORLD_CITIES())
-        if (c.id == id) return &c;
-    return nullptr;
-}
-
-}  // namespace
-
 Refusal check_book_journey(const Player& player, const std::string& destination, int arrive_week,
                            int current_week) {
     const WorldCity* city = world_city(destination);

@@ -68,6 +68,9 @@ inline constexpr Rgb GIG_COLOUR{250, 76, 41};
 inline constexpr Rgb CURRENT_COLOUR{255, 255, 255};
 inline constexpr Rgb NAME_TEXT_COLOUR{255, 255, 255};
 inline constexpr Rgb SEA_COLOUR{6, 6, 18};
+// The land and its coast, quiet under the markers.
+inline constexpr Rgb LAND_COLOUR{22, 26, 46};
+inline constexpr Rgb COAST_COLOUR{44, 54, 90};
 inline constexpr int TRIP_ROUTE_WIDTH = 3;
 inline constexpr int PREVIEW_ROUTE_WIDTH = 2;
 inline constexpr int ROUTE_DOT_RADIUS = 4;

@@ -169,8 +169,36 @@ TEST(WorldMap, EveryCityLiesOnTheShippedCoastline) {
             on_land = on_land || inside(c.x, c.y, ring);
             coast = std::min(coast, coast_distance(c.x, c.y, ring));
         }
-        // Islands and harbours the coarse outline leaves out lie just off it.
-        EXPECT_TRUE(on_land || coast < 3.0) << c.id << " is " << coast << " units off the coast";
+        // Ibiza is too small for the coarse outline; a harbour may lie just
+        // off it, within the smallest marker (1.5 units at zoom 0.25).
+        if (c.id == "ibiza") continue;
+        EXPECT_TRUE(on_land || coast < 1.5) << c.id << " is " << coast << " units off the coast";
     }
     EXPECT_TRUE(read_outline("/nonexistent/world_map.json").rings.empty());
+}
+
+TEST(WorldMap, BerlinAtTheStartOfACareer) {
+    // Zoom 0.5, stage 0, in Berlin.
+    const MapSize size = map_size(0.5);
+    struct Case {
+        const char* id;
+        Point centre;
+        int half;
+        Rgb fill;
+    } cases[] = {
+        {"berlin", {1288, 228}, 6, {255, 255, 255}},
+        {"hamburg", {1264, 220}, 4, {61, 220, 100}},
+        {"amsterdam", {1231, 228}, 3, {26, 26, 42}},
+    };
+    for (const Case& c : cases) {
+        const WorldCity& city = *world_city(c.id);
+        EXPECT_EQ(marker_centre(city, size), c.centre) << c.id;
+        const MarkerLook look = marker_look(city.region, {.locked = city.stage_min > 0, .current = city.id == std::string("berlin")}, 0.5);
+        EXPECT_EQ(look.half, c.half) << c.id;
+        EXPECT_EQ(look.fill, c.fill) << c.id;
+    }
+    // Brüssel and Amsterdam lie nearer, but are locked: Köln, 15.5 px away.
+    const WorldCity* picked = pick_city(WORLD_CITIES(), 0, 0.5, {1230, 236});
+    ASSERT_TRUE(picked);
+    EXPECT_EQ(picked->id, "koeln");
 }
