@@ -27,9 +27,10 @@ const QPixmap* picture() {
 }
 }  // namespace
 
-BgWidget::BgWidget(QWidget* parent) : QWidget(parent) {
-    setStyleSheet("background: transparent;");
-}
+// Everything on a page lets the picture through: the global style sheet
+// says so (see build_qss), below the kit's named looks. A sheet of the page's
+// own would outrank every look of the global one.
+BgWidget::BgWidget(QWidget* parent) : QWidget(parent) {}
 
 void BgWidget::forget_picture() { g_picture.reset(); }
 

@@ -72,6 +72,9 @@ QString build_qss(const ThemePalette& c) {
     return QString(
                "* { font-family: \"%1\", monospace; font-size: %2px; color: %3; }\n"
                "QMainWindow, QWidget { background-color: %4; }\n"
+               // A page and what it holds show the page's picture; the kit's
+               // looks, more specific, still give their own grounds.
+               "tv--ui--BgWidget, tv--ui--BgWidget QWidget { background: transparent; }\n"
                "QScrollArea { background: transparent; border: none; }\n"
                "QScrollBar:vertical { background: %5; width: 8px; border-radius: 4px; }\n"
                "QScrollBar::handle:vertical { background: %6; border-radius: 4px; min-height: 20px; }\n"

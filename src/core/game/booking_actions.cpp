@@ -55,26 +55,32 @@ Outcome mark_offers_seen(Player& p) {
     return Outcome::ok("");
 }
 
-Refusal check_quick_travel(const Player& p, std::size_t index) {
+Refusal check_quick_travel(const Player& p, std::size_t index, JourneyPage page) {
     if (auto gone = offer_gone(p, index)) return gone;
     // Where init_travel would put a record that has no city yet.
     const std::string from = p.current_city.empty() ? std::string("berlin") : p.current_city;
     const auto route = find_route(from, p.booking_offers[index].city_id, QUICK_TRAVEL_STOPS);
     if (!route) return Outcome::refused("reise_no_route");
     const int cost = route_totals(route).second;
-    if (p.money < cost) return Outcome::refused("not_enough_money_cost", {{"cost", fmt_money(cost)}});
+    if (p.money < cost)
+        return page == JourneyPage::travel ? Outcome::refused("shop_no_money_travel")
+                                           : Outcome::refused("not_enough_money_cost", {{"cost", fmt_money(cost)}});
     return std::nullopt;
 }
 
-Outcome quick_travel(Player& p, const GameState& gs, std::size_t index) {
+Outcome quick_travel(Player& p, const GameState& gs, std::size_t index, JourneyPage page) {
     if (auto gone = offer_gone(p, index)) return *gone;
     // Before the check: a record without its travel fields gets them even
     // when the journey is refused, as the travel rules expect.
     init_travel(p);
-    if (auto no = check_quick_travel(p, index)) return *no;
+    if (auto no = check_quick_travel(p, index, page)) return *no;
     const BookingOffer o = p.booking_offers[index];
     const int arrive = quick_travel_arrival(gs.current_week, o.week.value_or(gs.current_week));
     plan_travel(p, o.city_id, arrive, find_route(p.current_city, o.city_id, QUICK_TRAVEL_STOPS));
+    if (page == JourneyPage::travel) {
+        const WorldCity* city = world_city(o.city_id);
+        return Outcome::ok("reise_quick_booked", {{"city", city ? city->name : o.city_id}});
+    }
     return Outcome::ok("msg_travel_planned", {{"arrive", arrive}});
 }
 

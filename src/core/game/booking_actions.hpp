@@ -8,6 +8,7 @@
 #include <cstddef>
 
 #include "core/base/action.hpp"
+#include "core/growth/travel.hpp"
 
 namespace tv {
 
@@ -37,7 +38,7 @@ Outcome mark_offers_seen(Player& p);
 // week before the gig but never this week. No money changes hands here: the
 // fare is charged on arrival, yet the player must hold it now. Refused with
 // "reise_no_route" or "not_enough_money_cost".
-Refusal check_quick_travel(const Player& p, std::size_t index);
-Outcome quick_travel(Player& p, const GameState& gs, std::size_t index);
+Refusal check_quick_travel(const Player& p, std::size_t index, JourneyPage page = JourneyPage::booking);
+Outcome quick_travel(Player& p, const GameState& gs, std::size_t index, JourneyPage page = JourneyPage::booking);
 
 }  // namespace tv

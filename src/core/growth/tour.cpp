@@ -109,6 +109,40 @@ Tour build_tour(const std::string& template_id, const Player& player, int start_
     return tour;
 }
 
+int tour_span_weeks(const TourTemplate& tmpl) {
+    const int step = std::max(1, tmpl.duration_weeks / std::max(1, tmpl.slots));
+    return (std::max(1, tmpl.slots) - 1) * step;
+}
+
+Refusal check_book_tour(const Player& player, const std::string& template_id) {
+    if (player.active_tour && player.active_tour->active) return Outcome::refused("reise_end_tour", {}, "YELLOW");
+    const TourTemplate* tmpl = find_by_id(TOUR_TEMPLATES(), template_id);
+    if (!tmpl) return Outcome::refused("error_detail", {{"err", template_id}});
+    if (player.stage < tmpl->min_stage) return Outcome::refused("tour_locked_stage", {{"stage", tmpl->min_stage}});
+    return std::nullopt;
+}
+
+Outcome book_tour(Player& player, const std::string& template_id, int current_week) {
+    if (auto no = check_book_tour(player, template_id)) return *no;
+    Tour tour = build_tour(template_id, player, current_week);
+    const std::size_t stops = tour.stops.size();
+    const std::string name = tour.name;
+    player.active_tour = std::move(tour);
+    return Outcome::ok("tour_booked_msg", {{"name", name}, {"stops", stops}});
+}
+
+Refusal check_abort_tour(const Player& player) {
+    if (!player.active_tour || !player.active_tour->active) return Outcome::refused("tour_no_active", {}, "GRAY3");
+    return std::nullopt;
+}
+
+Outcome abort_tour(Player& player) {
+    if (auto no = check_abort_tour(player)) return *no;
+    player.active_tour.reset();
+    player.reputation = std::max(0.0, player.reputation - 10);
+    return Outcome::ok("tour_cancelled", {}, "RED");
+}
+
 std::optional<TourStopResult> play_tour_stop(Tour& tour, int stop_idx, double crowd_score,
                                              Player& player) {
     if (stop_idx < 0 || stop_idx >= static_cast<int>(tour.stops.size())) return std::nullopt;

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/base/action.hpp"
 #include "core/player/tour_record.hpp"
 
 namespace tv {
@@ -50,6 +51,20 @@ struct TourStopResult {
 // first template. Stops lie one week apart from the start week, and the tour
 // ends with its last stop, so every stop can be played.
 Tour build_tour(const std::string& template_id, const Player& player, int start_week);
+
+// The weeks a template's tour spans from its first stop to its last (its
+// stops lie max(1, duration / slots) weeks apart).
+int tour_span_weeks(const TourTemplate& tmpl);
+
+// Booking a tour from its template: refused while another tour runs, and
+// for a template above the player's stage. It costs nothing; its stops pay
+// when played.
+Refusal check_book_tour(const Player& player, const std::string& template_id);
+Outcome book_tour(Player& player, const std::string& template_id, int current_week);
+// Aborting the running tour costs 10 reputation (never below 0); what the
+// stops played paid stays.
+Refusal check_abort_tour(const Player& player);
+Outcome abort_tour(Player& player);
 
 // Nothing for an index past the last stop or a stop already played.
 std::optional<TourStopResult> play_tour_stop(Tour& tour, int stop_idx, double crowd_score,

@@ -179,25 +179,55 @@ TravelPlanEntry& plan_travel(Player& player, const std::string& destination, int
 }
 
 Refusal check_book_journey(const Player& player, const std::string& destination, int arrive_week,
-                           int current_week) {
+                           int current_week, JourneyPage page) {
+    const bool map = page == JourneyPage::world_map;
     const WorldCity* city = world_city(destination);
-    if (!city) return Outcome::refused("reise_no_route_alt");
+    if (!city) return Outcome::refused(map ? "reise_no_route_alt" : "reise_no_goal");
     if (destination == player.current_city) return Outcome::refused("map_current_city", {}, "YELLOW");
     if (city->stage_min > player.stage) return Outcome::refused("map_locked_stage", {{"stage", city->stage_min}});
     if (arrive_week <= current_week || arrive_week > current_week + JOURNEY_WEEKS_AHEAD)
         return Outcome::refused("journey_week_out_of_range",
                                 {{"first", current_week + 1}, {"last", current_week + JOURNEY_WEEKS_AHEAD}});
     const auto route = find_route(player.current_city, destination, JOURNEY_MAX_STOPS);
-    if (!route) return Outcome::refused("reise_no_route_alt");
+    if (!route) return Outcome::refused(map ? "reise_no_route_alt" : "reise_no_goal");
     const int cost = route_totals(route).second;
-    if (player.money < cost) return Outcome::refused("map_not_enough_travel", {{"cost", fmt_money(cost)}});
+    if (player.money < cost)
+        return Outcome::refused(map ? "map_not_enough_travel" : "travel_no_money", {{"cost", fmt_money(cost)}});
     return std::nullopt;
 }
 
-Outcome book_journey(Player& player, const std::string& destination, int arrive_week, int current_week) {
-    if (auto no = check_book_journey(player, destination, arrive_week, current_week)) return *no;
+Outcome book_journey(Player& player, const std::string& destination, int arrive_week, int current_week,
+                     JourneyPage page) {
+    if (auto no = check_book_journey(player, destination, arrive_week, current_week, page)) return *no;
     plan_travel(player, destination, arrive_week, find_route(player.current_city, destination, JOURNEY_MAX_STOPS));
-    return Outcome::ok("map_travel_planned", {{"city", world_city(destination)->name}, {"week", arrive_week}});
+    return Outcome::ok(page == JourneyPage::world_map ? "map_travel_planned" : "reise_booked_msg",
+                       {{"city", world_city(destination)->name}, {"week", arrive_week}});
+}
+
+Refusal check_cancel_journey(const Player& player, std::size_t plan_index) {
+    if (plan_index >= player.travel_plan.size() || player.travel_plan[plan_index].status != "planned")
+        return Outcome::refused("reise_trip_gone");
+    return std::nullopt;
+}
+
+Outcome cancel_journey(Player& player, std::size_t plan_index) {
+    if (auto no = check_cancel_journey(player, plan_index)) return *no;
+    player.travel_plan[plan_index].status = "cancelled";
+    return Outcome::ok("reise_cancelled", {}, "YELLOW");
+}
+
+std::vector<JourneyChoice> journey_choices(const Player& player) {
+    std::vector<JourneyChoice> out;
+    for (const WorldCity& c : WORLD_CITIES()) {
+        if (c.id == player.current_city || c.stage_min > player.stage) continue;
+        auto route = find_route(player.current_city, c.id, JOURNEY_MAX_STOPS);
+        if (!route) continue;
+        const auto [hours, cost] = route_totals(route);
+        out.push_back({&c, std::move(*route), hours, cost});
+    }
+    std::stable_sort(out.begin(), out.end(),
+                     [](const JourneyChoice& a, const JourneyChoice& b) { return a.hours < b.hours; });
+    return out;
 }
 
 bool journey_arrives_in_time(const Player& player, const std::string& city, int gig_week) {

@@ -11,6 +11,7 @@
 
 #include "core/base/action.hpp"
 #include "core/base/json_io.hpp"
+#include "core/content/world_venues.hpp"
 #include "core/player/booking_offer.hpp"
 #include "core/player/second_home.hpp"
 #include "core/player/travel_plan.hpp"
@@ -66,9 +67,27 @@ TravelPlanEntry& plan_travel(Player& player, const std::string& destination, int
 // is paid on arrival, yet the money has to cover it now.
 inline constexpr int JOURNEY_MAX_STOPS = 3;
 inline constexpr int JOURNEY_WEEKS_AHEAD = 12;
+// The map, the travel page and the booking page book alike but word their
+// answers each in its own way.
+enum class JourneyPage { world_map, travel, booking };
 Refusal check_book_journey(const Player& player, const std::string& destination, int arrive_week,
-                           int current_week);
-Outcome book_journey(Player& player, const std::string& destination, int arrive_week, int current_week);
+                           int current_week, JourneyPage page = JourneyPage::world_map);
+Outcome book_journey(Player& player, const std::string& destination, int arrive_week, int current_week,
+                     JourneyPage page = JourneyPage::world_map);
+// Cancels a planned journey by its place in the travel plan; nothing was
+// charged, so nothing is refunded.
+Refusal check_cancel_journey(const Player& player, std::size_t plan_index);
+Outcome cancel_journey(Player& player, std::size_t plan_index);
+// The cities a journey can be booked to from here, nearest first: open for
+// the stage, reachable within three stops, not the current city; equal
+// hours keep the table's order.
+struct JourneyChoice {
+    const WorldCity* city = nullptr;
+    Route route;
+    int hours = 0;
+    int cost = 0;
+};
+std::vector<JourneyChoice> journey_choices(const Player& player);
 
 // Whether a planned journey to `city` arrives before `gig_week`: arrivals
 // are processed after the week's gigs are played, so one arriving in the gig
