@@ -133,6 +133,15 @@ TEST(BookingActions, QuickTravelPlansTheJourneyOrSaysWhyNot) {
             p, [&] { return check_quick_travel(p, 0); }, [&] { return quick_travel(p, gs, 0); },
             "not_enough_money_cost", "money");
         EXPECT_EQ(tvtest::param(quick_travel(p, gs, 0), "cost"), fmt_money(cost));
+        // The travel page words the same refusal and the booking its own way.
+        EXPECT_EQ(quick_travel(p, gs, 0, JourneyPage::travel).key, "shop_no_money_travel");
+        {
+            Player q = p;
+            q.money = cost;
+            const Outcome from_travel = quick_travel(q, gs, 0, JourneyPage::travel);
+            EXPECT_EQ(from_travel.text(), "Reise nach London geplant!");
+            EXPECT_EQ(q.travel_plan.size(), 1u);
+        }
 
         // Enough money: the journey is planned, nothing is paid yet.
         p.money = cost;

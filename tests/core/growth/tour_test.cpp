@@ -190,3 +190,50 @@ TEST(Tours, TheLastStopCompletesTheTour) {
     EXPECT_FALSE(tour.active);
     EXPECT_EQ(tour.stops_remaining(), 0);
 }
+
+TEST(Tours, BookingAndAbortingFromThePage) {
+    // The cards show the weeks from the first stop to the last.
+    std::vector<int> spans;
+    for (const TourTemplate& t : TOUR_TEMPLATES()) spans.push_back(tour_span_weeks(t));
+    EXPECT_EQ(spans, (std::vector<int>{2, 4, 7, 11, 19}));
+
+    Player p = at_stage(0);
+    p.reputation = 7;
+    // Locked and unknown templates are refused without a draw.
+    auto none = tour_script({});
+    {
+        ScopedRng scope(none);
+        EXPECT_EQ(book_tour(p, "regional", 10).key, "tour_locked_stage");
+        EXPECT_EQ(book_tour(p, "nowhere", 10).key, "error_detail");
+        EXPECT_EQ(abort_tour(p).key, "tour_no_active");
+    }
+    EXPECT_FALSE(p.active_tour.has_value());
+
+    auto r = tour_script({B(1), B(0), U(1.0), B(0), B(0), U(0.8), B(1), B(0), U(1.3)});
+    {
+        ScopedRng scope(r);
+        const Outcome o = book_tour(p, "weekend", 10);
+        EXPECT_TRUE(o.done);
+        EXPECT_EQ(o.key, "tour_booked_msg");
+        EXPECT_TRUE(r->finished());
+    }
+    ASSERT_TRUE(p.active_tour.has_value());
+    EXPECT_EQ(p.active_tour->stops.size(), 3u);
+    EXPECT_DOUBLE_EQ(p.money, at_stage(0).money) << "booking costs nothing";
+    {
+        ScopedRng scope(none);
+        const Outcome second = book_tour(p, "weekend", 10);
+        EXPECT_EQ(second.key, "reise_end_tour");
+        EXPECT_EQ(second.colour, "YELLOW");
+    }
+    // Aborting at reputation 7 leaves 0, not below.
+    const Outcome aborted = abort_tour(p);
+    EXPECT_TRUE(aborted.done);
+    EXPECT_EQ(aborted.colour, "RED");
+    EXPECT_FALSE(p.active_tour.has_value());
+    EXPECT_EQ(p.reputation, 0);
+    // An ended tour stays on the player but no longer blocks a booking.
+    p.active_tour = Tour{};
+    p.active_tour->active = false;
+    EXPECT_FALSE(check_book_tour(p, "weekend").has_value());
+}

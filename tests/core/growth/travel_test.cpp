@@ -341,3 +341,37 @@ TEST(TravelPlans, BookingAJourneyOnTheMap) {
     EXPECT_TRUE(book_journey(p, "tokyo", 11, 10).done);
     EXPECT_EQ(p.travel_plan.back().total_cost, 955);
 }
+
+TEST(TravelPlans, TheTravelPageListsBooksAndCancels) {
+    Player p("Anna", "#FA4C29");
+    p.current_city = "berlin";
+    p.stage = 0;
+    p.money = 100;
+    // Nearest first; Köln and Frankfurt tie at 4 h and keep the table's order.
+    std::vector<std::string> ids;
+    std::vector<int> hours;
+    for (const JourneyChoice& c : journey_choices(p)) {
+        ids.push_back(c.city->id);
+        hours.push_back(c.hours);
+    }
+    EXPECT_EQ(ids, (std::vector<std::string>{"hamburg", "koeln", "frankfurt", "muenchen"}));
+    EXPECT_EQ(hours, (std::vector<int>{2, 4, 4, 6}));
+
+    // The travel page's words for the same checks as the map's.
+    EXPECT_EQ(book_journey(p, "", 11, 10, JourneyPage::travel).key, "reise_no_goal");
+    p.money = 34;
+    EXPECT_EQ(book_journey(p, "hamburg", 11, 10, JourneyPage::travel).key, "travel_no_money");
+    p.money = 35;
+    const Outcome booked = book_journey(p, "hamburg", 11, 10, JourneyPage::travel);
+    EXPECT_EQ(booked.key, "reise_booked_msg");
+    EXPECT_EQ(booked.text(), "Reise nach Hamburg geplant! Ankunft Woche 11");
+
+    ASSERT_EQ(p.travel_plan.size(), 1u);
+    EXPECT_EQ(cancel_journey(p, 0).key, "reise_cancelled");
+    EXPECT_EQ(p.travel_plan[0].status, "cancelled");
+    // A cancelled trip no longer covers a gig, and cannot be cancelled twice.
+    EXPECT_FALSE(journey_arrives_in_time(p, "hamburg", 12));
+    EXPECT_EQ(cancel_journey(p, 0).key, "reise_trip_gone");
+    EXPECT_EQ(cancel_journey(p, 5).key, "reise_trip_gone");
+    EXPECT_DOUBLE_EQ(p.money, 35) << "nothing was charged, nothing is refunded";
+}
