@@ -220,13 +220,31 @@ QString kit_qss(const ThemePalette& c) {
                  "QScrollArea[kind=\"map_scroll\"] QScrollBar::add-line, QScrollArea[kind=\"map_scroll\"] QScrollBar::sub-line"
                  " { width: 0; height: 0; }\n")
              .arg(m.MAP_BG, c.BORDER, c.PANEL2);
-    s += QString("QFrame[kind=\"map_panel\"] { background: %1; border: 1px solid %2; border-radius: 4px; }\n").arg(c.PANEL, c.BORDER);
+    s += QString("QFrame[kind=\"panel_box\"] { background: %1; border: 1px solid %2; border-radius: 4px; }\n").arg(c.PANEL, c.BORDER);
     s += QString("QSpinBox[kind=\"map_week\"] { background: %1; border: 1px solid %2; color: %3; padding: 4px; border-radius: 3px;"
                  " font-family: \"%4\"; font-size: %5px; }\n")
              .arg(c.PANEL2, c.BORDER, c.WHITE, c.FONT_FAMILY)
              .arg(sc(11));
     s += stripe("club_open", m.CLUB_OPEN_BG, 2, c.GREEN);
     s += stripe("club_closed", c.PANEL2, 2, c.GRAY);
+    // Tours, journeys and second homes.
+    s += stripe("tour_open", m.TOUR_OPEN_BG, 5, c.CYAN);
+    s += stripe("tour_locked", m.TOUR_LOCKED_BG, 5, m.TOUR_LOCKED_EDGE);
+    s += stripe("trip", m.TRIP_BG, 3, c.CYAN);
+    s += stripe("second_home", c.PANEL2, 3, c.CYAN);
+    s += stripe("gig_covered", m.GIG_COVERED_BG, 4, c.GREEN);
+    s += stripe("gig_open", m.GIG_OPEN_BG, 4, c.ORANGE);
+    s += QString("QComboBox[kind=\"travel_choice\"], QSpinBox[kind=\"travel_choice\"] { background: %1; border: 1px solid %2;"
+                 " color: %3; padding: 5px; border-radius: 3px; font-family: \"%4\"; font-size: %5px; }\n"
+                 "QSpinBox[kind=\"travel_choice\"] { padding: 4px; }\n")
+             .arg(c.PANEL2, c.BORDER, c.WHITE, c.FONT_FAMILY)
+             .arg(sc(11));
+    s += QString("QPushButton[kind=\"terminate\"] { background: %1; color: %2; border: 1px solid %2; border-radius: 3px;"
+                 " padding: 2px 6px; font-size: %3px; font-family: \"%4\"; }\n"
+                 "QPushButton[kind=\"terminate\"]:hover { background: %2; color: %5; }\n")
+             .arg(c.PANEL, c.RED)
+             .arg(sc(9))
+             .arg(c.FONT_FAMILY, m.TERMINATE_HOVER_TEXT);
     return s;
 }
 

@@ -126,8 +126,9 @@ struct ScoreLooks {
 
 const ScoreLooks& score_looks();
 
-// The world map page: the sea behind the map, the open clubs' rows, the
-// legend's dots.
+// The world pages: the map's sea, the open clubs' rows and the legend's
+// dots; the tour cards, open and locked; the travel page's trip cards and
+// gig cards.
 struct MapLooks {
     QString MAP_BG = "#060612";
     QString CLUB_OPEN_BG = "#0A1A0A";
@@ -139,6 +140,17 @@ struct MapLooks {
     QString LEGEND_TRAVEL = "#00DCC8";
     QString LEGEND_GIG = "#FA4C29";
     QString LEGEND_ROUTE = "#FFA500";
+    QString TOUR_OPEN_BG = "#0E0E20";
+    QString TOUR_LOCKED_BG = "#090910";
+    QString TOUR_LOCKED_EDGE = "#252535";
+    QString TOUR_LOCKED_NAME = "#606080";
+    QString TOUR_LOCKED_STAGE = "#404060";
+    QString TOUR_LOCKED_TEXT = "#505060";
+    QString TOUR_LOCKED_HINT = "#555570";
+    QString TRIP_BG = "#0A1A1A";
+    QString GIG_COVERED_BG = "#0A1A0A";
+    QString GIG_OPEN_BG = "#1A0A00";
+    QString TERMINATE_HOVER_TEXT = "#FFFFFF";
 };
 
 const MapLooks& map_looks();

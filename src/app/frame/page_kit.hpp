@@ -11,6 +11,7 @@
 
 #include "app/frame/scroll_widget.hpp"
 #include "core/base/json_io.hpp"
+#include "core/base/format.hpp"
 #include "core/base/lang.hpp"
 
 class QFrame;
@@ -34,6 +35,8 @@ inline QString tq(const std::string& key) { return QString::fromStdString(t(key)
 inline QString tq(const std::string& key, const TParams& params) {
     return QString::fromStdString(t(key, params));
 }
+// An amount of money as the game writes it.
+inline QString qmoney(double amount) { return QString::fromStdString(fmt_money(amount)); }
 
 // Gives a widget the look of a kind, and of one of its variants.
 void set_kind(QWidget* w, const char* kind, const QString& variant = {});

@@ -37,8 +37,6 @@ namespace wm = tv::world_map;
 
 namespace {
 
-QString money(double v) { return q(fmt_money(v)); }
-
 // A club's name, fee and bars, whichever form its record has.
 struct ClubRow {
     QString name;
@@ -108,6 +106,9 @@ WorldMapTab::WorldMapTab(Player& p, GameState& gs, PageContext& app, QWidget* pa
                              c.WHITE, 13, true, false);
     where->setObjectName("map_location");
     head->addWidget(where);
+    auto* travel = dark_btn(tq("map_open_travel"), [this] { app_.switch_tab("reise"); });
+    travel->setObjectName("map_open_travel");
+    head->addWidget(travel);
     auto zoom_button = [this](const char* name, const QString& text, double delta) {
         auto* b = new QPushButton(text);
         b->setObjectName(name);
@@ -138,7 +139,7 @@ WorldMapTab::WorldMapTab(Player& p, GameState& gs, PageContext& app, QWidget* pa
     row->addWidget(scroll_, 5);
     panel_ = new QFrame;
     panel_->setObjectName("map_panel");
-    set_kind(panel_, "map_panel");
+    set_kind(panel_, "panel_box");
     panel_->setFixedWidth(290);
     panel_column_ = new QVBoxLayout(panel_);
     panel_column_->setContentsMargins(0, 0, 0, 0);
@@ -285,7 +286,7 @@ void WorldMapTab::show_city_detail(const WorldCity& city) {
         auto* totals = new QHBoxLayout;
         totals->addWidget(make_label(tq("map_travel_hours", {{"h", hours}}), c.YELLOW, 11, false, false));
         totals->addStretch();
-        totals->addWidget(make_label(money(cost), c.RED, 11, true, false));
+        totals->addWidget(make_label(qmoney(cost), c.RED, 11, true, false));
         col->addLayout(totals);
         view_->set_route_preview(route);
         col->addWidget(make_sep());
@@ -303,6 +304,8 @@ void WorldMapTab::show_city_detail(const WorldCity& city) {
         col->addWidget(make_label(tq("reise_no_route_alt"), c.RED, 11));
     }
 
+    rent_offer(col, city);
+
     col->addWidget(make_sep());
     const auto clubs = clubs_of(get_world_clubs(), city.id);
     if (!clubs.empty()) {
@@ -315,11 +318,31 @@ void WorldMapTab::show_city_detail(const WorldCity& city) {
             line->setContentsMargins(8, 4, 8, 4);
             line->addWidget(make_label(club.name, open ? c.GREEN : c.GRAY, 11, false, false));
             line->addStretch();
-            line->addWidget(make_label(money(club.fee), c.YELLOW, 11, true, false));
+            line->addWidget(make_label(qmoney(club.fee), c.YELLOW, 11, true, false));
             col->addWidget(row);
         }
     }
     col->addStretch();
+}
+
+void WorldMapTab::rent_offer(QVBoxLayout* col, const WorldCity& city) {
+    // A second home: from stage 1, in any open city but home, once.
+    if (p_.stage < 1 || city.id == p_.home_city || city.stage_min > p_.stage) return;
+    for (const SecondHome& h : p_.second_homes)
+        if (h.city_id == city.id) return;
+    const ThemePalette& c = pal();
+    const SecondHomePrice price = get_second_home_price(city.id);
+    col->addWidget(make_sep());
+    col->addWidget(make_label(tq("map_rent_head", {{"city", city.name}}), c.CYAN, 11, true));
+    col->addWidget(make_label(tq("map_rent_terms", {{"rent", price.weekly_rent},
+                                                    {"deposit", price.deposit},
+                                                    {"hotel", hotel_cost_of(city.id)}}),
+                              c.GRAY3, 10));
+    auto* rent = action_button(tq("map_rent_btn", {{"total", price.buy_price}}), app_, "weltkarte",
+                               [this, id = city.id] { return rent_second_home(p_, id, gs_.current_week); });
+    rent->setObjectName("map_rent_btn");
+    rent->setEnabled(p_.money >= price.buy_price);
+    col->addWidget(rent);
 }
 
 void WorldMapTab::book_trip(const std::string& city_id, int week) {

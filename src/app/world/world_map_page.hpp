@@ -43,6 +43,7 @@ protected:
 private:
     void select_city(const std::string& city_id);
     void book_trip(const std::string& city_id, int week);
+    void rent_offer(QVBoxLayout* col, const WorldCity& city);
 
     Player& p_;
     GameState& gs_;

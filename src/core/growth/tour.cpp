@@ -41,11 +41,11 @@ int tour_travel_cost(const std::string& scope) {
 
 const std::vector<TourTemplate>& TOUR_TEMPLATES() {
     static const std::vector<TourTemplate> templates = {
-        {"weekend", t("tour_weekend"), 3, 2, 0, 1.0, 1.1},
-        {"regional", t("tour_regional"), 5, 4, 1, 1.2, 1.25},
-        {"national", t("tour_national"), 8, 6, 2, 1.5, 1.4},
-        {"eu_tour", t("tour_eu"), 12, 8, 3, 2.0, 1.6},
-        {"world", t("tour_world"), 20, 16, 4, 3.0, 2.0},
+        {"weekend", t("tour_weekend"), 3, 2, 0, 1.0, 1.1, "tour_weekend"},
+        {"regional", t("tour_regional"), 5, 4, 1, 1.2, 1.25, "tour_regional"},
+        {"national", t("tour_national"), 8, 6, 2, 1.5, 1.4, "tour_national"},
+        {"eu_tour", t("tour_eu"), 12, 8, 3, 2.0, 1.6, "tour_eu"},
+        {"world", t("tour_world"), 20, 16, 4, 3.0, 2.0, "tour_world"},
     };
     return templates;
 }

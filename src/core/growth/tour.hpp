@@ -27,6 +27,8 @@ struct TourTemplate {
     int min_stage = 0;
     double cost_mult = 1.0;
     double fan_bonus = 1.0;
+    // The name's key, for a page shown after the language has changed.
+    std::string name_key;
 };
 const std::vector<TourTemplate>& TOUR_TEMPLATES();
 

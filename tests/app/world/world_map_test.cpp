@@ -12,7 +12,7 @@
 
 #include <gtest/gtest.h>
 
-#include "../frame/frame_support.hpp"
+#include "world_game.hpp"
 #include "app/frame/footer_bar.hpp"
 #include "app/frame/main_window.hpp"
 #include "app/world/world_map_page.hpp"
@@ -20,6 +20,7 @@
 #include "app/world/world_pages.hpp"
 #include "core/base/format.hpp"
 #include "core/base/lang.hpp"
+#include "core/growth/tour.hpp"
 #include "core/growth/travel.hpp"
 #include "core/content/world_venues.hpp"
 #include "core/game/game_state.hpp"
@@ -32,19 +33,7 @@ namespace wm = tv::world_map;
 
 namespace {
 
-struct Game {
-    std::unique_ptr<TonvelarApp> w = tvtest::make_window();
-    Game() {
-        load_language("de");
-        register_world_pages();
-        tvtest::start_game(*w);
-    }
-    Player& p() { return *w->gs->current_player(); }
-    WorldMapTab* page() {
-        w->switch_tab("weltkarte");
-        return w->findChild<WorldMapTab*>("weltkarte_tab");
-    }
-};
+using tvworld::Game;
 
 QPoint centre_of(const std::string& id, double zoom) {
     const wm::Point m = wm::marker_centre(*world_city(id), wm::map_size(zoom));
@@ -60,7 +49,7 @@ QString label_text(QWidget* root, const char* name) {
 
 TEST(WorldMapPage, ZoomsByButtonsAndWheelWithinItsLimits) {
     Game g;
-    WorldMapTab* page = g.page();
+    WorldMapTab* page = g.map();
     ASSERT_TRUE(page);
     WorldMapView* view = page->view();
     EXPECT_EQ(label_text(page, "map_zoom_text"), "100%");
@@ -89,7 +78,7 @@ TEST(WorldMapPage, ZoomsByButtonsAndWheelWithinItsLimits) {
 TEST(WorldMapPage, MarkersAreDrawnWhereTheClickLooks) {
     Game g;
     g.p().stage = 0;
-    WorldMapTab* page = g.page();
+    WorldMapTab* page = g.map();
     ASSERT_TRUE(page);
     const QImage map = page->view()->grab().toImage();
     ASSERT_EQ(map.size(), QSize(2400, 1200));
@@ -113,7 +102,7 @@ TEST(WorldMapPage, AClickPicksACityAndItsTripIsBookedFromThePanel) {
     Player& p = g.p();
     p.money = 5000;
     p.stage = 2;
-    WorldMapTab* page = g.page();
+    WorldMapTab* page = g.map();
     ASSERT_TRUE(page);
     // The panel opens on the current city.
     EXPECT_TRUE(label_text(page, "map_city_name").startsWith("Berlin"));
@@ -154,7 +143,7 @@ TEST(WorldMapPage, TooLittleMoneyRefusesTheTripAndKeepsTheSelection) {
     Player& p = g.p();
     p.money = 10;
     p.stage = 2;
-    WorldMapTab* page = g.page();
+    WorldMapTab* page = g.map();
     ASSERT_TRUE(page);
     page->findChild<QPushButton*>("map_zoom_in")->click();
     WorldMapView* view = page->view();
@@ -186,7 +175,7 @@ TEST(WorldMapPage, Screenshots) {
         p.city_rep->add("london", 35);
         ASSERT_TRUE(book_journey(p, "london", g.w->gs->current_week + 2, g.w->gs->current_week).done);
         g.w->resize(1280, 720);
-        WorldMapTab* page = g.page();
+        WorldMapTab* page = g.map();
         ASSERT_TRUE(page);
         QTest::mouseClick(page->view(), Qt::LeftButton, Qt::NoModifier, centre_of("tokyo", 0.5));
         tvtest::flush_deletes();
@@ -198,5 +187,23 @@ TEST(WorldMapPage, Screenshots) {
         scroll->horizontalScrollBar()->setValue(berlin.x() - 300);
         scroll->verticalScrollBar()->setValue(berlin.y() - 200);
         EXPECT_TRUE(g.w->grab().save(dir + QString("/weltkarte_zoom_%1.png").arg(lang)));
+        // The travel page with a gig to reach, a trip and a second home; the
+        // tour page with its offers and then with a tour running.
+        BookingOffer gig;
+        gig.venue_name = "Golem";
+        gig.city_id = "hamburg";
+        gig.week = g.w->gs->current_week + 1;
+        gig.fee = 500;
+        gig.accepted = true;
+        gig.needs_travel = true;
+        p.booking_offers = {gig};
+        ASSERT_TRUE(rent_second_home(p, "paris", g.w->gs->current_week).done);
+        ASSERT_TRUE(g.page("reise", "reise_tab"));
+        EXPECT_TRUE(g.w->grab().save(dir + QString("/reise_%1.png").arg(lang)));
+        ASSERT_TRUE(g.page("tour", "tour_tab"));
+        EXPECT_TRUE(g.w->grab().save(dir + QString("/tour_offers_%1.png").arg(lang)));
+        ASSERT_TRUE(book_tour(p, "eu_tour", g.w->gs->current_week).done);
+        ASSERT_TRUE(g.page("tour", "tour_tab"));
+        EXPECT_TRUE(g.w->grab().save(dir + QString("/tour_running_%1.png").arg(lang)));
     }
 }
