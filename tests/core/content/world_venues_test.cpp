@@ -43,7 +43,8 @@ TEST(WorldCities, AsTranscribed) {
         {23, "melbourne", "Melbourne", "AU", 902, 360, 3, 1400, "international",
          "Revolver, Output, starke AU-Szene"},
         {25, "sao_paulo", "São Paulo", "BR", 370, 318, 3, 950, "international", nullptr},
-        {33, "bogota", "Bogotá", "CO", 285, 280, 4, 1150, "international", nullptr},
+        // Moved onto its own place on the coastline the map draws.
+        {33, "bogota", "Bogotá", "CO", 294, 236, 4, 1150, "international", nullptr},
     };
     for (const Row& r : rows) {
         const WorldCity& c = cities[r.i];
