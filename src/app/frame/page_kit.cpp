@@ -1,5 +1,7 @@
 #include "app/frame/page_kit.hpp"
 
+#include <QScrollArea>
+
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -37,6 +39,21 @@ QVBoxLayout* page_column(QWidget* page, int margin, int spacing) {
     auto* col = new QVBoxLayout(page);
     col->setContentsMargins(margin, margin, margin, margin);
     col->setSpacing(spacing);
+    return col;
+}
+
+QVBoxLayout* scroll_column(QVBoxLayout* column, int spacing) {
+    auto* scroll = new QScrollArea;
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    set_kind(scroll, "page_scroll");
+    auto* inner = new QWidget;
+    set_kind(inner, "transparent");
+    auto* col = new QVBoxLayout(inner);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(spacing);
+    scroll->setWidget(inner);
+    column->addWidget(scroll, 1);
     return col;
 }
 

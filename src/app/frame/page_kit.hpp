@@ -49,6 +49,9 @@ void set_accent(QWidget* w, const std::string& colour_name);
 
 // The page's column with its margins and spacing.
 QVBoxLayout* page_column(QWidget* page, int margin = 12, int spacing = 8);
+// A list that scrolls when it outgrows the page, taking the column's room
+// left; its own column is returned.
+QVBoxLayout* scroll_column(QVBoxLayout* column, int spacing = 8);
 // The page's title at 15 px bold in its colour, and the line under it.
 QLabel* page_header(QVBoxLayout* column, const QString& title, const QString& colour);
 // A line, then a section's title in its colour.

@@ -24,22 +24,6 @@ namespace tv::ui {
 
 namespace {
 
-// A list on the page that scrolls when it outgrows it.
-QVBoxLayout* scroll_list(QVBoxLayout* lay, int spacing) {
-    auto* scroll = new QScrollArea;
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    set_kind(scroll, "page_scroll");
-    auto* inner = new QWidget;
-    set_kind(inner, "transparent");
-    auto* col = new QVBoxLayout(inner);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(spacing);
-    scroll->setWidget(inner);
-    lay->addWidget(scroll, 1);
-    return col;
-}
-
 void running_tour(QVBoxLayout* lay, const Tour& tour, PageContext& app, Player& p) {
     const ThemePalette& c = pal();
     lay->addWidget(make_label(q(tour.name), c.GREEN, 16, true));
@@ -63,7 +47,7 @@ void running_tour(QVBoxLayout* lay, const Tour& tour, PageContext& app, Player& 
     lay->addWidget(bar);
     lay->addWidget(make_sep());
 
-    QVBoxLayout* list = scroll_list(lay, 4);
+    QVBoxLayout* list = scroll_column(lay, 4);
     for (std::size_t i = 0; i < tour.stops.size(); ++i) {
         const TourStop& s = tour.stops[i];
         QLabel* line = nullptr;
@@ -96,7 +80,7 @@ void tour_offers(QVBoxLayout* lay, Player& p, GameState& gs, PageContext& app) {
     lay->addWidget(make_label(tq("tour_no_active"), c.GRAY3, 12));
     lay->addWidget(make_sep());
     lay->addWidget(make_label(tq("tour_book"), c.ORANGE, 14, true));
-    QVBoxLayout* list = scroll_list(lay, 8);
+    QVBoxLayout* list = scroll_column(lay, 8);
     for (const TourTemplate& t : TOUR_TEMPLATES()) {
         const bool open = p.stage >= t.min_stage;
         QFrame* card_frame = card(q("tour_card_" + t.id), "stripe", open ? "tour_open" : "tour_locked");
