@@ -49,6 +49,8 @@ Json key_fields(const CatalogTrack& t) {
 
 }  // namespace
 
+bool put_away(const QWidget* w) { return w->isHidden() && w->testAttribute(Qt::WA_WState_ExplicitShowHide); }
+
 DecodedCover decode_cover_b64(const std::string& b64) {
     DecodedCover out;
     const QByteArray bytes = QByteArray::fromBase64(QByteArray::fromStdString(b64));
@@ -143,6 +145,8 @@ void RecordShop::search() {
 
 void RecordShop::load_more() {
     if (auto* more = list_->findChild<QPushButton*>("more_btn")) {
+        // Its own click is still running: it goes later, nameless meanwhile.
+        more->setObjectName({});
         more->hide();
         more->deleteLater();
     }
@@ -184,8 +188,12 @@ QFrame* RecordShop::record_card(std::shared_ptr<const CatalogTrack> track) {
 
     auto* info = new QVBoxLayout;
     info->setSpacing(1);
-    info->addWidget(make_label(q(t.artist), c.GRAY3, 11, false, false));
-    info->addWidget(make_label(q(t.title), c.WHITE, 13, true, false));
+    QLabel* artist = make_label(q(t.artist), c.GRAY3, 11, false, false);
+    artist->setObjectName(QString("artist_%1").arg(n));
+    info->addWidget(artist);
+    QLabel* title = make_label(q(t.title), c.WHITE, 13, true, false);
+    title->setObjectName(QString("title_%1").arg(n));
+    info->addWidget(title);
     info->addWidget(make_label((q(t.label.empty() ? "?" : t.label) + "  " + q(t.catno) + "  " + q(t.year)).trimmed(),
                                c.CYAN, 11, false, false));
     const std::string style = !t.style.empty() ? t.style : !t.genre.empty() ? t.genre : "?";
@@ -271,7 +279,7 @@ void RecordShop::refill_check() {
     if (!list_) return;
     int visible = 0;
     for (int i = 0; i < list_->column()->count(); ++i)
-        if (QWidget* w = list_->column()->itemAt(i)->widget(); w && !w->isHidden()) ++visible;
+        if (QWidget* w = list_->column()->itemAt(i)->widget(); w && !put_away(w)) ++visible;
     if (visible < kRefillBelow) search();
 }
 

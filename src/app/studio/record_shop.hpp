@@ -39,6 +39,10 @@ struct DecodedCover {
 // Base64 text, then the picture in it, scaled to 80 × 80 (Lanczos).
 DecodedCover decode_cover_b64(const std::string& b64);
 
+// Whether a card or line was taken out of the list (a bought record's card);
+// one merely not shown yet, in a section out of view, still counts.
+bool put_away(const QWidget* w);
+
 class RecordShop : public QWidget {
     Q_OBJECT
 public:
