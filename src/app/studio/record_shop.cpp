@@ -159,7 +159,11 @@ void RecordShop::load_more() {
 }
 
 void RecordShop::show_page(const RecordShopPage& page) {
-    for (const CatalogTrack& t : page.tracks) list_->add(record_card(std::make_shared<const CatalogTrack>(t)));
+    for (const CatalogTrack& t : page.tracks) {
+        QFrame* box = record_card(std::make_shared<const CatalogTrack>(t));
+        list_->add(box);
+        box->show();
+    }
     if (page.left == 0) return;
     auto* more = new QPushButton(btn_text(tq("shop_more_btn", {{"n", group_thousands(double(page.left), 0)}})));
     more->setObjectName("more_btn");
