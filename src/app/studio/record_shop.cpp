@@ -1,6 +1,7 @@
 #include "app/studio/record_shop.hpp"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFrame>
 #include <QFutureWatcher>
 #include <QHBoxLayout>
@@ -18,6 +19,7 @@
 #include "app/frame/kit.hpp"
 #include "app/frame/page_context.hpp"
 #include "app/frame/page_kit.hpp"
+#include "app/frame/scale.hpp"
 #include "app/frame/theme.hpp"
 #include "core/base/action.hpp"
 #include "core/base/console.hpp"
@@ -35,7 +37,8 @@ namespace {
 constexpr int kCover = 80;
 constexpr int kFirstSearchMs = 100;
 constexpr int kRefillMs = 300;
-constexpr int kRefillBelow = 5;
+constexpr std::size_t kRefillBelow = 5;
+constexpr std::size_t kChunk = 6;  // cards made at a time, about a screen
 
 
 QString thousands(double n) { return q(group_thousands(n, 0)); }
@@ -48,6 +51,17 @@ Json key_fields(const CatalogTrack& t) {
 }
 
 }  // namespace
+
+// Covers are decoded by two threads of their own: the GUI thread keeps its
+// core while a page of fifty is being decoded.
+static QThreadPool& cover_pool() {
+    static QThreadPool* pool = [] {
+        auto* p = new QThreadPool(QCoreApplication::instance());
+        p->setMaxThreadCount(2);
+        return p;
+    }();
+    return *pool;
+}
 
 bool put_away(const QWidget* w) { return w->isHidden() && w->testAttribute(Qt::WA_WState_ExplicitShowHide); }
 
@@ -93,7 +107,7 @@ RecordShop::RecordShop(Player& p, GameState& gs, PageContext& app, QWidget* pare
     header->setObjectName("catalog_header");
     col->addWidget(header);
     build_search_bar(col);
-    list_ = new ScrollWidget;
+    list_ = new LazyList;
     list_->setObjectName("record_results");
     col->addWidget(list_, 1);
     QTimer::singleShot(kFirstSearchMs, this, guarded("RecordShop.first_search", [this] { search(); }));
@@ -130,17 +144,20 @@ QLabel* RecordShop::list_line(const QString& text, const char* name) {
 }
 
 void RecordShop::search() {
-    list_->clear();
-    cards_ = 0;
+    rows_.clear();
+    bought_ = 0;
+    list_->set_rows(0, {}, kChunk);
     if (!catalog_exists()) return;
     const std::string query = query_->text().trimmed().toStdString();
     const std::string style = style_->currentIndex() <= 0 ? std::string() : style_->currentText().toStdString();
     const RecordShopPage page = browser_.search(p_, query, style);
     if (page.tracks.empty()) {
-        list_line(tq("shop_none_found"), "none_found");
+        tail_ = list_line(tq("shop_none_found"), "none_found");
         return;
     }
-    show_page(page);
+    add_rows(page);
+    list_->set_rows(rows_.size(), [this](size_t i) { record_card(i); }, kChunk);
+    add_more(page.left);
 }
 
 void RecordShop::load_more() {
@@ -152,32 +169,39 @@ void RecordShop::load_more() {
     }
     const RecordShopPage page = browser_.more(p_);
     if (page.tracks.empty()) {
-        list_line(tq("shop_none_more"), "none_more");
+        tail_ = list_line(tq("shop_none_more"), "none_more");
         return;
     }
-    show_page(page);
+    add_rows(page);
+    list_->extend(page.tracks.size());
+    add_more(page.left);
 }
 
-void RecordShop::show_page(const RecordShopPage& page) {
-    for (const CatalogTrack& t : page.tracks) {
-        QFrame* box = record_card(std::make_shared<const CatalogTrack>(t));
-        list_->add(box);
-        box->show();
-    }
-    if (page.left == 0) return;
-    auto* more = new QPushButton(btn_text(tq("shop_more_btn", {{"n", group_thousands(double(page.left), 0)}})));
+void RecordShop::add_rows(const RecordShopPage& page) {
+    for (const CatalogTrack& t : page.tracks) rows_.push_back(std::make_shared<const CatalogTrack>(t));
+}
+
+// Below the cards, which are made as they come into view.
+void RecordShop::add_more(std::size_t left) {
+    tail_ = nullptr;
+    if (left == 0) return;
+    auto* more = new QPushButton(btn_text(tq("shop_more_btn", {{"n", group_thousands(double(left), 0)}})));
     more->setObjectName("more_btn");
     more->setFixedHeight(40);
     set_kind(more, "more");
     connect(more, &QPushButton::clicked, this, guarded("RecordShop.more", [this] { load_more(); }));
     list_->add(more);
+    tail_ = more;
 }
 
-QFrame* RecordShop::record_card(std::shared_ptr<const CatalogTrack> track) {
+void RecordShop::record_card(std::size_t n) {
     const ThemePalette& c = pal();
+    const std::shared_ptr<const CatalogTrack> track = rows_[n];
     const CatalogTrack& t = *track;
-    const int n = cards_++;
     QFrame* box = card(QString("record_%1").arg(n));
+    // In the list before it is filled: a filled card moved in would be
+    // styled twice.
+    list_->place(box);
     auto* row = new QHBoxLayout(box);
     row->setContentsMargins(8, 8, 12, 8);
     row->setSpacing(12);
@@ -190,24 +214,33 @@ QFrame* RecordShop::record_card(std::shared_ptr<const CatalogTrack> track) {
     row->addWidget(cover);
     show_cover(cover, t);
 
+    // One label for four of the lines: each widget of a card costs its
+    // styling.
+    const std::string style = !t.style.empty() ? t.style : !t.genre.empty() ? t.genre : "?";
+    auto line = [](const QString& colour, int size, const QString& text, bool bold = false) {
+        return QString("<div style='color:%1; font-size:%2px; white-space:pre;%3'>%4</div>")
+            .arg(colour)
+            .arg(sc(size))
+            .arg(bold ? " font-weight:bold;" : "")
+            .arg(text.toHtmlEscaped());
+    };
     auto* info = new QVBoxLayout;
     info->setSpacing(1);
-    QLabel* artist = make_label(q(t.artist), c.GRAY3, 11, false, false);
-    artist->setObjectName(QString("artist_%1").arg(n));
-    info->addWidget(artist);
-    QLabel* title = make_label(q(t.title), c.WHITE, 13, true, false);
-    title->setObjectName(QString("title_%1").arg(n));
-    info->addWidget(title);
-    info->addWidget(make_label((q(t.label.empty() ? "?" : t.label) + "  " + q(t.catno) + "  " + q(t.year)).trimmed(),
-                               c.CYAN, 11, false, false));
-    const std::string style = !t.style.empty() ? t.style : !t.genre.empty() ? t.genre : "?";
-    info->addWidget(make_label(q(style) + "  ♥" + thousands(double(t.want)), c.PURPLE, 11, false, false));
+    QLabel* facts = make_label(
+        line(c.GRAY3, 11, q(t.artist)) + line(c.WHITE, 13, q(t.title), true) +
+            line(c.CYAN, 11, (q(t.label.empty() ? "?" : t.label) + "  " + q(t.catno) + "  " + q(t.year)).trimmed()) +
+            line(c.PURPLE, 11, q(style) + "  ♥" + thousands(double(t.want))),
+        c.GRAY3, 11, false, false);
+    facts->setObjectName(QString("info_%1").arg(n));
+    facts->setTextFormat(Qt::RichText);
+    info->addWidget(facts);
     auto* hype_row = new QHBoxLayout;
+    hype_row->setSpacing(6);
     hype_row->addWidget(make_label("HYPE: " + QString::number(round_half_even_int(t.hype * 100)) + "%",
                                    t.hype > 0.7 ? c.GREEN : t.hype > 0.4 ? c.YELLOW : c.RED, 11, true, false));
     const bool harmonic = std::find(p_.skill_tree_unlocked.begin(), p_.skill_tree_unlocked.end(), "harmonic_mix") !=
                           p_.skill_tree_unlocked.end();
-    if (QLabel* badge = key_badge(key_fields(t), p_.skill_djing, harmonic)) hype_row->addWidget(badge);
+    if (QLabel* badge = key_badge(key_fields(t), p_.skill_djing, harmonic)) hype_row->addWidget(badge, 0, Qt::AlignVCenter);
     hype_row->addStretch();
     info->addLayout(hype_row);
     row->addLayout(info, 1);
@@ -218,18 +251,19 @@ QFrame* RecordShop::record_card(std::shared_ptr<const CatalogTrack> track) {
     buy_btn->setObjectName(QString("record_buy_%1").arg(n));
     buy_btn->setEnabled(p_.money >= price);
     row->addWidget(buy_btn);
-    return box;
 }
 
 void RecordShop::show_cover(QLabel* label, const CatalogTrack& t) {
-    label->setText("💿");
     const std::string key = cover_key(t);
     if (const auto known = covers_.find(key); known != covers_.end()) {
         put_cover(label, known->second, t.thumb);
         return;
     }
     if (t.cover_b64.empty()) {
-        if (!t.thumb.empty()) fetch_cover(t.thumb, label);
+        if (!t.thumb.empty())
+            fetch_cover(t.thumb, label);
+        else
+            label->setText("💿");
         return;
     }
     // Decoding is the slow part of a card: the pool does it, and the label
@@ -244,7 +278,7 @@ void RecordShop::show_cover(QLabel* label, const CatalogTrack& t) {
             }));
     watcher->setFuture(promise->future());
     promise->start();
-    QThreadPool::globalInstance()->start([promise, b64 = t.cover_b64] {
+    cover_pool().start([promise, b64 = t.cover_b64] {
         promise->addResult(decode_cover_b64(b64));
         promise->finish();
     });
@@ -259,7 +293,10 @@ int RecordShop::covers_pending() const {
 
 void RecordShop::put_cover(QLabel* label, const DecodedCover& cover, const std::string& thumb) {
     if (!cover.decoded) {
-        if (!thumb.empty()) fetch_cover(thumb, label);
+        if (!thumb.empty())
+            fetch_cover(thumb, label);
+        else
+            label->setText("💿");
         return;
     }
     if (cover.picture.isNull()) {
@@ -276,15 +313,13 @@ void RecordShop::buy(const CatalogTrack& track, QFrame* card) {
     if (!out) return;
     app_.update_topbar();
     card->hide();
+    ++bought_;
     QTimer::singleShot(kRefillMs, this, guarded("RecordShop.refill", [this] { refill_check(); }));
 }
 
 void RecordShop::refill_check() {
     if (!list_) return;
-    int visible = 0;
-    for (int i = 0; i < list_->column()->count(); ++i)
-        if (QWidget* w = list_->column()->itemAt(i)->widget(); w && !put_away(w)) ++visible;
-    if (visible < kRefillBelow) search();
+    if (shown() + (tail_ && !put_away(tail_) ? 1 : 0) < kRefillBelow) search();
 }
 
 }  // namespace tv::ui

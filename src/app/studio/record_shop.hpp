@@ -5,11 +5,13 @@
 // frame's cover workers; the GUI thread only puts finished pictures up.
 
 #include <QImage>
+#include <QPointer>
 #include <QWidget>
 
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/game/shop.hpp"
 
@@ -27,7 +29,7 @@ class GameState;
 namespace tv::ui {
 
 class PageContext;
-class ScrollWidget;
+class LazyList;
 
 // What the pool made of a record's embedded cover.
 struct DecodedCover {
@@ -55,14 +57,17 @@ public:
     // Searches again when fewer than five entries are left to see.
     void refill_check();
 
-    ScrollWidget* results() const { return list_; }
+    LazyList* results() const { return list_; }
+    // Records of the list not bought since the search (made or still to be).
+    std::size_t shown() const { return rows_.size() - bought_; }
     // Embedded covers still being decoded (tests and the benchmark wait for 0).
     int covers_pending() const;
 
 private:
     void build_search_bar(QVBoxLayout* col);
-    void show_page(const RecordShopPage& page);
-    QFrame* record_card(std::shared_ptr<const CatalogTrack> track);
+    void add_rows(const RecordShopPage& page);
+    void add_more(std::size_t left);
+    void record_card(std::size_t n);
     void show_cover(QLabel* label, const CatalogTrack& track);
     void put_cover(QLabel* label, const DecodedCover& cover, const std::string& thumb);
     void buy(const CatalogTrack& track, QFrame* card);
@@ -74,8 +79,12 @@ private:
     RecordShopBrowser browser_;
     QLineEdit* query_ = nullptr;
     QComboBox* style_ = nullptr;
-    ScrollWidget* list_ = nullptr;
-    int cards_ = 0;  // cards made since the last search, for their names
+    LazyList* list_ = nullptr;
+    // The records of the search's pages so far, in list order; a card's
+    // name is its place here.
+    std::vector<std::shared_ptr<const CatalogTrack>> rows_;
+    std::size_t bought_ = 0;
+    QPointer<QWidget> tail_;  // the button for more, or the closing line
     // Decoded once per record for as long as the shop is open.
     std::map<std::string, DecodedCover> covers_;
 };

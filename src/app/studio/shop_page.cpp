@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "app/frame/crash_guard.hpp"
@@ -52,15 +53,8 @@ QString software_price_text(const Json& row) {
     return tq("shop_sw_free");
 }
 
-QWidget* list_page(const QString& name, ScrollWidget** list) {
-    auto* page = new QWidget;
-    page->setObjectName(name);
-    set_kind(page, "transparent");
-    auto* col = new QVBoxLayout(page);
-    col->setContentsMargins(0, 6, 0, 0);
-    *list = new ScrollWidget;
-    col->addWidget(*list);
-    return page;
+const char* page_name(const std::string& id) {
+    return id == "dj" ? "shop_dj" : id == "prod" ? "shop_prod" : "shop_software";
 }
 
 }  // namespace
@@ -69,21 +63,26 @@ ShopTab::ShopTab(Player& p, GameState& gs, PageContext& app, QWidget* parent)
     : BgWidget(parent), p_(p), gs_(gs), app_(app) {
     setObjectName("shop_tab");
     QVBoxLayout* lay = page_column(this, 8, 6);
-    lay->addWidget(status_bar());
+    status_bar(lay);
     tabs_ = new QTabWidget;
     tabs_->setObjectName("shop_sections");
     set_kind(tabs_, "sub_tabs");
     lay->addWidget(tabs_, 1);
-    for (const Section& s : kSections) tabs_->addTab(build_subtab(s.id), tq(s.label_key));
-    tabs_->addTab(new RecordShop(p, gs, app), tq("shop_music_tab"));
+    // A section's articles are made when it is first looked at: most visits
+    // see one or two of them.
+    for (int i = 0; i < 3; ++i) lists_[i] = new_subtab(i);
+    tabs_->addTab(new RecordShop(p, gs, app, tabs_), tq("shop_music_tab"));
     if (const auto sub = app.pending_sub_tab())
         for (int i = 0; i < 3; ++i)
             if (*sub == kSections[i].id) tabs_->setCurrentIndex(i);
+    fill_current();
+    connect(tabs_, &QTabWidget::currentChanged, this, guarded("ShopTab.section", [this](int) { fill_current(); }));
 }
 
-QWidget* ShopTab::status_bar() {
+void ShopTab::status_bar(QVBoxLayout* lay) {
     const ThemePalette& c = pal();
     auto* bar = card("shop_status", "status_strip");
+    lay->addWidget(bar);
     bar->setFixedHeight(34);
     auto* row = new QHBoxLayout(bar);
     row->setContentsMargins(10, 0, 10, 0);
@@ -123,13 +122,13 @@ QWidget* ShopTab::status_bar() {
     prod->setObjectName("status_prod");
     row->addWidget(prod);
     row->addStretch();
-    return bar;
 }
 
-QFrame* ShopTab::_item_row(const QString& id, const QString& name, const QString& desc, const QString& price,
+QFrame* ShopTab::_item_row(ScrollWidget* list, const QString& id, const QString& name, const QString& desc, const QString& price,
                            std::optional<double> quality, bool owned, bool can_buy, std::function<void()> on_buy) {
     const ThemePalette& c = pal();
     QFrame* box = card("item_" + id, "card", owned ? "owned" : QString());
+    list->add(box);
     auto* row = new QHBoxLayout(box);
     row->setContentsMargins(12, 8, 12, 8);
     row->setSpacing(12);
@@ -155,33 +154,47 @@ QFrame* ShopTab::_item_row(const QString& id, const QString& name, const QString
     return box;
 }
 
-QWidget* ShopTab::gear_list(const std::string& cat) {
-    ScrollWidget* list = nullptr;
-    QWidget* page = list_page(cat == "dj" ? "shop_dj" : "shop_prod", &list);
+void ShopTab::gear_list(const std::string& cat, ScrollWidget* list) {
     const std::vector<ShopArticle> articles = cat == "dj" ? shop_dj_gear(p_) : shop_prod_gear(p_);
     for (const ShopArticle& a : articles) {
         const std::string id = rec::text(a.row, "id");
-        list->add(_item_row(q(id), q(rec::text(a.row, "name")), q(rec::text(a.row, "desc")), q(fmt_money(a.price)),
-                            rec::num(a.row, "quality", 0.0), a.owned, a.can_buy,
-                            [this, id, cat] { answer_purchase(cat, buy_gear(p_, id)); }));
+        _item_row(list, q(id), q(rec::text(a.row, "name")), q(rec::text(a.row, "desc")), q(fmt_money(a.price)),
+                  rec::num(a.row, "quality", 0.0), a.owned, a.can_buy,
+                  [this, id, cat] { answer_purchase(cat, buy_gear(p_, id)); });
     }
-    return page;
 }
 
-QWidget* ShopTab::software_list() {
-    ScrollWidget* list = nullptr;
-    QWidget* page = list_page("shop_software", &list);
+void ShopTab::software_list(ScrollWidget* list) {
     for (const ShopArticle& a : shop_software(p_)) {
         const std::string id = rec::text(a.row, "id");
-        list->add(_item_row(q(id), q(rec::text(a.row, "name")), q(rec::text(a.row, "desc")),
-                            software_price_text(a.row), std::nullopt, a.owned, a.can_buy,
-                            [this, id] { answer_purchase("software", buy_software(p_, id)); }));
+        _item_row(list, q(id), q(rec::text(a.row, "name")), q(rec::text(a.row, "desc")), software_price_text(a.row),
+                  std::nullopt, a.owned, a.can_buy, [this, id] { answer_purchase("software", buy_software(p_, id)); });
     }
-    return page;
 }
 
-QWidget* ShopTab::build_subtab(const std::string& tab_id) {
-    return tab_id == "software" ? software_list() : gear_list(tab_id);
+// The section's page, in its tab before it is filled (filled first and
+// moved in, everything in it would be styled twice).
+ScrollWidget* ShopTab::new_subtab(int at) {
+    auto* page = new QWidget;
+    page->setObjectName(page_name(kSections[at].id));
+    set_kind(page, "transparent");
+    tabs_->insertTab(at, page, tq(kSections[at].label_key));
+    auto* col = new QVBoxLayout(page);
+    col->setContentsMargins(0, 6, 0, 0);
+    auto* list = new ScrollWidget(page);
+    col->addWidget(list);
+    return list;
+}
+
+void ShopTab::fill_current() {
+    const int at = tabs_->currentIndex();
+    if (at < 0 || at >= 3 || !lists_[at]) return;
+    ScrollWidget* list = std::exchange(lists_[at], nullptr);
+    const std::string id = kSections[at].id;
+    if (id == "software")
+        software_list(list);
+    else
+        gear_list(id, list);
 }
 
 void ShopTab::answer_purchase(const std::string& tab_id, const Outcome& out) {
@@ -198,8 +211,9 @@ void ShopTab::_rebuild_subtab(const std::string& tab_id) {
     // The button that asked for this lives in the old section: it goes later.
     tabs_->removeTab(at);
     if (old) old->deleteLater();
-    tabs_->insertTab(at, build_subtab(tab_id), tq(kSections[at].label_key));
+    lists_[at] = new_subtab(at);
     tabs_->setCurrentIndex(at);
+    fill_current();
 }
 
 BgWidget* make_shop_tab(Player& p, GameState& gs, PageContext& app) { return new ShopTab(p, gs, app, app.page_home()); }

@@ -13,6 +13,7 @@
 
 class QFrame;
 class QTabWidget;
+class QVBoxLayout;
 class QWidget;
 
 namespace tv {
@@ -24,6 +25,7 @@ struct Outcome;
 namespace tv::ui {
 
 class PageContext;
+class ScrollWidget;
 
 class ShopTab : public BgWidget {
     Q_OBJECT
@@ -32,7 +34,8 @@ public:
 
     // One article: name over description, quality, price (a number through
     // fmt_money, a text as it stands) and the buy button or the owned mark.
-    QFrame* _item_row(const QString& id, const QString& name, const QString& desc, const QString& price,
+    // The card goes into `list` before it is filled.
+    QFrame* _item_row(ScrollWidget* list, const QString& id, const QString& name, const QString& desc, const QString& price,
                       std::optional<double> quality, bool owned, bool can_buy, std::function<void()> on_buy);
     // Builds one section again in its place: "dj", "prod" or "software".
     void _rebuild_subtab(const std::string& tab_id);
@@ -40,16 +43,19 @@ public:
     QTabWidget* sections() const { return tabs_; }
 
 private:
-    QWidget* status_bar();
-    QWidget* build_subtab(const std::string& tab_id);
-    QWidget* gear_list(const std::string& cat);
-    QWidget* software_list();
+    void status_bar(QVBoxLayout* lay);
+    ScrollWidget* new_subtab(int at);
+    // Fills the section shown now unless it is filled already.
+    void fill_current();
+    void gear_list(const std::string& cat, ScrollWidget* list);
+    void software_list(ScrollWidget* list);
     void answer_purchase(const std::string& tab_id, const Outcome& out);
 
     Player& p_;
     GameState& gs_;
     PageContext& app_;
     QTabWidget* tabs_ = nullptr;
+    ScrollWidget* lists_[3] = {};  // sections not filled yet
 };
 
 BgWidget* make_shop_tab(Player& p, GameState& gs, PageContext& app);

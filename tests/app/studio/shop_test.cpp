@@ -10,9 +10,9 @@
 #include <QLineEdit>
 #include <QPixmap>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QTabWidget>
 #include <QTest>
+#include <QTextDocumentFragment>
 
 #include <gtest/gtest.h>
 
@@ -103,15 +103,9 @@ protected:
         ShopTab* tab = w_->findChild<ShopTab*>("shop_tab");
         return tab ? tab->findChild<W*>(name) : nullptr;
     }
-    // The record cards the list shows now.
-    int shown_cards() {
-        auto* shop = find<RecordShop>("shop_records");
-        int n = 0;
-        static const QRegularExpression card_name("^record_\\d+$");
-        for (QFrame* f : shop->results()->findChildren<QFrame*>())
-            if (card_name.match(f->objectName()).hasMatch() && !put_away(f)) ++n;
-        return n;
-    }
+    // The records the list holds now (their cards are made as they come
+    // into view), less those bought.
+    int shown_cards() { return int(find<RecordShop>("shop_records")->shown()); }
     RecordShop* records() {
         ShopTab* tab = open();
         tab->sections()->setCurrentIndex(3);
@@ -253,8 +247,13 @@ TEST_F(Shop, RecordPagesPurchasesAndRefusals) {
 
     // Card 1 bought elsewhere meanwhile (the collection test ignores case);
     // then card 2 with no money left.
-    p().music_library.push_back(Json{{"title", find<QLabel>("title_1")->text().toUpper().toStdString()},
-                                     {"artist", find<QLabel>("artist_1")->text().toLower().toStdString()}});
+    const QString info = find<QLabel>("info_1")->text();
+    const std::string number = std::to_string(info.contains("Song 1<") ? 1 : 0);
+    ASSERT_TRUE(info.contains("Artist ")) << info.toStdString();
+    const QString shown = QTextDocumentFragment::fromHtml(info).toPlainText();
+    const QStringList lines = shown.split('\n');
+    ASSERT_GE(lines.size(), 2);
+    p().music_library.push_back(Json{{"title", lines[1].toUpper().toStdString()}, {"artist", lines[0].toLower().toStdString()}});
     const double money = p().money;
     find("record_buy_1")->click();
     EXPECT_EQ(footer(), tq("shop_already_owned"));
@@ -321,14 +320,14 @@ protected:
 TEST_F(ShopCovers, EmbeddedFirstDownloadsOtherwise) {
     if (IsSkipped()) return;
     MusicCatalog c;
-    CatalogTrack a = track(0), b = track(1), d = track(2), e = track(3);
+    CatalogTrack a = track(0), b = track(1), d = track(2), e = track(3), f = track(4);
     a.cover_b64 = png_b64(QColor("#C03070"));
     a.thumb = server_->base() + "/never.png";
     b.thumb = server_->base() + "/green.png";
     d.cover_b64 = "not a picture at all";
     d.thumb = server_->base() + "/blue.png";
     e.thumb = "http://127.0.0.1:1/plain.png";  // no https: never fetched
-    c.entries = {a, b, d, e};
+    c.entries = {a, b, d, e, f};  // f: neither a picture nor an address
     save_catalog(c);
 
     w_->switch_tab("shop");
@@ -338,7 +337,8 @@ TEST_F(ShopCovers, EmbeddedFirstDownloadsOtherwise) {
     EXPECT_EQ(QColor(centre("cover_0")), QColor("#C03070"));
     EXPECT_EQ(QColor(centre("cover_1")), QColor("#20C040"));
     EXPECT_EQ(QColor(centre("cover_2")), QColor("#2040C0"));
-    EXPECT_EQ(w_->findChild<QLabel*>("cover_3")->text(), "💿");
+    EXPECT_TRUE(w_->findChild<QLabel*>("cover_3")->pixmap().isNull());
+    EXPECT_EQ(w_->findChild<QLabel*>("cover_4")->text(), "💿");
     for (const tvtest::Seen& s : server_->requests()) EXPECT_NE(s.path, "/never.png");
 }
 
