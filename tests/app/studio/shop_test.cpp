@@ -20,6 +20,7 @@
 #include <string>
 
 #include "../frame/frame_support.hpp"
+#include "app/frame/cover_worker.hpp"
 #include "app/frame/footer_bar.hpp"
 #include "app/frame/main_window.hpp"
 #include "app/frame/page_kit.hpp"
@@ -349,4 +350,35 @@ TEST(ShopCoverDecode, GarbageAndOddSizes) {
     const DecodedCover small = decode_cover_b64(png_b64(QColor("#102030"), 12));
     ASSERT_TRUE(small.decoded);
     EXPECT_EQ(small.picture.size(), QSize(80, 80));
+}
+
+// Leaving the shop while its covers are on their way, a hundred times: every
+// page goes, the downloads (each with its receiver) end on their own, and no
+// late cover or first search lands on a page that is gone.
+TEST_F(ShopCovers, RebuildsWithCoversInFlightLeaveNothingBehind) {
+    if (IsSkipped()) return;
+    server_->route("/slow.png", 200, png_bytes(QColor("#20C040")), "", 40);
+    MusicCatalog c;
+    for (int i = 0; i < 40; ++i) {
+        CatalogTrack t = track(i);
+        if (i % 2) t.cover_b64 = png_b64(QColor("#C03070"));
+        t.thumb = server_->base() + "/slow.png?" + std::to_string(i);
+        c.entries.push_back(t);
+    }
+    save_catalog(c);
+    for (int round = 0; round < 100; ++round) {
+        w_->switch_tab("shop", true);
+        auto* tab = w_->findChild<ShopTab*>("shop_tab");
+        ASSERT_TRUE(tab);
+        tab->sections()->setCurrentIndex(3);
+        if (round % 10 == 0) tab->findChild<RecordShop*>("shop_records")->search();
+        QCoreApplication::processEvents();
+    }
+    w_->switch_tab("dashboard");
+    ASSERT_TRUE(QTest::qWaitFor(
+        [] { return CoverWorker::running_count() == 0 && CoverWorker::queued_count() == 0; }, 20000));
+    tvtest::flush_deletes();
+    EXPECT_TRUE(w_->findChildren<ShopTab*>().isEmpty());
+    EXPECT_TRUE(w_->findChildren<RecordShop*>().isEmpty());
+    EXPECT_EQ(tvtest::crash_entries(), 0);
 }
