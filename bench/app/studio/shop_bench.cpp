@@ -33,10 +33,7 @@ namespace {
 
 tv::ui::TonvelarApp* g_window = nullptr;
 
-void settle() {
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QCoreApplication::processEvents();
-}
+using tvbench::settle;
 
 // Covers of the size a scan writes (80 × 80 PNG with some detail), a few
 // dozen distinct ones spread over the catalogue.
@@ -177,14 +174,7 @@ int main(int argc, char** argv) {
     tv::ui::register_studio_pages();
     write_catalogue(10000);
     auto window = tvbench::shown_window();
-    window->gs = std::make_unique<tv::GameState>();
-    window->gs->setup_players({"BENCH"}, 3, "normal");
-    window->gs->phase = "playing";
-    window->gs->current_week = 20;
-    window->tutorial.active = false;
-    window->gs->current_player()->money = 4000;
-    window->_start_game();
-    settle();
+    tvbench::start_game(*window, 20, [](tv::Player& p) { p.money = 4000; });
     g_window = window.get();
     return tvbench::run_benchmarks(argc, argv, window, home);
 }
