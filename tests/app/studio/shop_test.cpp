@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -280,6 +281,12 @@ TEST_F(Shop, FewerThanFiveLeftSearchesAgain) {
     find<QLineEdit>("shop_query")->setText("Song 4");
     find("shop_search")->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return find<QLabel>("none_found") != nullptr; }));
+    // The catalogue gone meanwhile: an empty list.
+    std::filesystem::remove(catalog_path());
+    find<QLineEdit>("shop_query")->clear();
+    find("shop_search")->click();
+    EXPECT_EQ(shown_cards(), 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return find<QLabel>("none_found") == nullptr; }));
 }
 
 class ShopCovers : public tvtest::HttpsTest {
