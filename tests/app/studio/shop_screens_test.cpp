@@ -89,7 +89,9 @@ TEST(ShopScreens, BothLanguages) {
                 ASSERT_TRUE(QTest::qWaitFor([&] { return shop->covers_pending() == 0; }));
             }
         }
-        QTest::qWait(50);  // let the layout settle before the picture; no state to wait for
+        // The layout requests the section change posted, run before the picture.
+        QCoreApplication::processEvents();
+        tvtest::flush_deletes();
         EXPECT_TRUE(w->grab().save(dir + "/" + name + ".png")) << name.toStdString();
     };
     for (const char* lang : {"de", "en"}) {
