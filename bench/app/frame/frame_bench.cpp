@@ -22,10 +22,7 @@ namespace {
 
 tv::ui::TonvelarApp* g_window = nullptr;
 
-void settle() {
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QCoreApplication::processEvents();
-}
+using tvbench::settle;
 
 void BM_SwitchTab(benchmark::State& state) {
     const char* ids[] = {"plan", "booking", "shop", "finanzen"};

@@ -9,6 +9,8 @@
 #include "app/frame/theme.hpp"
 #include "core/base/config_files.hpp"
 #include "core/base/paths.hpp"
+#include "core/game/game_state.hpp"
+#include "core/player/player.hpp"
 
 namespace tvbench {
 
@@ -32,6 +34,22 @@ std::unique_ptr<tv::ui::TonvelarApp> shown_window() {
     window->resize(1280, 800);
     window->show();
     return window;
+}
+
+void settle() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+}
+
+void start_game(tv::ui::TonvelarApp& window, int week, const std::function<void(tv::Player&)>& prepare) {
+    window.gs = std::make_unique<tv::GameState>();
+    window.gs->setup_players({"BENCH"}, 3, "normal");
+    window.gs->phase = "playing";
+    window.gs->current_week = week;
+    window.tutorial.active = false;
+    prepare(*window.gs->current_player());
+    window._start_game();
+    settle();
 }
 
 int run_benchmarks(int& argc, char** argv, std::unique_ptr<tv::ui::TonvelarApp>& window,

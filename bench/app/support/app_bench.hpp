@@ -5,6 +5,7 @@
 #include <QApplication>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 #include "app/frame/main_window.hpp"
@@ -21,6 +22,14 @@ void style_app(QApplication& app);
 
 // A window at 1280 x 800, shown.
 std::unique_ptr<tv::ui::TonvelarApp> shown_window();
+
+// Deletes what deleteLater scheduled, then runs the events posted so far:
+// a page switch is over when this returns.
+void settle();
+
+// A new game of one player and three rivals at `week`, the tutorial off,
+// started in the window once `prepare` has set the player up.
+void start_game(tv::ui::TonvelarApp& window, int week, const std::function<void(tv::Player&)>& prepare);
 
 // Runs the benchmarks chosen on the command line, then closes the window
 // before its home goes away. Returns main's exit code.

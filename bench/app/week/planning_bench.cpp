@@ -31,10 +31,7 @@ namespace {
 
 tv::ui::TonvelarApp* g_window = nullptr;
 
-void settle() {
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QCoreApplication::processEvents();
-}
+using tvbench::settle;
 
 // Timed: the switch and what the event loop does next until the page is
 // on screen: deleting the page that was there, the layout and polish that
@@ -181,14 +178,7 @@ int main(int argc, char** argv) {
     tvbench::style_app(app);
     tv::ui::register_planning_pages();
     auto window = tvbench::shown_window();
-    window->gs = std::make_unique<tv::GameState>();
-    window->gs->setup_players({"BENCH"}, 3, "normal");
-    window->gs->phase = "playing";
-    window->gs->current_week = 20;
-    window->tutorial.active = false;
-    mid_game(*window->gs->current_player(), 20);
-    window->_start_game();
-    settle();
+    tvbench::start_game(*window, 20, [](tv::Player& p) { mid_game(p, 20); });
     g_window = window.get();
 
     return tvbench::run_benchmarks(argc, argv, window, home);

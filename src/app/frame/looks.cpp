@@ -245,6 +245,24 @@ QString kit_qss(const ThemePalette& c) {
              .arg(c.PANEL, c.RED)
              .arg(sc(9))
              .arg(c.FONT_FAMILY, m.TERMINATE_HOVER_TEXT);
+    // Shop: sections as tabs, an owned article, the status strip, the search
+    // bar, the catalogue hint, a record's cover and the button for more.
+    s += QString("QTabWidget[kind=\"sub_tabs\"]::pane { background: %1; border: 1px solid %2; }\n"
+                 "QTabWidget[kind=\"sub_tabs\"] > QTabBar::tab { background: %3; color: %4; border: 1px solid %2;"
+                 " padding: 6px 14px; font-weight: bold; }\n"
+                 "QTabWidget[kind=\"sub_tabs\"] > QTabBar::tab:selected { background: %1; color: %5;"
+                 " border-bottom: 2px solid %5; }\n")
+             .arg(c.BG, c.BORDER, c.PANEL, c.GRAY3, c.ORANGE);
+    s += QString("QFrame[kind=\"card\"][variant=\"owned\"] { background: %1; border-color: %2; }\n").arg(c.PANEL2, c.GREEN);
+    s += QString("QFrame[kind=\"status_strip\"] { background: %1; border: none; }\n").arg(c.BG2);
+    s += QString("QFrame[kind=\"search_bar\"] { background: %1; border: 1px solid %2; border-radius: 4px; }\n")
+             .arg(c.PANEL2, c.ORANGE);
+    s += QString("QFrame[kind=\"catalog_hint\"] { background: %1; border: 2px solid %2; }\n").arg(l.CATALOG_HINT_BG, c.ORANGE);
+    s += QString("QLabel[kind=\"cover\"] { background: %1; color: %2; font-size: %3px; }\n").arg(c.PANEL2, c.GRAY2).arg(sc(32));
+    s += QString("QPushButton[kind=\"more\"] { background: transparent; color: %1; border: 1px solid %1; border-radius: 4px;"
+                 " font-weight: bold; }\n"
+                 "QPushButton[kind=\"more\"]:hover { background: %1; color: %2; }\n")
+             .arg(c.CYAN, c.BG2);
     return s;
 }
 

@@ -49,6 +49,8 @@ struct FixedLooks {
     QString ROOM_BG = "#050510";
     QString FIGURES_BG = "rgba(12,12,24,220)";
     QString BURNOUT_BG = "#2A0000";
+    // Shop: the hint box when no music catalogue was scanned yet.
+    QString CATALOG_HINT_BG = "#1A0A00";
 };
 
 const FixedLooks& looks();

@@ -186,7 +186,6 @@ void LazyList::place(QWidget* row) {
 }
 
 void LazyList::add_rows(size_t count) {
-    QVBoxLayout* col = column();
     const size_t until = std::min(count_, built_ + count);
     for (size_t i = built_; i < until; ++i) {
         placed_ = nullptr;
@@ -194,9 +193,20 @@ void LazyList::add_rows(size_t count) {
         if (row_height_ == 0 && placed_) row_height_ = placed_->sizeHint().height();
     }
     built_ = until;
+    size_rest();
+}
+
+void LazyList::size_rest() {
     const int rest = int(count_ - built_);
-    rest_->setFixedHeight(rest == 0 ? 0 : rest * row_height_ + (rest - 1) * col->spacing());
+    rest_->setFixedHeight(rest == 0 ? 0 : rest * row_height_ + (rest - 1) * column()->spacing());
     rest_->setVisible(rest > 0);
+}
+
+void LazyList::extend(size_t count) {
+    if (!rest_ || count == 0) return;
+    count_ += count;
+    size_rest();
+    fill_view();
 }
 
 void show_outcome(PageContext& ctx, const Outcome& outcome) {

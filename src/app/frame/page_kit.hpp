@@ -96,12 +96,18 @@ public:
     // Shows `count` rows made by `make` (none built past the first chunk).
     void set_rows(size_t count, RowMaker make, size_t chunk);
     void place(QWidget* row);
+    // Adds `count` rows after the last (a list's next page), made as they
+    // come into view like the others; widgets added to the list stay below
+    // them. Needs rows shown by set_rows.
+    void extend(size_t count);
     size_t built() const { return built_; }
+    size_t count() const { return count_; }
     // Builds the next chunk when the blank has come into view.
     void fill_view();
 
 private:
     void add_rows(size_t count);
+    void size_rest();
     RowMaker make_;
     size_t count_ = 0;
     size_t built_ = 0;
