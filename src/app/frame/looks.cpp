@@ -27,6 +27,21 @@ const ChartLooks& chart_looks() {
     return c;
 }
 
+const WaveLooks& wave_looks() {
+    static const WaveLooks w;
+    return w;
+}
+
+QString grade_colour(const std::string& grade) {
+    const ThemePalette& c = pal();
+    if (grade == "S") return score_looks().GOLD;
+    if (grade == "A") return c.GREEN;
+    if (grade == "B") return c.CYAN;
+    if (grade == "C") return c.YELLOW;
+    if (grade == "D") return c.RED;
+    return c.WHITE;
+}
+
 namespace {
 
 // The palette's colour of a name; WHITE for one it does not have.
@@ -111,6 +126,23 @@ QString kit_qss(const ThemePalette& c) {
     s += button(c, "accepted", l.ACCEPTED_BG, c.GREEN, l.ACCEPTED_BG, c.GREEN, "6px 16px");
     s += button(c, "save", l.SAVE_BG, c.GREEN, l.SAVE_HOVER, c.GREEN);
     s += button(c, "clear", l.BUTTON_BG, c.RED, l.TRAVEL_HOVER, c.RED);
+    {
+        // The remix page: offers (urgent ones red-edged), delivered rows and
+        // the result dialog in their grade's colour, the wave cut's start.
+        const WaveLooks& w = wave_looks();
+        s += stripe("remix_urgent", w.URGENT_BG, 4, c.RED);
+        s += stripe("remix_offer", c.PANEL2, 4, c.ORANGE);
+        const std::pair<const char*, QString> grades[] = {{"S", score_looks().GOLD}, {"A", c.GREEN}, {"B", c.CYAN},
+                                                          {"C", c.YELLOW}, {"D", c.RED}, {"other", c.WHITE}};
+        for (const auto& [g, col] : grades) {
+            s += stripe(QString("grade_%1").arg(g), "transparent", 2, col);
+            s += QString("QDialog[kind=\"remix_result\"][variant=\"%1\"] { background: %2; border: 2px solid %3; }\n")
+                     .arg(g, w.RESULT_BG, col);
+            s += btn_rules(c, QString("QPushButton[kind=\"grade_fill\"][variant=\"%1\"]").arg(g), col,
+                           l.CHECKED_TEXT, col, col, true, "6px 18px");
+        }
+        s += button(c, "start_outline", "transparent", c.YELLOW, l.BUTTON_HOVER, c.YELLOW);
+    }
     {
         // btn_style's plain button, smaller, cyan while chosen.
         s += btn_rules(c, "QPushButton[kind=\"filter_word\"]", l.BUTTON_BG, l.BUTTON_FG, l.BUTTON_HOVER, l.BUTTON_BORDER);
