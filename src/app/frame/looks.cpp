@@ -142,6 +142,15 @@ QString kit_qss(const ThemePalette& c) {
                            l.CHECKED_TEXT, col, col, true, "6px 18px");
         }
         s += button(c, "start_outline", "transparent", c.YELLOW, l.BUTTON_HOVER, c.YELLOW);
+        // A choice of a row: the chosen one by its text and border, which a
+        // page's transparent ground leaves alone.
+        s += btn_rules(c, "QPushButton[kind=\"choice\"]", l.BUTTON_BG, c.GRAY2, l.BUTTON_HOVER, l.BUTTON_BORDER, false,
+                       "2px 10px");
+        s += QString("QPushButton[kind=\"choice\"] { font-size: %1px; }\n"
+                     "QPushButton[kind=\"choice\"]:checked { color: %2; border: 2px solid %2; font-weight: bold; }\n"
+                     "QPushButton[kind=\"choice\"]:checked:disabled { color: %3; border-color: %3; }\n")
+                 .arg(sc(10))
+                 .arg(c.CYAN, c.GRAY2);
     }
     {
         // btn_style's plain button, smaller, cyan while chosen.

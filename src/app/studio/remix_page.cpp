@@ -113,7 +113,6 @@ QWidget* RemixTab::offers_panel() {
     const ThemePalette& c = pal();
     auto* left = new QWidget;
     left->setObjectName("remix_offers");
-    set_kind(left, "transparent");
     left->setFixedWidth(280);
     auto* col = new QVBoxLayout(left);
     col->setContentsMargins(0, 0, 0, 0);
@@ -125,11 +124,12 @@ QWidget* RemixTab::offers_panel() {
     scroll->setFrameShape(QFrame::NoFrame);
     set_kind(scroll, "page_scroll");
     auto* inner = new QWidget;
-    set_kind(inner, "transparent");
     auto* list = new QVBoxLayout(inner);
     list->setContentsMargins(0, 0, 0, 0);
     list->setSpacing(6);
     scroll->setWidget(inner);
+    // The scroll area fills what it holds; the page's picture shows through.
+    inner->setAutoFillBackground(false);
     bool any = false;
     for (const RemixOffer& o : p_.remix_offers) {
         if (o.status != "open") continue;
@@ -212,7 +212,6 @@ QWidget* RemixTab::active_panel() {
     const ThemePalette& c = pal();
     auto* right = new QWidget;
     right->setObjectName("remix_active");
-    set_kind(right, "transparent");
     auto* col = new QVBoxLayout(right);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(6);
@@ -282,7 +281,7 @@ void RemixTab::add_choice_row(QHBoxLayout* line, const char* key, const QString&
         b->setCheckable(true);
         b->setFixedHeight(24);
         b->setCursor(Qt::PointingHandCursor);
-        set_kind(b, "filter_word");
+        set_kind(b, "choice");
         b->setChecked(value == choice_field(key));
         const std::string v = value;
         connect(b, &QPushButton::clicked, this, guarded("RemixTab.choose", [this, key, v] { choose(key, v); }));

@@ -269,7 +269,6 @@ QHBoxLayout* wave_legend() {
 WaveCutPanel::WaveCutPanel(const RemixOffer& offer, RemixDecisions& decisions, QWidget* parent)
     : QWidget(parent), decisions_(decisions) {
     setObjectName("wavecut_panel");
-    set_kind(this, "transparent");
     const ThemePalette& c = pal();
     auto* col = new QVBoxLayout(this);
     col->setContentsMargins(0, 0, 0, 0);
