@@ -102,18 +102,24 @@ RemixTab::RemixTab(Player& p, GameState& gs, PageContext& app, QWidget* parent)
     lay->addLayout(head);
     lay->addWidget(make_sep(c.ORANGE));
 
+    // Each part is placed before it is filled: a filled part moved into the
+    // page would have everything inside styled a second time.
     auto* panels = new QHBoxLayout;
     panels->setSpacing(12);
-    panels->addWidget(offers_panel());
-    panels->addWidget(active_panel(), 1);
     lay->addLayout(panels, 1);
-}
-
-QWidget* RemixTab::offers_panel() {
-    const ThemePalette& c = pal();
     auto* left = new QWidget;
     left->setObjectName("remix_offers");
     left->setFixedWidth(280);
+    panels->addWidget(left);
+    fill_offers(left);
+    auto* right = new QWidget;
+    right->setObjectName("remix_active");
+    panels->addWidget(right, 1);
+    fill_active(right);
+}
+
+void RemixTab::fill_offers(QWidget* left) {
+    const ThemePalette& c = pal();
     auto* col = new QVBoxLayout(left);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(6);
@@ -123,6 +129,7 @@ QWidget* RemixTab::offers_panel() {
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     set_kind(scroll, "page_scroll");
+    col->addWidget(scroll, 1);
     auto* inner = new QWidget;
     auto* list = new QVBoxLayout(inner);
     list->setContentsMargins(0, 0, 0, 0);
@@ -133,7 +140,7 @@ QWidget* RemixTab::offers_panel() {
     bool any = false;
     for (const RemixOffer& o : p_.remix_offers) {
         if (o.status != "open") continue;
-        list->addWidget(offer_card(o));
+        add_offer_card(list, o);
         any = true;
     }
     if (!any) {
@@ -142,23 +149,22 @@ QWidget* RemixTab::offers_panel() {
         list->addWidget(none);
     }
     list->addStretch();
-    col->addWidget(scroll, 1);
 
     if (!p_.completed_remixes.empty()) {
         col->addWidget(make_sep());
         col->addWidget(make_label(tq("completed"), c.GRAY2, 11, true));
         const size_t n = p_.completed_remixes.size();
-        for (size_t i = n - std::min<size_t>(n, 4); i < n; ++i) col->addWidget(delivered_row(p_.completed_remixes[i]));
+        for (size_t i = n - std::min<size_t>(n, 4); i < n; ++i) add_delivered_row(col, p_.completed_remixes[i]);
     }
-    return left;
 }
 
-QWidget* RemixTab::offer_card(const RemixOffer& o) {
+void RemixTab::add_offer_card(QVBoxLayout* list, const RemixOffer& o) {
     const ThemePalette& c = pal();
     const int left = o.deadline - gs_.current_week;
     const bool urgent = left <= 2;
     QFrame* f = card("remix_offer_" + q(o.id), "stripe", urgent ? "remix_urgent" : "remix_offer");
     f->setProperty("urgent", urgent);
+    list->addWidget(f);
     auto* col = new QVBoxLayout(f);
     col->setContentsMargins(10, 6, 8, 6);
     col->setSpacing(3);
@@ -166,6 +172,7 @@ QWidget* RemixTab::offer_card(const RemixOffer& o) {
     col->addWidget(make_label("\"" + q(o.track_name) + "\"  " + q(o.style) + "  " + remix_tempo_text(o.orig_bpm) + " BPM",
                               c.CYAN, 10));
     auto* facts = new QHBoxLayout;
+    col->addLayout(facts);
     facts->addWidget(make_label(remix_money(o.fee), c.YELLOW, 12, true, false));
     facts->addWidget(make_label("+" + QString::number(o.streaming_pct) + "%", c.GREEN, 10, false, false));
     facts->addStretch();
@@ -173,29 +180,34 @@ QWidget* RemixTab::offer_card(const RemixOffer& o) {
                            urgent ? c.RED : c.ORANGE, 10, urgent, false);
     due->setObjectName("remix_due_" + q(o.id));
     facts->addWidget(due);
-    col->addLayout(facts);
 
     const std::string id = o.id;
     Player* p = &p_;
     auto* buttons = new QHBoxLayout;
-    QPushButton* accept = action_button(tq("btn_accept"), app_, "remix", [p, id] { return accept_remix_offer(*p, id); });
+    col->addLayout(buttons);
+    // The kit's answer behind a green outline of its own kind.
+    auto* accept = new QPushButton(btn_text(tq("btn_accept")));
     accept->setObjectName("remix_accept_" + q(o.id));
-    restyle_kind(accept, "accept_toggle");
+    accept->setCursor(Qt::PointingHandCursor);
+    set_kind(accept, "accept_toggle");
+    PageContext* ctx = &app_;
+    connect(accept, &QPushButton::clicked, this, guarded("RemixTab.accept", [ctx, p, id] {
+                answer(*ctx, "remix", accept_remix_offer(*p, id));
+            }));
     accept->setEnabled(!get_active_remix(p_));
     buttons->addWidget(accept);
     QPushButton* decline =
         action_button(tq("btn_decline"), app_, "remix", [p, id] { return decline_remix(*p, id); }, false);
     decline->setObjectName("remix_decline_" + q(o.id));
     buttons->addWidget(decline);
-    col->addLayout(buttons);
-    return f;
 }
 
-QWidget* RemixTab::delivered_row(const RemixOffer& o) {
+void RemixTab::add_delivered_row(QVBoxLayout* list, const RemixOffer& o) {
     const ThemePalette& c = pal();
     const std::string grade = o.grade.value_or("");
     const QString colour = grade_colour(grade);
     QFrame* f = card("remix_done_" + q(o.id), "stripe", "grade_" + remix_grade_variant(grade));
+    list->addWidget(f);
     auto* row = new QHBoxLayout(f);
     row->setContentsMargins(8, 2, 4, 2);
     row->addWidget(make_label(q(o.artist), c.WHITE, 11, false, false), 1);
@@ -205,13 +217,10 @@ QWidget* RemixTab::delivered_row(const RemixOffer& o) {
         streams->setObjectName("remix_streams_" + q(o.id));
         row->addWidget(streams);
     }
-    return f;
 }
 
-QWidget* RemixTab::active_panel() {
+void RemixTab::fill_active(QWidget* right) {
     const ThemePalette& c = pal();
-    auto* right = new QWidget;
-    right->setObjectName("remix_active");
     auto* col = new QVBoxLayout(right);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(6);
@@ -222,7 +231,7 @@ QWidget* RemixTab::active_panel() {
         col->addWidget(none);
         col->addWidget(make_label(tq("plan_no_gig"), c.GRAY3, 12));
         col->addStretch();
-        return right;
+        return;
     }
     const RemixOffer& o = *active;
     decisions_.offer = o;
@@ -237,20 +246,20 @@ QWidget* RemixTab::active_panel() {
     col->addWidget(make_sep(c.ORANGE));
 
     auto* line1 = new QHBoxLayout;
+    col->addLayout(line1);
     add_choice_row(line1, "struktur", tq("remix_struktur"),
                    {{"original", tq("remix_original")}, {"kreativ", tq("remix_kreativ")}});
     add_choice_row(line1, "bpm", tq("library_bpm"),
                    {{"behalten", "ORIG(" + remix_tempo_text(o.orig_bpm) + ")"}, {"anpassen", "CLUB-BPM"}});
-    col->addLayout(line1);
     auto* line2 = new QHBoxLayout;
+    col->addLayout(line2);
     add_choice_row(line2, "element", tq("remix_element"),
                    {{"vocals", "VOCALS"}, {"synths", "SYNTHS"}, {"drums", "DRUMS"}, {"bass", "BASS"}});
     add_choice_row(line2, "zeit", tq("remix_aufwand"),
                    {{"schnell", tq("remix_schnell")}, {"normal", tq("remix_normal")}, {"viel", tq("remix_viel")}});
-    col->addLayout(line2);
     col->addWidget(make_sep());
 
-    panel_ = new WaveCutPanel(o, decisions_);
+    panel_ = new WaveCutPanel(o, decisions_, right);
     col->addWidget(panel_);
     connect(panel_, &WaveCutPanel::run_started, this, guarded("RemixTab.run_started", [this] {
                 submit_->setEnabled(false);
@@ -266,7 +275,6 @@ QWidget* RemixTab::active_panel() {
     submit_->setEnabled(false);
     col->addWidget(submit_);
     col->addStretch();
-    return right;
 }
 
 void RemixTab::add_choice_row(QHBoxLayout* line, const char* key, const QString& label,

@@ -39,10 +39,10 @@ public:
     void deliver();
 
 private:
-    QWidget* offers_panel();
-    QWidget* offer_card(const RemixOffer& o);
-    QWidget* delivered_row(const RemixOffer& o);
-    QWidget* active_panel();
+    void fill_offers(QWidget* left);
+    void add_offer_card(QVBoxLayout* list, const RemixOffer& o);
+    void add_delivered_row(QVBoxLayout* list, const RemixOffer& o);
+    void fill_active(QWidget* right);
     void add_choice_row(QHBoxLayout* line, const char* key, const QString& label,
                         const std::vector<std::pair<std::string, QString>>& values);
     std::string& choice_field(const std::string& key);
