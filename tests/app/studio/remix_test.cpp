@@ -29,6 +29,7 @@
 #include "core/career/remix.hpp"
 #include "core/game/game_state.hpp"
 #include "core/player/player.hpp"
+#include "support/remix_fixture.hpp"
 #include "support/scripted_random.hpp"
 
 using namespace tv;
@@ -67,21 +68,7 @@ struct Game {
     }
 };
 
-RemixOffer techno(const std::string& id, int deadline) {
-    RemixOffer o;
-    o.id = id;
-    o.artist = "Ferrozell";
-    o.label = "KESSELHALL";
-    o.track_name = "Signal";
-    o.style = "Techno";
-    o.orig_bpm = 135;
-    o.fee = 450;
-    o.rep_bonus = 5;
-    o.streaming_pct = 20;
-    o.deadline = deadline;
-    o.week_offered = 8;
-    return o;
-}
+RemixOffer techno(const std::string& id, int deadline) { return tvtest::techno_remix_offer(id, deadline); }
 
 RemixOffer delivered(const std::string& id, const std::string& grade, long long streams) {
     RemixOffer o = techno(id, 9);
