@@ -168,7 +168,7 @@ TEST(RemixPage, AcceptPlayAndDeliver) {
     QString title;
     auto shown = tvtest::on_modal<QDialog>([&](QDialog& d) {
         if (auto* l = d.findChild<QLabel*>("remix_result_title")) title = l->text();
-        QTest::mouseClick(d.findChild<QPushButton*>("btn_great"), Qt::LeftButton);
+        QTest::keyClick(&d, Qt::Key_Escape);  // closed any way, it books nothing more
     });
     QPointer<WaveCanvas> old_canvas(canvas);
     QTest::mouseClick(submit, Qt::LeftButton);
