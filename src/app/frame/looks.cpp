@@ -30,6 +30,19 @@ const ChartLooks& chart_looks() {
 const MapLooks& map_looks() {
     static const MapLooks m;
     return m;
+const WaveLooks& wave_looks() {
+    static const WaveLooks w;
+    return w;
+}
+
+QString grade_colour(const std::string& grade) {
+    const ThemePalette& c = pal();
+    if (grade == "S") return score_looks().GOLD;
+    if (grade == "A") return c.GREEN;
+    if (grade == "B") return c.CYAN;
+    if (grade == "C") return c.YELLOW;
+    if (grade == "D") return c.RED;
+    return c.WHITE;
 }
 
 namespace {
@@ -116,6 +129,32 @@ QString kit_qss(const ThemePalette& c) {
     s += button(c, "accepted", l.ACCEPTED_BG, c.GREEN, l.ACCEPTED_BG, c.GREEN, "6px 16px");
     s += button(c, "save", l.SAVE_BG, c.GREEN, l.SAVE_HOVER, c.GREEN);
     s += button(c, "clear", l.BUTTON_BG, c.RED, l.TRAVEL_HOVER, c.RED);
+    {
+        // The remix page: offers (urgent ones red-edged), delivered rows and
+        // the result dialog in their grade's colour, the wave cut's start.
+        const WaveLooks& w = wave_looks();
+        s += stripe("remix_urgent", w.URGENT_BG, 4, c.RED);
+        s += stripe("remix_offer", c.PANEL2, 4, c.ORANGE);
+        const std::pair<const char*, QString> grades[] = {{"S", score_looks().GOLD}, {"A", c.GREEN}, {"B", c.CYAN},
+                                                          {"C", c.YELLOW}, {"D", c.RED}, {"other", c.WHITE}};
+        for (const auto& [g, col] : grades) {
+            s += stripe(QString("grade_%1").arg(g), "transparent", 2, col);
+            s += QString("QDialog[kind=\"remix_result\"][variant=\"%1\"] { background: %2; border: 2px solid %3; }\n")
+                     .arg(g, w.RESULT_BG, col);
+            s += btn_rules(c, QString("QPushButton[kind=\"grade_fill\"][variant=\"%1\"]").arg(g), col,
+                           l.CHECKED_TEXT, col, col, true, "6px 18px");
+        }
+        s += button(c, "start_outline", "transparent", c.YELLOW, l.BUTTON_HOVER, c.YELLOW);
+        // A choice of a row: the chosen one by its text and border, which a
+        // page's transparent ground leaves alone.
+        s += btn_rules(c, "QPushButton[kind=\"choice\"]", l.BUTTON_BG, c.GRAY2, l.BUTTON_HOVER, l.BUTTON_BORDER, false,
+                       "2px 10px");
+        s += QString("QPushButton[kind=\"choice\"] { font-size: %1px; }\n"
+                     "QPushButton[kind=\"choice\"]:checked { color: %2; border: 2px solid %2; font-weight: bold; }\n"
+                     "QPushButton[kind=\"choice\"]:checked:disabled { color: %3; border-color: %3; }\n")
+                 .arg(sc(10))
+                 .arg(c.CYAN, c.GRAY2);
+    }
     {
         // btn_style's plain button, smaller, cyan while chosen.
         s += btn_rules(c, "QPushButton[kind=\"filter_word\"]", l.BUTTON_BG, l.BUTTON_FG, l.BUTTON_HOVER, l.BUTTON_BORDER);

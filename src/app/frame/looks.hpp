@@ -156,6 +156,29 @@ struct MapLooks {
 };
 
 const MapLooks& map_looks();
+// The remix page and its wave-cut canvas: an urgent offer, the result
+// dialog's ground, and the canvas's ground, wave, transients and cut grades.
+struct WaveLooks {
+    QString URGENT_BG = "#1A0500";
+    QString RESULT_BG = "#0A0A18";
+    QString CANVAS_BG = "#06060E";
+    QString GUIDE = "#1A1A2A";
+    QString CENTRE = "#3A3A5A";
+    QString FILL = "#1A3A5A";  // drawn at alpha 90
+    QString CURVE = "#4A7AAA";
+    QString HIT = "#00FF88";
+    QString FAKE = "#FF6622";
+    QString CUT_GOOD = "#00FF88";
+    QString CUT_NEAR = "#FFCC00";
+    QString CUT_BAD = "#FF4444";
+    QString CUT_FAKE = "#FF2200";
+};
+
+const WaveLooks& wave_looks();
+
+// A remix grade's colour: S gold, A green, B cyan, C yellow, D red, any
+// other white.
+QString grade_colour(const std::string& grade);
 
 // The kinds' rules for the global style sheet, in the palette given.
 QString kit_qss(const ThemePalette& c);

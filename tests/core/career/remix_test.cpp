@@ -10,6 +10,7 @@
 #include "core/career/wavecut.hpp"
 #include "core/player/player.hpp"
 #include "support/outcome_text.hpp"
+#include "support/remix_fixture.hpp"
 #include "support/scripted_random.hpp"
 #include "support/temp_dir.hpp"
 
@@ -17,21 +18,7 @@ using namespace tvtest;
 
 namespace {
 
-tv::RemixOffer techno_offer(const std::string& id = "remix_5_1234") {
-    tv::RemixOffer o;
-    o.id = id;
-    o.artist = "Ferrozell";
-    o.label = "KESSELHALL";
-    o.track_name = "Signal";
-    o.style = "Techno";
-    o.orig_bpm = 135;
-    o.fee = 450;
-    o.rep_bonus = 5;
-    o.streaming_pct = 20;
-    o.deadline = 9;
-    o.week_offered = 5;
-    return o;
-}
+tv::RemixOffer techno_offer(const std::string& id = "remix_5_1234") { return techno_remix_offer(id); }
 
 // A player with nothing that lifts a remix: no skills, gear or software.
 tv::Player plain_player() {
