@@ -30,6 +30,8 @@ const ChartLooks& chart_looks() {
 const MapLooks& map_looks() {
     static const MapLooks m;
     return m;
+}
+
 const WaveLooks& wave_looks() {
     static const WaveLooks w;
     return w;

@@ -156,6 +156,7 @@ struct MapLooks {
 };
 
 const MapLooks& map_looks();
+
 // The remix page and its wave-cut canvas: an urgent offer, the result
 // dialog's ground, and the canvas's ground, wave, transients and cut grades.
 struct WaveLooks {
