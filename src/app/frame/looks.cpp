@@ -198,6 +198,35 @@ QString kit_qss(const ThemePalette& c) {
     // Small tags beside a record's name.
     s += QString("QLabel[kind=\"tag\"][variant=\"own\"] { background: %1; border: 1px solid %2; }\n").arg(l.OWN_TAG_BG, c.CYAN);
     s += QString("QLabel[kind=\"tag\"][variant=\"remix\"] { background: %1; }\n").arg(l.REMIX_TAG_BG);
+    // The studio: its inner tabs, the strip and the track cards, the
+    // session's frame, choices and incident popup, the promotion button.
+    s += QString("QTabWidget[kind=\"studio_tabs\"]::pane { border: 1px solid %1; background: transparent; }\n"
+                 "QTabWidget[kind=\"studio_tabs\"] > QTabBar::tab { background: %2; color: %3; border: 1px solid %1;"
+                 " padding: 6px 16px; font-family: \"Courier New\"; font-size: %4px; font-weight: bold; }\n"
+                 "QTabWidget[kind=\"studio_tabs\"] > QTabBar::tab:selected { background: %5; color: %6;"
+                 " border-bottom: 2px solid %6; }\n")
+             .arg(c.BORDER, c.PANEL, c.GRAY3)
+             .arg(sc(12))
+             .arg(c.PANEL2, c.PURPLE);
+    s += stripe("studio", c.PANEL, 4, c.PURPLE);
+    for (const char* accent : {"GREEN", "YELLOW", "RED"})
+        s += stripe(QString("q_%1").arg(accent), c.PANEL2, 3, colour_in(c, accent));
+    s += QString("QDialog[kind=\"studio_session\"] { background: %1; }\n").arg(c.BG2);
+    s += QString("QFrame[kind=\"session_frame\"] { background: %1; border: 1px solid %2; border-radius: 4px; }\n")
+             .arg(c.PANEL, c.BORDER);
+    s += QString("QRadioButton[kind=\"studio_choice\"] { color: %1; font-family: \"Courier New\"; font-size: %2px;"
+                 " background: transparent; }\n")
+             .arg(c.WHITE)
+             .arg(sc(11));
+    for (const char* accent : {"RED", "YELLOW", "GREEN", "GRAY3"}) {
+        const QString col = colour_in(c, accent);
+        s += QString("QDialog[kind=\"incident_popup\"][accent=\"%1\"] { background: %2; border: 2px solid %3; }\n"
+                     "QPushButton[kind=\"incident_ok\"][accent=\"%1\"] { background: %3; color: %4; border: none;"
+                     " border-radius: 3px; padding: 6px 22px; font-weight: bold; }\n")
+                 .arg(accent, l.INCIDENT_BG, col, std::string(accent) == "YELLOW" ? c.BG : c.WHITE);
+    }
+    s += button(c, "promo", "transparent", c.YELLOW, c.PANEL2, c.YELLOW, "2px 10px", sc(10));
+    s += QString("QPushButton[kind=\"promo\"]:disabled { color: %1; border-color: %1; }\n").arg(c.GRAY);
     return s;
 }
 

@@ -49,6 +49,8 @@ struct FixedLooks {
     QString ROOM_BG = "#050510";
     QString FIGURES_BG = "rgba(12,12,24,220)";
     QString BURNOUT_BG = "#2A0000";
+    // Studio: the incident popup's ground.
+    QString INCIDENT_BG = "#0A0A18";
 };
 
 const FixedLooks& looks();

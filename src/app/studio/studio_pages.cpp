@@ -1,9 +1,31 @@
 #include "app/studio/studio_pages.hpp"
 
+#include "app/frame/bg_widget.hpp"
+#include "app/frame/page_table.hpp"
+#include "app/studio/studio_page.hpp"
+
 namespace tv::ui {
+
+namespace {
+
+template <BgWidget* (*make)(Player&, GameState&, PageContext&)>
+QWidget* build(Player& p, GameState& gs, PageContext& app) {
+    return make(p, gs, app);
+}
+
+// The row's badge as the table already counts it (unreleased tracks).
+BadgeRule kept_badge(const char* id) {
+    const PageRow* row = page_row(id);
+    return row ? row->badge : BadgeRule{};
+}
+
+}  // namespace
 
 void register_studio_pages() {
     static const bool registered = [] {
+        using G = NavGroupId;
+        register_page({"produktion", "tab_lbl_studio", "tab_tooltip_produktion", G::karriere, 'P',
+                       kept_badge("produktion"), build<make_studio_tab>});
         return true;
     }();
     (void)registered;
