@@ -218,6 +218,10 @@ QString kit_qss(const ThemePalette& c) {
                  " background: transparent; }\n")
              .arg(c.WHITE)
              .arg(sc(11));
+    s += QString("QRadioButton[kind=\"studio_choice\"]::indicator { width: 10px; height: 10px; border: 1px solid %1;"
+                 " border-radius: 6px; background: %2; }\n"
+                 "QRadioButton[kind=\"studio_choice\"]::indicator:checked { background: %3; border-color: %3; }\n")
+             .arg(c.GRAY2, c.PANEL2, c.PURPLE);
     for (const char* accent : {"RED", "YELLOW", "GREEN", "GRAY3"}) {
         const QString col = colour_in(c, accent);
         s += QString("QDialog[kind=\"incident_popup\"][accent=\"%1\"] { background: %2; border: 2px solid %3; }\n"

@@ -122,17 +122,19 @@ void StudioSessionDialog::later(int ms, void (StudioSessionDialog::*step)()) {
 }
 
 void StudioSessionDialog::show_quality() {
-    const ThemePalette& c = pal();
     const long long value = trunc_toward_zero(s_.quality * 100);
     if (value <= 100) quality_bar_->setValue(static_cast<int>(value));
     recolour(quality_bar_, value > 70 ? "GREEN" : value > 40 ? "YELLOW" : "PURPLE");
     quality_label_->setText(tq("Qualität: ") + QString::number(value) + "%");
-    (void)c;
 }
 
 QVBoxLayout* StudioSessionDialog::fresh_frame() {
-    if (content_) content_->deleteLater();
+    if (content_) {
+        content_->hide();
+        content_->deleteLater();
+    }
     content_ = new QWidget;
+    content_->setObjectName("session_content");
     set_kind(content_, "transparent");
     frame_->layout()->addWidget(content_);
     auto* col = new QVBoxLayout(content_);

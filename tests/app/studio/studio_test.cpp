@@ -77,6 +77,15 @@ Track track(const std::string& title, bool released, double quality = 0.6) {
     return t;
 }
 
+// Widgets placed into a shown dialog appear at the next turn of the loop:
+// wait until the phase's content is the only one and on screen.
+void settle_and(QWidget& d) {
+    EXPECT_TRUE(QTest::qWaitFor([&d] {
+        const auto contents = d.findChildren<QWidget*>("session_content");
+        return contents.size() == 1 && contents[0]->isVisible();
+    }, 2000));
+}
+
 }  // namespace
 
 TEST(StudioPage, StartButtonStates) {
@@ -415,7 +424,7 @@ TEST(StudioScreens, BothLanguages) {
         auto* action = d.findChild<QPushButton*>("session_action");
         EXPECT_TRUE(d.grab().save(prefix + "session_open.png"));
         QTest::mouseClick(action, Qt::LeftButton);
-        QTest::qWait(30);
+        settle_and(d);
         EXPECT_TRUE(d.grab().save(prefix + "session_beat.png"));
         for (int i = 1; i <= 3; ++i) {
             ASSERT_TRUE(QTest::qWaitFor([&] { return !d.click_locked(); }, 2000));
@@ -423,6 +432,7 @@ TEST(StudioScreens, BothLanguages) {
         }
         ASSERT_TRUE(QTest::qWaitFor([&] { return d.session().phase == 2; }, 3000));
         QTest::mouseClick(action, Qt::LeftButton);
+        settle_and(d);
         EXPECT_TRUE(d.grab().save(prefix + "session_melody.png"));
         ASSERT_TRUE(QTest::qWaitFor([&] { return d.findChild<QPushButton*>("note_A")->isEnabled(); }, 6000));
         auto* answer = new QTimer;
@@ -438,14 +448,17 @@ TEST(StudioScreens, BothLanguages) {
         for (const char* n : {"note_C", "note_D", "note_E", "note_G"})
             QTest::mouseClick(d.findChild<QPushButton*>(n), Qt::LeftButton);
         ASSERT_TRUE(QTest::qWaitFor([&] { return d.session().phase == 3; }, 4000));
+        settle_and(d);
         EXPECT_TRUE(d.grab().save(prefix + "session_mix.png"));
         QTest::mouseClick(action, Qt::LeftButton);
         ASSERT_TRUE(QTest::qWaitFor([&] { return d.session().phase == 4; }, 3000));
         d.findChild<QRadioButton*>("opt_prod_master_studio")->click();
+        settle_and(d);
         EXPECT_TRUE(d.grab().save(prefix + "session_decisions.png"));
         d.findChild<QRadioButton*>("opt_prod_master_self")->click();
         QTest::mouseClick(action, Qt::LeftButton);
         ASSERT_EQ(d.session().phase, 5);
+        settle_and(d);
         EXPECT_TRUE(d.grab().save(prefix + "session_done.png"));
         d.reject();
         p.tracks.pop_back();
