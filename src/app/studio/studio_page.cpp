@@ -40,10 +40,6 @@ const char* const kStyles[] = {"Standard", "Experimental", "Commercial", "Underg
 
 QString percent(double share) { return QString::number(round_half_even_int(share * 100)); }
 
-QString scale_colour(double v) {
-    const ThemePalette& c = pal();
-    return v > 0.7 ? c.GREEN : v > 0.4 ? c.YELLOW : c.RED;
-}
 const char* scale_accent(double v) { return v > 0.7 ? "GREEN" : v > 0.4 ? "YELLOW" : "RED"; }
 
 // The player's chart entry of a track, if it has one.
@@ -52,6 +48,16 @@ const ChartEntry* own_entry(const GameState& gs, const Track& track) {
     for (const ChartEntry& e : gs.chart_system->entries)
         if (e.belongs_to_human() && chart_title_matches(e, track.title)) return &e;
     return nullptr;
+}
+
+// A card's title or one of its figures: plain one-line labels whose looks
+// come from the style sheet, so a long list of cards builds quickly.
+QLabel* card_text(const QString& text, const char* kind, const char* accent = nullptr, bool bold = false) {
+    auto* l = new QLabel(text);
+    l->setTextFormat(Qt::PlainText);
+    set_kind(l, kind, bold ? QStringLiteral("bold") : QString());
+    if (accent) set_accent(l, accent);
+    return l;
 }
 
 QString tempo_hint(const QString& genre) {
@@ -65,6 +71,11 @@ class ProductionContent : public BgWidget {
 public:
     ProductionContent(Player& p, GameState& gs, PageContext& app) : p_(p), gs_(gs), app_(app) {
         setObjectName("production_content");
+    }
+
+    // Filled once it is in its tab: widgets made inside their window are
+    // styled once, not again when they are moved in.
+    void fill() {
         QVBoxLayout* lay = page_column(this, 10, 8);
         lay->addWidget(studio_strip());
         add_choice(lay);
@@ -106,11 +117,12 @@ private:
         row->addWidget(gear, 1);
         const double hours = production_hours(p_);
         const double estimate = production_estimate(p_);
+        const ThemePalette& pc = pal();
         auto* time = make_label(tq("prod_hours_lbl", {{"h", trunc_toward_zero(hours)},
                                                       {"ok", std::string(hours >= PRODUCTION_MIN_HOURS ? "✓" : "✗")},
                                                       {"q", round_half_even_int(estimate * 100)},
                                                       {"crash", round_half_even_int(sw.crash_risk * 100)}}),
-                                scale_colour(estimate), 12);
+                                estimate > 0.7 ? pc.GREEN : estimate > 0.4 ? pc.YELLOW : pc.RED, 12);
         time->setObjectName("strip_hours");
         row->addWidget(time, 1);
         if (gs_.market) {
@@ -205,13 +217,12 @@ private:
             col->addWidget(f);
             auto* row = new QHBoxLayout(f);
             row->setContentsMargins(10, 5, 10, 5);
-            row->addWidget(make_label(q(t.title), c.WHITE, 12, true, false), 1);
-            row->addWidget(make_label(q(t.genre), c.PURPLE, 11, false, false));
-            row->addWidget(make_label("Q:" + percent(t.quality) + "%", scale_colour(t.quality), 11, true, false));
-            row->addWidget(make_label("Hype:" + percent(t.hype) + "%", scale_colour(t.hype), 11, false, false));
-            const size_t index = i;
+            row->addWidget(card_text(q(t.title), "track_title"), 1);
+            row->addWidget(card_text(q(t.genre), "track_facts", "PURPLE"));
+            row->addWidget(card_text("Q:" + percent(t.quality) + "%", "track_facts", scale_accent(t.quality), true));
+            row->addWidget(card_text("Hype:" + percent(t.hype) + "%", "track_facts", scale_accent(t.hype)));
             QPushButton* b = action_button(can_release ? tq("VEROEFFENTLICHEN") : tq("no_distributor"), app_,
-                                           "produktion", [this, index] { return release_own_track(gs_, p_, index); });
+                                           "produktion", [this, i] { return release_own_track(gs_, p_, i); });
             b->setObjectName(QString("release_%1").arg(i));
             b->setEnabled(can_release);
             row->addWidget(b);
@@ -235,32 +246,34 @@ private:
             col->addWidget(f);
             auto* row = new QHBoxLayout(f);
             row->setContentsMargins(10, 4, 10, 4);
-            row->addWidget(make_label(q(t.title), c.WHITE, 12, true, false), 1);
-            row->addWidget(make_label(q(t.genre), c.PURPLE, 11, false, false));
-            row->addWidget(make_label("Q:" + percent(t.quality) + "%", c.GREEN, 11, false, false));
+            row->addWidget(card_text(q(t.title), "track_title"), 1);
+            row->addWidget(card_text(q(t.genre), "track_facts", "PURPLE"));
+            row->addWidget(card_text("Q:" + percent(t.quality) + "%", "track_facts", "GREEN"));
             if (t.streams > 0)
-                row->addWidget(make_label(q(group_thousands(double(t.streams), 0)) + " Streams", c.CYAN, 11, false, false));
+                row->addWidget(card_text(q(group_thousands(double(t.streams), 0)) + " Streams", "track_facts", "CYAN"));
             const ChartEntry* entry = own_entry(gs_, t);
             if (entry && entry->_promo_weeks > 0) {
-                auto* l = make_label(QString::fromUtf8("📢 PROMO (") + QString::number(entry->_promo_weeks) + "W)",
-                                     c.ORANGE, 11, true, false);
+                auto* l = card_text(QString::fromUtf8("📢 PROMO (") + QString::number(entry->_promo_weeks) + "W)",
+                                    "track_facts", "ORANGE", true);
                 l->setObjectName(QString("promo_running_%1").arg(i));
                 row->addWidget(l);
             } else if (entry) {
-                const size_t index = i;
-                QPushButton* b = action_button(tq("promo_btn", {{"cost", static_cast<long long>(PROMO_COST)}}), app_,
-                                               "produktion", [this, index] { return promote_track(gs_, p_, index); },
-                                               false);
+                auto* b = new QPushButton(btn_text(tq("promo_btn", {{"cost", static_cast<long long>(PROMO_COST)}})));
                 b->setObjectName(QString("promo_%1").arg(i));
+                b->setCursor(Qt::PointingHandCursor);
                 b->setFixedHeight(26);
-                restyle_kind(b, "promo");
+                set_kind(b, "promo");
+                PageContext* app = &app_;
+                connect(b, &QPushButton::clicked, this, guarded("StudioTab.promote", [this, app, i] {
+                            answer(*app, "produktion", promote_track(gs_, p_, i));
+                        }));
                 if (p_.money < PROMO_COST) {
                     b->setEnabled(false);
                     b->setToolTip(tq("promo_no_money"));
                 }
                 row->addWidget(b);
             } else {
-                row->addWidget(make_label(tq("promo_not_in_charts"), c.GRAY, 10, false, false));
+                row->addWidget(card_text(tq("promo_not_in_charts"), "track_facts", "GRAY"));
             }
         }
     }
@@ -283,7 +296,7 @@ QWidget* inner_page(const char* id, Player& p, GameState& gs, PageContext& app) 
 
 BgWidget* make_studio_tab(Player& p, GameState& gs, PageContext& app) {
     const ThemePalette& c = pal();
-    auto* page = new BgWidget;
+    auto* page = new BgWidget(app.page_home());
     page->setObjectName("studio_tab");
     QVBoxLayout* lay = page_column(page);
     lay->addWidget(make_label(tq("produktion_studio"), c.PURPLE, 16, true));
@@ -291,10 +304,12 @@ BgWidget* make_studio_tab(Player& p, GameState& gs, PageContext& app) {
     auto* tabs = new QTabWidget;
     tabs->setObjectName("studio_tabs");
     set_kind(tabs, "studio_tabs");
-    tabs->addTab(new ProductionContent(p, gs, app), tq("tab_produktion_lbl"));
+    lay->addWidget(tabs, 1);
+    auto* production = new ProductionContent(p, gs, app);
+    tabs->addTab(production, tq("tab_produktion_lbl"));
+    production->fill();
     tabs->addTab(inner_page("mixtape", p, gs, app), tq("tab_mixtape_lbl"));
     tabs->addTab(inner_page("remix", p, gs, app), tq("tab_remix_lbl"));
-    lay->addWidget(tabs, 1);
     return page;
 }
 

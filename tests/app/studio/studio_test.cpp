@@ -403,7 +403,17 @@ TEST(StudioScreens, BothLanguages) {
     p.skill_production = 0;
     p.tracks = {track("Nachtflug", false, 0.82), track("Tiefgarage", false, 0.45), track("Morgengrauen", true, 0.7)};
     p.tracks[2].streams = 12345;
+    p.tracks.push_back(track("Ostkreuz", true, 0.9));
+    p.tracks.push_back(track("Spree", true, 0.5));
     p.distributor = "distrokid";
+    if (g.gs().chart_system)
+        for (const char* title : {"Ostkreuz", "Spree"}) {
+            ChartEntry e;
+            e.title = title;
+            e.owner = "human";
+            e._promo_weeks = std::string(title) == "Spree" ? 2 : 0;
+            g.gs().chart_system->entries.push_back(e);
+        }
     const QString dir = TONVELAR_SCREENSHOT_DIR;
     QDir().mkpath(dir);
     for (const char* lang : {"de", "en"}) {

@@ -1,0 +1,107 @@
+// The studio page's budget, on the offscreen platform, mid-game over a
+// 10,000-track catalogue with covers: a switch from another page to the
+// studio (its production content and the mixtape and remix tabs built with
+// it), until it is laid out and painted and the old page is deleted, within
+// 30 ms.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+
+#include <memory>
+#include <string>
+
+#include "app/frame/main_window.hpp"
+#include "app/frame/tab_factory.hpp"
+#include "app/studio/studio_pages.hpp"
+#include "app_bench.hpp"
+#include "bench_home.hpp"
+#include "core/economy/charts.hpp"
+#include "core/game/game_state.hpp"
+#include "core/player/player.hpp"
+
+namespace {
+
+tv::ui::TonvelarApp* g_window = nullptr;
+
+void settle() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+}
+
+// Timed as the week-planning pages are: the switch and what the event loop
+// does next until the page is on screen. The page it comes from is built
+// untimed, so every pass is a real change of page.
+void BM_Page(benchmark::State& state, const char* id) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        g_window->switch_tab("dashboard");
+        settle();
+        settle();
+        state.ResumeTiming();
+        g_window->switch_tab(id);
+        settle();
+        settle();
+    }
+}
+BENCHMARK_CAPTURE(BM_Page, produktion, "produktion")->Unit(benchmark::kMillisecond);
+
+// The page alone: built, laid out at the window's page size, painted and
+// deleted.
+void BM_Build(benchmark::State& state, const char* id) {
+    tv::Player& p = *g_window->gs->current_player();
+    for (auto _ : state) {
+        QWidget* w = tv::ui::make_tab(id, p, *g_window->gs, *g_window);
+        w->resize(1280, 640);
+        w->grab();
+        delete w;
+    }
+}
+BENCHMARK_CAPTURE(BM_Build, produktion, "produktion")->Unit(benchmark::kMillisecond);
+
+// A producer some way in: gear, licensed software, a dozen unreleased
+// tracks and thirty released ones, some of them charted and promoted.
+void mid_game(tv::GameState& gs, tv::Player& p) {
+    p.money = 4000;
+    p.software = {"ableton_intro", "splice"};
+    p.prod_equipment = {"synth", "monitors", "interface"};
+    p.skill_production = 55;
+    p.distributor = "distrokid";
+    p.tracks.clear();
+    for (int i = 0; i < 42; ++i) {
+        tv::Track t("Track " + std::to_string(i), i % 2 ? "Techno" : "House", 0.3 + (i % 7) / 10.0, p.name, i);
+        t.released = i < 30;
+        t.streams = 1000L * i;
+        p.tracks.push_back(t);
+        if (t.released && i % 3 == 0 && gs.chart_system) {
+            tv::ChartEntry e;
+            e.title = t.title;
+            e.owner = "human";
+            e.hype = 0.5;
+            e._promo_weeks = i % 2;
+            gs.chart_system->entries.push_back(e);
+        }
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::filesystem::path home = tvbench::app_home();
+    tvbench::write_catalog({});
+
+    QApplication app(argc, argv);
+    tvbench::style_app(app);
+    tv::ui::register_studio_pages();
+    auto window = tvbench::shown_window();
+    window->gs = std::make_unique<tv::GameState>();
+    window->gs->setup_players({"BENCH"}, 3, "normal");
+    window->gs->phase = "playing";
+    window->gs->current_week = 20;
+    window->tutorial.active = false;
+    mid_game(*window->gs, *window->gs->current_player());
+    window->_start_game();
+    settle();
+    g_window = window.get();
+
+    return tvbench::run_benchmarks(argc, argv, window, home);
+}
