@@ -24,15 +24,14 @@
 #include "app/frame/page_kit.hpp"
 #include "app/studio/production_session.hpp"
 #include "app/studio/studio_pages.hpp"
-#include "app/week/week_sequence.hpp"
 #include "core/base/lang.hpp"
 #include "core/base/random.hpp"
 #include "core/content/names.hpp"
 #include "core/economy/charts.hpp"
 #include "core/game/game_state.hpp"
 #include "core/player/player.hpp"
+#include "core/turn/end_week.hpp"
 #include "support/scripted_random.hpp"
-#include "week/week_script.hpp"
 
 using namespace tv;
 using namespace tv::ui;
@@ -383,10 +382,10 @@ TEST(ProductionSession, WholeSessionWithIncidentAndNaming) {
     ASSERT_TRUE(g.find<QFrame>("track_0"));
     EXPECT_FALSE(g.find<QPushButton>("prod_start_btn")->isEnabled());
 
-    auto* seq = new WeekSequence(*g.w, std::make_unique<ScriptedWeek>());
+    // The week ends as the window ends it (the core's two halves), and the
+    // studio opens again.
     EXPECT_TRUE(p._prod_done_this_week);
-    seq->_end_week();
-    tvtest::flush_deletes();
+    EXPECT_TRUE(end_week_core(g.gs()).played.ran);
     EXPECT_EQ(g.gs().current_week, week + 1);
     EXPECT_FALSE(p._prod_done_this_week);
     g.open();
