@@ -11,7 +11,6 @@
 #include <string>
 
 #include "app/frame/main_window.hpp"
-#include "app/frame/tab_factory.hpp"
 #include "app/studio/studio_pages.hpp"
 #include "app_bench.hpp"
 #include "bench_home.hpp"
@@ -23,39 +22,14 @@ namespace {
 
 tv::ui::TonvelarApp* g_window = nullptr;
 
-void settle() {
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QCoreApplication::processEvents();
-}
+using tvbench::settle;
 
-// Timed as the week-planning pages are: the switch and what the event loop
-// does next until the page is on screen. The page it comes from is built
-// untimed, so every pass is a real change of page.
-void BM_Page(benchmark::State& state, const char* id) {
-    for (auto _ : state) {
-        state.PauseTiming();
-        g_window->switch_tab("dashboard");
-        settle();
-        settle();
-        state.ResumeTiming();
-        g_window->switch_tab(id);
-        settle();
-        settle();
-    }
-}
+// From the dashboard to the studio, as the week-planning pages are timed.
+void BM_Page(benchmark::State& state, const char* id) { tvbench::time_page_switch(state, *g_window, "dashboard", id); }
 BENCHMARK_CAPTURE(BM_Page, produktion, "produktion")->Unit(benchmark::kMillisecond);
 
-// The page alone: built, laid out at the window's page size, painted and
-// deleted.
-void BM_Build(benchmark::State& state, const char* id) {
-    tv::Player& p = *g_window->gs->current_player();
-    for (auto _ : state) {
-        QWidget* w = tv::ui::make_tab(id, p, *g_window->gs, *g_window);
-        w->resize(1280, 640);
-        w->grab();
-        delete w;
-    }
-}
+// The page alone.
+void BM_Build(benchmark::State& state, const char* id) { tvbench::time_page_build(state, *g_window, id); }
 BENCHMARK_CAPTURE(BM_Build, produktion, "produktion")->Unit(benchmark::kMillisecond);
 
 // A producer some way in: gear, licensed software, a dozen unreleased

@@ -6,7 +6,9 @@
 
 #include <cstdlib>
 
+#include "app/frame/tab_factory.hpp"
 #include "app/frame/theme.hpp"
+#include "core/game/game_state.hpp"
 #include "core/base/config_files.hpp"
 #include "core/base/paths.hpp"
 
@@ -32,6 +34,34 @@ std::unique_ptr<tv::ui::TonvelarApp> shown_window() {
     window->resize(1280, 800);
     window->show();
     return window;
+}
+
+void settle() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+}
+
+void time_page_switch(benchmark::State& state, tv::ui::TonvelarApp& window, const char* from, const char* to) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        window.switch_tab(from);
+        settle();
+        settle();
+        state.ResumeTiming();
+        window.switch_tab(to);
+        settle();
+        settle();
+    }
+}
+
+void time_page_build(benchmark::State& state, tv::ui::TonvelarApp& window, const char* id) {
+    tv::Player& p = *window.gs->current_player();
+    for (auto _ : state) {
+        QWidget* w = tv::ui::make_tab(id, p, *window.gs, window);
+        w->resize(1280, 640);
+        w->grab();
+        delete w;
+    }
 }
 
 int run_benchmarks(int& argc, char** argv, std::unique_ptr<tv::ui::TonvelarApp>& window,

@@ -7,6 +7,10 @@
 #include <filesystem>
 #include <memory>
 
+namespace benchmark {
+class State;
+}
+
 #include "app/frame/main_window.hpp"
 
 namespace tvbench {
@@ -21,6 +25,19 @@ void style_app(QApplication& app);
 
 // A window at 1280 x 800, shown.
 std::unique_ptr<tv::ui::TonvelarApp> shown_window();
+
+// Lets the event loop run what is due, deletions first.
+void settle();
+
+// Timed: a switch from the page `from` (built untimed, so every pass is a
+// real change of page) to `to`, and what the event loop does next until the
+// page is on screen: deleting the page that was there, the layout and polish
+// that showing the new one runs, and its paint.
+void time_page_switch(benchmark::State& state, tv::ui::TonvelarApp& window, const char* from, const char* to);
+
+// Timed: the page alone, built, laid out at the window's page size, painted
+// and deleted, without the window around it.
+void time_page_build(benchmark::State& state, tv::ui::TonvelarApp& window, const char* id);
 
 // Runs the benchmarks chosen on the command line, then closes the window
 // before its home goes away. Returns main's exit code.

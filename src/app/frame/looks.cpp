@@ -229,8 +229,9 @@ QString kit_qss(const ThemePalette& c) {
                      " border-radius: 3px; padding: 6px 22px; font-weight: bold; }\n")
                  .arg(accent, l.INCIDENT_BG, col, std::string(accent) == "YELLOW" ? c.BG : c.WHITE);
     }
-    // A track card's title and figures: a long list of cards takes its
-    // looks from here, not one sheet each.
+    // A track card's title, its figures and its release button: a long
+    // list of cards takes its looks from here, not one sheet each (the
+    // page's ground shows through their fill).
     s += QString("QLabel[kind=\"track_title\"], QLabel[kind=\"track_facts\"] { color: %1; font-family: \"Courier New\";"
                  " background: transparent; }\n"
                  "QLabel[kind=\"track_title\"] { font-size: %2px; font-weight: bold; }\n"
@@ -241,12 +242,9 @@ QString kit_qss(const ThemePalette& c) {
              .arg(sc(11));
     for (const char* accent : {"PURPLE", "GREEN", "YELLOW", "RED", "CYAN", "ORANGE", "GRAY"})
         s += QString("QLabel[kind=\"track_facts\"][accent=\"%1\"] { color: %2; }\n").arg(accent, colour_in(c, accent));
-    // Inside a card, so it outranks the list's transparent ground.
-    s += btn_rules(c, "QFrame QPushButton[kind=\"promo\"]", "transparent", c.YELLOW, c.PANEL2, c.YELLOW, true, "2px 10px");
-    s += QString("QFrame QPushButton[kind=\"promo\"] { font-size: %1px; }\n"
-                 "QFrame QPushButton[kind=\"promo\"]:disabled { color: %2; border-color: %2; }\n")
-             .arg(sc(10))
-             .arg(c.GRAY);
+    s += button(c, "release", "transparent", c.WHITE, c.ORANGE2, c.ORANGE);
+    s += button(c, "promo", "transparent", c.YELLOW, c.PANEL2, c.YELLOW, "2px 10px", sc(10));
+    s += QString("QPushButton[kind=\"promo\"]:disabled { color: %1; border-color: %1; }\n").arg(c.GRAY);
     return s;
 }
 

@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
+#include <QScrollArea>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTimer>
@@ -52,6 +53,20 @@ QLabel* section_header(QVBoxLayout* column, const QString& title, const QString&
     QLabel* l = make_label(title, colour, size, true);
     column->addWidget(l);
     return l;
+}
+
+QScrollArea* scroll_column(QVBoxLayout*& column, int spacing) {
+    auto* scroll = new QScrollArea;
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    set_kind(scroll, "page_scroll");
+    auto* inner = new QWidget;
+    set_kind(inner, "transparent");
+    column = new QVBoxLayout(inner);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(spacing);
+    scroll->setWidget(inner);
+    return scroll;
 }
 
 QFrame* card(const QString& object_name, const char* kind, const QString& variant) {

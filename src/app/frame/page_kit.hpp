@@ -18,6 +18,7 @@ class QHBoxLayout;
 class QLabel;
 class QProgressBar;
 class QPushButton;
+class QScrollArea;
 class QVBoxLayout;
 class QWidget;
 
@@ -50,6 +51,10 @@ QVBoxLayout* page_column(QWidget* page, int margin = 12, int spacing = 8);
 QLabel* page_header(QVBoxLayout* column, const QString& title, const QString& colour);
 // A line, then a section's title in its colour.
 QLabel* section_header(QVBoxLayout* column, const QString& title, const QString& colour, int size = 13);
+
+// A list that scrolls on the page: its area (kind "page_scroll") and, in
+// `column`, the column inside it, without margins, on the page's ground.
+QScrollArea* scroll_column(QVBoxLayout*& column, int spacing);
 
 // A card: the panel with its border ("card"; an accent colours the border),
 // or a frame of another kind ("glass_card", "stripe" with its variant, …).

@@ -7,7 +7,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -50,17 +49,10 @@ void StudioSessionDialog::start_decisions() {
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(4);
 
-    auto* scroll = new QScrollArea;
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    set_kind(scroll, "page_scroll");
-    auto* inner = new QWidget;
-    set_kind(inner, "transparent");
-    auto* list = new QVBoxLayout(inner);
+    QVBoxLayout* list = nullptr;
+    col->addWidget(scroll_column(list, 3), 1);
     list->setContentsMargins(6, 4, 6, 4);
-    list->setSpacing(3);
-    scroll->setWidget(inner);
-    col->addWidget(scroll, 1);
+    QWidget* inner = list->parentWidget();
 
     groups_.clear();
     group_ids_.clear();

@@ -4,7 +4,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -80,17 +79,8 @@ public:
         lay->addWidget(studio_strip());
         add_choice(lay);
 
-        auto* scroll = new QScrollArea;
-        scroll->setWidgetResizable(true);
-        scroll->setFrameShape(QFrame::NoFrame);
-        set_kind(scroll, "page_scroll");
-        auto* inner = new QWidget;
-        set_kind(inner, "transparent");
-        auto* col = new QVBoxLayout(inner);
-        col->setContentsMargins(0, 0, 0, 0);
-        col->setSpacing(4);
-        scroll->setWidget(inner);
-        lay->addWidget(scroll, 1);
+        QVBoxLayout* col = nullptr;
+        lay->addWidget(scroll_column(col, 4), 1);
         add_unreleased(col);
         add_released(col);
         col->addStretch();
@@ -221,10 +211,15 @@ private:
             row->addWidget(card_text(q(t.genre), "track_facts", "PURPLE"));
             row->addWidget(card_text("Q:" + percent(t.quality) + "%", "track_facts", scale_accent(t.quality), true));
             row->addWidget(card_text("Hype:" + percent(t.hype) + "%", "track_facts", scale_accent(t.hype)));
-            QPushButton* b = action_button(can_release ? tq("VEROEFFENTLICHEN") : tq("no_distributor"), app_,
-                                           "produktion", [this, i] { return release_own_track(gs_, p_, i); });
+            auto* b = new QPushButton(btn_text(can_release ? tq("VEROEFFENTLICHEN") : tq("no_distributor")));
             b->setObjectName(QString("release_%1").arg(i));
+            b->setCursor(Qt::PointingHandCursor);
+            set_kind(b, "release");
             b->setEnabled(can_release);
+            PageContext* app = &app_;
+            connect(b, &QPushButton::clicked, this, guarded("StudioTab.release", [this, app, i] {
+                        answer(*app, "produktion", release_own_track(gs_, p_, i));
+                    }));
             row->addWidget(b);
         }
     }
