@@ -288,7 +288,8 @@ TEST(ProductionSession, WholeSessionWithIncidentAndNaming) {
         if (!d) d = g.w->findChild<StudioSessionDialog*>();
         if (!d || !d->incident_popup()) return;
         incident_seen = true;
-        QTest::mouseClick(d->incident_popup()->findChild<QPushButton*>("incident_ok"), Qt::LeftButton);
+        // Escape closes it like its button: the effect lands once.
+        QTest::keyClick(d->incident_popup(), Qt::Key_Escape);
     });
     answer->start();
 
