@@ -36,6 +36,17 @@ std::unique_ptr<tv::ui::TonvelarApp> shown_window() {
     return window;
 }
 
+void start_bench_game(tv::ui::TonvelarApp& window, int week, const std::function<void(tv::GameState&)>& prepare) {
+    window.gs = std::make_unique<tv::GameState>();
+    window.gs->setup_players({"BENCH"}, 3, "normal");
+    window.gs->phase = "playing";
+    window.gs->current_week = week;
+    window.tutorial.active = false;
+    if (prepare) prepare(*window.gs);
+    window._start_game();
+    settle();
+}
+
 void settle() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents();

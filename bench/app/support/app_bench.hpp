@@ -5,10 +5,14 @@
 #include <QApplication>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 namespace benchmark {
 class State;
+}
+namespace tv {
+class GameState;
 }
 
 #include "app/frame/main_window.hpp"
@@ -25,6 +29,10 @@ void style_app(QApplication& app);
 
 // A window at 1280 x 800, shown.
 std::unique_ptr<tv::ui::TonvelarApp> shown_window();
+
+// A new game in the shown window at `week`, its tutorial off; `prepare`
+// sets up the human player before the game starts.
+void start_bench_game(tv::ui::TonvelarApp& window, int week, const std::function<void(tv::GameState&)>& prepare);
 
 // Lets the event loop run what is due, deletions first.
 void settle();

@@ -121,17 +121,8 @@ BookingTab::BookingTab(Player& p, GameState& gs, PageContext& app, QWidget* pare
     lay->addWidget(slot_summary(slots, n_accepted));
     lay->addWidget(make_sep());
 
-    auto* scroll = new QScrollArea;
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    set_kind(scroll, "page_scroll");
-    auto* inner = new QWidget;
-    set_kind(inner, "transparent");
-    auto* col = new QVBoxLayout(inner);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(8);
-    scroll->setWidget(inner);
-    lay->addWidget(scroll, 1);
+    QVBoxLayout* col = nullptr;
+    lay->addWidget(scroll_column(col, 8), 1);
 
     // Accepted gigs, with the journey check.
     if (n_accepted > 0) {
