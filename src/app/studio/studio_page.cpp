@@ -66,10 +66,13 @@ QString tempo_hint(const QString& genre) {
     return "BPM: " + QString::number(range->lo) + QString::fromUtf8("–") + QString::number(range->hi);
 }
 
-class ProductionContent : public BgWidget {
+// On the studio page's ground, which shows through the tab: one painted
+// background and one sheet over the page, not two.
+class ProductionContent : public QWidget {
 public:
     ProductionContent(Player& p, GameState& gs, PageContext& app) : p_(p), gs_(gs), app_(app) {
         setObjectName("production_content");
+        set_kind(this, "transparent");
     }
 
     // Filled once it is in its tab: widgets made inside their window are
@@ -282,8 +285,9 @@ private:
 // registered it.
 QWidget* inner_page(const char* id, Player& p, GameState& gs, PageContext& app) {
     if (const PageRow* row = page_row(id); row && row->builder) return make_tab(id, p, gs, app);
-    auto* empty = new BgWidget;
+    auto* empty = new QWidget;
     empty->setObjectName(QString("inner_empty_%1").arg(id));
+    set_kind(empty, "transparent");
     return empty;
 }
 
