@@ -136,6 +136,10 @@ private:
         auto* genre = new QComboBox;
         genre->setObjectName("genre_box");
         set_kind(genre, "chooser");
+        // The box stretches over the row: measuring every genre for its
+        // width would cost more than all the track cards.
+        genre->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        genre->setMinimumContentsLength(16);
         genre->addItem(tq("🎯 Auto (Markttrend)"), QString());
         for (const std::string& g : get_all_genres()) genre->addItem(q(g), q(g));
         if (p_._prod_genre) {
