@@ -174,7 +174,7 @@ int main(int argc, char** argv) {
     tv::ui::register_studio_pages();
     write_catalogue(10000);
     auto window = tvbench::shown_window();
-    tvbench::start_game(*window, 20, [](tv::Player& p) { p.money = 4000; });
+    tvbench::start_bench_game(*window, 20, [](tv::GameState& gs) { gs.current_player()->money = 4000; });
     g_window = window.get();
     return tvbench::run_benchmarks(argc, argv, window, home);
 }

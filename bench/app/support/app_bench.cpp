@@ -6,11 +6,11 @@
 
 #include <cstdlib>
 
+#include "app/frame/tab_factory.hpp"
 #include "app/frame/theme.hpp"
+#include "core/game/game_state.hpp"
 #include "core/base/config_files.hpp"
 #include "core/base/paths.hpp"
-#include "core/game/game_state.hpp"
-#include "core/player/player.hpp"
 
 namespace tvbench {
 
@@ -36,20 +36,43 @@ std::unique_ptr<tv::ui::TonvelarApp> shown_window() {
     return window;
 }
 
-void settle() {
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QCoreApplication::processEvents();
-}
-
-void start_game(tv::ui::TonvelarApp& window, int week, const std::function<void(tv::Player&)>& prepare) {
+void start_bench_game(tv::ui::TonvelarApp& window, int week, const std::function<void(tv::GameState&)>& prepare) {
     window.gs = std::make_unique<tv::GameState>();
     window.gs->setup_players({"BENCH"}, 3, "normal");
     window.gs->phase = "playing";
     window.gs->current_week = week;
     window.tutorial.active = false;
-    prepare(*window.gs->current_player());
+    if (prepare) prepare(*window.gs);
     window._start_game();
     settle();
+}
+
+void settle() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+}
+
+void time_page_switch(benchmark::State& state, tv::ui::TonvelarApp& window, const char* from, const char* to) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        window.switch_tab(from);
+        settle();
+        settle();
+        state.ResumeTiming();
+        window.switch_tab(to);
+        settle();
+        settle();
+    }
+}
+
+void time_page_build(benchmark::State& state, tv::ui::TonvelarApp& window, const char* id) {
+    tv::Player& p = *window.gs->current_player();
+    for (auto _ : state) {
+        QWidget* w = tv::ui::make_tab(id, p, *window.gs, window);
+        w->resize(1280, 640);
+        w->grab();
+        delete w;
+    }
 }
 
 int run_benchmarks(int& argc, char** argv, std::unique_ptr<tv::ui::TonvelarApp>& window,

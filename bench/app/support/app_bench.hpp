@@ -8,6 +8,13 @@
 #include <functional>
 #include <memory>
 
+namespace benchmark {
+class State;
+}
+namespace tv {
+class GameState;
+}
+
 #include "app/frame/main_window.hpp"
 
 namespace tvbench {
@@ -23,13 +30,22 @@ void style_app(QApplication& app);
 // A window at 1280 x 800, shown.
 std::unique_ptr<tv::ui::TonvelarApp> shown_window();
 
-// Deletes what deleteLater scheduled, then runs the events posted so far:
-// a page switch is over when this returns.
+// A new game in the shown window at `week`, its tutorial off; `prepare`
+// sets up the human player before the game starts.
+void start_bench_game(tv::ui::TonvelarApp& window, int week, const std::function<void(tv::GameState&)>& prepare);
+
+// Lets the event loop run what is due, deletions first.
 void settle();
 
-// A new game of one player and three rivals at `week`, the tutorial off,
-// started in the window once `prepare` has set the player up.
-void start_game(tv::ui::TonvelarApp& window, int week, const std::function<void(tv::Player&)>& prepare);
+// Timed: a switch from the page `from` (built untimed, so every pass is a
+// real change of page) to `to`, and what the event loop does next until the
+// page is on screen: deleting the page that was there, the layout and polish
+// that showing the new one runs, and its paint.
+void time_page_switch(benchmark::State& state, tv::ui::TonvelarApp& window, const char* from, const char* to);
+
+// Timed: the page alone, built, laid out at the window's page size, painted
+// and deleted, without the window around it.
+void time_page_build(benchmark::State& state, tv::ui::TonvelarApp& window, const char* id);
 
 // Runs the benchmarks chosen on the command line, then closes the window
 // before its home goes away. Returns main's exit code.

@@ -15,7 +15,6 @@
 #include <string>
 
 #include "app/frame/main_window.hpp"
-#include "app/frame/tab_factory.hpp"
 #include "app/frame/theme.hpp"
 #include "app/week/planning_pages.hpp"
 #include "app/week/statistics_dialog.hpp"
@@ -33,22 +32,9 @@ tv::ui::TonvelarApp* g_window = nullptr;
 
 using tvbench::settle;
 
-// Timed: the switch and what the event loop does next until the page is
-// on screen: deleting the page that was there, the layout and polish that
-// showing the new one runs, and its paint. The page the switch comes from is
-// built untimed, so every pass is a real change of page.
+// A switch from another page to each page (see time_page_switch).
 void BM_Page(benchmark::State& state, const char* id) {
-    const char* from = std::string(id) == "plan" ? "dashboard" : "plan";
-    for (auto _ : state) {
-        state.PauseTiming();
-        g_window->switch_tab(from);
-        settle();
-        settle();
-        state.ResumeTiming();
-        g_window->switch_tab(id);
-        settle();
-        settle();
-    }
+    tvbench::time_page_switch(state, *g_window, std::string(id) == "plan" ? "dashboard" : "plan", id);
 }
 BENCHMARK_CAPTURE(BM_Page, dashboard, "dashboard")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Page, booking, "booking")->Unit(benchmark::kMillisecond);
@@ -56,17 +42,8 @@ BENCHMARK_CAPTURE(BM_Page, plan, "plan")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Page, set, "set")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Page, events, "events")->Unit(benchmark::kMillisecond);
 
-// The page alone: built, laid out at the window's page size, painted and
-// deleted, without the window around it.
-void BM_Build(benchmark::State& state, const char* id) {
-    tv::Player& p = *g_window->gs->current_player();
-    for (auto _ : state) {
-        QWidget* w = tv::ui::make_tab(id, p, *g_window->gs, *g_window);
-        w->resize(1280, 640);
-        w->grab();
-        delete w;
-    }
-}
+// The page alone (see time_page_build).
+void BM_Build(benchmark::State& state, const char* id) { tvbench::time_page_build(state, *g_window, id); }
 BENCHMARK_CAPTURE(BM_Build, dashboard, "dashboard")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Build, booking, "booking")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Build, plan, "plan")->Unit(benchmark::kMillisecond);
@@ -178,7 +155,7 @@ int main(int argc, char** argv) {
     tvbench::style_app(app);
     tv::ui::register_planning_pages();
     auto window = tvbench::shown_window();
-    tvbench::start_game(*window, 20, [](tv::Player& p) { mid_game(p, 20); });
+    tvbench::start_bench_game(*window, 20, [](tv::GameState& gs) { mid_game(*gs.current_player(), 20); });
     g_window = window.get();
 
     return tvbench::run_benchmarks(argc, argv, window, home);

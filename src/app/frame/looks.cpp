@@ -304,6 +304,53 @@ QString kit_qss(const ThemePalette& c) {
                  " font-weight: bold; }\n"
                  "QPushButton[kind=\"more\"]:hover { background: %1; color: %2; }\n")
              .arg(c.CYAN, c.BG2);
+    // The studio: its inner tabs, the strip and the track cards, the
+    // session's frame, choices and incident popup, the promotion button.
+    s += QString("QTabWidget[kind=\"studio_tabs\"]::pane { border: 1px solid %1; background: transparent; }\n"
+                 "QTabWidget[kind=\"studio_tabs\"] > QTabBar::tab { background: %2; color: %3; border: 1px solid %1;"
+                 " padding: 6px 16px; font-family: \"Courier New\"; font-size: %4px; font-weight: bold; }\n"
+                 "QTabWidget[kind=\"studio_tabs\"] > QTabBar::tab:selected { background: %5; color: %6;"
+                 " border-bottom: 2px solid %6; }\n")
+             .arg(c.BORDER, c.PANEL, c.GRAY3)
+             .arg(sc(12))
+             .arg(c.PANEL2, c.PURPLE);
+    s += stripe("studio", c.PANEL, 4, c.PURPLE);
+    for (const char* accent : {"GREEN", "YELLOW", "RED"})
+        s += stripe(QString("q_%1").arg(accent), c.PANEL2, 3, colour_in(c, accent));
+    s += QString("QDialog[kind=\"studio_session\"] { background: %1; }\n").arg(c.BG2);
+    s += QString("QFrame[kind=\"session_frame\"] { background: %1; border: 1px solid %2; border-radius: 4px; }\n")
+             .arg(c.PANEL, c.BORDER);
+    s += QString("QRadioButton[kind=\"studio_choice\"] { color: %1; font-family: \"Courier New\"; font-size: %2px;"
+                 " background: transparent; }\n")
+             .arg(c.WHITE)
+             .arg(sc(11));
+    s += QString("QRadioButton[kind=\"studio_choice\"]::indicator { width: 10px; height: 10px; border: 1px solid %1;"
+                 " border-radius: 6px; background: %2; }\n"
+                 "QRadioButton[kind=\"studio_choice\"]::indicator:checked { background: %3; border-color: %3; }\n")
+             .arg(c.GRAY2, c.PANEL2, c.PURPLE);
+    for (const char* accent : {"RED", "YELLOW", "GREEN", "GRAY3"}) {
+        const QString col = colour_in(c, accent);
+        s += QString("QDialog[kind=\"incident_popup\"][accent=\"%1\"] { background: %2; border: 2px solid %3; }\n"
+                     "QPushButton[kind=\"incident_ok\"][accent=\"%1\"] { background: %3; color: %4; border: none;"
+                     " border-radius: 3px; padding: 6px 22px; font-weight: bold; }\n")
+                 .arg(accent, l.INCIDENT_BG, col, std::string(accent) == "YELLOW" ? c.BG : c.WHITE);
+    }
+    // A track card's title, its figures and its release button: a long
+    // list of cards takes its looks from here, not one sheet each (the
+    // page's ground shows through their fill).
+    s += QString("QLabel[kind=\"track_title\"], QLabel[kind=\"track_facts\"] { color: %1; font-family: \"Courier New\";"
+                 " background: transparent; }\n"
+                 "QLabel[kind=\"track_title\"] { font-size: %2px; font-weight: bold; }\n"
+                 "QLabel[kind=\"track_facts\"] { font-size: %3px; }\n"
+                 "QLabel[kind=\"track_facts\"][variant=\"bold\"] { font-weight: bold; }\n")
+             .arg(c.WHITE)
+             .arg(sc(12))
+             .arg(sc(11));
+    for (const char* accent : {"PURPLE", "GREEN", "YELLOW", "RED", "CYAN", "ORANGE", "GRAY"})
+        s += QString("QLabel[kind=\"track_facts\"][accent=\"%1\"] { color: %2; }\n").arg(accent, colour_in(c, accent));
+    s += button(c, "release", "transparent", c.WHITE, c.ORANGE2, c.ORANGE);
+    s += button(c, "promo", "transparent", c.YELLOW, c.PANEL2, c.YELLOW, "2px 10px", sc(10));
+    s += QString("QPushButton[kind=\"promo\"]:disabled { color: %1; border-color: %1; }\n").arg(c.GRAY);
     return s;
 }
 

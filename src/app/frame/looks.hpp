@@ -51,6 +51,8 @@ struct FixedLooks {
     QString BURNOUT_BG = "#2A0000";
     // Shop: the hint box when no music catalogue was scanned yet.
     QString CATALOG_HINT_BG = "#1A0A00";
+    // Studio: the incident popup's ground.
+    QString INCIDENT_BG = "#0A0A18";
 };
 
 const FixedLooks& looks();

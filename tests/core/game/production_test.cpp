@@ -301,3 +301,61 @@ TEST_F(Studio, PromotionCostsTwoHundred) {
     EXPECT_EQ(p._week_transactions[0].category, "Promo");
     EXPECT_EQ(p._week_transactions[0].amount, -200);
 }
+
+// Each incident step draws its rolls in table order, the gear roll even
+// without gear (only its test needs gear), and one pick when any came up.
+TEST_F(Studio, IncidentStepDrawOrder) {
+    struct Case {
+        bool unlicensed;
+        bool gear;
+        Script rolls;
+        const char* expected;  // nullptr: no incident
+    };
+    const Case cases[] = {
+        {false, false, {R(0.5), R(0.5), R(0.01), R(0.5)}, nullptr},
+        {false, true, {R(0.5), R(0.5), R(0.01), R(0.02), B(1)}, "label"},
+        {true, false, {R(0.49), R(0.5), R(0.03), R(0.5), R(0.5), B(1)}, "flow"},
+        {true, false, {R(0.5), R(0.5), R(0.5), R(0.5), R(0.5)}, nullptr},
+    };
+    for (const Case& k : cases) {
+        StudioSession s;
+        s.software.unlicensed = k.unlicensed;
+        s.gear_items = k.gear ? 1 : 0;
+        auto r = std::make_shared<ScriptedRandom>(k.rolls);
+        ScopedRng scope(r);
+        const auto incident = roll_studio_incident(s);
+        EXPECT_TRUE(r->finished()) << k.unlicensed << k.gear;
+        if (!k.expected) {
+            EXPECT_FALSE(incident);
+            continue;
+        }
+        ASSERT_TRUE(incident);
+        EXPECT_EQ(incident->id, k.expected);
+    }
+}
+
+// At the confirmation the experimental key rolls its hype before its key;
+// the finish draws the experimental factor before the title.
+TEST_F(Studio, ExperimentalDrawsInOrder) {
+    p.skill_production = 60;
+    p.money = 100;
+    StudioSession s;
+    s.genre = "House";
+    s.style = "experimental";
+    s.quality = 0.5;
+    ProductionChoice c;
+    c.key = "experimental";
+    const double prod_quality = p.prod_quality();  // before the skill gain
+    auto r = std::make_shared<ScriptedRandom>(Script{R(0.39), B(1), U(1.4), B(2), I(999), U(1.2), U(118.0)});
+    ScopedRng scope(r);
+    ASSERT_TRUE(confirm_production(p, s, c, gs).done);
+    EXPECT_TRUE(r->finished());
+    EXPECT_DOUBLE_EQ(s.key_hype, 0.10);
+    EXPECT_EQ(s.key, key_pool_for("House")[1]);
+    EXPECT_EQ(s.default_title, TRACK_TITLES()[2] + " 999");
+    EXPECT_DOUBLE_EQ(p.skill_production, 61.2);
+    EXPECT_EQ(p.music_library.back()["bpm"], 118.0);
+    // 0.5 × 0.6 + prod quality × 0.4, then × 1.4 before the choices.
+    const double base = (prod_quality * 0.4 + 0.5 * 0.6) * 1.4;
+    EXPECT_NEAR(p.tracks.back().quality, std::min(1.0, std::max(0.05, std::min(1.0, base) + 0.08 + 0.05 - 0.03)), 1e-9);
+}
