@@ -49,6 +49,15 @@ struct FixedLooks {
     QString ROOM_BG = "#050510";
     QString FIGURES_BG = "rgba(12,12,24,220)";
     QString BURNOUT_BG = "#2A0000";
+    // Mixtapes and residencies: the top grade, the tracklist's and the
+    // waiting application's cards, the add and submit buttons, the bars' ground.
+    QString GRADE_S = "#FFD700";
+    QString MIX_TRACK_BG = "#0A0A1A";
+    QString MIX_WAITING_BG = "#1A0A00";
+    QString MIX_ADD_BG = "#1A3A1A";
+    QString MIX_SUBMIT_BG = "#1A2A0A";
+    QString PROFILE_BAR_BG = "#1A1A2A";
+    QString DELETE_DIALOG_BG = "#0A0A18";
 };
 
 const FixedLooks& looks();

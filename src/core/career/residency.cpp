@@ -143,8 +143,8 @@ std::string mixtape_detail_text(const MixtapeQuality& quality) {
     const long long tenths = round_half_even_int(quality.avg_bpm * 10);
     const std::string bpm = std::to_string(tenths / 10) + "." + std::to_string(std::llabs(tenths % 10));
     const std::string style = quality.dominant_style.empty() ? std::string("?") : quality.dominant_style;
-    return std::string("Ø BPM: ") + bpm + "  Ø Energie: " +
-           std::to_string(round_half_even_int(quality.avg_energy * 100)) + "%  Style: " + style;
+    return t("mix_detail_line",
+             {{"bpm", bpm}, {"energy", round_half_even_int(quality.avg_energy * 100)}, {"style", style}});
 }
 
 Refusal check_hand_in_mixtape(const Player& p, std::size_t app_index, const Json& mixtape) {

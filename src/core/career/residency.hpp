@@ -63,8 +63,9 @@ Outcome save_mixtape(Player& p, int current_week, const std::vector<Json>& track
 // keep the copy they were given.
 Outcome delete_mixtape(Player& p, const Json& mixtape);
 
-// The analysis line of a scored mixtape: "Ø BPM: 133.5  Ø Energie: 67%
-// Style: Techno" (tempo to one decimal, energy a whole percentage).
+// The analysis line of a scored mixtape, in the current language: "Ø BPM:
+// 133.5  Ø Energie: 67%  Style: Techno" (tempo to one decimal, energy a
+// whole percentage).
 std::string mixtape_detail_text(const MixtapeQuality& quality);
 
 // --- Hand in ----------------------------------------------------------------

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/base/lang.hpp"
 #include "core/base/record_fields.hpp"
 #include "core/career/mixtape.hpp"
 #include "core/player/player.hpp"
@@ -43,6 +44,7 @@ Player applied_with_mixtape() {
 }  // namespace
 
 TEST(Residency, ScoreDetailAndChanceOfTheClimbingTechnoMixtape) {
+    load_language("de");
     Player p = newcomer();
     p.reputation = 30;
     p.city_rep.emplace();

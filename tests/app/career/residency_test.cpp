@@ -1,0 +1,198 @@
+// The road to a residency clicked through as a player would: apply at a
+// club, record a mixtape and hand it in, end weeks until the club invites,
+// accept and play the probe set, agree the fee.
+
+#include <QComboBox>
+#include <QDialog>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "app/career/career_pages.hpp"
+#include "app/career/mixtape_page.hpp"
+#include "app/frame/main_window.hpp"
+#include "app/week/planning_pages.hpp"
+#include "app/week/week_dialogs.hpp"
+#include "app/week/week_sequence.hpp"
+#include "core/base/lang.hpp"
+#include "core/base/random.hpp"
+#include "core/base/record_fields.hpp"
+#include "core/career/mixtape.hpp"
+#include "core/career/residency.hpp"
+#include "core/game/game_state.hpp"
+#include "core/player/player.hpp"
+#include "core/turn/end_week.hpp"
+#include "frame/frame_support.hpp"
+#include "week/week_script.hpp"
+
+using namespace tv;
+using namespace tv::ui;
+
+namespace {
+
+// The game's draws from a seeded generator, but every percentage roll comes
+// out lowest (the club says yes) and a reply takes the shortest time.
+class KindRolls : public Random {
+public:
+    double random() override { return inner_.random(); }
+    long long randbelow(long long n) override { return inner_.randbelow(n); }
+    long long randint(long long a, long long b) override {
+        if (a == 1 && b == 100) return 1;
+        if (a == 2 && b == 4) return 2;
+        return inner_.randint(a, b);
+    }
+
+private:
+    SystemRandom inner_{7};
+};
+
+// The week's dialogs by script, but the fee is agreed in the real dialog.
+class AgreeingWeek : public ScriptedWeek {
+public:
+    explicit AgreeingWeek(TonvelarApp& app) : app_(app) { bonus = 1.0; }  // the probe set goes down well
+    void negotiation(const Json& club, Player& p) override {
+        log.push_back("negotiation");
+        tvtest::on_modal<QDialog>([](QDialog& d) {
+            auto* accept = d.findChild<QPushButton*>("btn_accept");
+            accept->click();  // signs
+            accept->click();  // closes
+        });
+        show_negotiation(app_, club, p);
+    }
+
+private:
+    TonvelarApp& app_;
+};
+
+struct Game {
+    std::unique_ptr<TonvelarApp> w = tvtest::make_window();
+    Game() {
+        load_language("de");
+        register_planning_pages();
+        register_career_pages();
+        tvtest::start_game(*w);
+    }
+    ~Game() { tvtest::stop_pollers(); }
+    Player& p() { return *w->gs->current_player(); }
+    GameState& gs() { return *w->gs; }
+    void show(const std::string& id) {
+        w->switch_tab(id);
+        tvtest::flush_deletes();
+    }
+    template <class T>
+    T* find(const QString& name) {
+        return w->findChild<T*>(name);
+    }
+    void click(const QString& name) {
+        auto* b = find<QPushButton>(name);
+        ASSERT_TRUE(b) << name.toStdString();
+        b->click();
+        tvtest::flush_deletes();
+    }
+};
+
+// Eight Techno records from 130 to 137 BPM, their energy rising, and two
+// House records at the slow end.
+void stock_collection(Player& p) {
+    const double energies[] = {0.5, 0.5, 0.7, 0.7, 0.7, 0.75, 0.75, 0.75};
+    for (int i = 0; i < 8; ++i)
+        p.music_library.push_back(Json{{"title", "Schicht " + std::to_string(i + 1)}, {"artist", "Kollektiv"},
+                                       {"style", "Techno"}, {"bpm", 130 + i}, {"energy", energies[i]}, {"hype", 0.5}});
+    for (int i = 0; i < 2; ++i)
+        p.music_library.push_back(Json{{"title", "Flur " + std::to_string(i + 1)}, {"artist", "Haus"},
+                                       {"style", "House"}, {"bpm", 122 + i}, {"energy", 0.6}, {"hype", 0.4}});
+}
+
+}  // namespace
+
+TEST(ResidencyRoad, ApplyRecordHandInProbeSetAndAgreeAFee) {
+    Game g;
+    Player& p = g.p();
+    stock_collection(p);
+    auto rolls = std::make_shared<KindRolls>();
+    ScopedRng scope(rolls);
+
+    // Apply at the first club on offer: the card goes, the application waits for a mixtape.
+    g.show("resident");
+    ASSERT_TRUE(g.find<QWidget>("resident_tab"));
+    EXPECT_EQ(g.find<QLabel>("resident_rotation")->text(), tq("resident_rotation_soon"));
+    EXPECT_EQ(g.find<QLabel>("resident_locked")->text(), tq("resident_locked_count", {{"n", 8}}));
+    const Json club = get_available_resident_clubs(p).front();
+    const std::string club_id = club["club_id"];
+    const QString apply = "apply_" + QString::fromStdString(club_id);
+    g.click(apply);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return p.resident_applications.size() == 1; }, 2000));
+    EXPECT_FALSE(g.find<QWidget>("club_" + QString::fromStdString(club_id))->isVisible());
+
+    // The mixtape page scores for that club; pick the eight Techno records by their "+".
+    g.show("mixtape");
+    auto* clubs = g.find<QComboBox>("mix_club");
+    ASSERT_TRUE(clubs);
+    EXPECT_EQ(clubs->currentText().toStdString(), rec::text(club, "club_name"));
+    EXPECT_EQ(g.find<QLabel>("mix_tracklist_title")->text(), tq("set_tracklist"));
+    // Sorted by tempo: the two House records first, then the climb.
+    for (int i = 0; i < 8; ++i) g.click("mix_add_2");
+    auto* page = dynamic_cast<MixtapeTab*>(g.find<QWidget>("mixtape_tab"));
+    ASSERT_TRUE(page);
+    ASSERT_EQ(page->tracklist().size(), 8u);
+    EXPECT_EQ(page->tracklist().front()["bpm"], 130);
+    EXPECT_EQ(g.find<QLabel>("mix_tracklist_title")->text(), tq("mix_tracklist_count", {{"n", 8}}));
+    const MixtapeQuality quality = calc_mixtape_quality(page->tracklist(), club_id);
+    EXPECT_EQ(g.find<QLabel>("mix_score")->text(), QString("Score: %1/100").arg(quality.score));
+    EXPECT_EQ(g.find<QLabel>("mix_detail")->text(), "Ø BPM: 133.5  Ø Energie: 67%  Style: Techno");
+    EXPECT_EQ(g.find<QLabel>("mix_chance")->text(),
+              tq("chance_pct", {{"chance", calc_resident_chance(p, club, quality)}}));
+
+    // Save it under a name, then hand it in with the waiting application.
+    QTest::keyClicks(g.find<QLineEdit>("mix_name"), "Nachtfahrt");
+    g.click("mix_save");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return p.mixtapes.size() == 1; }, 2000));
+    EXPECT_EQ(p.mixtapes[0]["name"], "Nachtfahrt");
+    const int sent = g.gs().current_week;
+    g.click("mix_submit_0");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rec::text(p.resident_applications[0], "status") == "pending"; }, 2000));
+    EXPECT_EQ(p.resident_applications[0]["response_week"], sent + 2);
+    // Both lists were built again: no entry offers the application any more.
+    EXPECT_FALSE(g.find<QPushButton>("mix_submit_0"));
+    EXPECT_FALSE(g.find<QComboBox>("mix_saved_apps_0"));
+    EXPECT_EQ(g.find<QLabel>("mix_status_0")->text(), tq("mix_status_pending"));
+
+    // End weeks until the club answers.
+    auto dialogs = std::make_unique<AgreeingWeek>(*g.w);
+    AgreeingWeek* script = dialogs.get();
+    WeekSequence seq(*g.w, std::move(dialogs));
+    seq.set_turn([](GameState& gs) { return finish_week(gs); });
+    auto status = [&] { return rec::text(p.resident_applications[0], "status"); };
+    for (int i = 0; i < 4 && status() == "pending"; ++i) seq._end_week();
+    ASSERT_EQ(status(), "probeset");
+
+    // Accept the probe set: the booking page opens with the gig booked for next week.
+    g.show("resident");
+    EXPECT_EQ(g.find<QLabel>("application_state_0")->text(), tq("resident_state_probeset"));
+    const int accepted_in = g.gs().current_week;
+    g.click("probeset_0");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return g.w->_active_tab == std::optional<std::string>("booking"); }, 2000));
+    EXPECT_EQ(status(), "invited");
+    const auto probe = std::find_if(p.booking_offers.begin(), p.booking_offers.end(),
+                                    [](const BookingOffer& o) { return o.is_probeset; });
+    ASSERT_NE(probe, p.booking_offers.end());
+    EXPECT_EQ(probe->week, accepted_in + 1);
+
+    // Play it and agree the fee in the negotiation that follows.
+    for (int i = 0; i < 3 && p.resident_contracts.empty(); ++i) seq._end_week();
+    ASSERT_EQ(p.resident_contracts.size(), 1u);
+    EXPECT_EQ(p.resident_contracts[0].club_id, club_id);
+    EXPECT_EQ(status(), "accepted");
+    EXPECT_NE(std::find(script->log.begin(), script->log.end(), "negotiation"), script->log.end());
+
+    // The contract shows on the page, and ending it keeps the application.
+    g.show("resident");
+    g.click("quit_0");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return p.resident_contracts.empty(); }, 2000));
+    EXPECT_EQ(status(), "accepted");
+}
