@@ -200,10 +200,7 @@ private:
         sound_label->setFixedWidth(60);
         sound->addWidget(sound_label);
         for (size_t s = 0; s < profile.preferred.size() && s < 4; ++s) {
-            auto* tag = new QLabel(q(profile.preferred[s]));
-            set_kind(tag, "sound_tag");
-            set_accent(tag, accent);
-            sound->addWidget(tag);
+            sound->addWidget(tag_label(q(profile.preferred[s]), colour_named(accent), 9, "solid"));
         }
         sound->addStretch();
 

@@ -224,12 +224,8 @@ QString kit_qss(const ThemePalette& c) {
              .arg(l.PROFILE_BAR_BG);
     for (const char* accent : {"CYAN", "ORANGE", "GREEN", "YELLOW", "GRAY3"}) {
         const QString col = colour_in(c, accent);
-        s += QString("QProgressBar[kind=\"profile_bar\"][accent=\"%1\"]::chunk { background: %2; border-radius: 2px; }\n"
-                     "QLabel[kind=\"sound_tag\"][accent=\"%1\"] { background: %2; color: %3; font-weight: bold;"
-                     " font-size: %4px; font-family: \"%5\"; border-radius: 3px; padding: 1px 6px; }\n")
-                 .arg(accent, col, c.BLACK)
-                 .arg(sc(9))
-                 .arg(c.FONT_FAMILY);
+        s += QString("QProgressBar[kind=\"profile_bar\"][accent=\"%1\"]::chunk { background: %2; border-radius: 2px; }\n")
+                 .arg(accent, col);
     }
     s += QString("QComboBox[kind=\"mix_combo\"] { background: %1; color: %2; border: 1px solid %3; border-radius: 3px;"
                  " padding: 4px; font-family: \"%4\"; font-size: %5px; }\n"

@@ -111,6 +111,9 @@ QLabel* tag_label(const QString& text, const QString& colour, int size, const QS
         l->setStyleSheet(l->styleSheet() + QString("background:%1;border:1px solid %2;").arg(k.OWN_TAG_BG, colour));
     else if (variant == "remix")
         l->setStyleSheet(l->styleSheet() + QString("background:%1;").arg(k.REMIX_TAG_BG));
+    else if (variant == "solid")  // the colour fills the tag, the text is black
+        l->setStyleSheet(l->styleSheet() +
+                         QString("background:%1;color:%2;border-radius:3px;padding:1px 6px;").arg(colour, pal().BLACK));
     return l;
 }
 

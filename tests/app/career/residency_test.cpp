@@ -196,3 +196,151 @@ TEST(ResidencyRoad, ApplyRecordHandInProbeSetAndAgreeAFee) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return p.resident_contracts.empty(); }, 2000));
     EXPECT_EQ(status(), "accepted");
 }
+
+namespace {
+
+Json resident_club(const std::string& id) {
+    for (const Json& c : RESIDENT_CLUBS())
+        if (c["club_id"] == id) return c;
+    return Json::object();
+}
+
+// Puts the clubs on show for the current cycle, as the rotation would.
+void on_show(Player& p, std::vector<Json> clubs) {
+    p._resident_club_cache = std::move(clubs);
+    p._resident_club_cycle = p.weeks_played / 4;
+}
+
+QString label_texts(QWidget* w) {
+    QStringList all;
+    for (QLabel* l : w->findChildren<QLabel*>()) all << l->text();
+    return all.join("|");
+}
+
+}  // namespace
+
+TEST(ResidencyPage, ClubCardsShowFeesSoundProfileAndWhereThePlayerStands) {
+    Game g;
+    Player& p = g.p();
+    Json urgent = resident_club("kiezkeller");
+    urgent["urgent"] = true;
+    urgent["base_fee"] = 50;
+    urgent["max_fee"] = 120;
+    struct Case {
+        Json club;
+        const char* fees;
+        bool badge;
+    };
+    for (const Case& k : {Case{resident_club("kiezkeller"), "40,00€–100,00€", false}, Case{urgent, "50,00€–120,00€", true}}) {
+        on_show(p, {k.club});
+        g.show("resident");
+        QWidget* card = g.find<QWidget>("club_kiezkeller");
+        ASSERT_TRUE(card);
+        EXPECT_EQ(g.find<QLabel>("club_fee_kiezkeller")->text(), tq("resident_fee_abend", {{"amount", k.fees}}));
+        EXPECT_EQ(g.find<QProgressBar>("club_tempo_kiezkeller")->value(), 128);
+        EXPECT_EQ(g.find<QProgressBar>("club_energy_kiezkeller")->value(), 40);
+        EXPECT_EQ(g.find<QProgressBar>("club_energy_kiezkeller")->property("accent").toString(), "GRAY3");
+        const QString texts = label_texts(card);
+        EXPECT_TRUE(texts.contains("118-138")) << texts.toStdString();
+        EXPECT_TRUE(texts.contains("40% min"));
+        EXPECT_EQ(texts.contains(tq("resident_urgent_badge")), k.badge);
+        EXPECT_EQ(card->property("accent").toString(), k.badge ? "ORANGE" : "CYAN");
+        EXPECT_EQ(g.find<QLabel>("resident_locked")->text(), tq("resident_locked_count", {{"n", 9}}));
+    }
+
+    // A week after the rotation the hint counts down; a club applied for or
+    // under contract shows grey without its button.
+    p.weeks_played = 5;
+    on_show(p, {resident_club("kiezkeller"), resident_club("rote_sonne")});
+    p.resident_applications.push_back(Json{{"club_id", "rote_sonne"}, {"club_name", "Rote Sonne München"}, {"status", "pending"}});
+    p.resident_contracts.push_back(ResidentContract{"kiezkeller", "Kiezkeller Berlin", 80, 3});
+    // The rotation hides both now; the page is shown the rows as they were offered.
+    g.show("resident");
+    EXPECT_EQ(g.find<QLabel>("resident_rotation")->text(), tq("resident_rotation", {{"weeks", 3}}));
+    EXPECT_TRUE(g.find<QWidget>("contract_0"));
+    EXPECT_EQ(g.find<QLabel>("application_state_0")->text(), "Ausstehend");
+    EXPECT_TRUE(g.find<QLabel>("resident_no_clubs"));
+    EXPECT_FALSE(g.find<QPushButton>("apply_kiezkeller"));
+}
+
+TEST(MixtapePage, TracklistLimitsShortListsAndTheDeleteDialog) {
+    Game g;
+    Player& p = g.p();
+    g.show("mixtape");
+    EXPECT_TRUE(g.find<QLabel>("mix_no_collection"));
+    EXPECT_FALSE(g.find<QComboBox>("mix_club"));
+
+    stock_collection(p);
+    for (int i = 0; i < 12; ++i)
+        p.music_library.push_back(Json{{"title", "Loop " + std::to_string(i)}, {"style", "Minimal"}, {"bpm", 140 + i}});
+    on_show(p, {});
+    g.show("mixtape");
+    auto* page = dynamic_cast<MixtapeTab*>(g.find<QWidget>("mixtape_tab"));
+    ASSERT_TRUE(page);
+    EXPECT_EQ(g.find<QComboBox>("mix_club")->currentText(), "Kein Club verfügbar");
+    EXPECT_TRUE(g.find<QLabel>("mix_club_line")->text().isEmpty());
+
+    // Three tracks: score 0, grade F; the averages of the last full result stay.
+    for (int i = 0; i < 4; ++i) g.click("mix_add_0");
+    const QString detail = g.find<QLabel>("mix_detail")->text();
+    EXPECT_FALSE(detail.isEmpty());
+    g.click("mix_remove_3");
+    EXPECT_EQ(g.find<QLabel>("mix_score")->text(), "Score: 0/100");
+    EXPECT_EQ(g.find<QLabel>("mix_grade")->text(), tq("grade_var", {{"grade", "F"}}));
+    EXPECT_EQ(g.find<QLabel>("mix_detail")->text(), detail);
+    g.click("mix_save");
+    EXPECT_TRUE(p.mixtapes.empty());
+
+    // Twenty is the most; the 21st stays in the collection.
+    while (page->tracklist().size() < 20) g.click("mix_add_0");
+    g.click("mix_add_0");
+    EXPECT_EQ(page->tracklist().size(), 20u);
+    EXPECT_EQ(page->shown_records().size(), 2u);
+
+    // A mixtape handed in from its own card, then deleted: the warning shows
+    // while the application carries it, and the application keeps its copy.
+    g.click("mix_save");
+    ASSERT_EQ(p.mixtapes.size(), 1u);
+    EXPECT_EQ(p.mixtapes[0]["name"], "Mixtape #1");
+    p.resident_applications.push_back(Json{{"club_id", "ohm"}, {"club_name", "OHM Berlin"}, {"club_data", resident_club("ohm")},
+                                           {"mixtape", nullptr}, {"status", "open"}});
+    g.show("mixtape");
+    g.click("mix_saved_apply_0");
+    ASSERT_EQ(rec::text(p.resident_applications[0], "status"), "pending");
+    bool warned = false;
+    tvtest::on_modal<QDialog>([&](QDialog& d) {
+        warned = d.findChild<QLabel*>("mix_delete_warning") != nullptr;
+        d.findChild<QPushButton*>("mix_delete_yes")->click();
+    });
+    g.click("mix_saved_delete_0");
+    EXPECT_TRUE(warned);
+    EXPECT_TRUE(p.mixtapes.empty());
+    EXPECT_EQ(p.resident_applications[0]["mixtape"]["name"], "Mixtape #1");
+    EXPECT_TRUE(g.find<QLabel>("mix_status_0"));
+}
+
+TEST(ResidencyPages, Screenshots) {
+    Game g;
+    Player& p = g.p();
+    stock_collection(p);
+    p.reputation = 30;
+    Json urgent = resident_club("rote_sonne");
+    urgent["urgent"] = true;
+    on_show(p, {resident_club("kiezkeller"), urgent});
+    apply_residency(p, resident_club("hafenklang"));
+    save_mixtape(p, 1, std::vector<Json>(p.music_library.begin(), p.music_library.begin() + 8), "Nachtfahrt",
+                 std::string("hafenklang"));
+    p.resident_applications.push_back(Json{{"club_id", "ohm"}, {"club_name", "OHM Berlin"}, {"status", "probeset"},
+                                           {"mixtape", p.mixtapes[0]}});
+    p.resident_contracts.push_back(ResidentContract{"club_bahnhof", "Club Bahnhof Ehrenfeld", 110, 2});
+    const QString dir = TONVELAR_SCREENSHOT_DIR;
+    QDir().mkpath(dir);
+    for (const char* lang : {"de", "en"}) {
+        load_language(lang);
+        g.show("resident");
+        EXPECT_TRUE(g.w->grab().save(dir + "/" + lang + "_resident.png"));
+        g.show("mixtape");
+        for (int i = 0; i < 6; ++i) g.click("mix_add_1");
+        EXPECT_TRUE(g.w->grab().save(dir + "/" + lang + "_mixtape.png"));
+    }
+}

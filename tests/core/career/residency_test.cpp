@@ -43,7 +43,7 @@ Player applied_with_mixtape() {
 
 }  // namespace
 
-TEST(Residency, ScoreDetailAndChanceOfTheClimbingTechnoMixtape) {
+TEST(ResidencyActions, ScoreDetailAndChanceOfTheClimbingTechnoMixtape) {
     load_language("de");
     Player p = newcomer();
     p.reputation = 30;
@@ -70,7 +70,7 @@ TEST(Residency, ScoreDetailAndChanceOfTheClimbingTechnoMixtape) {
     EXPECT_EQ(mixtape_detail_text(q), "Ø BPM: 128.0  Ø Energie: 57%  Style: ?");
 }
 
-TEST(Residency, ANewGameOffersTwoClubsLocksEightAndRotatesThisWeek) {
+TEST(ResidencyActions, ANewGameOffersTwoClubsLocksEightAndRotatesThisWeek) {
     Player p = newcomer();
     const std::vector<Json> available = get_available_resident_clubs(p);
     EXPECT_EQ(available.size(), 2u);
@@ -89,7 +89,7 @@ TEST(Residency, ANewGameOffersTwoClubsLocksEightAndRotatesThisWeek) {
         EXPECT_EQ(weeks_to_rotation(w.played), w.left) << w.played;
 }
 
-TEST(Residency, ApplyingOpensOneApplicationPerClubForEver) {
+TEST(ResidencyActions, ApplyingOpensOneApplicationPerClubForEver) {
     Player p = newcomer();
     const Json club = get_available_resident_clubs(p).front();
     const std::string id = club["club_id"];
@@ -121,7 +121,7 @@ TEST(Residency, ApplyingOpensOneApplicationPerClubForEver) {
     }
 }
 
-TEST(Residency, TracklistTogglesUpToTwentyAndSavesFromFourTracks) {
+TEST(ResidencyActions, TracklistTogglesUpToTwentyAndSavesFromFourTracks) {
     std::vector<Json> list;
     const Json twin{{"title", "Twin"}, {"bpm", 130}};
     list.push_back(twin);
@@ -159,7 +159,7 @@ TEST(Residency, TracklistTogglesUpToTwentyAndSavesFromFourTracks) {
     EXPECT_EQ(p.mixtapes[0]["week"], 5);
 }
 
-TEST(Residency, HandingInDrawsTheReplyWeekOnceAndOnlyForAWaitingApplication) {
+TEST(ResidencyActions, HandingInDrawsTheReplyWeekOnceAndOnlyForAWaitingApplication) {
     Player p = applied_with_mixtape();
     const Json mixtape = p.mixtapes[0];
     auto r = std::make_shared<ScriptedRandom>(Script{I(3)});
@@ -197,7 +197,7 @@ TEST(Residency, HandingInDrawsTheReplyWeekOnceAndOnlyForAWaitingApplication) {
     EXPECT_EQ(p.resident_applications[0]["mixtape"]["name"], "Nachtfahrt");
 }
 
-TEST(Residency, AcceptingTheProbeSetBooksNextWeeksGigAndInvites) {
+TEST(ResidencyActions, AcceptingTheProbeSetBooksNextWeeksGigAndInvites) {
     Player p = applied_with_mixtape();
     p.burnout_risk = 10;
     EXPECT_EQ(accept_probeset(p, 20, 0).key, "resident_probeset_gone");  // still open
@@ -231,7 +231,7 @@ TEST(Residency, AcceptingTheProbeSetBooksNextWeeksGigAndInvites) {
     EXPECT_EQ(p.booking_offers.size(), 1u);
 }
 
-TEST(Residency, QuittingEndsTheContractButKeepsTheApplication) {
+TEST(ResidencyActions, QuittingEndsTheContractButKeepsTheApplication) {
     Player p = applied_with_mixtape();
     p.resident_applications[0]["status"] = "accepted";
     p.resident_contracts.push_back(ResidentContract{"kiezkeller", "Kiezkeller Berlin", 90, 14});
