@@ -16,6 +16,7 @@
 #include "app/frame/looks.hpp"
 #include "app/frame/page_context.hpp"
 #include "app/frame/page_kit.hpp"
+#include "app/frame/scale.hpp"
 #include "app/frame/theme.hpp"
 #include "core/base/numbers.hpp"
 #include "core/base/record_fields.hpp"
@@ -30,7 +31,10 @@ namespace tv::ui {
 
 namespace {
 
-constexpr size_t LIBRARY_CHUNK = 12;
+// Rows made at a time, about what each list shows at once.
+constexpr size_t LIBRARY_CHUNK = 8;
+constexpr size_t SAVED_CHUNK = 3;
+constexpr size_t APPS_CHUNK = 4;
 
 QString grade_colour(const std::string& grade) {
     const ThemePalette& c = pal();
@@ -74,13 +78,25 @@ QComboBox* combo(const QString& name, bool small) {
     return box;
 }
 
-QWidget* column_box(QWidget* parent, QVBoxLayout** out, int spacing = 0) {
-    auto* w = new QWidget(parent);
-    auto* v = new QVBoxLayout(w);
-    v->setContentsMargins(0, 0, 0, 0);
-    v->setSpacing(spacing);
-    *out = v;
-    return w;
+struct Line {
+    QString text;
+    QString colour;
+    int size;
+    bool bold;
+};
+
+// Two lines of a card in one label: every label costs a pass of the style
+// sheet, and a list card holds several.
+QLabel* two_lines(const Line& top, const Line& bottom) {
+    auto span = [](const Line& l) {
+        return QString("<span style=\"color:%1; font-size:%2px; font-weight:%3;\">%4</span>")
+            .arg(l.colour)
+            .arg(sc(l.size))
+            .arg(l.bold ? "bold" : "normal", l.text.toHtmlEscaped());
+    };
+    QLabel* label = make_label(span(top) + "<br>" + span(bottom), top.colour, top.size, top.bold, false);
+    label->setTextFormat(Qt::RichText);
+    return label;
 }
 
 }  // namespace
@@ -191,12 +207,12 @@ void MixtapeTab::build_panels() {
     r->addWidget(chance_);
     r->addWidget(make_sep());
     r->addWidget(make_label(tq("mixtape_my_list"), c.ORANGE, 12, true));
-    saved_ = new ScrollWidget(right);
+    saved_ = new LazyList(right);
     saved_->setObjectName("mix_saved_list");
     r->addWidget(saved_, 1);
     r->addWidget(make_sep());
     r->addWidget(make_label(tq("resident_applications"), c.CYAN, 12, true));
-    apps_ = new ScrollWidget(right);
+    apps_ = new LazyList(right);
     apps_->setObjectName("mix_apps_list");
     r->addWidget(apps_, 1);
 
@@ -223,15 +239,24 @@ std::optional<std::string> MixtapeTab::chosen_club_id() const {
 void MixtapeTab::rebuild_library() {
     const QVariant filter = style_->currentData();
     shown_.clear();
-    for (const Json& r : p_.music_library) {
-        if (filter.isValid() && q(style_of(r)) != filter.toString()) continue;
-        if (in_tracklist(tracklist_, r)) continue;
-        shown_.push_back(r);
-    }
+    for (const Json& r : p_.music_library)
+        if (!filter.isValid() || q(style_of(r)) == filter.toString()) shown_.push_back(r);
     std::stable_sort(shown_.begin(), shown_.end(), [](const Json& a, const Json& b) {
         return rec::num(a, "bpm", 0) < rec::num(b, "bpm", 0);
     });
+    // Records in the tracklist keep their card, hidden: a change of the
+    // tracklist then shows or hides cards instead of building the list anew.
+    lib_cards_.assign(shown_.size(), nullptr);
     library_->set_rows(shown_.size(), [this](size_t i) { add_library_card(i); }, LIBRARY_CHUNK);
+}
+
+void MixtapeTab::sync_library() {
+    for (size_t i = 0; i < lib_cards_.size(); ++i)
+        if (lib_cards_[i]) lib_cards_[i]->setVisible(!in_tracklist(tracklist_, shown_[i]));
+}
+
+size_t MixtapeTab::visible_records() const {
+    return size_t(std::count_if(shown_.begin(), shown_.end(), [this](const Json& r) { return !in_tracklist(tracklist_, r); }));
 }
 
 void MixtapeTab::add_library_card(size_t i) {
@@ -239,17 +264,16 @@ void MixtapeTab::add_library_card(size_t i) {
     const Json& r = shown_[i];
     QFrame* f = card(QString("mix_lib_%1").arg(i), "stripe", "mix_record");
     library_->place(f);
+    lib_cards_[i] = f;
     auto* row = new QHBoxLayout(f);
     row->setContentsMargins(8, 5, 8, 5);
     row->setSpacing(6);
-    QVBoxLayout* names = nullptr;
-    row->addWidget(column_box(f, &names), 1);
-    names->addWidget(make_label(cut(r, "title", 28), c.WHITE, 11, true, false));
-    names->addWidget(make_label(cut(r, "artist", 25), c.GRAY3, 10, false, false));
-    QVBoxLayout* facts = nullptr;
-    row->addWidget(column_box(f, &facts));
-    facts->addWidget(make_label(q(bpm_text(r)) + " BPM", c.CYAN, 10, false, false));
-    facts->addWidget(make_label(q(utf8::truncate(style_of(r), 12)), c.YELLOW, 9, false, false));
+    row->addWidget(two_lines({cut(r, "title", 28), c.WHITE, 11, true}, {cut(r, "artist", 25), c.GRAY3, 10, false}), 1);
+    auto* facts = new QVBoxLayout;
+    facts->setSpacing(0);
+    row->addLayout(facts);
+    facts->addWidget(two_lines({q(bpm_text(r)) + " BPM", c.CYAN, 10, false},
+                               {q(utf8::truncate(style_of(r), 12)), c.YELLOW, 9, false}));
     if (QLabel* badge = key_badge(r, p_.skill_djing, has_harmonic_mix(p_))) facts->addWidget(badge);
     auto* add = new QPushButton("+");
     add->setObjectName(QString("mix_add_%1").arg(i));
@@ -258,58 +282,71 @@ void MixtapeTab::add_library_card(size_t i) {
     const Json record = r;
     connect(add, &QPushButton::clicked, this, guarded("MixtapeTab.add", [this, record] { toggle_track(record); }));
     row->addWidget(add);
+    if (in_tracklist(tracklist_, r)) f->hide();
 }
 
 void MixtapeTab::toggle_track(const Json& record) {
+    const auto at = std::find(tracklist_.begin(), tracklist_.end(), record);
+    const std::optional<size_t> removed =
+        at != tracklist_.end() ? std::optional<size_t>(size_t(at - tracklist_.begin())) : std::nullopt;
     const Outcome out = toggle_mixtape_track(tracklist_, record);
     if (!out) {
         show_outcome(app_, out);
         return;
     }
-    after_tracklist_change();
-}
-
-void MixtapeTab::after_tracklist_change() {
     track_title_->setText(tq("mix_tracklist_count", {{"n", tracklist_.size()}}));
-    rebuild_library();
-    rebuild_tracklist();
+    sync_library();
+    if (removed)
+        drop_track_card(*removed);
+    else
+        add_track_card(tracklist_.size() - 1);
     update_analyse();
 }
 
 void MixtapeTab::rebuild_tracklist() {
-    const ThemePalette& c = pal();
     track_list_->clear();
-    for (size_t i = 0; i < tracklist_.size(); ++i) {
-        const Json& r = tracklist_[i];
-        QFrame* f = card(QString("mix_track_%1").arg(i), "stripe", "mix_track");
-        track_list_->add(f);
-        auto* row = new QHBoxLayout(f);
-        row->setContentsMargins(8, 4, 8, 4);
-        row->setSpacing(6);
-        row->addWidget(make_label(QString("%1.").arg(i + 1), c.GRAY3, 10, false, false));
-        QVBoxLayout* names = nullptr;
-        row->addWidget(column_box(f, &names), 1);
-        names->addWidget(make_label(cut(r, "title", 26), c.WHITE, 11, false, false));
-        names->addWidget(make_label(cut(r, "artist", 22), c.GRAY3, 9, false, false));
-        QVBoxLayout* facts = nullptr;
-        row->addWidget(column_box(f, &facts));
-        facts->addWidget(make_label(q(bpm_text(r)), c.CYAN, 10, false, false));
-        const double energy = rec::num(r, "energy", 0);
-        const long long full = std::clamp<long long>(trunc_toward_zero(energy * 5), 0, 5);
-        const QString bar = QString("▓").repeated(int(full)) + QString("░").repeated(int(5 - full));
-        facts->addWidget(make_label(bar, energy > 0.7 ? c.GREEN : energy > 0.4 ? c.YELLOW : c.GRAY3, 10, false, false));
-        if (QLabel* badge = key_badge(r, p_.skill_djing, has_harmonic_mix(p_))) row->addWidget(badge);
-        auto* x = new QPushButton("×");
-        x->setObjectName(QString("mix_remove_%1").arg(i));
-        x->setFixedSize(22, 22);
-        set_kind(x, "mix_remove");
-        const Json record = r;
-        connect(x, &QPushButton::clicked, this, guarded("MixtapeTab.remove", [this, record] {
-                    if (!in_tracklist(tracklist_, record)) return;
-                    toggle_mixtape_track(tracklist_, record);
-                    after_tracklist_change();
-                }));
-        row->addWidget(x);
+    track_cards_.clear();
+    for (size_t i = 0; i < tracklist_.size(); ++i) add_track_card(i);
+}
+
+void MixtapeTab::add_track_card(size_t i) {
+    const ThemePalette& c = pal();
+    const Json& r = tracklist_[i];
+    QFrame* f = card(QString("mix_track_%1").arg(i), "stripe", "mix_track");
+    track_list_->add(f);
+    auto* row = new QHBoxLayout(f);
+    row->setContentsMargins(8, 4, 8, 4);
+    row->setSpacing(6);
+    QLabel* pos = make_label(QString("%1.").arg(i + 1), c.GRAY3, 10, false, false);
+    row->addWidget(pos);
+    row->addWidget(two_lines({cut(r, "title", 26), c.WHITE, 11, false}, {cut(r, "artist", 22), c.GRAY3, 9, false}), 1);
+    const double energy = rec::num(r, "energy", 0);
+    const long long full = std::clamp<long long>(trunc_toward_zero(energy * 5), 0, 5);
+    const QString bar = QString("▓").repeated(int(full)) + QString("░").repeated(int(5 - full));
+    row->addWidget(two_lines({q(bpm_text(r)), c.CYAN, 10, false},
+                             {bar, energy > 0.7 ? c.GREEN : energy > 0.4 ? c.YELLOW : c.GRAY3, 10, false}));
+    if (QLabel* badge = key_badge(r, p_.skill_djing, has_harmonic_mix(p_))) row->addWidget(badge);
+    auto* x = new QPushButton("×");
+    x->setObjectName(QString("mix_remove_%1").arg(i));
+    x->setFixedSize(22, 22);
+    set_kind(x, "mix_remove");
+    const Json record = r;
+    connect(x, &QPushButton::clicked, this, guarded("MixtapeTab.remove", [this, record] {
+                if (in_tracklist(tracklist_, record)) toggle_track(record);
+            }));
+    row->addWidget(x);
+    track_cards_.push_back({f, pos, x});
+}
+
+void MixtapeTab::drop_track_card(size_t i) {
+    if (i >= track_cards_.size()) return;
+    track_cards_[i].card->hide();
+    track_cards_[i].card->deleteLater();
+    track_cards_.erase(track_cards_.begin() + long(i));
+    for (size_t j = i; j < track_cards_.size(); ++j) {
+        track_cards_[j].position->setText(QString("%1.").arg(j + 1));
+        track_cards_[j].card->setObjectName(QString("mix_track_%1").arg(j));
+        track_cards_[j].remove->setObjectName(QString("mix_remove_%1").arg(j));
     }
 }
 
@@ -359,52 +396,57 @@ void MixtapeTab::_save_mixtape() {
 }
 
 void MixtapeTab::rebuild_saved() {
+    waiting_ = waiting_applications(p_);
+    saved_->set_rows(p_.mixtapes.size(), [this](size_t i) { add_saved_card(i); }, SAVED_CHUNK);
+}
+
+void MixtapeTab::add_saved_card(size_t i) {
     const ThemePalette& c = pal();
-    saved_->clear();
-    const std::vector<size_t> waiting = waiting_applications(p_);
-    for (size_t i = 0; i < p_.mixtapes.size(); ++i) {
-        const Json& m = p_.mixtapes[i];
-        const Json& quality = m.is_object() && m.contains("quality") ? m["quality"] : Json::object();
-        const std::string grade = rec::text(quality, "grade", "F");
-        QFrame* f = card(QString("mix_saved_%1").arg(i), "stripe", "mix_saved");
-        saved_->add(f);
-        auto* col = new QVBoxLayout(f);
-        col->setContentsMargins(8, 6, 8, 6);
-        col->setSpacing(3);
-        auto* top = new QHBoxLayout;
-        col->addLayout(top);
-        top->addWidget(make_label(q(rec::text(m, "name", "?")), c.WHITE, 12, true, false), 1);
-        top->addWidget(make_label(QString("%1 (%2)").arg(q(grade)).arg(rec::whole(quality, "score", 0)),
-                                  grade_colour(grade), 12, true, false));
-        auto* del = new QPushButton("✕");
-        del->setObjectName(QString("mix_saved_delete_%1").arg(i));
-        del->setFixedSize(22, 22);
-        del->setToolTip(tq("mix_delete_tip"));
-        set_kind(del, "mix_delete");
-        connect(del, &QPushButton::clicked, this, guarded("MixtapeTab.delete", [this, i] { confirm_delete(i); }));
-        top->addWidget(del);
-        const size_t n = m.is_object() && m.contains("tracklist") && m["tracklist"].is_array() ? m["tracklist"].size() : 0;
-        col->addWidget(make_label(
-            tq("mix_saved_line", {{"n", n}, {"bpm", round_half_even_int(rec::num(quality, "avg_bpm", 0))}}), c.GRAY3, 10));
-        if (waiting.empty()) {
-            col->addWidget(make_label(tq("mix_no_open_applications"), c.GRAY3, 10));
-            continue;
-        }
-        auto* row = new QHBoxLayout;
-        col->addLayout(row);
-        QComboBox* apps = combo(QString("mix_saved_apps_%1").arg(i), true);
-        for (size_t a : waiting)
-            apps->addItem("⏳ " + q(rec::text(p_.resident_applications[a], "club_name", "?")), qulonglong(a));
-        row->addWidget(apps, 1);
-        QPushButton* apply = dark_btn(tq("btn_apply"));
-        apply->setObjectName(QString("mix_saved_apply_%1").arg(i));
-        connect(apply, &QPushButton::clicked, this, guarded("MixtapeTab.apply", [this, apps, i] {
-                    const QVariant a = apps->currentData();
-                    if (!a.isValid()) return show_outcome(app_, Outcome::refused("reise_no_club"));
-                    hand_in(size_t(a.toULongLong()), i, true);
-                }));
-        row->addWidget(apply);
+    const std::vector<size_t>& waiting = waiting_;
+    const Json& m = p_.mixtapes[i];
+    const Json& quality = m.is_object() && m.contains("quality") ? m["quality"] : Json::object();
+    const std::string grade = rec::text(quality, "grade", "F");
+    QFrame* f = card(QString("mix_saved_%1").arg(i), "stripe", "mix_saved");
+    saved_->place(f);
+    auto* col = new QVBoxLayout(f);
+    col->setContentsMargins(8, 6, 8, 6);
+    col->setSpacing(3);
+    auto* top = new QHBoxLayout;
+    col->addLayout(top);
+    const size_t n = m.is_object() && m.contains("tracklist") && m["tracklist"].is_array() ? m["tracklist"].size() : 0;
+    top->addWidget(two_lines({q(rec::text(m, "name", "?")), c.WHITE, 12, true},
+                             {tq("mix_saved_line", {{"n", n}, {"bpm", round_half_even_int(rec::num(quality, "avg_bpm", 0))}}),
+                              c.GRAY3, 10, false}),
+                   1);
+    auto* grade_label = make_label(QString("%1 (%2)").arg(q(grade)).arg(rec::whole(quality, "score", 0)),
+                                   grade_colour(grade), 12, true, false);
+    grade_label->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    top->addWidget(grade_label, 0, Qt::AlignTop);
+    auto* del = new QPushButton("✕");
+    del->setObjectName(QString("mix_saved_delete_%1").arg(i));
+    del->setFixedSize(22, 22);
+    del->setToolTip(tq("mix_delete_tip"));
+    set_kind(del, "mix_delete");
+    connect(del, &QPushButton::clicked, this, guarded("MixtapeTab.delete", [this, i] { confirm_delete(i); }));
+    top->addWidget(del, 0, Qt::AlignTop);
+    if (waiting.empty()) {
+        col->addWidget(make_label(tq("mix_no_open_applications"), c.GRAY3, 10));
+        return;
     }
+    auto* row = new QHBoxLayout;
+    col->addLayout(row);
+    QComboBox* apps = combo(QString("mix_saved_apps_%1").arg(i), true);
+    for (size_t a : waiting)
+        apps->addItem("⏳ " + q(rec::text(p_.resident_applications[a], "club_name", "?")), qulonglong(a));
+    row->addWidget(apps, 1);
+    QPushButton* apply = dark_btn(tq("btn_apply"));
+    apply->setObjectName(QString("mix_saved_apply_%1").arg(i));
+    connect(apply, &QPushButton::clicked, this, guarded("MixtapeTab.apply", [this, apps, i] {
+                const QVariant a = apps->currentData();
+                if (!a.isValid()) return show_outcome(app_, Outcome::refused("reise_no_club"));
+                hand_in(size_t(a.toULongLong()), i, true);
+            }));
+    row->addWidget(apply);
 }
 
 void MixtapeTab::hand_in(size_t app_index, size_t mixtape_index, bool from_saved_card) {
@@ -469,56 +511,41 @@ void MixtapeTab::confirm_delete(size_t mixtape_index) {
 }
 
 void MixtapeTab::rebuild_apps() {
-    const ThemePalette& c = pal();
-    apps_->clear();
-    std::vector<size_t> open, others;
+    // One row per heading and per application: open ones first, then the others.
+    app_rows_.clear();
+    std::vector<AppRow> others;
     for (size_t i = 0; i < p_.resident_applications.size(); ++i) {
         const Json& a = p_.resident_applications[i];
         if (!a.is_object()) continue;
-        (rec::text(a, "status") == "open" ? open : others).push_back(i);
-    }
-    if (!open.empty()) apps_->add(make_label(tq("mix_waiting_header"), c.ORANGE, 11, true));
-    for (size_t i : open) {
-        const Json& a = p_.resident_applications[i];
-        QFrame* f = card(QString("mix_waiting_%1").arg(i), "stripe", "mix_waiting");
-        apps_->add(f);
-        auto* col = new QVBoxLayout(f);
-        col->setContentsMargins(8, 6, 8, 6);
-        col->setSpacing(4);
-        col->addWidget(make_label(q(rec::text(a, "club_name", "?")), c.WHITE, 12, true));
-        col->addWidget(make_label(tq("mix_no_mixtape_assigned"), c.GRAY3, 10));
-        if (p_.mixtapes.empty()) {
-            col->addWidget(make_label(tq("mix_create_first"), c.RED, 10));
-            continue;
+        if (rec::text(a, "status") == "open") {
+            if (app_rows_.empty()) app_rows_.push_back({AppRow::waiting_heading, 0});
+            app_rows_.push_back({AppRow::waiting, i});
+        } else {
+            if (others.empty()) others.push_back({AppRow::submitted_heading, 0});
+            others.push_back({AppRow::submitted, i});
         }
-        auto* row = new QHBoxLayout;
-        col->addLayout(row);
-        QComboBox* tapes = combo(QString("mix_waiting_combo_%1").arg(i), true);
-        for (size_t m = 0; m < p_.mixtapes.size(); ++m) {
-            const Json& tape = p_.mixtapes[m];
-            const Json& quality = tape.is_object() && tape.contains("quality") ? tape["quality"] : Json::object();
-            tapes->addItem(QString("%1  [%2 / %3]")
-                               .arg(q(rec::text(tape, "name", "?")), q(rec::text(quality, "grade", "F")))
-                               .arg(rec::whole(quality, "score", 0)),
-                           qulonglong(m));
-        }
-        row->addWidget(tapes, 1);
-        auto* submit = new QPushButton(btn_text(tq("mix_submit_btn")));
-        submit->setObjectName(QString("mix_submit_%1").arg(i));
-        set_kind(submit, "mix_submit");
-        connect(submit, &QPushButton::clicked, this, guarded("MixtapeTab.submit", [this, tapes, i] {
-                    const QVariant m = tapes->currentData();
-                    if (!m.isValid()) return show_outcome(app_, Outcome::refused("mixtape_no_selected"));
-                    hand_in(i, size_t(m.toULongLong()), false);
-                }));
-        row->addWidget(submit);
     }
-    if (!others.empty()) apps_->add(make_label(tq("mix_submitted_header"), c.CYAN, 11, true));
-    for (size_t i : others) {
+    app_rows_.insert(app_rows_.end(), others.begin(), others.end());
+    apps_->set_rows(app_rows_.size(), [this](size_t r) { add_app_row(r); }, APPS_CHUNK);
+}
+
+void MixtapeTab::add_app_row(size_t r) {
+    const ThemePalette& c = pal();
+    const size_t i = app_rows_[r].app;
+    switch (app_rows_[r].kind) {
+    case AppRow::waiting_heading:
+        apps_->place(make_label(tq("mix_waiting_header"), c.ORANGE, 11, true));
+        return;
+    case AppRow::submitted_heading:
+        apps_->place(make_label(tq("mix_submitted_header"), c.CYAN, 11, true));
+        return;
+    case AppRow::waiting:
+        break;
+    case AppRow::submitted: {
         const Json& a = p_.resident_applications[i];
         const auto [text, colour] = status_look(rec::text(a, "status"));
         QFrame* f = card(QString("mix_submitted_%1").arg(i), "stripe", q("panel2_" + colour));
-        apps_->add(f);
+        apps_->place(f);
         auto* row = new QHBoxLayout(f);
         row->setContentsMargins(8, 5, 8, 5);
         row->setSpacing(8);
@@ -526,7 +553,42 @@ void MixtapeTab::rebuild_apps() {
         auto* status = make_label(text, colour_named(colour), 11, false, false);
         status->setObjectName(QString("mix_status_%1").arg(i));
         row->addWidget(status);
+        return;
     }
+    }
+    const Json& a = p_.resident_applications[i];
+    QFrame* f = card(QString("mix_waiting_%1").arg(i), "stripe", "mix_waiting");
+    apps_->place(f);
+    auto* col = new QVBoxLayout(f);
+    col->setContentsMargins(8, 6, 8, 6);
+    col->setSpacing(4);
+    col->addWidget(two_lines({q(rec::text(a, "club_name", "?")), c.WHITE, 12, true},
+                             {tq("mix_no_mixtape_assigned"), c.GRAY3, 10, false}));
+    if (p_.mixtapes.empty()) {
+        col->addWidget(make_label(tq("mix_create_first"), c.RED, 10));
+        return;
+    }
+    auto* row = new QHBoxLayout;
+    col->addLayout(row);
+    QComboBox* tapes = combo(QString("mix_waiting_combo_%1").arg(i), true);
+    for (size_t m = 0; m < p_.mixtapes.size(); ++m) {
+        const Json& tape = p_.mixtapes[m];
+        const Json& quality = tape.is_object() && tape.contains("quality") ? tape["quality"] : Json::object();
+        tapes->addItem(QString("%1  [%2 / %3]")
+                           .arg(q(rec::text(tape, "name", "?")), q(rec::text(quality, "grade", "F")))
+                           .arg(rec::whole(quality, "score", 0)),
+                       qulonglong(m));
+    }
+    row->addWidget(tapes, 1);
+    auto* submit = new QPushButton(btn_text(tq("mix_submit_btn")));
+    submit->setObjectName(QString("mix_submit_%1").arg(i));
+    set_kind(submit, "mix_submit");
+    connect(submit, &QPushButton::clicked, this, guarded("MixtapeTab.submit", [this, tapes, i] {
+                const QVariant m = tapes->currentData();
+                if (!m.isValid()) return show_outcome(app_, Outcome::refused("mixtape_no_selected"));
+                hand_in(i, size_t(m.toULongLong()), false);
+            }));
+    row->addWidget(submit);
 }
 
 BgWidget* make_mixtape_tab(Player& p, GameState& gs, PageContext& app) { return new MixtapeTab(p, gs, app); }

@@ -11,6 +11,8 @@
 #include "core/base/json_io.hpp"
 
 class QComboBox;
+class QFrame;
+class QPushButton;
 class QLabel;
 class QLineEdit;
 
@@ -42,13 +44,17 @@ public:
     // Adds a collection record to the tracklist, or takes it out again.
     void toggle_track(const Json& record);
     const std::vector<Json>& tracklist() const { return tracklist_; }
-    // The records the collection list shows, in its order.
-    const std::vector<Json>& shown_records() const { return shown_; }
+    // How many records the collection list offers (those not in the tracklist).
+    size_t visible_records() const;
 
 private:
     void build_panels();
     void add_library_card(size_t i);
-    void after_tracklist_change();
+    void sync_library();
+    void add_track_card(size_t i);
+    void drop_track_card(size_t i);
+    void add_saved_card(size_t i);
+    void add_app_row(size_t r);
     void hand_in(size_t app_index, size_t mixtape_index, bool from_saved_card);
     void confirm_delete(size_t mixtape_index);
     std::optional<std::string> chosen_club_id() const;
@@ -58,7 +64,14 @@ private:
     GameState& gs_;
     PageContext& app_;
     std::vector<Json> tracklist_;
-    std::vector<Json> shown_;
+    std::vector<Json> shown_;  // the collection as filtered and sorted
+    std::vector<QFrame*> lib_cards_;  // by position in shown_; none until built
+    struct TrackCard {
+        QFrame* card;
+        QLabel* position;
+        QPushButton* remove;
+    };
+    std::vector<TrackCard> track_cards_;
     std::vector<Json> clubs_;
     QComboBox* style_ = nullptr;
     LazyList* library_ = nullptr;
@@ -71,8 +84,14 @@ private:
     QComboBox* club_ = nullptr;
     QLabel* club_line_ = nullptr;
     QLabel* chance_ = nullptr;
-    ScrollWidget* saved_ = nullptr;
-    ScrollWidget* apps_ = nullptr;
+    LazyList* saved_ = nullptr;
+    LazyList* apps_ = nullptr;
+    std::vector<size_t> waiting_;  // the applications the saved cards offer
+    struct AppRow {
+        enum Kind { waiting_heading, waiting, submitted_heading, submitted } kind;
+        size_t app;
+    };
+    std::vector<AppRow> app_rows_;
 };
 
 BgWidget* make_mixtape_tab(Player& p, GameState& gs, PageContext& app);

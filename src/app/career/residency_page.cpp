@@ -138,10 +138,12 @@ private:
             none->setObjectName("resident_no_clubs");
             lay->addWidget(none);
         } else {
-            auto* list = new ScrollWidget(this);
+            auto* list = new LazyList(this);
             list->setObjectName("resident_clubs");
             lay->addWidget(list, 1);
-            for (const Json& club : available) club_card(list, club);
+            // The cards are made as the list scrolls: the user's own clubs can make it long.
+            clubs_ = available;
+            list->set_rows(clubs_.size(), [this, list](size_t i) { club_card(list, clubs_[i]); }, 3);
         }
         if (!locked.empty()) {
             lay->addWidget(make_sep());
@@ -152,7 +154,7 @@ private:
         if (available.empty()) lay->addStretch();
     }
 
-    void club_card(ScrollWidget* list, const Json& club) {
+    void club_card(LazyList* list, const Json& club) {
         const ThemePalette& c = pal();
         const std::string id = rec::text(club, "club_id", rec::text(club, "id", ""));
         const bool urgent = rec::flag(club, "urgent", false);
@@ -165,7 +167,7 @@ private:
                                           [&](const ResidentContract& k) { return k.club_id == id; });
         const std::string accent = already || contract ? "GRAY3" : urgent ? "ORANGE" : "CYAN";
         QFrame* f = accent_card(QString("club_%1").arg(q(id)), accent);
-        list->add(f);
+        list->place(f);
         auto* col = new QVBoxLayout(f);
         col->setContentsMargins(12, 10, 12, 10);
         col->setSpacing(5);
@@ -264,6 +266,7 @@ private:
     Player& p_;
     GameState& gs_;
     PageContext& app_;
+    std::vector<Json> clubs_;  // the clubs on offer, as the list makes their cards
 };
 
 }  // namespace

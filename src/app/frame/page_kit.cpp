@@ -155,7 +155,9 @@ void LazyList::fill_view() {
     if (!rest_ || built_ >= count_ || filling_) return;
     // Where the blank starts, from the rows before it: the layout may not
     // have placed it yet.
-    const int rest_top = int(built_) * (row_height_ + column()->spacing());
+    int rest_top = int(built_) * (row_height_ + column()->spacing());
+    // Rows a page hides take no room: once laid out, the blank's own place counts.
+    if (rest_->y() > 0) rest_top = std::min(rest_top, rest_->y());
     const int view_bottom = verticalScrollBar()->value() + viewport()->height();
     if (rest_top > view_bottom + row_height_) return;
     filling_ = true;

@@ -136,7 +136,7 @@ TEST(ResidencyRoad, ApplyRecordHandInProbeSetAndAgreeAFee) {
     EXPECT_EQ(clubs->currentText().toStdString(), rec::text(club, "club_name"));
     EXPECT_EQ(g.find<QLabel>("mix_tracklist_title")->text(), tq("set_tracklist"));
     // Sorted by tempo: the two House records first, then the climb.
-    for (int i = 0; i < 8; ++i) g.click("mix_add_2");
+    for (int i = 2; i < 10; ++i) g.click(QString("mix_add_%1").arg(i));
     auto* page = dynamic_cast<MixtapeTab*>(g.find<QWidget>("mixtape_tab"));
     ASSERT_TRUE(page);
     ASSERT_EQ(page->tracklist().size(), 8u);
@@ -281,7 +281,7 @@ TEST(MixtapePage, TracklistLimitsShortListsAndTheDeleteDialog) {
     EXPECT_TRUE(g.find<QLabel>("mix_club_line")->text().isEmpty());
 
     // Three tracks: score 0, grade F; the averages of the last full result stay.
-    for (int i = 0; i < 4; ++i) g.click("mix_add_0");
+    for (int i = 0; i < 4; ++i) g.click(QString("mix_add_%1").arg(i));
     const QString detail = g.find<QLabel>("mix_detail")->text();
     EXPECT_FALSE(detail.isEmpty());
     g.click("mix_remove_3");
@@ -291,11 +291,20 @@ TEST(MixtapePage, TracklistLimitsShortListsAndTheDeleteDialog) {
     g.click("mix_save");
     EXPECT_TRUE(p.mixtapes.empty());
 
-    // Twenty is the most; the 21st stays in the collection.
-    while (page->tracklist().size() < 20) g.click("mix_add_0");
-    g.click("mix_add_0");
+    // Twenty is the most; the 21st stays in the collection. A picked record's card hides.
+    for (int i = 3; page->tracklist().size() < 20; ++i) g.click(QString("mix_add_%1").arg(i));
+    EXPECT_FALSE(g.find<QWidget>("mix_lib_0")->isVisible());
+    g.click("mix_add_21");
     EXPECT_EQ(page->tracklist().size(), 20u);
-    EXPECT_EQ(page->shown_records().size(), 2u);
+    EXPECT_EQ(page->visible_records(), 2u);
+    EXPECT_TRUE(g.find<QWidget>("mix_lib_21")->isVisible());
+    // Taking one out renumbers the cards after it.
+    const Json second = page->tracklist()[1];
+    g.click("mix_remove_0");
+    EXPECT_EQ(page->tracklist().front(), second);
+    EXPECT_EQ(g.find<QWidget>("mix_track_0")->findChild<QLabel*>()->text(), "1.");
+    EXPECT_TRUE(g.find<QWidget>("mix_lib_0")->isVisible());
+    g.click("mix_add_0");
 
     // A mixtape handed in from its own card, then deleted: the warning shows
     // while the application carries it, and the application keeps its copy.
@@ -340,7 +349,7 @@ TEST(ResidencyPages, Screenshots) {
         g.show("resident");
         EXPECT_TRUE(g.w->grab().save(dir + "/" + lang + "_resident.png"));
         g.show("mixtape");
-        for (int i = 0; i < 6; ++i) g.click("mix_add_1");
+        for (int i = 1; i < 7; ++i) g.click(QString("mix_add_%1").arg(i));
         EXPECT_TRUE(g.w->grab().save(dir + "/" + lang + "_mixtape.png"));
     }
 }
