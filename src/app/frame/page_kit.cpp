@@ -155,9 +155,12 @@ void LazyList::fill_view() {
     if (!rest_ || built_ >= count_ || filling_) return;
     // Where the blank starts, from the rows before it: the layout may not
     // have placed it yet.
-    int rest_top = int(built_) * (row_height_ + column()->spacing());
-    // Rows a page hides take no room: once laid out, the blank's own place counts.
-    if (rest_->y() > 0) rest_top = std::min(rest_top, rest_->y());
+    // Rows a page has hidden take no room (a row not shown yet is not hidden by it).
+    int shown = int(built_);
+    for (int i = 0, end = column()->indexOf(rest_); i < end; ++i)
+        if (QWidget* w = column()->itemAt(i)->widget(); w && w->isHidden() && w->testAttribute(Qt::WA_WState_ExplicitShowHide))
+            --shown;
+    const int rest_top = shown * (row_height_ + column()->spacing());
     const int view_bottom = verticalScrollBar()->value() + viewport()->height();
     if (rest_top > view_bottom + row_height_) return;
     filling_ = true;

@@ -16,9 +16,6 @@
 #include "app/career/career_pages.hpp"
 #include "app/career/mixtape_page.hpp"
 #include "app/frame/main_window.hpp"
-#include "app/week/planning_pages.hpp"
-#include "app/week/week_dialogs.hpp"
-#include "app/week/week_sequence.hpp"
 #include "core/base/lang.hpp"
 #include "core/base/random.hpp"
 #include "core/base/record_fields.hpp"
@@ -26,9 +23,8 @@
 #include "core/career/residency.hpp"
 #include "core/game/game_state.hpp"
 #include "core/player/player.hpp"
-#include "core/turn/end_week.hpp"
 #include "frame/frame_support.hpp"
-#include "week/week_script.hpp"
+#include "week/week_driver.hpp"
 
 using namespace tv;
 using namespace tv::ui;
@@ -51,29 +47,10 @@ private:
     SystemRandom inner_{7};
 };
 
-// The week's dialogs by script, but the fee is agreed in the real dialog.
-class AgreeingWeek : public ScriptedWeek {
-public:
-    explicit AgreeingWeek(TonvelarApp& app) : app_(app) { bonus = 1.0; }  // the probe set goes down well
-    void negotiation(const Json& club, Player& p) override {
-        log.push_back("negotiation");
-        tvtest::on_modal<QDialog>([](QDialog& d) {
-            auto* accept = d.findChild<QPushButton*>("btn_accept");
-            accept->click();  // signs
-            accept->click();  // closes
-        });
-        show_negotiation(app_, club, p);
-    }
-
-private:
-    TonvelarApp& app_;
-};
-
 struct Game {
     std::unique_ptr<TonvelarApp> w = tvtest::make_window();
     Game() {
         load_language("de");
-        register_planning_pages();
         register_career_pages();
         tvtest::start_game(*w);
     }
@@ -163,12 +140,9 @@ TEST(ResidencyRoad, ApplyRecordHandInProbeSetAndAgreeAFee) {
     EXPECT_EQ(g.find<QLabel>("mix_status_0")->text(), tq("mix_status_pending"));
 
     // End weeks until the club answers.
-    auto dialogs = std::make_unique<AgreeingWeek>(*g.w);
-    AgreeingWeek* script = dialogs.get();
-    WeekSequence seq(*g.w, std::move(dialogs));
-    seq.set_turn([](GameState& gs) { return finish_week(gs); });
+    tvtest::WeekDriver week(*g.w, 1.0);  // the probe set goes down well
     auto status = [&] { return rec::text(p.resident_applications[0], "status"); };
-    for (int i = 0; i < 4 && status() == "pending"; ++i) seq._end_week();
+    for (int i = 0; i < 4 && status() == "pending"; ++i) week.end_week();
     ASSERT_EQ(status(), "probeset");
 
     // Accept the probe set: the booking page opens with the gig booked for next week.
@@ -184,11 +158,11 @@ TEST(ResidencyRoad, ApplyRecordHandInProbeSetAndAgreeAFee) {
     EXPECT_EQ(probe->week, accepted_in + 1);
 
     // Play it and agree the fee in the negotiation that follows.
-    for (int i = 0; i < 3 && p.resident_contracts.empty(); ++i) seq._end_week();
+    for (int i = 0; i < 3 && p.resident_contracts.empty(); ++i) week.end_week();
     ASSERT_EQ(p.resident_contracts.size(), 1u);
     EXPECT_EQ(p.resident_contracts[0].club_id, club_id);
     EXPECT_EQ(status(), "accepted");
-    EXPECT_NE(std::find(script->log.begin(), script->log.end(), "negotiation"), script->log.end());
+    EXPECT_NE(std::find(week.log().begin(), week.log().end(), "negotiation"), week.log().end());
 
     // The contract shows on the page, and ending it keeps the application.
     g.show("resident");
