@@ -24,24 +24,9 @@ namespace {
 
 tv::ui::TonvelarApp* g_window = nullptr;
 
-void settle() {
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QCoreApplication::processEvents();
-}
-
-// Timed: the switch, deleting the page that was there, layout, polish and
-// paint of the new one. The page switched from is built untimed.
+// A switch from the dashboard to the page, until it is on screen.
 void BM_Page(benchmark::State& state, const char* id) {
-    for (auto _ : state) {
-        state.PauseTiming();
-        g_window->switch_tab("dashboard");
-        settle();
-        settle();
-        state.ResumeTiming();
-        g_window->switch_tab(id);
-        settle();
-        settle();
-    }
+    tvbench::time_page_switch(state, *g_window, "dashboard", id);
     // What the page holds once on screen: the lists make only the rows in view.
     if (QWidget* w = g_window->findChild<QWidget*>(std::string(id) == "mixtape" ? "mixtape_tab" : "resident_tab"))
         state.counters["widgets"] = double(w->findChildren<QWidget*>().size());
@@ -49,11 +34,12 @@ void BM_Page(benchmark::State& state, const char* id) {
 BENCHMARK_CAPTURE(BM_Page, mixtape, "mixtape")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Page, resident, "resident")->Unit(benchmark::kMillisecond);
 
-// One record added and taken out again: two changes of the tracklist, each
-// rebuilding the collection list, the tracklist and the analysis, painted.
+// One record added and taken out again, with 19 in the tracklist: two
+// changes, each with the collection list, the tracklist and the analysis
+// brought up to date and painted.
 void BM_TracklistChange(benchmark::State& state) {
     g_window->switch_tab("mixtape");
-    settle();
+    tvbench::settle();
     auto* page = dynamic_cast<tv::ui::MixtapeTab*>(g_window->findChild<QWidget*>("mixtape_tab"));
     if (!page) {
         state.SkipWithError("no mixtape page");
@@ -61,13 +47,13 @@ void BM_TracklistChange(benchmark::State& state) {
     }
     const tv::Player& p = *g_window->gs->current_player();
     for (size_t i = 0; i < 19; ++i) page->toggle_track(p.music_library[i]);
-    settle();
+    tvbench::settle();
     const tv::Json record = p.music_library[100];
     for (auto _ : state) {
         page->toggle_track(record);
-        settle();
+        tvbench::settle();
         page->toggle_track(record);
-        settle();
+        tvbench::settle();
     }
     state.counters["changes"] = benchmark::Counter(2.0 * double(state.iterations()));
 }
@@ -127,7 +113,7 @@ int main(int argc, char** argv) {
     window->tutorial.active = false;
     full_career(*window->gs->current_player());
     window->_start_game();
-    settle();
+    tvbench::settle();
     g_window = window.get();
     return tvbench::run_benchmarks(argc, argv, window, home);
 }

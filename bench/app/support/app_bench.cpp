@@ -2,6 +2,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QCoreApplication>
+
 #include <stdlib.h>
 
 #include <cstdlib>
@@ -32,6 +34,25 @@ std::unique_ptr<tv::ui::TonvelarApp> shown_window() {
     window->resize(1280, 800);
     window->show();
     return window;
+}
+
+void settle() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+}
+
+void time_page_switch(benchmark::State& state, tv::ui::TonvelarApp& window, const std::string& from,
+                      const std::string& to) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        window.switch_tab(from);
+        settle();
+        settle();
+        state.ResumeTiming();
+        window.switch_tab(to);
+        settle();
+        settle();
+    }
 }
 
 int run_benchmarks(int& argc, char** argv, std::unique_ptr<tv::ui::TonvelarApp>& window,

@@ -6,6 +6,9 @@
 
 #include <filesystem>
 #include <memory>
+#include <string>
+
+#include <benchmark/benchmark.h>
 
 #include "app/frame/main_window.hpp"
 
@@ -21,6 +24,14 @@ void style_app(QApplication& app);
 
 // A window at 1280 x 800, shown.
 std::unique_ptr<tv::ui::TonvelarApp> shown_window();
+
+// Runs what the event loop has waiting, deferred deletes first.
+void settle();
+
+// Times switches to the page `to`, each from the page `from` built untimed:
+// the switch, deleting the page that was there, layout, polish and paint.
+void time_page_switch(benchmark::State& state, tv::ui::TonvelarApp& window, const std::string& from,
+                      const std::string& to);
 
 // Runs the benchmarks chosen on the command line, then closes the window
 // before its home goes away. Returns main's exit code.

@@ -71,6 +71,23 @@ bool has_harmonic_mix(const Player& p) {
            p.skill_tree_unlocked.end();
 }
 
+// The stored score of a mixtape; an empty record when it has none.
+const Json& quality_of(const Json& mixtape) {
+    static const Json none = Json::object();
+    if (!mixtape.is_object()) return none;
+    const auto it = mixtape.find("quality");
+    return it != mixtape.end() && it->is_object() ? *it : none;
+}
+
+// A small square button of a card.
+QPushButton* square_button(const QString& text, const QString& name, int side, const char* kind) {
+    auto* b = new QPushButton(text);
+    b->setObjectName(name);
+    b->setFixedSize(side, side);
+    set_kind(b, kind);
+    return b;
+}
+
 QComboBox* combo(const QString& name, bool small) {
     auto* box = new QComboBox;
     box->setObjectName(name);
@@ -275,10 +292,7 @@ void MixtapeTab::add_library_card(size_t i) {
     facts->addWidget(two_lines({q(bpm_text(r)) + " BPM", c.CYAN, 10, false},
                                {q(utf8::truncate(style_of(r), 12)), c.YELLOW, 9, false}));
     if (QLabel* badge = key_badge(r, p_.skill_djing, has_harmonic_mix(p_))) facts->addWidget(badge);
-    auto* add = new QPushButton("+");
-    add->setObjectName(QString("mix_add_%1").arg(i));
-    add->setFixedSize(26, 26);
-    set_kind(add, "mix_add");
+    QPushButton* add = square_button("+", QString("mix_add_%1").arg(i), 26, "mix_add");
     const Json record = r;
     connect(add, &QPushButton::clicked, this, guarded("MixtapeTab.add", [this, record] { toggle_track(record); }));
     row->addWidget(add);
@@ -286,9 +300,9 @@ void MixtapeTab::add_library_card(size_t i) {
 }
 
 void MixtapeTab::toggle_track(const Json& record) {
-    const auto at = std::find(tracklist_.begin(), tracklist_.end(), record);
-    const std::optional<size_t> removed =
-        at != tracklist_.end() ? std::optional<size_t>(size_t(at - tracklist_.begin())) : std::nullopt;
+    // Where the record goes out of the tracklist, or its end when it comes in.
+    const size_t at = size_t(std::find(tracklist_.begin(), tracklist_.end(), record) - tracklist_.begin());
+    const bool removing = at < tracklist_.size();
     const Outcome out = toggle_mixtape_track(tracklist_, record);
     if (!out) {
         show_outcome(app_, out);
@@ -296,8 +310,8 @@ void MixtapeTab::toggle_track(const Json& record) {
     }
     track_title_->setText(tq("mix_tracklist_count", {{"n", tracklist_.size()}}));
     sync_library();
-    if (removed)
-        drop_track_card(*removed);
+    if (removing)
+        drop_track_card(at);
     else
         add_track_card(tracklist_.size() - 1);
     update_analyse();
@@ -326,10 +340,7 @@ void MixtapeTab::add_track_card(size_t i) {
     row->addWidget(two_lines({q(bpm_text(r)), c.CYAN, 10, false},
                              {bar, energy > 0.7 ? c.GREEN : energy > 0.4 ? c.YELLOW : c.GRAY3, 10, false}));
     if (QLabel* badge = key_badge(r, p_.skill_djing, has_harmonic_mix(p_))) row->addWidget(badge);
-    auto* x = new QPushButton("×");
-    x->setObjectName(QString("mix_remove_%1").arg(i));
-    x->setFixedSize(22, 22);
-    set_kind(x, "mix_remove");
+    QPushButton* x = square_button("×", QString("mix_remove_%1").arg(i), 22, "mix_remove");
     const Json record = r;
     connect(x, &QPushButton::clicked, this, guarded("MixtapeTab.remove", [this, record] {
                 if (in_tracklist(tracklist_, record)) toggle_track(record);
@@ -402,9 +413,8 @@ void MixtapeTab::rebuild_saved() {
 
 void MixtapeTab::add_saved_card(size_t i) {
     const ThemePalette& c = pal();
-    const std::vector<size_t>& waiting = waiting_;
     const Json& m = p_.mixtapes[i];
-    const Json& quality = m.is_object() && m.contains("quality") ? m["quality"] : Json::object();
+    const Json& quality = quality_of(m);
     const std::string grade = rec::text(quality, "grade", "F");
     QFrame* f = card(QString("mix_saved_%1").arg(i), "stripe", "mix_saved");
     saved_->place(f);
@@ -422,21 +432,18 @@ void MixtapeTab::add_saved_card(size_t i) {
                                    grade_colour(grade), 12, true, false);
     grade_label->setAlignment(Qt::AlignRight | Qt::AlignTop);
     top->addWidget(grade_label, 0, Qt::AlignTop);
-    auto* del = new QPushButton("✕");
-    del->setObjectName(QString("mix_saved_delete_%1").arg(i));
-    del->setFixedSize(22, 22);
+    QPushButton* del = square_button("✕", QString("mix_saved_delete_%1").arg(i), 22, "mix_delete");
     del->setToolTip(tq("mix_delete_tip"));
-    set_kind(del, "mix_delete");
     connect(del, &QPushButton::clicked, this, guarded("MixtapeTab.delete", [this, i] { confirm_delete(i); }));
     top->addWidget(del, 0, Qt::AlignTop);
-    if (waiting.empty()) {
+    if (waiting_.empty()) {
         col->addWidget(make_label(tq("mix_no_open_applications"), c.GRAY3, 10));
         return;
     }
     auto* row = new QHBoxLayout;
     col->addLayout(row);
     QComboBox* apps = combo(QString("mix_saved_apps_%1").arg(i), true);
-    for (size_t a : waiting)
+    for (size_t a : waiting_)
         apps->addItem("⏳ " + q(rec::text(p_.resident_applications[a], "club_name", "?")), qulonglong(a));
     row->addWidget(apps, 1);
     QPushButton* apply = dark_btn(tq("btn_apply"));
@@ -573,7 +580,7 @@ void MixtapeTab::add_app_row(size_t r) {
     QComboBox* tapes = combo(QString("mix_waiting_combo_%1").arg(i), true);
     for (size_t m = 0; m < p_.mixtapes.size(); ++m) {
         const Json& tape = p_.mixtapes[m];
-        const Json& quality = tape.is_object() && tape.contains("quality") ? tape["quality"] : Json::object();
+        const Json& quality = quality_of(tape);
         tapes->addItem(QString("%1  [%2 / %3]")
                            .arg(q(rec::text(tape, "name", "?")), q(rec::text(quality, "grade", "F")))
                            .arg(rec::whole(quality, "score", 0)),
