@@ -327,3 +327,25 @@ TEST(ResidencyPages, Screenshots) {
         EXPECT_TRUE(g.w->grab().save(dir + "/" + lang + "_mixtape.png"));
     }
 }
+
+TEST(ResidencyPages, RecordsOfTheWrongKindTakeDefaults) {
+    Game g;
+    Player& p = g.p();
+    stock_collection(p);
+    p.mixtapes = {Json("not a mixtape"), Json{{"name", 7}, {"tracklist", "none"}, {"quality", "high"}}};
+    p.resident_applications = {Json(3),
+                               Json{{"club_name", "Ohne Daten"}, {"status", "open"}},
+                               Json{{"club_id", "ohm"}, {"status", "probeset"}, {"mixtape", "tape"}},
+                               Json{{"club_id", "uebel"}, {"club_name", "Übel"}, {"status", 5}}};
+    p.resident_contracts.push_back(ResidentContract{"x", "", 0, 0});
+    for (const char* id : {"mixtape", "resident"}) {
+        g.show(id);
+        EXPECT_TRUE(g.find<QWidget>(QString(id) == "mixtape" ? "mixtape_tab" : "resident_tab")) << id;
+    }
+    // A hand-in of a mixtape that is none is refused and changes nothing.
+    g.show("mixtape");
+    const std::vector<Json> before = p.resident_applications;
+    g.click("mix_submit_1");
+    EXPECT_EQ(p.resident_applications, before);
+    EXPECT_EQ(tvtest::crash_entries(), 0);
+}
