@@ -104,14 +104,16 @@ struct Line {
 
 // Two lines of a card in one label: every label costs a pass of the style
 // sheet, and a list card holds several.
+// Its text carries its whole look, so the label needs no style sheet of its
+// own (each one costs a pass of its own when the page is shown).
 QLabel* two_lines(const Line& top, const Line& bottom) {
     auto span = [](const Line& l) {
-        return QString("<span style=\"color:%1; font-size:%2px; font-weight:%3;\">%4</span>")
+        return QString("<span style=\"color:%1; font-size:%2px; font-weight:%3; font-family:'%4';\">%5</span>")
             .arg(l.colour)
             .arg(sc(l.size))
-            .arg(l.bold ? "bold" : "normal", l.text.toHtmlEscaped());
+            .arg(l.bold ? "bold" : "normal", pal().FONT_FAMILY, l.text.toHtmlEscaped());
     };
-    QLabel* label = make_label(span(top) + "<br>" + span(bottom), top.colour, top.size, top.bold, false);
+    auto* label = new QLabel(span(top) + "<br>" + span(bottom));
     label->setTextFormat(Qt::RichText);
     return label;
 }
