@@ -71,6 +71,18 @@ QString button(const ThemePalette& c, const char* kind, const QString& bg, const
     return rules;
 }
 
+// A button whose hover turns it around: the fill takes `hover_bg`, the text `hover_fg`.
+QString swap_button(const ThemePalette& c, const char* kind, const QString& bg, const QString& fg,
+                    const QString& border, const QString& hover_bg, const QString& hover_fg, const QString& padding,
+                    int font_px, bool bold = true) {
+    return QString("QPushButton[kind=\"%1\"] { background: %2; color: %3; border: 1px solid %4; border-radius: 3px;"
+                   " padding: %5; font-size: %6px; font-weight: %7; font-family: \"%8\"; }\n"
+                   "QPushButton[kind=\"%1\"]:hover { background: %9; color: %10; }\n")
+        .arg(kind, bg, fg, border, padding)
+        .arg(font_px)
+        .arg(bold ? "bold" : "normal", c.FONT_FAMILY, hover_bg, hover_fg);
+}
+
 QString stripe(const QString& variant, const QString& bg, int width, const QString& colour) {
     return QString("QFrame[kind=\"stripe\"][variant=\"%1\"] { background: %2; border: none; border-left: %3px solid %4; }\n")
         .arg(variant, bg)
@@ -351,6 +363,38 @@ QString kit_qss(const ThemePalette& c) {
     s += button(c, "release", "transparent", c.WHITE, c.ORANGE2, c.ORANGE);
     s += button(c, "promo", "transparent", c.YELLOW, c.PANEL2, c.YELLOW, "2px 10px", sc(10));
     s += QString("QPushButton[kind=\"promo\"]:disabled { color: %1; border-color: %1; }\n").arg(c.GRAY);
+    // Mixtapes and residencies.
+    s += stripe("mix_record", c.PANEL2, 3, c.BORDER);
+    s += stripe("mix_track", l.MIX_TRACK_BG, 3, c.CYAN);
+    s += stripe("mix_saved", c.PANEL2, 3, c.ORANGE);
+    s += stripe("mix_waiting", l.MIX_WAITING_BG, 3, c.ORANGE);
+    for (const char* accent : {"YELLOW", "CYAN", "GREEN", "RED", "ORANGE", "GRAY3"}) {
+        s += stripe(QString("panel2_%1").arg(accent), c.PANEL2, 3, colour_in(c, accent));
+        s += stripe(QString("panel_%1").arg(accent), c.PANEL, 3, colour_in(c, accent));
+    }
+    s += QString("QFrame[kind=\"card\"][accent=\"GRAY3\"] { border-color: %1; }\n").arg(c.GRAY3);
+    s += QString("QProgressBar[kind=\"profile_bar\"] { background: %1; border: none; border-radius: 2px; }\n")
+             .arg(l.PROFILE_BAR_BG);
+    for (const char* accent : {"CYAN", "ORANGE", "GREEN", "YELLOW", "GRAY3"}) {
+        const QString col = colour_in(c, accent);
+        s += QString("QProgressBar[kind=\"profile_bar\"][accent=\"%1\"]::chunk { background: %2; border-radius: 2px; }\n")
+                 .arg(accent, col);
+    }
+    s += QString("QComboBox[kind=\"mix_combo\"] { background: %1; color: %2; border: 1px solid %3; border-radius: 3px;"
+                 " padding: 4px; font-family: \"%4\"; font-size: %5px; }\n"
+                 "QComboBox[kind=\"mix_combo\"][variant=\"small\"] { font-size: %6px; }\n")
+             .arg(c.PANEL2, c.WHITE, c.BORDER, c.FONT_FAMILY)
+             .arg(sc(11))
+             .arg(sc(10));
+    s += swap_button(c, "mix_add", l.MIX_ADD_BG, c.WHITE, l.MIX_ADD_BG, c.GREEN, c.WHITE, "0px", sc(14));
+    s += swap_button(c, "mix_remove", c.PANEL2, c.RED, c.PANEL2, c.RED, c.WHITE, "0px", sc(13));
+    s += swap_button(c, "mix_delete", "transparent", c.GRAY3, "transparent", "transparent", c.RED, "0px", sc(13));
+    s += swap_button(c, "mix_submit", l.MIX_SUBMIT_BG, c.GREEN, c.GREEN, c.GREEN, c.BG, "5px 12px", sc(11));
+    s += swap_button(c, "resident_apply", c.PANEL2, c.CYAN, c.CYAN, c.CYAN, c.BG, "6px 16px", sc(12));
+    s += swap_button(c, "dialog_cancel", c.PANEL, c.GRAY3, c.GRAY3, c.GRAY3, c.BLACK, "6px 14px", sc(11));
+    s += swap_button(c, "dialog_delete", c.PANEL, c.RED, c.RED, c.RED, c.BLACK, "6px 14px", sc(11));
+    s += QString("QDialog[kind=\"delete_dialog\"] { background: %1; border: 2px solid %2; border-radius: 6px; }\n")
+             .arg(l.DELETE_DIALOG_BG, c.RED);
     return s;
 }
 

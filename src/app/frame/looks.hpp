@@ -53,6 +53,15 @@ struct FixedLooks {
     QString CATALOG_HINT_BG = "#1A0A00";
     // Studio: the incident popup's ground.
     QString INCIDENT_BG = "#0A0A18";
+    // Mixtapes and residencies: the top grade, the tracklist's and the
+    // waiting application's cards, the add and submit buttons, the bars' ground.
+    QString GRADE_S = "#FFD700";
+    QString MIX_TRACK_BG = "#0A0A1A";
+    QString MIX_WAITING_BG = "#1A0A00";
+    QString MIX_ADD_BG = "#1A3A1A";
+    QString MIX_SUBMIT_BG = "#1A2A0A";
+    QString PROFILE_BAR_BG = "#1A1A2A";
+    QString DELETE_DIALOG_BG = "#0A0A18";
 };
 
 const FixedLooks& looks();

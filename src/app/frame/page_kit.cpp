@@ -129,6 +129,9 @@ QLabel* tag_label(const QString& text, const QString& colour, int size, const QS
         l->setStyleSheet(l->styleSheet() + QString("background:%1;border:1px solid %2;").arg(k.OWN_TAG_BG, colour));
     else if (variant == "remix")
         l->setStyleSheet(l->styleSheet() + QString("background:%1;").arg(k.REMIX_TAG_BG));
+    else if (variant == "solid")  // the colour fills the tag, the text is black
+        l->setStyleSheet(l->styleSheet() +
+                         QString("background:%1;color:%2;border-radius:3px;padding:1px 6px;").arg(colour, pal().BLACK));
     return l;
 }
 
@@ -170,7 +173,12 @@ void LazyList::fill_view() {
     if (!rest_ || built_ >= count_ || filling_) return;
     // Where the blank starts, from the rows before it: the layout may not
     // have placed it yet.
-    const int rest_top = int(built_) * (row_height_ + column()->spacing());
+    // Rows a page has hidden take no room (a row not shown yet is not hidden by it).
+    int shown = int(built_);
+    for (int i = 0, end = column()->indexOf(rest_); i < end; ++i)
+        if (QWidget* w = column()->itemAt(i)->widget(); w && w->isHidden() && w->testAttribute(Qt::WA_WState_ExplicitShowHide))
+            --shown;
+    const int rest_top = shown * (row_height_ + column()->spacing());
     const int view_bottom = verticalScrollBar()->value() + viewport()->height();
     if (rest_top > view_bottom + row_height_) return;
     filling_ = true;

@@ -73,7 +73,8 @@ QHBoxLayout* progress_row(const QString& caption, double share, const std::strin
                           int caption_width, int bar_height = 8);
 // A record's Camelot key as a badge, or nullptr (see _key_badge).
 QLabel* key_badge(const Json& track, double skill_djing, bool has_harmonic_mix);
-// A small tag beside a record's name ("own", "remix").
+// A small tag beside a record's name ("own", "remix"), or a tag filled with
+// the colour ("solid").
 QLabel* tag_label(const QString& text, const QString& colour, int size, const QString& variant);
 // A kit label in italics.
 void set_italic(QLabel* label);

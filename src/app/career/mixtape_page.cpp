@@ -1,0 +1,605 @@
+#include "app/career/mixtape_page.hpp"
+
+#include <QComboBox>
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <set>
+
+#include "app/frame/crash_guard.hpp"
+#include "app/frame/kit.hpp"
+#include "app/frame/looks.hpp"
+#include "app/frame/page_context.hpp"
+#include "app/frame/page_kit.hpp"
+#include "app/frame/scale.hpp"
+#include "app/frame/theme.hpp"
+#include "core/base/numbers.hpp"
+#include "core/base/record_fields.hpp"
+#include "core/base/utf8.hpp"
+#include "core/career/mixtape.hpp"
+#include "core/career/residency.hpp"
+#include "core/game/game_state.hpp"
+#include "core/game/set_planning.hpp"
+#include "core/player/player.hpp"
+
+namespace tv::ui {
+
+namespace {
+
+// Rows made at a time, about what each list shows at once.
+constexpr size_t LIBRARY_CHUNK = 8;
+constexpr size_t SAVED_CHUNK = 3;
+constexpr size_t APPS_CHUNK = 4;
+
+QString mixtape_grade_colour(const std::string& grade) {
+    const ThemePalette& c = pal();
+    if (grade == "S") return looks().GRADE_S;
+    if (grade == "A") return c.GREEN;
+    if (grade == "B") return c.CYAN;
+    if (grade == "C") return c.YELLOW;
+    if (grade == "D") return c.ORANGE;
+    if (grade == "F") return c.RED;
+    return c.WHITE;
+}
+
+// The status of a handed-in application as text and palette name.
+std::pair<QString, std::string> status_look(const std::string& status) {
+    static const std::pair<const char*, const char*> table[] = {
+        {"pending", "YELLOW"}, {"invited", "CYAN"},    {"accepted", "GREEN"},
+        {"rejected", "RED"},   {"probeset", "ORANGE"}, {"negotiating", "GRAY3"}};
+    for (const auto& [word, colour] : table)
+        if (status == word) return {tq(std::string("mix_status_") + word), colour};
+    return {q(status), "GRAY3"};
+}
+
+QString cut(const Json& record, const char* key, size_t n, const std::string& fallback = "?") {
+    return q(utf8::truncate(rec::text(record, key, fallback), n));
+}
+
+std::string style_of(const Json& record) {
+    const std::string s = rec::text(record, "style", "");
+    return s.empty() ? std::string("Techno") : s;
+}
+
+bool has_harmonic_mix(const Player& p) {
+    return std::find(p.skill_tree_unlocked.begin(), p.skill_tree_unlocked.end(), "harmonic_mix") !=
+           p.skill_tree_unlocked.end();
+}
+
+// The stored score of a mixtape; an empty record when it has none.
+const Json& quality_of(const Json& mixtape) {
+    static const Json none = Json::object();
+    if (!mixtape.is_object()) return none;
+    const auto it = mixtape.find("quality");
+    return it != mixtape.end() && it->is_object() ? *it : none;
+}
+
+// A small square button of a card.
+QPushButton* square_button(const QString& text, const QString& name, int side, const char* kind) {
+    auto* b = new QPushButton(text);
+    b->setObjectName(name);
+    b->setFixedSize(side, side);
+    set_kind(b, kind);
+    return b;
+}
+
+QComboBox* combo(const QString& name, bool small) {
+    auto* box = new QComboBox;
+    box->setObjectName(name);
+    set_kind(box, "mix_combo", small ? "small" : "");
+    return box;
+}
+
+struct Line {
+    QString text;
+    QString colour;
+    int size;
+    bool bold;
+};
+
+// Two lines of a card in one label: every label costs a pass of the style
+// sheet, and a list card holds several.
+// Its text carries its whole look, so the label needs no style sheet of its
+// own (each one costs a pass of its own when the page is shown).
+QLabel* two_lines(const Line& top, const Line& bottom) {
+    auto span = [](const Line& l) {
+        return QString("<span style=\"color:%1; font-size:%2px; font-weight:%3; font-family:'%4';\">%5</span>")
+            .arg(l.colour)
+            .arg(sc(l.size))
+            .arg(l.bold ? "bold" : "normal", pal().FONT_FAMILY, l.text.toHtmlEscaped());
+    };
+    auto* label = new QLabel(span(top) + "<br>" + span(bottom));
+    label->setTextFormat(Qt::RichText);
+    return label;
+}
+
+}  // namespace
+
+MixtapeTab::MixtapeTab(Player& p, GameState& gs, PageContext& app, QWidget* parent)
+    : BgWidget(parent), p_(p), gs_(gs), app_(app) {
+    setObjectName("mixtape_tab");
+    init_resident_system(p);
+    const ThemePalette& c = pal();
+    QVBoxLayout* lay = page_column(this, 14, 8);
+    auto* head = new QHBoxLayout;
+    head->addWidget(make_label(tq("mixtape_title"), c.ORANGE, 17, true, false));
+    head->addStretch();
+    head->addWidget(make_label(tq("mix_tracks_count", {{"n", p.music_library.size()}}), c.GRAY3, 12, false, false));
+    lay->addLayout(head);
+    lay->addWidget(make_sep(c.ORANGE));
+    if (p.music_library.empty()) {
+        auto* none = make_label(tq("mix_no_collection"), c.GRAY3, 13);
+        none->setObjectName("mix_no_collection");
+        lay->addWidget(none);
+        lay->addStretch();
+        return;
+    }
+    build_panels();
+    rebuild_library();
+    rebuild_saved();
+    rebuild_apps();
+    update_club_info();
+}
+
+void MixtapeTab::build_panels() {
+    const ThemePalette& c = pal();
+    auto* panels = new QHBoxLayout;
+    panels->setSpacing(10);
+    static_cast<QVBoxLayout*>(layout())->addLayout(panels, 1);
+    // Each panel hangs in the page before it is filled, so its contents are styled once.
+    QFrame* left = card("mix_collection_panel");
+    QFrame* middle = card("mix_tracklist_panel");
+    QFrame* right = card("mix_application_panel");
+    for (QFrame* f : {left, middle, right}) panels->addWidget(f, 1);
+
+    auto* l = new QVBoxLayout(left);
+    l->setContentsMargins(10, 10, 10, 10);
+    l->setSpacing(6);
+    l->addWidget(make_label(tq("library_collection"), c.ORANGE, 13, true));
+    auto* filter = new QHBoxLayout;
+    filter->addWidget(make_label(tq("style_label"), c.GRAY3, 11, false, false));
+    style_ = combo("mix_style_filter", false);
+    style_->addItem(tq("shop_all_styles"));
+    std::set<std::string> styles;
+    for (const Json& r : p_.music_library) styles.insert(style_of(r));
+    for (const std::string& s : styles) style_->addItem(q(s), q(s));
+    filter->addWidget(style_, 1);
+    l->addLayout(filter);
+    library_ = new LazyList(left);
+    library_->setObjectName("mix_library");
+    l->addWidget(library_, 1);
+
+    auto* m = new QVBoxLayout(middle);
+    m->setContentsMargins(10, 10, 10, 10);
+    m->setSpacing(6);
+    track_title_ = make_label(tq("set_tracklist"), c.CYAN, 13, true);
+    track_title_->setObjectName("mix_tracklist_title");
+    m->addWidget(track_title_);
+    track_list_ = new ScrollWidget(middle);
+    track_list_->setObjectName("mix_tracklist");
+    m->addWidget(track_list_, 1);
+    QFrame* box = card("mix_analysis", "data_box");
+    m->addWidget(box);
+    auto* b = new QVBoxLayout(box);
+    b->setContentsMargins(8, 8, 8, 8);
+    b->setSpacing(4);
+    score_ = make_label(tq("mixtape_score"), c.WHITE, 13, true);
+    score_->setObjectName("mix_score");
+    grade_ = make_label(tq("mixtape_grade"), c.GRAY3, 12);
+    grade_->setObjectName("mix_grade");
+    detail_ = make_label("", c.GRAY3, 10);
+    detail_->setObjectName("mix_detail");
+    for (QLabel* x : {score_, grade_, detail_}) b->addWidget(x);
+    auto* name_row = new QHBoxLayout;
+    name_row->addWidget(make_label(tq("profil_name"), c.GRAY3, 11, false, false));
+    name_ = new QLineEdit;
+    name_->setObjectName("mix_name");
+    set_kind(name_, "name_field");
+    name_->setPlaceholderText(tq("mix_name_placeholder"));
+    name_row->addWidget(name_, 1);
+    m->addLayout(name_row);
+    QPushButton* save = orange_btn(tq("mix_save_btn"), [this] { _save_mixtape(); });
+    save->setObjectName("mix_save");
+    m->addWidget(save);
+
+    auto* r = new QVBoxLayout(right);
+    r->setContentsMargins(10, 10, 10, 10);
+    r->setSpacing(6);
+    r->addWidget(make_label(tq("resident_application"), c.GREEN, 13, true));
+    r->addWidget(make_sep(c.GREEN));
+    r->addWidget(make_label(tq("reise_club"), c.GRAY3, 11));
+    club_ = combo("mix_club", false);
+    clubs_ = mixtape_clubs(p_);
+    for (size_t i = 0; i < clubs_.size(); ++i) club_->addItem(q(rec::text(clubs_[i], "club_name", "?")), int(i));
+    if (clubs_.empty()) club_->addItem(tq("mix_no_club_available"));
+    r->addWidget(club_);
+    club_line_ = make_label("", c.GRAY3, 11);
+    club_line_->setObjectName("mix_club_line");
+    r->addWidget(club_line_);
+    chance_ = make_label("", c.WHITE, 12, true);
+    chance_->setObjectName("mix_chance");
+    r->addWidget(chance_);
+    r->addWidget(make_sep());
+    r->addWidget(make_label(tq("mixtape_my_list"), c.ORANGE, 12, true));
+    saved_ = new LazyList(right);
+    saved_->setObjectName("mix_saved_list");
+    r->addWidget(saved_, 1);
+    r->addWidget(make_sep());
+    r->addWidget(make_label(tq("resident_applications"), c.CYAN, 12, true));
+    apps_ = new LazyList(right);
+    apps_->setObjectName("mix_apps_list");
+    r->addWidget(apps_, 1);
+
+    connect(style_, &QComboBox::currentIndexChanged, this,
+            guarded("MixtapeTab.filter", [this](int) { rebuild_library(); }));
+    connect(club_, &QComboBox::currentIndexChanged, this,
+            guarded("MixtapeTab.club", [this](int) { update_club_info(); }));
+}
+
+const Json* MixtapeTab::chosen_club() const {
+    if (!club_) return nullptr;
+    const QVariant data = club_->currentData();
+    if (!data.isValid()) return nullptr;
+    const int i = data.toInt();
+    return i >= 0 && size_t(i) < clubs_.size() ? &clubs_[size_t(i)] : nullptr;
+}
+
+std::optional<std::string> MixtapeTab::chosen_club_id() const {
+    const Json* club = chosen_club();
+    if (!club) return std::nullopt;
+    return rec::text(*club, "club_id", rec::text(*club, "id", ""));
+}
+
+void MixtapeTab::rebuild_library() {
+    const QVariant filter = style_->currentData();
+    shown_.clear();
+    for (const Json& r : p_.music_library)
+        if (!filter.isValid() || q(style_of(r)) == filter.toString()) shown_.push_back(r);
+    std::stable_sort(shown_.begin(), shown_.end(), [](const Json& a, const Json& b) {
+        return rec::num(a, "bpm", 0) < rec::num(b, "bpm", 0);
+    });
+    // Records in the tracklist keep their card, hidden: a change of the
+    // tracklist then shows or hides cards instead of building the list anew.
+    lib_cards_.assign(shown_.size(), nullptr);
+    library_->set_rows(shown_.size(), [this](size_t i) { add_library_card(i); }, LIBRARY_CHUNK);
+}
+
+void MixtapeTab::sync_library() {
+    for (size_t i = 0; i < lib_cards_.size(); ++i)
+        if (lib_cards_[i]) lib_cards_[i]->setVisible(!in_tracklist(tracklist_, shown_[i]));
+}
+
+size_t MixtapeTab::visible_records() const {
+    return size_t(std::count_if(shown_.begin(), shown_.end(), [this](const Json& r) { return !in_tracklist(tracklist_, r); }));
+}
+
+void MixtapeTab::add_library_card(size_t i) {
+    const ThemePalette& c = pal();
+    const Json& r = shown_[i];
+    QFrame* f = card(QString("mix_lib_%1").arg(i), "stripe", "mix_record");
+    library_->place(f);
+    lib_cards_[i] = f;
+    auto* row = new QHBoxLayout(f);
+    row->setContentsMargins(8, 5, 8, 5);
+    row->setSpacing(6);
+    row->addWidget(two_lines({cut(r, "title", 28), c.WHITE, 11, true}, {cut(r, "artist", 25), c.GRAY3, 10, false}), 1);
+    auto* facts = new QVBoxLayout;
+    facts->setSpacing(0);
+    row->addLayout(facts);
+    facts->addWidget(two_lines({q(bpm_text(r)) + " BPM", c.CYAN, 10, false},
+                               {q(utf8::truncate(style_of(r), 12)), c.YELLOW, 9, false}));
+    if (QLabel* badge = key_badge(r, p_.skill_djing, has_harmonic_mix(p_))) facts->addWidget(badge);
+    QPushButton* add = square_button("+", QString("mix_add_%1").arg(i), 26, "mix_add");
+    const Json record = r;
+    connect(add, &QPushButton::clicked, this, guarded("MixtapeTab.add", [this, record] { toggle_track(record); }));
+    row->addWidget(add);
+    if (in_tracklist(tracklist_, r)) f->hide();
+}
+
+void MixtapeTab::toggle_track(const Json& record) {
+    // Where the record goes out of the tracklist, or its end when it comes in.
+    const size_t at = size_t(std::find(tracklist_.begin(), tracklist_.end(), record) - tracklist_.begin());
+    const bool removing = at < tracklist_.size();
+    const Outcome out = toggle_mixtape_track(tracklist_, record);
+    if (!out) {
+        show_outcome(app_, out);
+        return;
+    }
+    track_title_->setText(tq("mix_tracklist_count", {{"n", tracklist_.size()}}));
+    sync_library();
+    if (removing)
+        drop_track_card(at);
+    else
+        add_track_card(tracklist_.size() - 1);
+    update_analyse();
+}
+
+void MixtapeTab::rebuild_tracklist() {
+    track_list_->clear();
+    track_cards_.clear();
+    for (size_t i = 0; i < tracklist_.size(); ++i) add_track_card(i);
+}
+
+void MixtapeTab::add_track_card(size_t i) {
+    const ThemePalette& c = pal();
+    const Json& r = tracklist_[i];
+    QFrame* f = card(QString("mix_track_%1").arg(i), "stripe", "mix_track");
+    track_list_->add(f);
+    auto* row = new QHBoxLayout(f);
+    row->setContentsMargins(8, 4, 8, 4);
+    row->setSpacing(6);
+    QLabel* pos = make_label(QString("%1.").arg(i + 1), c.GRAY3, 10, false, false);
+    row->addWidget(pos);
+    row->addWidget(two_lines({cut(r, "title", 26), c.WHITE, 11, false}, {cut(r, "artist", 22), c.GRAY3, 9, false}), 1);
+    const double energy = rec::num(r, "energy", 0);
+    const long long full = std::clamp<long long>(trunc_toward_zero(energy * 5), 0, 5);
+    const QString bar = QString("▓").repeated(int(full)) + QString("░").repeated(int(5 - full));
+    row->addWidget(two_lines({q(bpm_text(r)), c.CYAN, 10, false},
+                             {bar, energy > 0.7 ? c.GREEN : energy > 0.4 ? c.YELLOW : c.GRAY3, 10, false}));
+    if (QLabel* badge = key_badge(r, p_.skill_djing, has_harmonic_mix(p_))) row->addWidget(badge);
+    QPushButton* x = square_button("×", QString("mix_remove_%1").arg(i), 22, "mix_remove");
+    const Json record = r;
+    connect(x, &QPushButton::clicked, this, guarded("MixtapeTab.remove", [this, record] {
+                if (in_tracklist(tracklist_, record)) toggle_track(record);
+            }));
+    row->addWidget(x);
+    track_cards_.push_back({f, pos, x});
+}
+
+void MixtapeTab::drop_track_card(size_t i) {
+    if (i >= track_cards_.size()) return;
+    track_cards_[i].card->hide();
+    track_cards_[i].card->deleteLater();
+    track_cards_.erase(track_cards_.begin() + long(i));
+    for (size_t j = i; j < track_cards_.size(); ++j) {
+        track_cards_[j].position->setText(QString("%1.").arg(j + 1));
+        track_cards_[j].card->setObjectName(QString("mix_track_%1").arg(j));
+        track_cards_[j].remove->setObjectName(QString("mix_remove_%1").arg(j));
+    }
+}
+
+void MixtapeTab::update_analyse() {
+    const MixtapeQuality quality = calc_mixtape_quality(tracklist_, chosen_club_id());
+    const QString colour = mixtape_grade_colour(quality.grade);
+    score_->setText(tq("mix_score_line", {{"score", quality.score}}));
+    restyle_label(score_, colour, 13, true, true);
+    grade_->setText(tq("grade_var", {{"grade", quality.grade}}));
+    restyle_label(grade_, colour, 12, false, true);
+    // A tracklist too short for sub-scores keeps the last averages shown.
+    if (!quality.details.empty()) detail_->setText(q(mixtape_detail_text(quality)));
+    update_chance();
+}
+
+void MixtapeTab::update_chance() {
+    const Json* club = chosen_club();
+    if (!club || tracklist_.empty()) {
+        chance_->setText("");
+        return;
+    }
+    const MixtapeQuality quality = calc_mixtape_quality(tracklist_, chosen_club_id());
+    const int chance = calc_resident_chance(p_, *club, quality);
+    const ThemePalette& c = pal();
+    chance_->setText(tq("chance_pct", {{"chance", chance}}));
+    restyle_label(chance_, chance > 60 ? c.GREEN : chance > 35 ? c.YELLOW : c.RED, 12, true, true);
+}
+
+void MixtapeTab::update_club_info() {
+    const Json* club = chosen_club();
+    if (!club) return;
+    const ClubProfile& profile = get_club_profile(*chosen_club_id());
+    QStringList styles;
+    for (size_t i = 0; i < profile.preferred.size() && i < 2; ++i) styles << q(profile.preferred[i]);
+    club_line_->setText(tq("mix_club_line",
+                           {{"lo", profile.bpm_min}, {"hi", profile.bpm_max}, {"styles", styles.join(", ").toStdString()}}));
+    update_chance();
+}
+
+void MixtapeTab::_save_mixtape() {
+    const Outcome out = save_mixtape(p_, gs_.current_week, tracklist_, name_->text().trimmed().toStdString(),
+                                     chosen_club_id());
+    show_outcome(app_, out);
+    if (!out) return;
+    rebuild_saved();
+    rebuild_apps();
+}
+
+void MixtapeTab::rebuild_saved() {
+    waiting_ = waiting_applications(p_);
+    saved_->set_rows(p_.mixtapes.size(), [this](size_t i) { add_saved_card(i); }, SAVED_CHUNK);
+}
+
+void MixtapeTab::add_saved_card(size_t i) {
+    const ThemePalette& c = pal();
+    const Json& m = p_.mixtapes[i];
+    const Json& quality = quality_of(m);
+    const std::string grade = rec::text(quality, "grade", "F");
+    QFrame* f = card(QString("mix_saved_%1").arg(i), "stripe", "mix_saved");
+    saved_->place(f);
+    auto* col = new QVBoxLayout(f);
+    col->setContentsMargins(8, 6, 8, 6);
+    col->setSpacing(3);
+    auto* top = new QHBoxLayout;
+    col->addLayout(top);
+    const size_t n = m.is_object() && m.contains("tracklist") && m["tracklist"].is_array() ? m["tracklist"].size() : 0;
+    top->addWidget(two_lines({q(rec::text(m, "name", "?")), c.WHITE, 12, true},
+                             {tq("mix_saved_line", {{"n", n}, {"bpm", round_half_even_int(rec::num(quality, "avg_bpm", 0))}}),
+                              c.GRAY3, 10, false}),
+                   1);
+    auto* grade_label = make_label(QString("%1 (%2)").arg(q(grade)).arg(rec::whole(quality, "score", 0)),
+                                   mixtape_grade_colour(grade), 12, true, false);
+    grade_label->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    top->addWidget(grade_label, 0, Qt::AlignTop);
+    QPushButton* del = square_button("✕", QString("mix_saved_delete_%1").arg(i), 22, "mix_delete");
+    del->setToolTip(tq("mix_delete_tip"));
+    connect(del, &QPushButton::clicked, this, guarded("MixtapeTab.delete", [this, i] { confirm_delete(i); }));
+    top->addWidget(del, 0, Qt::AlignTop);
+    if (waiting_.empty()) {
+        col->addWidget(make_label(tq("mix_no_open_applications"), c.GRAY3, 10));
+        return;
+    }
+    auto* row = new QHBoxLayout;
+    col->addLayout(row);
+    QComboBox* apps = combo(QString("mix_saved_apps_%1").arg(i), true);
+    for (size_t a : waiting_)
+        apps->addItem("⏳ " + q(rec::text(p_.resident_applications[a], "club_name", "?")), qulonglong(a));
+    row->addWidget(apps, 1);
+    QPushButton* apply = dark_btn(tq("btn_apply"));
+    apply->setObjectName(QString("mix_saved_apply_%1").arg(i));
+    connect(apply, &QPushButton::clicked, this, guarded("MixtapeTab.apply", [this, apps, i] {
+                const QVariant a = apps->currentData();
+                if (!a.isValid()) return show_outcome(app_, Outcome::refused("reise_no_club"));
+                hand_in(size_t(a.toULongLong()), i, true);
+            }));
+    row->addWidget(apply);
+}
+
+void MixtapeTab::hand_in(size_t app_index, size_t mixtape_index, bool from_saved_card) {
+    if (mixtape_index >= p_.mixtapes.size()) return show_outcome(app_, Outcome::refused("mixtape_no_selected"));
+    Outcome out = hand_in_mixtape(p_, gs_.current_week, app_index, p_.mixtapes[mixtape_index]);
+    if (out && from_saved_card)
+        out = Outcome::ok("mix_sent_reply_info",
+                          {{"club", rec::text(p_.resident_applications[app_index], "club_name", "?")}}, "CYAN");
+    show_outcome(app_, out);
+    // Both lists offer the application: a stale entry in either would hand it in again.
+    rebuild_saved();
+    rebuild_apps();
+}
+
+void MixtapeTab::confirm_delete(size_t mixtape_index) {
+    if (mixtape_index >= p_.mixtapes.size()) return;
+    const ThemePalette& c = pal();
+    const Json mixtape = p_.mixtapes[mixtape_index];
+    const std::string name = rec::text(mixtape, "name", "?");
+    QDialog d(app_.dialog_parent(), Qt::Dialog | Qt::FramelessWindowHint);
+    d.setObjectName("mix_delete_dialog");
+    set_kind(&d, "delete_dialog");
+    d.setFixedSize(380, 160);
+    auto* v = new QVBoxLayout(&d);
+    v->setContentsMargins(20, 16, 20, 16);
+    v->setSpacing(10);
+    v->addWidget(make_label(tq("mixtape_delete_confirm"), c.RED, 13, true));
+    v->addWidget(make_label("\"" + q(name) + "\"" + tq("mix_delete_forever"), c.WHITE, 12));
+    const bool in_use = std::any_of(p_.resident_applications.begin(), p_.resident_applications.end(), [&](const Json& a) {
+        if (!a.is_object()) return false;
+        const std::string status = rec::text(a, "status");
+        const auto it = a.find("mixtape");
+        return (status == "pending" || status == "open") && it != a.end() && it->is_object() &&
+               rec::text(*it, "name", "") == name;
+    });
+    if (in_use) {
+        auto* warn = make_label(tq("mix_delete_in_use"), c.YELLOW, 11, true);
+        warn->setObjectName("mix_delete_warning");
+        v->addWidget(warn);
+    }
+    auto* buttons = new QHBoxLayout;
+    auto* cancel = new QPushButton(btn_text(tq("btn_cancel")));
+    cancel->setObjectName("mix_delete_no");
+    set_kind(cancel, "dialog_cancel");
+    auto* yes = new QPushButton(btn_text(tq("btn_delete")));
+    yes->setObjectName("mix_delete_yes");
+    set_kind(yes, "dialog_delete");
+    buttons->addWidget(cancel);
+    buttons->addStretch();
+    buttons->addWidget(yes);
+    v->addLayout(buttons);
+    connect(cancel, &QPushButton::clicked, &d, &QDialog::reject);
+    connect(yes, &QPushButton::clicked, &d, guarded("MixtapeTab.delete_yes", [this, &d, mixtape] {
+                show_outcome(app_, delete_mixtape(p_, mixtape));
+                d.accept();
+            }));
+    if (QWidget* parent = app_.dialog_parent()) d.move(parent->geometry().center() - d.rect().center());
+    if (d.exec() == QDialog::Accepted) {
+        rebuild_saved();
+        rebuild_apps();
+    }
+}
+
+void MixtapeTab::rebuild_apps() {
+    // One row per heading and per application: open ones first, then the others.
+    app_rows_.clear();
+    std::vector<AppRow> others;
+    for (size_t i = 0; i < p_.resident_applications.size(); ++i) {
+        const Json& a = p_.resident_applications[i];
+        if (!a.is_object()) continue;
+        if (rec::text(a, "status") == "open") {
+            if (app_rows_.empty()) app_rows_.push_back({AppRow::waiting_heading, 0});
+            app_rows_.push_back({AppRow::waiting, i});
+        } else {
+            if (others.empty()) others.push_back({AppRow::submitted_heading, 0});
+            others.push_back({AppRow::submitted, i});
+        }
+    }
+    app_rows_.insert(app_rows_.end(), others.begin(), others.end());
+    apps_->set_rows(app_rows_.size(), [this](size_t r) { add_app_row(r); }, APPS_CHUNK);
+}
+
+void MixtapeTab::add_app_row(size_t r) {
+    const ThemePalette& c = pal();
+    const size_t i = app_rows_[r].app;
+    switch (app_rows_[r].kind) {
+    case AppRow::waiting_heading:
+        apps_->place(make_label(tq("mix_waiting_header"), c.ORANGE, 11, true));
+        return;
+    case AppRow::submitted_heading:
+        apps_->place(make_label(tq("mix_submitted_header"), c.CYAN, 11, true));
+        return;
+    case AppRow::waiting:
+        break;
+    case AppRow::submitted: {
+        const Json& a = p_.resident_applications[i];
+        const auto [text, colour] = status_look(rec::text(a, "status"));
+        QFrame* f = card(QString("mix_submitted_%1").arg(i), "stripe", q("panel2_" + colour));
+        apps_->place(f);
+        auto* row = new QHBoxLayout(f);
+        row->setContentsMargins(8, 5, 8, 5);
+        row->setSpacing(8);
+        row->addWidget(make_label(q(rec::text(a, "club_name", "?")), c.WHITE, 11, true, false), 1);
+        auto* status = make_label(text, colour_named(colour), 11, false, false);
+        status->setObjectName(QString("mix_status_%1").arg(i));
+        row->addWidget(status);
+        return;
+    }
+    }
+    const Json& a = p_.resident_applications[i];
+    QFrame* f = card(QString("mix_waiting_%1").arg(i), "stripe", "mix_waiting");
+    apps_->place(f);
+    auto* col = new QVBoxLayout(f);
+    col->setContentsMargins(8, 6, 8, 6);
+    col->setSpacing(4);
+    col->addWidget(two_lines({q(rec::text(a, "club_name", "?")), c.WHITE, 12, true},
+                             {tq("mix_no_mixtape_assigned"), c.GRAY3, 10, false}));
+    if (p_.mixtapes.empty()) {
+        col->addWidget(make_label(tq("mix_create_first"), c.RED, 10));
+        return;
+    }
+    auto* row = new QHBoxLayout;
+    col->addLayout(row);
+    QComboBox* tapes = combo(QString("mix_waiting_combo_%1").arg(i), true);
+    for (size_t m = 0; m < p_.mixtapes.size(); ++m) {
+        const Json& tape = p_.mixtapes[m];
+        const Json& quality = quality_of(tape);
+        tapes->addItem(QString("%1  [%2 / %3]")
+                           .arg(q(rec::text(tape, "name", "?")), q(rec::text(quality, "grade", "F")))
+                           .arg(rec::whole(quality, "score", 0)),
+                       qulonglong(m));
+    }
+    row->addWidget(tapes, 1);
+    auto* submit = new QPushButton(btn_text(tq("mix_submit_btn")));
+    submit->setObjectName(QString("mix_submit_%1").arg(i));
+    set_kind(submit, "mix_submit");
+    connect(submit, &QPushButton::clicked, this, guarded("MixtapeTab.submit", [this, tapes, i] {
+                const QVariant m = tapes->currentData();
+                if (!m.isValid()) return show_outcome(app_, Outcome::refused("mixtape_no_selected"));
+                hand_in(i, size_t(m.toULongLong()), false);
+            }));
+    row->addWidget(submit);
+}
+
+BgWidget* make_mixtape_tab(Player& p, GameState& gs, PageContext& app) { return new MixtapeTab(p, gs, app); }
+
+}  // namespace tv::ui
