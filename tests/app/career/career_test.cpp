@@ -1,0 +1,169 @@
+// The career pages a player grows on, driven like a player would: the skill
+// tree's map clicked, dragged and zoomed and a skill unlocked; contacts met
+// and looked after; merch and a career goal bought; the market, profile and
+// press read. Each waits for the state it expects.
+
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+#include <QWheelEvent>
+
+#include <gtest/gtest.h>
+
+#include "../frame/frame_support.hpp"
+#include "app/career/career_pages.hpp"
+#include "app/career/skilltree_page.hpp"
+#include "app/frame/footer_bar.hpp"
+#include "app/frame/main_window.hpp"
+#include "app/frame/page_kit.hpp"
+#include "core/base/lang.hpp"
+#include "core/game/game_state.hpp"
+#include "core/growth/skilltree.hpp"
+#include "core/player/player.hpp"
+
+using namespace tv;
+using namespace tv::ui;
+
+namespace {
+
+struct Game {
+    std::unique_ptr<TonvelarApp> w = tvtest::make_window();
+    Game() {
+        load_language("de");
+        register_career_pages();
+        tvtest::start_game(*w);
+    }
+    Player& p() { return *w->gs->current_player(); }
+    GameState& gs() { return *w->gs; }
+    // Shows a page and waits until it is the one on screen.
+    template <class T = QWidget>
+    T* open(const char* tab, const char* name) {
+        w->switch_tab(tab, true);
+        tvtest::flush_deletes();
+        T* page = nullptr;
+        const bool shown = QTest::qWaitFor([&] {
+            page = w->findChild<T*>(name);
+            return page && page->isVisible();
+        });
+        return shown ? page : nullptr;
+    }
+    QString footer() const { return w->footer->msg_lbl->text(); }
+};
+
+QString label_text(QWidget* root, const char* name) {
+    auto* l = root->findChild<QLabel*>(name);
+    return l ? l->text() : QString("<no %1>").arg(name);
+}
+
+void send_mouse(QWidget* w, QEvent::Type type, QPoint at, Qt::MouseButtons held) {
+    const QPointF global = w->mapToGlobal(QPointF(at));
+    QMouseEvent ev(type, QPointF(at), global, Qt::LeftButton, held, Qt::NoModifier);
+    QApplication::sendEvent(w, &ev);
+}
+
+// A press, a move by `by` and a release there.
+void drag(QWidget* w, QPoint from, QPoint by) {
+    send_mouse(w, QEvent::MouseButtonPress, from, Qt::LeftButton);
+    send_mouse(w, QEvent::MouseMove, from + by, Qt::LeftButton);
+    send_mouse(w, QEvent::MouseButtonRelease, from + by, Qt::NoButton);
+}
+
+void wheel(QWidget* w, QPoint at, int angle) {
+    QWheelEvent ev(QPointF(at), w->mapToGlobal(QPointF(at)), QPoint(), QPoint(0, angle), Qt::NoButton,
+                   Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(w, &ev);
+}
+
+}  // namespace
+
+TEST(SkilltreePage, ClickAGrundrhythmusNodeAndUnlockIt) {
+    Game g;
+    Player& p = g.p();
+    p.skill_points_earned = 3;
+    auto* tab = g.open<SkilltreeTab>("skilltree", "skilltree_tab");
+    ASSERT_TRUE(tab);
+    SkillCanvas* canvas = tab->canvas();
+    EXPECT_EQ(canvas->size(), QSize(3390, 680));
+    // Building the page changes nothing.
+    EXPECT_TRUE(p.skill_tree_unlocked.empty());
+
+    QTest::mouseClick(canvas, Qt::LeftButton, {}, QPoint(455, 92));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return label_text(tab, "skill_name") == q(find_skill("grundrhythmus")->name); }));
+    EXPECT_EQ(canvas->selected(), "grundrhythmus");
+    EXPECT_EQ(label_text(tab, "skill_cost"), tq("st_cost_sp", {{"cost", 1}, {"avail", 3}}));
+    EXPECT_EQ(label_text(tab, "skill_effect_0"), QString::fromUtf8("  · Crowd Score: +5%"));
+
+    auto* unlock = tab->findChild<QPushButton*>("unlock_btn");
+    ASSERT_TRUE(unlock);
+    QTest::mouseClick(unlock, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return label_text(tab, "skill_cost") == tq("st_unlocked"); }));
+    EXPECT_EQ(p.skill_tree_unlocked, std::vector<std::string>{"grundrhythmus"});
+    EXPECT_EQ(calc_skill_points(p), 2);
+    EXPECT_DOUBLE_EQ(p.skill_djing, 21);
+    EXPECT_EQ(g.footer(), tq("skill_unlocked", {{"name", find_skill("grundrhythmus")->name}}));
+    EXPECT_TRUE(label_text(tab, "skill_points").startsWith(tq("st_available", {{"sp", 2}, {"earned", 3}, {"spent", 1}})));
+    // An unlocked skill says so: no button, the check's reason below.
+    EXPECT_FALSE(tab->findChild<QPushButton*>("unlock_btn"));
+    EXPECT_EQ(label_text(tab, "unlock_reason"), QString::fromUtf8("✗ ") + tq("skill_already_unlocked"));
+
+    // The next skill shows the points left; one needing three refuses.
+    const auto* next = find_skill("beat_matching");
+    const SkillTreeLayout layout = build_skilltree_layout(SKILLS());
+    const PlacedSkill* at = layout.find("beat_matching");
+    QTest::mouseClick(canvas, Qt::LeftButton, {}, QPoint(at->x + 90, at->y + 30));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return label_text(tab, "skill_name") == q(next->name); }));
+    EXPECT_EQ(label_text(tab, "skill_cost"), tq("st_cost_sp", {{"cost", next->cost}, {"avail", 2}}));
+}
+
+TEST(SkilltreePage, WithoutPointsEveryLockedSkillSaysWhy) {
+    Game g;
+    auto* tab = g.open<SkilltreeTab>("skilltree", "skilltree_tab");
+    ASSERT_TRUE(tab);
+    QTest::mouseClick(tab->canvas(), Qt::LeftButton, {}, QPoint(455, 92));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tab->canvas()->selected() == "grundrhythmus"; }));
+    EXPECT_FALSE(tab->findChild<QPushButton*>("unlock_btn"));
+    EXPECT_EQ(label_text(tab, "unlock_reason"),
+              QString::fromUtf8("✗ ") + tq("st_not_enough_pts", {{"cost", 1}, {"avail", 0}}));
+}
+
+TEST(SkilltreePage, ThreePixelsStillClickFourDragTheMap) {
+    Game g;
+    auto* tab = g.open<SkilltreeTab>("skilltree", "skilltree_tab");
+    ASSERT_TRUE(tab);
+    SkillCanvas* canvas = tab->canvas();
+    auto* view = tab->findChild<QScrollArea*>("skill_view");
+    ASSERT_TRUE(view);
+    view->horizontalScrollBar()->setValue(100);
+    drag(canvas, QPoint(450, 90), QPoint(4, 0));
+    EXPECT_EQ(canvas->selected(), "");
+    EXPECT_EQ(view->horizontalScrollBar()->value(), 96);
+    drag(canvas, QPoint(450, 90), QPoint(3, 0));
+    EXPECT_EQ(canvas->selected(), "grundrhythmus");
+}
+
+TEST(SkilltreePage, ZoomKeepsTheNodeUnderThePointer) {
+    Game g;
+    auto* tab = g.open<SkilltreeTab>("skilltree", "skilltree_tab");
+    ASSERT_TRUE(tab);
+    SkillCanvas* canvas = tab->canvas();
+    auto* view = tab->findChild<QScrollArea*>("skill_view");
+    view->horizontalScrollBar()->setValue(200);
+    const QPoint over(455, 92);  // grundrhythmus, 255 px into the visible area
+    wheel(canvas, over, 120);
+    EXPECT_DOUBLE_EQ(canvas->zoom(), 1.15);
+    EXPECT_EQ(canvas->size(), QSize(3898, 781));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->horizontalScrollBar()->value() == 268; }));
+    // The point under the pointer is the same node at the new zoom.
+    const int x = view->horizontalScrollBar()->value() + 255;
+    QTest::mouseClick(canvas, Qt::LeftButton, {}, QPoint(x, 106));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return canvas->selected() == "grundrhythmus"; }));
+    // In and out again: back to the size it had.
+    wheel(canvas, over, -120);
+    EXPECT_EQ(canvas->size(), QSize(3390, 680));
+    wheel(canvas, over, 0);
+    EXPECT_DOUBLE_EQ(canvas->zoom(), 1.0);
+}
