@@ -1,5 +1,6 @@
 #include "app/career/career_pages.hpp"
 
+#include "app/career/growth_pages.hpp"
 #include "app/career/skilltree_page.hpp"
 #include "app/frame/page_table.hpp"
 
@@ -10,6 +11,11 @@ void register_career_pages() {
         using G = NavGroupId;
         register_page({"skilltree", "tab_lbl_skills", "tab_tooltip_skilltree", G::entwicklung, 0, {},
                        make_skilltree_tab});
+        register_page({"netzwerk", "tab_lbl_netzwerk", "tab_tooltip_netzwerk", G::entwicklung, 'N', {},
+                       make_netzwerk_tab});
+        register_page({"markt", "tab_lbl_markt", "tab_tooltip_markt", G::entwicklung, 'M', {}, make_markt_tab});
+        register_page({"profil", "tab_lbl_profil", "tab_tooltip_profil", G::info, 0, {}, make_profil_tab});
+        register_page({"presse", "tab_lbl_presse", "tab_tooltip_presse", G::info, 0, {}, make_presse_tab});
         return true;
     }();
     (void)registered;

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -22,6 +23,7 @@
 #include "app/frame/page_kit.hpp"
 #include "core/base/lang.hpp"
 #include "core/game/game_state.hpp"
+#include "core/growth/network.hpp"
 #include "core/growth/skilltree.hpp"
 #include "core/player/player.hpp"
 
@@ -166,4 +168,113 @@ TEST(SkilltreePage, ZoomKeepsTheNodeUnderThePointer) {
     EXPECT_EQ(canvas->size(), QSize(3390, 680));
     wheel(canvas, over, 0);
     EXPECT_DOUBLE_EQ(canvas->zoom(), 1.0);
+}
+
+TEST(ContactsPage, MeetAContactThenLookAfterIt) {
+    Game g;
+    Player& p = g.p();
+    p.reputation = 5;
+    p.money = 800;
+    for (NPC& npc : p.network->npcs) npc.unlocked = false;
+    auto* tab = g.open("netzwerk", "netzwerk_tab");
+    ASSERT_TRUE(tab);
+    EXPECT_EQ(label_text(tab, "contacts_count"), tq("nw_contacts_count", {{"known", 0}, {"avail", 3}, {"rep", 5}}));
+    size_t first = 0;
+    while (!npc_can_unlock(p.network->npcs[first], p.reputation)) ++first;
+    const std::string name = p.network->npcs[first].name;
+    auto* meet = tab->findChild<QPushButton*>(QString("meet_%1").arg(first));
+    ASSERT_TRUE(meet);
+    QTest::mouseClick(meet, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return p.network->npcs[first].unlocked; }));
+    EXPECT_DOUBLE_EQ(p.money, 700);
+    EXPECT_EQ(p.network->npcs[first].relationship, 10);
+    EXPECT_EQ(p._all_transactions.back().description, "Kennengelernt: " + name);
+    EXPECT_EQ(g.footer(), tq("nw_met_msg", {{"name", name}, {"title", npc_title(p.network->npcs[first])}}));
+
+    // The page comes back with the contact among the known ones.
+    QPushButton* care = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        auto* page = g.w->findChild<QWidget*>("netzwerk_tab");
+        care = page ? page->findChild<QPushButton*>(QString("care_%1").arg(first)) : nullptr;
+        return care && care->isVisible();
+    }));
+    QTest::mouseClick(care, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return p.network->npcs[first].relationship == 20; }));
+    EXPECT_DOUBLE_EQ(p.money, 500);
+    EXPECT_EQ(g.footer(), tq("nw_cared_msg", {{"name", name}}));
+
+    // Too poor to meet: the buttons are off.
+    p.money = 99;
+    tab = g.open("netzwerk", "netzwerk_tab");
+    ASSERT_TRUE(tab);
+    for (QPushButton* b : tab->findChildren<QPushButton*>())
+        if (b->objectName().startsWith("meet_")) EXPECT_FALSE(b->isEnabled());
+}
+
+TEST(MarketPage, TrendFirstTiesKeepTheirOrder) {
+    Game g;
+    g.gs().market->genre_popularity = {{"House", 0.2}, {"Techno", 0.835}, {"Acid", 0.835}};
+    auto* tab = g.open("markt", "markt_tab");
+    ASSERT_TRUE(tab);
+    EXPECT_EQ(label_text(tab, "trend_genre"), tq("markt_trend_genre") + "Techno");
+    EXPECT_TRUE(label_text(tab, "trend_fee").contains("84%"));
+    auto* top = tab->findChild<QWidget*>("genre_0");
+    ASSERT_TRUE(top);
+    EXPECT_TRUE(top->findChild<QLabel*>()->text().endsWith("Techno"));
+    EXPECT_TRUE(tab->findChild<QWidget*>("genre_1")->findChild<QLabel*>()->text() == "Acid");
+    EXPECT_EQ(label_text(tab, "genre_pct_0"), "84%");
+    EXPECT_EQ(top->findChild<QProgressBar*>()->value(), 83);
+
+    g.gs().market.reset();
+    tab = g.open("markt", "markt_tab");
+    ASSERT_TRUE(tab);
+    EXPECT_TRUE(tab->findChildren<QLabel*>().size() >= 1);
+    bool said = false;
+    for (QLabel* l : tab->findChildren<QLabel*>()) said = said || l->text() == tq("markt_no_system");
+    EXPECT_TRUE(said);
+}
+
+TEST(ProfilePage, FanSharesAndVenueStars) {
+    Game g;
+    Player& p = g.p();
+    p.fans_local = 50;
+    p.fans_social = p.fans_streaming = p.fans_festival = 0;
+    p.set_fans_hardcore(10);
+    p.set_fans_regular(30);
+    p.set_fans_casual(10);
+    GigHistoryEntry great;
+    great.venue_id = "bar_klein";
+    great.venue = great.venue_name = "KIEZ-BAR";
+    great.result = "GREAT";
+    p.gig_history.assign(4, great);
+    auto* tab = g.open("profil", "profil_tab");
+    ASSERT_TRUE(tab);
+    EXPECT_EQ(label_text(tab, "fans_pct_hardcore"), " (20%)");
+    EXPECT_EQ(label_text(tab, "fans_pct_regular"), " (60%)");
+    EXPECT_EQ(label_text(tab, "fans_pct_casual"), " (20%)");
+    EXPECT_EQ(label_text(tab, "venue_stars_0"), QString::fromUtf8("★★★☆☆"));
+    EXPECT_EQ(label_text(tab, "venue_score_0"), "+12");
+}
+
+TEST(PressPage, ArticlesAndTheFeedNewestFirst) {
+    Game g;
+    Player& p = g.p();
+    p.gigs_played = 10;
+    g.gs().news_feed.clear();
+    g.gs().news_feed.push_back(NewsEntry::from_dict(Json("Alte Zeile")));
+    NewsEntry keyed;
+    keyed.week = 3;
+    keyed.week_str = "W003";
+    keyed.text_key = "press_art_intl_headline";
+    keyed.text_params = Json{{"name", "Mo"}};
+    keyed.player = "Mo";
+    keyed.type = "good";
+    g.gs().news_feed.push_back(keyed);
+    auto* tab = g.open("presse", "presse_tab");
+    ASSERT_TRUE(tab);
+    EXPECT_EQ(label_text(tab, "headline_0"), tq("press_art_gigs_headline", {{"name", p.name}}));
+    EXPECT_EQ(label_text(tab, "news_text_0"), "W003 Mo " + tq("press_art_intl_headline", {{"name", "Mo"}}));
+    EXPECT_EQ(label_text(tab, "news_text_1"), "Alte Zeile");
+    // The plain line has no week beside it.
+    EXPECT_EQ(tab->findChild<QWidget*>("news_1")->findChildren<QLabel*>().size(), 1);
 }
