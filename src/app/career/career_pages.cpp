@@ -15,6 +15,8 @@ void register_career_pages() {
                        make_netzwerk_tab});
         register_page({"markt", "tab_lbl_markt", "tab_tooltip_markt", G::entwicklung, 'M', {}, make_markt_tab});
         register_page({"profil", "tab_lbl_profil", "tab_tooltip_profil", G::info, 0, {}, make_profil_tab});
+        register_page({"merch", "tab_lbl_merch", "tab_tooltip_merch", G::entwicklung, 0, {}, make_merch_tab});
+        register_page({"endgame", "tab_lbl_endgame", "tab_tooltip_endgame", G::karriere, 0, {}, make_endgame_tab});
         register_page({"presse", "tab_lbl_presse", "tab_tooltip_presse", G::info, 0, {}, make_presse_tab});
         return true;
     }();

@@ -21,6 +21,7 @@
 #include "app/frame/footer_bar.hpp"
 #include "app/frame/main_window.hpp"
 #include "app/frame/page_kit.hpp"
+#include "core/base/format.hpp"
 #include "core/base/lang.hpp"
 #include "core/game/game_state.hpp"
 #include "core/growth/network.hpp"
@@ -277,4 +278,60 @@ TEST(PressPage, ArticlesAndTheFeedNewestFirst) {
     EXPECT_EQ(label_text(tab, "news_text_1"), "Alte Zeile");
     // The plain line has no week beside it.
     EXPECT_EQ(tab->findChild<QWidget*>("news_1")->findChildren<QLabel*>().size(), 1);
+}
+
+TEST(MerchPage, BuyPostersOnceTheFansAreThere) {
+    Game g;
+    Player& p = g.p();
+    p.fans_local = 99;
+    p.fans_social = p.fans_streaming = p.fans_festival = 0;
+    p.money = 300;
+    p.merch_items.clear();
+    auto* tab = g.open("merch", "merch_tab");
+    ASSERT_TRUE(tab);
+    auto* buy = tab->findChild<QPushButton*>("buy_poster");
+    ASSERT_TRUE(buy);
+    EXPECT_FALSE(buy->isEnabled());
+    p.fans_local = 100;
+    tab = g.open("merch", "merch_tab");
+    ASSERT_TRUE(tab);
+    buy = tab->findChild<QPushButton*>("buy_poster");
+    ASSERT_TRUE(buy && buy->isEnabled());
+    QTest::mouseClick(buy, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return p.merch_items.count("poster") == 1; }));
+    EXPECT_DOUBLE_EQ(p.money, 0);
+    EXPECT_DOUBLE_EQ(p.merch_income_weekly, 15);
+    EXPECT_EQ(g.footer(), tq("merch_unlocked_msg", {{"name", t("merch_poster")}}));
+    // Rebuilt: the card shows the product as owned, the income in the header.
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        auto* page = g.w->findChild<QWidget*>("merch_tab");
+        return page && page->isVisible() && !page->findChild<QPushButton*>("buy_poster") &&
+               label_text(page, "merch_income").contains(q(fmt_money(15)));
+    }));
+}
+
+TEST(EndgamePage, InvestInAGoalWithinReach) {
+    Game g;
+    Player& p = g.p();
+    p.stage = 1;
+    p.fans_local = 600;
+    p.fans_social = p.fans_streaming = p.fans_festival = 0;
+    p.money = 6000;
+    p.reputation = 20;
+    auto* tab = g.open("endgame", "endgame_tab");
+    ASSERT_TRUE(tab);
+    EXPECT_EQ(label_text(tab, "missing_eigenes_label"),
+              QString::fromUtf8("🔒 ") + "Stage 2, 10K Fans, " + tq("eg_missing_capital"));
+    EXPECT_FALSE(tab->findChild<QPushButton*>("invest_vinyl_pressung"));
+    auto* go = tab->findChild<QPushButton*>("invest_club_buyout");
+    ASSERT_TRUE(go);
+    QTest::mouseClick(go, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return p.endgame_achieved.count("club_buyout") == 1; }));
+    EXPECT_DOUBLE_EQ(p.money, 1000);
+    EXPECT_DOUBLE_EQ(p.reputation, 25);
+    EXPECT_DOUBLE_EQ(p.weekly_income_bonus, 300);
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        auto* page = g.w->findChild<QWidget*>("endgame_tab");
+        return page && page->isVisible() && !page->findChild<QPushButton*>("invest_club_buyout");
+    }));
 }
