@@ -349,6 +349,7 @@ QVBoxLayout* SkilltreeTab::fresh_panel() {
     panel_body_->setObjectName("skill_detail_body");
     set_kind(panel_body_, "transparent");
     panel_->layout()->addWidget(panel_body_);
+    panel_body_->show();  // a layout shows a late child only on the next turn of the event loop
     auto* col = new QVBoxLayout(panel_body_);
     col->setContentsMargins(14, 14, 14, 14);
     col->setSpacing(8);

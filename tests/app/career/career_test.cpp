@@ -335,3 +335,49 @@ TEST(EndgamePage, InvestInAGoalWithinReach) {
         return page && page->isVisible() && !page->findChild<QPushButton*>("invest_club_buyout");
     }));
 }
+
+// Every page of this library mid-career, in both languages, for a look.
+TEST(CareerScreens, EveryPageInBothLanguages) {
+    Game g;
+    Player& p = g.p();
+    p.skill_points_earned = 6;
+    p.skill_point_log = {"+3 (Gig)", "+1 (Networking)", "+2 (Training)"};
+    ASSERT_TRUE(unlock_skill(p, "grundrhythmus").done);
+    ASSERT_TRUE(unlock_skill(p, "beat_matching").done);
+    p.fans_local = 2400;
+    p.stage = 1;
+    p.reputation = 30;
+    p.money = 9000;
+    p.gigs_played = 12;
+    p.merch_items = {"poster", "usb"};
+    p.endgame_achieved = {"club_buyout"};
+    GigHistoryEntry gig;
+    gig.venue_id = "bar_klein";
+    gig.venue = gig.venue_name = "KIEZ-BAR";
+    gig.result = "GREAT";
+    p.gig_history.assign(3, gig);
+    gig.venue_id = "club_klein";
+    gig.venue = gig.venue_name = "UNDERGROUND CLUB";
+    gig.result = "BAD";
+    p.gig_history.push_back(gig);
+    p.network->npcs[0].unlocked = true;
+    p.network->npcs[0].relationship = 55;
+    g.gs().add_news("Eine alte Zeile ohne Schlüssel");
+    const QString dir = TONVELAR_SCREENSHOT_DIR;
+    QDir().mkpath(dir);
+    for (const char* lang : {"de", "en"}) {
+        load_language(lang);
+        for (const char* id : {"skilltree", "netzwerk", "markt", "profil", "presse", "merch", "endgame"}) {
+            g.w->switch_tab(id, true);
+            tvtest::flush_deletes();
+            QTest::qWait(30);
+            if (std::string(id) == "skilltree")
+                if (auto* tab = g.w->findChild<SkilltreeTab*>("skilltree_tab")) {
+                    tab->show_detail("beat_matching");
+                    QTest::qWait(30);  // the panel lays its new contents out on the next turn
+                }
+            EXPECT_TRUE(g.w->grab().save(dir + QString("/%1_%2.png").arg(lang, id))) << id;
+        }
+    }
+    load_language("de");
+}
