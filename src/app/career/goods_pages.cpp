@@ -55,13 +55,14 @@ QWidget* merch_card(Player& p, PageContext& app, const MerchItem& m) {
     return f;
 }
 
-QWidget* goal_card(Player& p, PageContext& app, const EndgameGoal& goal) {
+void goal_card(LazyList* list, Player& p, PageContext& app, const EndgameGoal& goal) {
     const ThemePalette& c = pal();
     const bool done = goal_achieved(p, goal.id);
     const bool affordable = !done && goal_affordable(p, goal);
     QFrame* f = done ? accent_card(q("goal_" + goal.id), "GREEN")
                 : affordable ? accent_card(q("goal_" + goal.id), "ORANGE")
                              : card(q("goal_" + goal.id));
+    list->place(f);
     QHBoxLayout* row = item_row(f);
     auto* left = new QVBoxLayout;
     left->addWidget(make_label((done ? QString::fromUtf8("✓ ") : QString()) + q(goal.name), done ? c.GREEN : c.WHITE,
@@ -84,7 +85,6 @@ QWidget* goal_card(Player& p, PageContext& app, const EndgameGoal& goal) {
         missing->setObjectName(q("missing_" + goal.id));
         row->addWidget(missing);
     }
-    return f;
 }
 
 }  // namespace
@@ -117,8 +117,10 @@ BgWidget* make_endgame_tab(Player& p, GameState&, PageContext& app) {
                                   " Fans  |  " + q(fmt_money(p.money)),
                               c.GRAY3));
     lay->addWidget(make_sep());
-    auto* list = new ScrollWidget;
-    for (const EndgameGoal& goal : ENDGAME_GOALS()) list->add(goal_card(p, app, goal));
+    auto* list = new LazyList;
+    PageContext* ctx = &app;
+    list->set_rows(ENDGAME_GOALS().size(), [list, &p, ctx](size_t i) { goal_card(list, p, *ctx, ENDGAME_GOALS()[i]); },
+                   6);
     lay->addWidget(list, 1);
     return page;
 }

@@ -9,6 +9,8 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <memory>
+#include <vector>
 
 #include "app/career/growth_pages.hpp"
 #include "app/frame/bg_widget.hpp"
@@ -27,9 +29,10 @@ namespace {
 // "84%": whole percentages round half to even; the bars beside them cut.
 QString percent(double share) { return QString::number(round_half_even_int(share * 100)) + "%"; }
 
-QWidget* genre_row(const std::string& genre, double pop, bool top, size_t i) {
+void genre_row(LazyList* list, const std::string& genre, double pop, bool top, size_t i) {
     const ThemePalette& c = pal();
     auto* f = card(QString("genre_%1").arg(i), "genre_row");
+    list->place(f);
     auto* row = new QHBoxLayout(f);
     row->setContentsMargins(10, 5, 10, 5);
     const QString colour = top ? c.ORANGE : c.WHITE;
@@ -40,7 +43,6 @@ QWidget* genre_row(const std::string& genre, double pop, bool top, size_t i) {
     QLabel* pct = make_label(percent(pop), colour, 11, top, false);
     pct->setObjectName(QString("genre_pct_%1").arg(i));
     row->addWidget(pct);
-    return f;
 }
 
 }  // namespace
@@ -73,21 +75,13 @@ BgWidget* make_markt_tab(Player&, GameState& gs, PageContext& app) {
 
     lay->addWidget(make_sep());
     lay->addWidget(make_label(tq("markt_genre_popularity"), c.GRAY2, 13, true));
-    auto rows = m.genre_popularity;
-    std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
-    auto* scroll = new QScrollArea;
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    set_kind(scroll, "page_scroll");
-    auto* inner = new QWidget;
-    set_kind(inner, "transparent");
-    auto* col = new QVBoxLayout(inner);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(3);
-    for (size_t i = 0; i < rows.size(); ++i) col->addWidget(genre_row(rows[i].first, rows[i].second, i == 0, i));
-    col->addStretch();
-    scroll->setWidget(inner);
-    lay->addWidget(scroll, 1);
+    auto rows = std::make_shared<std::vector<std::pair<std::string, double>>>(m.genre_popularity);
+    std::stable_sort(rows->begin(), rows->end(), [](const auto& a, const auto& b) { return a.second > b.second; });
+    auto* list = new LazyList;
+    list->column()->setSpacing(3);
+    list->set_rows(rows->size(), [list, rows](size_t i) { genre_row(list, (*rows)[i].first, (*rows)[i].second, i == 0, i); },
+                   14);
+    lay->addWidget(list, 1);
     return page;
 }
 

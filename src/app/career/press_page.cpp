@@ -6,6 +6,8 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "app/career/growth_pages.hpp"
 #include "app/frame/bg_widget.hpp"
 #include "app/frame/kit.hpp"
@@ -47,11 +49,12 @@ QWidget* article_card(const PressArticle& a, size_t i) {
     return f;
 }
 
-QWidget* news_card(const NewsEntry& e, size_t i) {
+void news_card(LazyList* list, const NewsEntry& e, size_t i) {
     const ThemePalette& c = pal();
     const std::string accent = news_accent(e.type);
     QFrame* f = card(QString("news_%1").arg(i), "edge_card");
     set_accent(f, accent);
+    list->place(f);
     auto* row = new QHBoxLayout(f);
     row->setContentsMargins(10, 5, 10, 5);
     QLabel* text = make_label(news_text(e), colour_named(accent), 12);
@@ -59,7 +62,6 @@ QWidget* news_card(const NewsEntry& e, size_t i) {
     row->addWidget(text, 1);
     // Weeks start at 1: an entry read from a plain line has none.
     if (e.week > 0) row->addWidget(make_label("W" + QString::number(e.week), c.GRAY, 11, false, false));
-    return f;
 }
 
 }  // namespace
@@ -84,10 +86,10 @@ BgWidget* make_presse_tab(Player& p, GameState& gs, PageContext& app) {
         lay->addStretch();
         return page;
     }
-    auto* list = new ScrollWidget;
-    size_t shown = 0;
-    for (auto it = gs.news_feed.rbegin(); it != gs.news_feed.rend() && shown < 40; ++it, ++shown)
-        list->add(news_card(*it, shown));
+    auto* list = new LazyList;
+    const auto& feed = gs.news_feed;
+    const size_t shown = std::min<size_t>(40, feed.size());
+    list->set_rows(shown, [list, &feed](size_t i) { news_card(list, feed[feed.size() - 1 - i], i); }, 12);
     lay->addWidget(list, 1);
     return page;
 }

@@ -200,11 +200,9 @@ void SkillCanvas::paint(QPainter& g) {
         g.setFont(name_font);
         const QRect name_box(box.x() + z_int(6, z), box.y() + z_int(4, z), box.width() - 2 * z_int(6, z),
                              box.height() - z_int(22, z));
-        g.save();
-        g.setClipRect(name_box);
+        // Clipped to its box, never wrapped.
         g.drawText(name_box, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
                    q(s.name).remove(QString::fromUtf8("★ ")));
-        g.restore();
         g.setPen(QColor(done ? k.COST_DONE : open ? k.COST_OPEN : k.COST_DIM));
         g.setFont(cost_font);
         const QRect cost_box(box.x(), box.bottom() + 1 - z_int(2, z) - z_int(16, z), box.width() - z_int(6, z),
