@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "app/career/growth_page_parts.hpp"
 #include "app/career/growth_pages.hpp"
 #include "app/frame/bg_widget.hpp"
 #include "app/frame/kit.hpp"
@@ -80,10 +81,7 @@ QWidget* new_card(Player& p, PageContext& app, size_t i) {
 
 BgWidget* make_netzwerk_tab(Player& p, GameState&, PageContext& app) {
     const ThemePalette& c = pal();
-    auto* page = new BgWidget(app.page_home());
-    page->setObjectName("netzwerk_tab");
-    QVBoxLayout* lay = page_column(page);
-    page_header(lay, tq("netzwerk_title"), c.PURPLE);
+    auto [page, lay] = titled_page(app, "netzwerk_tab", "netzwerk_title", c.PURPLE);
     const std::vector<size_t> known = known_contacts(p);
     std::vector<size_t> open = available_new_contacts(p);
     QLabel* count = make_label(tq("nw_contacts_count", {{"known", known.size()},

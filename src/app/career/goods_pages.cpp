@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "app/career/growth_page_parts.hpp"
 #include "app/career/growth_pages.hpp"
 #include "app/frame/bg_widget.hpp"
 #include "app/frame/kit.hpp"
@@ -91,10 +92,7 @@ void goal_card(LazyList* list, Player& p, PageContext& app, const EndgameGoal& g
 
 BgWidget* make_merch_tab(Player& p, GameState&, PageContext& app) {
     const ThemePalette& c = pal();
-    auto* page = new BgWidget(app.page_home());
-    page->setObjectName("merch_tab");
-    QVBoxLayout* lay = page_column(page);
-    page_header(lay, tq("merch_title"), c.PURPLE);
+    auto [page, lay] = titled_page(app, "merch_tab", "merch_title", c.PURPLE);
     QLabel* head = make_label(tq("fans_merch_weekly", {{"fans", fmt_fans(p.total_fans())},
                                                       {"income", fmt_money(static_cast<double>(owned_merch_income(p)))}}),
                               c.GRAY3);
@@ -109,10 +107,7 @@ BgWidget* make_merch_tab(Player& p, GameState&, PageContext& app) {
 
 BgWidget* make_endgame_tab(Player& p, GameState&, PageContext& app) {
     const ThemePalette& c = pal();
-    auto* page = new BgWidget(app.page_home());
-    page->setObjectName("endgame_tab");
-    QVBoxLayout* lay = page_column(page);
-    page_header(lay, tq("endgame_title"), c.YELLOW);
+    auto [page, lay] = titled_page(app, "endgame_tab", "endgame_title", c.YELLOW);
     lay->addWidget(make_label("Stage " + QString::number(p.stage) + "  |  " + q(fmt_fans(p.total_fans())) +
                                   " Fans  |  " + q(fmt_money(p.money)),
                               c.GRAY3));

@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "app/career/growth_page_parts.hpp"
 #include "app/career/growth_pages.hpp"
 #include "app/frame/bg_widget.hpp"
 #include "app/frame/kit.hpp"
@@ -49,10 +50,7 @@ void genre_row(LazyList* list, const std::string& genre, double pop, bool top, s
 
 BgWidget* make_markt_tab(Player&, GameState& gs, PageContext& app) {
     const ThemePalette& c = pal();
-    auto* page = new BgWidget(app.page_home());
-    page->setObjectName("markt_tab");
-    QVBoxLayout* lay = page_column(page);
-    page_header(lay, tq("markt_title"), c.PURPLE);
+    auto [page, lay] = titled_page(app, "markt_tab", "markt_title", c.PURPLE);
     if (!gs.market) {
         lay->addWidget(make_label(tq("markt_no_system"), c.GRAY3));
         lay->addStretch();

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 
+#include "app/career/growth_page_parts.hpp"
 #include "app/career/growth_pages.hpp"
 #include "app/frame/bg_widget.hpp"
 #include "app/frame/kit.hpp"
@@ -120,10 +121,7 @@ void venue_list(QVBoxLayout* lay, const Player& p) {
 
 BgWidget* make_profil_tab(Player& p, GameState& gs, PageContext& app) {
     const ThemePalette& c = pal();
-    auto* page = new BgWidget(app.page_home());
-    page->setObjectName("profil_tab");
-    QVBoxLayout* lay = page_column(page);
-    page_header(lay, tq("profil_title"), c.YELLOW);
+    auto [page, lay] = titled_page(app, "profil_tab", "profil_title", c.YELLOW);
     lay->addWidget(player_card(p, gs));
     lay->addWidget(fan_base(p));
     lay->addWidget(make_sep());

@@ -15,6 +15,12 @@ const NPC* contact_at(const Player& player, size_t index) {
     return &player.network->npcs[index];
 }
 
+// Every contact fee is paid and booked the same way.
+void pay_contact_fee(Player& player, double cost, const std::string& description) {
+    player.money -= cost;
+    log_transaction(player, -cost, "Netzwerk", description);
+}
+
 }  // namespace
 
 std::vector<size_t> known_contacts(const Player& player) {
@@ -45,8 +51,7 @@ Refusal check_meet_contact(const Player& player, size_t index) {
 Outcome meet_contact(Player& player, size_t index) {
     if (auto no = check_meet_contact(player, index)) return *no;
     NPC& npc = player.network->npcs[index];
-    player.money -= MEET_CONTACT_COST;
-    log_transaction(player, -MEET_CONTACT_COST, "Netzwerk", "Kennengelernt: " + npc.name);
+    pay_contact_fee(player, MEET_CONTACT_COST, "Kennengelernt: " + npc.name);
     npc.unlocked = true;
     npc.interact("positive");
     player._network_done_this_week = true;
@@ -63,8 +68,7 @@ Refusal check_care_contact(const Player& player, size_t index) {
 Outcome care_contact(Player& player, size_t index) {
     if (auto no = check_care_contact(player, index)) return *no;
     NPC& npc = player.network->npcs[index];
-    player.money -= CARE_CONTACT_COST;
-    log_transaction(player, -CARE_CONTACT_COST, "Netzwerk", "Kontakt gepflegt: " + npc.name);
+    pay_contact_fee(player, CARE_CONTACT_COST, "Kontakt gepflegt: " + npc.name);
     npc.interact("positive");
     return Outcome::ok("nw_cared_msg", {{"name", npc.name}});
 }
