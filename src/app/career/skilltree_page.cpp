@@ -111,15 +111,15 @@ void SkillCanvas::select(const std::string& id) {
     update();
 }
 
-void SkillCanvas::paintEvent(QPaintEvent*) {
-    guard("skill canvas paint", [this] {
+void SkillCanvas::paintEvent(QPaintEvent* event) {
+    guard("skill canvas paint", [this, event] {
         QPainter g(this);
         g.setRenderHint(QPainter::Antialiasing);
-        paint(g);
+        paint(g, event->rect());
     });
 }
 
-void SkillCanvas::paint(QPainter& g) {
+void SkillCanvas::paint(QPainter& g, const QRect& area) {
     const CareerLooks& k = career_looks();
     const double z = zoom_;
     g.fillRect(rect(), QColor(k.CANVAS_BG));
@@ -176,6 +176,9 @@ void SkillCanvas::paint(QPainter& g) {
         const bool selected = s.id == selected_;
         const bool open = !done && unlockable(p_, s.id);
         const QRect box(z_int(n.x, z), z_int(n.y, z), z_int(M::node_w, z), z_int(M::node_h, z));
+        // Only the part of the map in view is painted; its texts are the
+        // cost of a repaint.
+        if (!box.adjusted(-6, -6, 6, 6).intersects(area)) continue;
         const int radius = s.legendary ? 6 : 4;
         if (selected) {
             g.setPen(QPen(alpha(c, 40), 4));

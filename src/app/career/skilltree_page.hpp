@@ -51,7 +51,7 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
 
 private:
-    void paint(QPainter& g);
+    void paint(QPainter& g, const QRect& area);
     void zoom_by(int angle, QPointF at);
 
     const Player& p_;
