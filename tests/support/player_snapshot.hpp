@@ -57,6 +57,12 @@ inline tv::Json player_snapshot(const tv::Player& p) {
         {"prod_equipment", detail::records(p.prod_equipment)},
         {"has_technics", p.has_technics},
         {"all_transactions", detail::records(p._all_transactions)},
+        {"merch_items", p.merch_items},
+        {"merch_income_weekly", p.merch_income_weekly},
+        {"endgame_achieved", p.endgame_achieved},
+        {"weekly_income_bonus", p.weekly_income_bonus},
+        {"network", p.network ? tv::rec::write_fields(*p.network) : tv::Json()},
+        {"network_done", p._network_done_this_week},
     };
 }
 

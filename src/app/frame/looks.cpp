@@ -22,6 +22,11 @@ const ScoreLooks& score_looks() {
     return s;
 }
 
+const CareerLooks& career_looks() {
+    static const CareerLooks c;
+    return c;
+}
+
 const ChartLooks& chart_looks() {
     static const ChartLooks c;
     return c;
@@ -115,6 +120,31 @@ QString kit_qss(const ThemePalette& c) {
     s += stripe("set_misfit", c.PANEL2, 3, c.RED);
     s += stripe("lib_fits", c.PANEL2, 3, l.LIB_FITS);
     s += stripe("lib_misfit", c.PANEL2, 3, l.LIB_MISFIT);
+    // The career pages: the skill tree's map and its unlock button, the
+    // market's trend card and bars, the press cards.
+    {
+        const CareerLooks& k = career_looks();
+        s += QString("QScrollArea[kind=\"skill_view\"] { background: %1; border: 1px solid %2; border-radius: 4px; }\n"
+                     "QScrollArea[kind=\"skill_view\"] QScrollBar:vertical { width: 10px; background: %3; border-radius: 5px; }\n"
+                     "QScrollArea[kind=\"skill_view\"] QScrollBar:horizontal { height: 10px; background: %3; border-radius: 5px; }\n"
+                     "QScrollArea[kind=\"skill_view\"] QScrollBar::handle { background: %4; border-radius: 5px; }\n"
+                     "QScrollArea[kind=\"skill_view\"] QScrollBar::add-line, QScrollArea[kind=\"skill_view\"] "
+                     "QScrollBar::sub-line { width: 0px; height: 0px; }\n")
+                 .arg(k.CANVAS_BG, k.CANVAS_FRAME, k.CANVAS_SCROLL, k.CANVAS_HANDLE);
+        s += button(c, "unlock", k.UNLOCK_BG, c.GREEN, c.GREEN, c.GREEN, "8px", sc(12));
+        s += QString("QPushButton[kind=\"unlock\"]:hover { color: %1; }\n").arg(k.UNLOCK_HOVER_TEXT);
+        s += QString("QFrame[kind=\"trend_card\"] { background: %1; border: 1px solid %2; border-radius: 4px; }\n")
+                 .arg(k.TREND_BG, c.ORANGE);
+        s += QString("QFrame[kind=\"genre_row\"] { background: %1; border: none; border-radius: 3px; }\n").arg(c.PANEL);
+        for (const auto& [accent, colour] : {std::pair{"TREND", k.TREND_BAR}, std::pair{"GENRE", k.GENRE_BAR}})
+            s += QString("QProgressBar[kind=\"meter\"][accent=\"%1\"]::chunk { background: %2; border-radius: 2px; }\n")
+                     .arg(accent, colour);
+        s += stripe("press", c.PANEL, 4, c.CYAN);
+        s += QString("QFrame[kind=\"card\"][accent=\"GRAY3\"] { border-color: %1; }\n"
+                     "QFrame[kind=\"edge_card\"][accent=\"GRAY3\"] { border-left-color: %1; }\n"
+                     "QProgressBar[kind=\"meter\"][accent=\"GRAY3\"]::chunk { background: %1; border-radius: 2px; }\n")
+                 .arg(c.GRAY3);
+    }
     // A list that scrolls on the page, and what it holds.
     s += QString("QScrollArea[kind=\"page_scroll\"] { background: transparent; border: none; }\n"
                  "QScrollArea[kind=\"page_scroll\"] QScrollBar:vertical { width: 8px; background: %1; }\n"

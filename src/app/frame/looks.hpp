@@ -192,6 +192,41 @@ const WaveLooks& wave_looks();
 // other white.
 QString grade_colour(const std::string& grade);
 
+// The career pages: the skill tree's map and its panel, the market's trend.
+struct CareerLooks {
+    QString SKILL_TITLE = "#A050DC";
+    QString SKILL_POINTS = "#FFDC3C";
+    QString SKILL_DIM = "#7070A0";
+    QString SKILL_HEADING = "#9090B0";
+    QString SKILL_DESC = "#CCCCDD";
+    QString SKILL_COST_LOCKED = "#555577";
+    QString SKILL_REQ_MISSING = "#666688";
+    QString CANVAS_BG = "#06060E";
+    QString CANVAS_FRAME = "#1A1A2A";
+    QString CANVAS_SCROLL = "#10101E";
+    QString CANVAS_HANDLE = "#2A2A4A";
+    QString NODE_BG = "#0C0C1E";
+    QString NODE_FRAME = "#1E1E32";
+    QString NODE_SELECTED = "#FFFFFF";
+    QString NODE_NAME_DIM = "#5555AA";
+    QString LEGENDARY = "#FFD700";
+    QString LEGENDARY_DIM = "#554433";
+    QString COST_DONE = "#3CDC64";
+    QString COST_OPEN = "#FFDC3C";
+    QString COST_DIM = "#444466";
+    QString CROSS_EDGE = "#FFDC3C";
+    QString BRANCH_TEXT_UNKNOWN = "#888888";
+    QString BRANCH_UNKNOWN = "#444444";
+    QString UNLOCK_BG = "#1A3A1A";
+    QString UNLOCK_HOVER_TEXT = "#000000";
+    // The market: the trend card, the top genre's bar and the others'.
+    QString TREND_BG = "rgba(250,76,41,15)";
+    QString TREND_BAR = "#FA4C29";
+    QString GENRE_BAR = "#7040B0";
+};
+
+const CareerLooks& career_looks();
+
 // The kinds' rules for the global style sheet, in the palette given.
 QString kit_qss(const ThemePalette& c);
 

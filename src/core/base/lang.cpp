@@ -149,4 +149,16 @@ Json params_json(const TParams& params) {
     return out;
 }
 
+TParams params_from_json(const Json& params) {
+    TParams out;
+    if (!params.is_object()) return out;
+    for (const auto& [name, value] : params.items()) {
+        if (value.is_number_integer()) out.emplace_back(name, value.get<long long>());
+        else if (value.is_number()) out.emplace_back(name, value.get<double>());
+        else if (value.is_string()) out.emplace_back(name, value.get<std::string>());
+        else out.emplace_back(name, value.dump());
+    }
+    return out;
+}
+
 }  // namespace tv

@@ -35,6 +35,9 @@ std::string t(const std::string& key, const TParams& params);
 // The values of a text as a JSON object, kept beside a stored text (news,
 // messages) so it can be filled again after a language switch.
 Json params_json(const TParams& params);
+// Those values read back from their JSON object; a value of another kind
+// reads as its JSON text.
+TParams params_from_json(const Json& params);
 
 // Drops the loaded maps so the next use loads afresh (tests).
 void reset_language_for_testing();

@@ -14,7 +14,9 @@ class GameState;
 struct Player;
 
 struct PressArticle {
+    std::string headline;  // the press page's articles only
     std::string text;
+    std::string source;    // the press page's articles only: the outlet
     std::string type = "good";
     int week = 0;
 
@@ -31,5 +33,13 @@ struct PressArticle {
 const std::vector<std::string>& PRESS_CITIES();
 
 std::optional<PressArticle> _generate_press_article(const GameState& gs, const Player& player);
+
+// The outlets the press page's articles appear in.
+const std::vector<std::string>& PRESS_OUTLETS();
+
+// The press page's articles about the player's career, at most three. The
+// outlets come from a generator of their own seeded with total fans plus the
+// week, so the page shows the same ones until either changes.
+std::vector<PressArticle> _generate_press_articles(const Player& player, const GameState& gs);
 
 }  // namespace tv
