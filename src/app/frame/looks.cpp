@@ -67,6 +67,11 @@ QString kit_qss(const ThemePalette& c) {
     s += QString("QFrame[kind=\"card\"] { background: %1; border: 1px solid %2; border-radius: 4px; }\n").arg(c.PANEL, c.BORDER);
     for (const char* accent : {"CYAN", "GREEN", "RED", "YELLOW", "ORANGE", "PURPLE"})
         s += QString("QFrame[kind=\"card\"][accent=\"%1\"] { border-color: %2; }\n").arg(accent, colour_in(c, accent));
+    // The charts' position box: a 2 px border in the rank's colour.
+    s += QString("QFrame[kind=\"position_box\"] { background: %1; border: 2px solid %2; border-radius: 6px; }\n")
+             .arg(l.CHART_OWN_BG, c.GRAY2);
+    for (const char* accent : {"ORANGE", "GREEN", "YELLOW", "GRAY2"})
+        s += QString("QFrame[kind=\"position_box\"][accent=\"%1\"] { border-color: %2; }\n").arg(accent, colour_in(c, accent));
     s += QString("QFrame[kind=\"glass_card\"] { background: %1; border: 1px solid %2; border-radius: 4px; }\n")
              .arg(l.GLASS_BG, c.BORDER);
     s += QString("QFrame[kind=\"room_frame\"] { background: %1; border: 1px solid %2; border-radius: 4px; }\n")
@@ -89,6 +94,10 @@ QString kit_qss(const ThemePalette& c) {
                  "QScrollArea[kind=\"page_scroll\"] QScrollBar::handle:vertical { background: %2; }\n")
              .arg(c.PANEL2, c.BORDER);
     s += "QWidget[kind=\"transparent\"], QWidget[kind=\"transparent\"] * { background: transparent; }\n";
+    s += QString("QAbstractScrollArea[kind=\"card_list\"] { background: transparent; border: none; }\n"
+                 "QAbstractScrollArea[kind=\"card_list\"] QScrollBar:vertical { width: 8px; background: %1; }\n"
+                 "QAbstractScrollArea[kind=\"card_list\"] QScrollBar::handle:vertical { background: %2; }\n")
+             .arg(c.PANEL2, c.BORDER);
     s += QString("QLabel[kind=\"slot_dots\"] { font-size: %1px; background: transparent; }\n").arg(sc(18));
     s += QString("QComboBox[kind=\"chooser\"] { border: 1px solid %1; }\n").arg(c.ORANGE);
     // Progress bars: the track in PANEL2, the chunk in the accent.

@@ -49,6 +49,13 @@ struct FixedLooks {
     QString ROOM_BG = "#050510";
     QString FIGURES_BG = "rgba(12,12,24,220)";
     QString BURNOUT_BG = "#2A0000";
+    // Charts: the own entry's row and the position box, the top ten, the
+    // rest in two alternating grounds with their edge.
+    QString CHART_OWN_BG = "#1A1A2E";
+    QString CHART_TOP_BG = "#111118";
+    QString CHART_EVEN_BG = "#0E0E0E";
+    QString CHART_ODD_BG = "#0A0A0A";
+    QString CHART_EDGE = "#1A1A1A";
 };
 
 const FixedLooks& looks();

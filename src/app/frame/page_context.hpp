@@ -5,7 +5,10 @@
 
 #include <QString>
 
+#include "core/base/json_io.hpp"
+
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -65,6 +68,13 @@ public:
 
     // The music; nullptr in a window without it (the frame's tests).
     virtual MusicService* music() = 0;
+
+    // The last weekly turn's results by player name, as recorded in this
+    // run (none before the first end of week, none after a start or load).
+    virtual const std::map<std::string, Json>& last_week_results() const {
+        static const std::map<std::string, Json> none;
+        return none;
+    }
 };
 
 }  // namespace tv::ui
