@@ -1,9 +1,25 @@
 #include "app/status/status_pages.hpp"
 
+#include "app/frame/bg_widget.hpp"
+#include "app/frame/page_table.hpp"
+#include "app/status/rivals_page.hpp"
+
 namespace tv::ui {
+
+namespace {
+
+template <BgWidget* (*make)(Player&, GameState&, PageContext&)>
+QWidget* build(Player& p, GameState& gs, PageContext& app) {
+    return make(p, gs, app);
+}
+
+}  // namespace
 
 void register_status_pages() {
     static const bool registered = [] {
+        using G = NavGroupId;
+        register_page({"rivals", "tab_lbl_rivals", "tab_tooltip_rivals", G::info, 0, {}, build<make_rivals_tab>});
+        register_page({"charts", "tab_lbl_charts", "tab_tooltip_charts", G::info, 0, {}, build<make_charts_tab>});
         return true;
     }();
     (void)registered;

@@ -1,0 +1,69 @@
+// Screenshots of the status pages in both languages, on a game with some
+// history, kept in the build folder to be looked at.
+
+#include <QDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "core/economy/charts.hpp"
+#include "core/game/finance_view.hpp"
+#include "core/game/transactions.hpp"
+#include "status_support.hpp"
+
+using namespace tv;
+
+namespace {
+
+void fill(tvtest::StatusGame& g) {
+    Player& p = g.p();
+    Player& r = g.rival();
+    r.burnout_risk = 72;
+    g.w->_last_week_results[r.name] =
+        Json{{"ai_actions", {{"gigs", 2}, {"gig_income", 640}, {"tracks_bought", 1}, {"stage_up", 2}}}};
+    ChartSystem charts;
+    for (int i = 0; i < 120; ++i) {
+        ChartEntry e;
+        e.title = "Track Number " + std::to_string(i);
+        e.artist = "Artist " + std::to_string(i % 9);
+        e.genre = i % 2 ? "Techno" : "Deep House";
+        e.owner = i == 4 ? "human" : i % 7 == 0 ? r.name : "library";
+        e.chart_score = 1000 - i;
+        e.hype = 0.01 * (100 - i % 100);
+        e.prev_rank = i % 5 == 0 ? 0 : i + (i % 3) - 1;
+        charts.entries.push_back(e);
+    }
+    g.gs().chart_system = charts;
+    for (int w = 1; w <= 40; ++w) {
+        FinanceHistoryRow row;
+        row.year = 1 + (w - 1) / 52;
+        row.week_in_year = w;
+        row.total_in = 200 + 37 * (w % 9);
+        row.total_out = 150 + 41 * (w % 7);
+        row.net = row.total_in - row.total_out;
+        row.gig_income = row.total_in * 0.7;
+        row.streaming = 12.5;
+        p.finance_history.push_back(row);
+    }
+    for (int i = 0; i < 20; ++i) log_transaction(p, i % 3 ? 120.0 + i : -80.0, i % 3 ? "Gig" : "Miete", "Club night " + std::to_string(i));
+    p.reputation = 12;
+    take_loan(p, "klein");
+}
+
+}  // namespace
+
+TEST(StatusScreens, EveryPageInBothLanguages) {
+    tvtest::StatusGame g;
+    fill(g);
+    const QString dir = TONVELAR_SCREENSHOT_DIR;
+    QDir().mkpath(dir);
+    for (const char* lang : {"de", "en"}) {
+        load_language(lang);
+        for (const char* id : {"rivals", "charts"}) {
+            g.w->switch_tab(id, true);
+            tvtest::flush_deletes();
+            QTest::qWait(30);
+            EXPECT_TRUE(g.w->grab().save(dir + QString("/%1_%2.png").arg(lang, id))) << id;
+        }
+    }
+}
