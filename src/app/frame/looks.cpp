@@ -88,6 +88,32 @@ QString kit_qss(const ThemePalette& c) {
     s += stripe("set_misfit", c.PANEL2, 3, c.RED);
     s += stripe("lib_fits", c.PANEL2, 3, l.LIB_FITS);
     s += stripe("lib_misfit", c.PANEL2, 3, l.LIB_MISFIT);
+    // Finances: the balance, a running loan, an offer open or closed, a
+    // movement of money, the history's tabs and tables.
+    s += stripe("balance", c.PANEL, 4, c.YELLOW);
+    s += stripe("loan", c.PANEL, 4, c.RED);
+    s += QString("QFrame[kind=\"offer_card\"] { background: %1; border: 1px solid %2; border-radius: 4px; }\n"
+                 "QFrame[kind=\"offer_card\"][variant=\"closed\"] { background: %3; }\n")
+             .arg(c.PANEL2, c.BORDER, c.BG2);
+    s += QString("QFrame[kind=\"money_row\"] { background: %1; border: none; border-bottom: 1px solid %2; }\n")
+             .arg(c.PANEL, c.BORDER);
+    s += QString("QTabWidget[kind=\"finance_tabs\"]::pane { background: %1; border: none; }\n"
+                 "QTabWidget[kind=\"finance_tabs\"] QTabBar::tab { background: %2; color: %3; padding: 8px 14px;"
+                 " border: none; font-family: \"%4\"; font-size: %5px; min-width: 100px; }\n"
+                 "QTabWidget[kind=\"finance_tabs\"] QTabBar::tab:selected { background: %6; color: %7;"
+                 " border-bottom: 2px solid %7; }\n")
+             .arg(c.BG, c.BG2, c.GRAY2, c.FONT_FAMILY)
+             .arg(sc(11))
+             .arg(c.PANEL, c.YELLOW);
+    s += QString("QTableWidget[kind=\"finance_table\"] { background: %1; color: %2; gridline-color: %3;"
+                 " border: 1px solid %3; font-family: \"%4\"; font-size: %5px; alternate-background-color: %6;"
+                 " selection-background-color: %7; selection-color: %8; }\n"
+                 "QTableWidget[kind=\"finance_table\"]::item { padding: 3px; }\n"
+                 "QTableWidget[kind=\"finance_table\"] QHeaderView::section { background: %6; color: %7;"
+                 " font-weight: bold; border: 1px solid %3; padding: 4px; font-size: %5px; }\n")
+             .arg(c.BG2, c.WHITE, c.BORDER, c.FONT_FAMILY)
+             .arg(sc(10))
+             .arg(c.PANEL, c.YELLOW, c.BLACK);
     // A list that scrolls on the page, and what it holds.
     s += QString("QScrollArea[kind=\"page_scroll\"] { background: transparent; border: none; }\n"
                  "QScrollArea[kind=\"page_scroll\"] QScrollBar:vertical { width: 8px; background: %1; }\n"

@@ -2,6 +2,7 @@
 // history, kept in the build folder to be looked at.
 
 #include <QDir>
+#include <QTabWidget>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -59,11 +60,20 @@ TEST(StatusScreens, EveryPageInBothLanguages) {
     QDir().mkpath(dir);
     for (const char* lang : {"de", "en"}) {
         load_language(lang);
-        for (const char* id : {"rivals", "charts"}) {
-            g.w->switch_tab(id, true);
+        auto shoot = [&](const QString& name) {
             tvtest::flush_deletes();
             QTest::qWait(30);
-            EXPECT_TRUE(g.w->grab().save(dir + QString("/%1_%2.png").arg(lang, id))) << id;
+            EXPECT_TRUE(g.w->grab().save(dir + QString("/%1_%2.png").arg(lang, name))) << name.toStdString();
+        };
+        for (const char* id : {"rivals", "charts", "finanzen"}) {
+            g.w->switch_tab(id, true);
+            shoot(id);
         }
+        auto* tabs = g.w->findChild<QTabWidget*>("finance_tabs");
+        ASSERT_TRUE(tabs);
+        tabs->setCurrentIndex(1);
+        shoot("finanzen_weeks");
+        tabs->setCurrentIndex(2);
+        shoot("finanzen_months");
     }
 }
