@@ -1,5 +1,7 @@
 #include "app/frame/card_list.hpp"
 
+#include <QBuffer>
+#include <QImageReader>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -33,8 +35,9 @@ void CardList::set_rows(size_t count, int row_height, int spacing, PaintRow pain
     viewport()->update();
 }
 
-void CardList::set_button(int width, ButtonOf button, Click click) {
+void CardList::set_button(int width, int height, ButtonOf button, Click click) {
     button_width_ = width;
+    button_height_ = height;
     button_ = std::move(button);
     click_ = std::move(click);
     viewport()->update();
@@ -48,7 +51,7 @@ QRect CardList::row_rect(size_t row) const {
 QRect CardList::button_rect(size_t row) const {
     if (!button_ || row >= count_ || button_(row).text.isEmpty()) return {};
     const QRect r = row_rect(row);
-    const int h = std::min(r.height() - 8, 28);
+    const int h = std::min(r.height() - 8, button_height_);
     return QRect(r.right() - 8 - button_width_, r.center().y() - h / 2, button_width_, h);
 }
 
@@ -94,14 +97,22 @@ void CardList::paint_button(QPainter& painter, size_t row) {
     QString ground = b.primary ? c.ORANGE : looks().BUTTON_BG;
     if (hot) ground = b.primary ? c.ORANGE2 : looks().BUTTON_HOVER;
     QString text = b.primary ? c.WHITE : looks().BUTTON_FG;
+    QString border = b.primary ? ground : looks().BUTTON_BORDER;
+    if (!b.outline.isEmpty()) {
+        ground = hot ? b.outline : c.PANEL;
+        text = hot ? looks().CHECKED_TEXT : b.outline;
+        border = b.outline;
+    }
     if (!b.enabled) {
         ground = c.PANEL;
         text = c.GRAY;
     }
-    painter.setPen(QColor(b.primary ? ground : looks().BUTTON_BORDER));
+    painter.setPen(QColor(border));
     painter.setBrush(QColor(ground));
     painter.drawRoundedRect(box.adjusted(0, 0, -1, -1), 3, 3);
-    paint_text(painter, box, b.text, text, 11, b.primary, Qt::AlignCenter);
+    painter.setFont(painted_font(b.outline.isEmpty() ? 11 : 12, b.primary || !b.outline.isEmpty()));
+    painter.setPen(QColor(text));
+    painter.drawText(box, Qt::AlignCenter, b.text);
 }
 
 void CardList::paintEvent(QPaintEvent*) {
@@ -183,6 +194,34 @@ void paint_text(QPainter& painter, const QRect& box, const QString& text, const 
     painter.setPen(QColor(colour));
     const QString shown = painter.fontMetrics().elidedText(text, Qt::ElideRight, box.width());
     painter.drawText(box, align, shown);
+}
+
+QImage decode_cover(const std::string& base64, int max_side) {
+    if (base64.empty()) return {};
+    QByteArray bytes = QByteArray::fromBase64(QByteArray::fromStdString(base64));
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    const QSize size = reader.size();
+    if (!size.isValid() || size.isEmpty()) return {};
+    if (size.width() > max_side || size.height() > max_side) {
+        // Only JPEG decodes at a smaller size; other formats would decode
+        // the whole picture first and scale it after.
+        if (reader.format() != "jpeg" || !reader.supportsOption(QImageIOHandler::ScaledSize)) return {};
+        reader.setScaledSize(size.scaled(max_side, max_side, Qt::KeepAspectRatio));
+    }
+    return reader.read();
+}
+
+const QPixmap& CoverCache::tile(const std::string& base64) {
+    auto [it, fresh] = tiles_.emplace(static_cast<const void*>(&base64), QPixmap());
+    if (fresh) {
+        const QImage image = decode_cover(base64);
+        if (!image.isNull())
+            it->second = QPixmap::fromImage(
+                image.scaled(tile_, tile_, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation));
+    }
+    return it->second;
 }
 
 }  // namespace tv::ui

@@ -7,7 +7,12 @@
 #include <QAbstractScrollArea>
 #include <QString>
 
+#include <QImage>
+#include <QPixmap>
+
 #include <functional>
+#include <string>
+#include <unordered_map>
 
 class QPainter;
 
@@ -18,6 +23,9 @@ struct RowButton {
     QString text;
     bool enabled = true;
     bool primary = false;
+    // An outlined button in this colour (text and border; filled on hover)
+    // instead of the kit's plain or primary look.
+    QString outline;
 };
 
 class CardList : public QAbstractScrollArea {
@@ -31,8 +39,9 @@ public:
 
     // Shows `count` rows of one height, `spacing` apart, each painted by `paint`.
     void set_rows(size_t count, int row_height, int spacing, PaintRow paint);
-    // A button at the right end of each row, `width` wide.
-    void set_button(int width, ButtonOf button, Click click);
+    // A button at the right end of each row, `width` wide and at most
+    // `height` high.
+    void set_button(int width, int height, ButtonOf button, Click click);
 
     size_t count() const { return count_; }
     // Where a row and its button stand in the viewport (empty: no button).
@@ -60,6 +69,7 @@ private:
     int row_height_ = 40;
     int spacing_ = 2;
     int button_width_ = 0;
+    int button_height_ = 28;
     PaintRow paint_;
     ButtonOf button_;
     Click click_;
@@ -77,5 +87,26 @@ void paint_card(QPainter& painter, const QRect& box, const QString& ground, cons
                 int radius);
 void paint_text(QPainter& painter, const QRect& box, const QString& text, const QString& colour, int size,
                 bool bold = false, int align = Qt::AlignLeft | Qt::AlignVCenter);
+
+// A cover picture from its base64 text, read header first: a picture
+// larger than `max_side` square is decoded scaled down when it is a JPEG,
+// else not at all (a huge PNG would take seconds and a gigabyte).
+// A null image for none or one that does not decode.
+QImage decode_cover(const std::string& base64, int max_side = 512);
+
+// The covers a page has painted, decoded once each on first sight and
+// kept as tiles of one size; a record is known by its cover text's place,
+// which stays while the record lives.
+class CoverCache {
+public:
+    explicit CoverCache(int tile) : tile_(tile) {}
+    // The tile, or a null pixmap when the text does not decode.
+    const QPixmap& tile(const std::string& base64);
+    size_t size() const { return tiles_.size(); }
+
+private:
+    int tile_;
+    std::unordered_map<const void*, QPixmap> tiles_;
+};
 
 }  // namespace tv::ui

@@ -95,6 +95,24 @@ QString kit_qss(const ThemePalette& c) {
     s += QString("QFrame[kind=\"offer_card\"] { background: %1; border: 1px solid %2; border-radius: 4px; }\n"
                  "QFrame[kind=\"offer_card\"][variant=\"closed\"] { background: %3; }\n")
              .arg(c.PANEL2, c.BORDER, c.BG2);
+    // Collection: the hot style, the filter row, the sell-all button.
+    s += QString("QFrame[kind=\"hot_box\"] { background: %1; border: 1px solid %2; border-radius: 4px; }\n")
+             .arg(l.HOT_BG, c.ORANGE);
+    s += QString("QComboBox[kind=\"lib_filter\"], QLineEdit[kind=\"lib_filter\"] { background: %1; color: %2;"
+                 " border: 1px solid %3; border-radius: 3px; padding: 3px 8px; font-family: \"%4\"; font-size: %5px; }\n"
+                 "QCheckBox[kind=\"lib_filter\"] { color: %6; font-family: \"%4\"; font-size: %5px; }\n"
+                 "QCheckBox[kind=\"lib_filter\"]::indicator { width: 14px; height: 14px; border: 1px solid %3;"
+                 " background: %1; }\n"
+                 "QCheckBox[kind=\"lib_filter\"]::indicator:checked { background: %7; }\n")
+             .arg(c.PANEL2, c.WHITE, c.BORDER, c.FONT_FAMILY)
+             .arg(sc(10))
+             .arg(c.GRAY3, c.RED);
+    s += QString("QPushButton[kind=\"sell_all\"] { background: %1; color: %2; border: 1px solid %2; border-radius: 3px;"
+                 " padding: 5px 10px; font-size: %3px; }\n"
+                 "QPushButton[kind=\"sell_all\"]:hover { background: %2; color: %4; }\n")
+             .arg(c.PANEL, c.RED)
+             .arg(sc(10))
+             .arg(c.WHITE);
     s += QString("QFrame[kind=\"money_row\"] { background: %1; border: none; border-bottom: 1px solid %2; }\n")
              .arg(c.PANEL, c.BORDER);
     s += QString("QTabWidget[kind=\"finance_tabs\"]::pane { background: %1; border: none; }\n"

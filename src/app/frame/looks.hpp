@@ -56,6 +56,8 @@ struct FixedLooks {
     QString CHART_EVEN_BG = "#0E0E0E";
     QString CHART_ODD_BG = "#0A0A0A";
     QString CHART_EDGE = "#1A1A1A";
+    // Collection: the hot style's box.
+    QString HOT_BG = "#1A0A00";
 };
 
 const FixedLooks& looks();
