@@ -2,6 +2,7 @@
 
 #include "app/frame/bg_widget.hpp"
 #include "app/frame/page_table.hpp"
+#include "app/status/collection_page.hpp"
 #include "app/status/finance_page.hpp"
 #include "app/status/rivals_page.hpp"
 
@@ -20,6 +21,8 @@ void register_status_pages() {
     static const bool registered = [] {
         using G = NavGroupId;
         register_page({"rivals", "tab_lbl_rivals", "tab_tooltip_rivals", G::info, 0, {}, build<make_rivals_tab>});
+        register_page({"library", "tab_lbl_library", "tab_tooltip_library", G::karriere, 0, {},
+                       build<make_collection_tab>});
         register_page({"finanzen", "tab_lbl_finanzen", "tab_tooltip_finanzen", G::entwicklung, 'F', {},
                        build<make_finance_tab>});
         register_page({"charts", "tab_lbl_charts", "tab_tooltip_charts", G::info, 0, {}, build<make_charts_tab>});

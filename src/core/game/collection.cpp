@@ -81,6 +81,7 @@ std::vector<size_t> listed_records(const std::vector<LibraryTrack>& library, con
     out.reserve(library.size());
     for (size_t i = 0; i < library.size(); ++i) {
         const LibraryTrack& r = library[i];
+        if (!r.is_object()) continue;  // not a record: never listed
         if (!needle.empty()) {
             bool found = false;
             for (const char* key : {"title", "artist", "style"})
@@ -109,6 +110,7 @@ std::vector<size_t> listed_records(const std::vector<LibraryTrack>& library, con
 CollectionSums collection_sums(const std::vector<LibraryTrack>& library, const HotStyle& hot) {
     CollectionSums s;
     for (const LibraryTrack& r : library) {
+        if (!r.is_object()) continue;
         s.sell_value += sell_price(r, hot);
         s.purchase_value += record_price(r);
     }

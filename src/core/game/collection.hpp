@@ -39,7 +39,8 @@ std::string record_age(const LibraryTrack& r, int current_week);
 
 enum class CollectionSort { hype_desc, hype_asc, bpm, date, style, price };
 
-// The positions of the records listed, in order: searched (title, artist,
+// The positions of the records listed (entries that are no record never
+// are), in order: searched (title, artist,
 // style; lower case), the faded alone when asked, sorted stably.
 std::vector<size_t> listed_records(const std::vector<LibraryTrack>& library, const std::string& search,
                                    bool faded_only, CollectionSort sort);
