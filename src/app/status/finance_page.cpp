@@ -12,10 +12,15 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <memory>
+
 #include "app/frame/bg_widget.hpp"
+#include "app/frame/card_list.hpp"
+#include "app/frame/crash_guard.hpp"
 #include "app/frame/kit.hpp"
 #include "app/frame/page_context.hpp"
 #include "app/frame/page_kit.hpp"
+#include "app/frame/scale.hpp"
 #include "app/frame/theme.hpp"
 #include "core/base/format.hpp"
 #include "core/base/numbers.hpp"
@@ -71,33 +76,33 @@ QHBoxLayout* cost_row(const Player& p) {
 
 void add_recent(QVBoxLayout* col, const Player& p) {
     const ThemePalette& c = pal();
-    const auto recent = recent_transactions(p);
-    if (recent.empty()) return;
+    auto recent = std::make_shared<std::vector<TransactionEntry>>(recent_transactions(p));
+    if (recent->empty()) return;
     col->addWidget(make_label(tq("finanzen_last_transactions"), c.GRAY2, 13, true));
-    auto* scroll = new QScrollArea;
-    scroll->setObjectName("recent_list");
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setMaximumHeight(160);
-    set_kind(scroll, "page_scroll");
-    auto* inner = new QWidget;
-    set_kind(inner, "transparent");
-    auto* list = new QVBoxLayout(inner);
-    list->setContentsMargins(0, 0, 0, 0);
-    list->setSpacing(0);
-    scroll->setWidget(inner);
-    col->addWidget(scroll);
-    int i = 0;
-    for (const TransactionEntry& e : recent) {
-        QFrame* row = card(QString("money_%1").arg(i++), "money_row");
-        list->addWidget(row);
-        auto* lay = new QHBoxLayout(row);
-        lay->setContentsMargins(8, 3, 8, 3);
-        lay->addWidget(make_label(e.category.empty() ? "?" : q(e.category), c.GRAY3, 11, false, false));
-        lay->addWidget(make_label(q(e.description).left(30), c.GRAY3, 11, false, false), 1);
-        lay->addWidget(make_label((e.amount >= 0 ? "+" : "") + money(e.amount), e.amount >= 0 ? c.GREEN : c.RED, 12,
-                                  true, false));
-    }
+    // Painted rows: fifteen rows of three labels each cost more than the
+    // rest of the page.
+    auto* list = new CardList;
+    list->setObjectName("recent_list");
+    const int row_height = sc(12) + 10;
+    list->set_rows(recent->size(), row_height, 0, [recent](QPainter& painter, const QRect& box, size_t row) {
+        const ThemePalette& c = pal();
+        const TransactionEntry& e = (*recent)[row];
+        painter.fillRect(box, QColor(c.PANEL));
+        painter.fillRect(QRect(box.left(), box.bottom(), box.width(), 1), QColor(c.BORDER));
+        const QRect in = box.adjusted(8, 0, -8, -1);
+        const int amount_width = 140;
+        painter.setFont(painted_font(11));
+        const QString category = e.category.empty() ? "?" : q(e.category);
+        const int cw = painter.fontMetrics().horizontalAdvance(category + " ");
+        paint_text(painter, QRect(in.left(), in.top(), cw, in.height()), category, c.GRAY3, 11);
+        paint_text(painter, QRect(in.left() + cw, in.top(), in.width() - cw - amount_width, in.height()),
+                   q(e.description).left(30), c.GRAY3, 11);
+        paint_text(painter, QRect(in.right() - amount_width, in.top(), amount_width, in.height()),
+                   (e.amount >= 0 ? "+" : "") + money(e.amount), e.amount >= 0 ? c.GREEN : c.RED, 12, true,
+                   Qt::AlignRight | Qt::AlignVCenter);
+    });
+    list->setFixedHeight(std::min(160, int(recent->size()) * row_height));
+    col->addWidget(list);
     col->addWidget(make_sep());
 }
 
@@ -335,11 +340,35 @@ BgWidget* make_finance_tab(Player& p, GameState&, PageContext& app) {
     set_kind(tabs, "finance_tabs");
     lay->addWidget(tabs);
     tabs->addTab(overview_tab(page, p, app), tq("finance_tab_overview"));
-    tabs->addTab(history_tab("weeks_tab", week_periods(p.finance_history), "finance_period_12w"), tq("finance_tab_weeks"));
-    tabs->addTab(history_tab("months_tab", month_periods(p.finance_history), "finance_period_12m"),
-                 tq("finance_tab_months"));
-    tabs->addTab(history_tab("years_tab", year_periods(p.finance_history), "finance_period_years"),
-                 tq("finance_tab_years"));
+    // The history views are built when first opened: the overview is what
+    // a visit shows, and the three tables with their charts would double
+    // the time the page takes to come up.
+    struct View {
+        const char* name;
+        std::vector<PeriodRow> (*periods)(const std::vector<FinanceHistoryRow>&);
+        const char* title;
+        const char* tab;
+    };
+    static const View views[] = {{"weeks_tab", week_periods, "finance_period_12w", "finance_tab_weeks"},
+                                 {"months_tab", month_periods, "finance_period_12m", "finance_tab_months"},
+                                 {"years_tab", year_periods, "finance_period_years", "finance_tab_years"}};
+    for (const View& v : views) {
+        auto* holder = new QWidget;
+        holder->setObjectName(QString(v.name) + "_holder");
+        set_kind(holder, "transparent");
+        auto* hl = new QVBoxLayout(holder);
+        hl->setContentsMargins(0, 0, 0, 0);
+        tabs->addTab(holder, tq(v.tab));
+    }
+    Player* pl = &p;
+    QObject::connect(tabs, &QTabWidget::currentChanged, page, guarded("FinanceTab.view", [tabs, pl](int index) {
+                         if (index < 1 || index > 3) return;
+                         QWidget* holder = tabs->widget(index);
+                         if (!holder || holder->property("built").toBool()) return;
+                         holder->setProperty("built", true);
+                         const View& v = views[index - 1];
+                         holder->layout()->addWidget(history_tab(v.name, v.periods(pl->finance_history), v.title));
+                     }));
     return page;
 }
 

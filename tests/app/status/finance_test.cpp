@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/frame/card_list.hpp"
 #include "app/frame/footer_bar.hpp"
 #include "app/frame/page_kit.hpp"
 #include "app/status/finance_page.hpp"
@@ -68,7 +69,9 @@ TEST(FinancePage, TakeAndRepayTheBankLoan) {
     EXPECT_DOUBLE_EQ(p.money, 0);
     EXPECT_EQ(p._all_transactions.back().description, "Vollrueckzahlung BANKKREDIT");
     EXPECT_EQ(g.w->findChild<QLabel*>("balance")->text(), "0,00€");
-    EXPECT_TRUE(wait_for<QWidget>(*g.w, "money_0"));
+    auto* recent = wait_for<CardList>(*g.w, "recent_list");
+    ASSERT_TRUE(recent);
+    EXPECT_EQ(recent->count(), 2u);
 }
 
 TEST(FinancePage, ThreeLoansCloseTheOffersAndAStageLocksOne) {
@@ -93,6 +96,10 @@ TEST(FinancePage, HistoryViews) {
     tvtest::StatusGame g;
     Player& p = g.p();
     ASSERT_TRUE(g.open("finanzen", "finance_tab"));
+    auto* tabs = g.w->findChild<QTabWidget*>("finance_tabs");
+    EXPECT_FALSE(g.w->findChild<QWidget*>("weeks_tab"));  // built when first opened
+    tabs->setCurrentIndex(1);
+    ASSERT_TRUE(g.w->findChild<QWidget*>("weeks_tab"));
     EXPECT_TRUE(g.w->findChild<QWidget*>("weeks_tab")->findChild<QLabel*>("no_data"));
     for (int w = 1; w <= 30; ++w) {
         FinanceHistoryRow r;
@@ -104,6 +111,8 @@ TEST(FinancePage, HistoryViews) {
         p.finance_history.push_back(r);
     }
     ASSERT_TRUE(g.open("finanzen", "finance_tab"));
+    tabs = g.w->findChild<QTabWidget*>("finance_tabs");
+    for (int i = 1; i <= 3; ++i) tabs->setCurrentIndex(i);
     auto* weeks = g.w->findChild<QWidget*>("weeks_tab");
     auto* table = weeks->findChild<QTableWidget*>("period_table");
     ASSERT_TRUE(table);
