@@ -95,6 +95,15 @@ QString kit_qss(const ThemePalette& c) {
     s += QString("QFrame[kind=\"offer_card\"] { background: %1; border: 1px solid %2; border-radius: 4px; }\n"
                  "QFrame[kind=\"offer_card\"][variant=\"closed\"] { background: %3; }\n")
              .arg(c.PANEL2, c.BORDER, c.BG2);
+    // Social: a post open or closed, and the button that posts it.
+    s += stripe("post_open", l.POST_OPEN_BG, 4, c.PINK);
+    s += stripe("post_closed", c.PANEL2, 4, c.GRAY);
+    s += QString("QPushButton[kind=\"post\"] { background: %1; color: %2; border: 1px solid %2; border-radius: 4px;"
+                 " padding: 6px 14px; font-family: \"%3\"; font-size: %4px; font-weight: bold; }\n"
+                 "QPushButton[kind=\"post\"]:hover { background: %5; }\n")
+             .arg(l.POST_BG, c.PINK, c.FONT_FAMILY)
+             .arg(sc(12))
+             .arg(l.POST_HOVER);
     // Collection: the hot style, the filter row, the sell-all button.
     s += QString("QFrame[kind=\"hot_box\"] { background: %1; border: 1px solid %2; border-radius: 4px; }\n")
              .arg(l.HOT_BG, c.ORANGE);

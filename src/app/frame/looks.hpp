@@ -58,6 +58,10 @@ struct FixedLooks {
     QString CHART_EDGE = "#1A1A1A";
     // Collection: the hot style's box.
     QString HOT_BG = "#1A0A00";
+    // Social: a post that can go out, and its button.
+    QString POST_OPEN_BG = "#1A0A14";
+    QString POST_BG = "#3A0A24";
+    QString POST_HOVER = "#5A1038";
 };
 
 const FixedLooks& looks();

@@ -5,6 +5,7 @@
 #include "app/status/collection_page.hpp"
 #include "app/status/finance_page.hpp"
 #include "app/status/rivals_page.hpp"
+#include "app/status/social_page.hpp"
 
 namespace tv::ui {
 
@@ -21,6 +22,7 @@ void register_status_pages() {
     static const bool registered = [] {
         using G = NavGroupId;
         register_page({"rivals", "tab_lbl_rivals", "tab_tooltip_rivals", G::info, 0, {}, build<make_rivals_tab>});
+        register_page({"social", "tab_lbl_social", "tab_tooltip_social", G::karriere, 0, {}, build<make_social_tab>});
         register_page({"library", "tab_lbl_library", "tab_tooltip_library", G::karriere, 0, {},
                        build<make_collection_tab>});
         register_page({"finanzen", "tab_lbl_finanzen", "tab_tooltip_finanzen", G::entwicklung, 'F', {},

@@ -64,6 +64,11 @@ void fill(tvtest::StatusGame& g) {
         p.music_library.push_back(r);
     }
     p.skill_djing = 40;
+    WeekPlan plan = p.week_plan;
+    plan["social"] = 4;
+    p._locked_week_plan = plan;
+    p._social_posts_done_week = g.gs().current_week;
+    p._social_posts_week = {{"studio_clip", 120, false}};
     p.reputation = 12;
     take_loan(p, "klein");
 }
@@ -82,7 +87,7 @@ TEST(StatusScreens, EveryPageInBothLanguages) {
             QTest::qWait(30);
             EXPECT_TRUE(g.w->grab().save(dir + QString("/%1_%2.png").arg(lang, name))) << name.toStdString();
         };
-        for (const char* id : {"rivals", "charts", "library", "finanzen"}) {
+        for (const char* id : {"rivals", "charts", "library", "social", "finanzen"}) {
             g.w->switch_tab(id, true);
             shoot(id);
         }
