@@ -95,6 +95,8 @@ QString kit_qss(const ThemePalette& c) {
     s += QString("QFrame[kind=\"offer_card\"] { background: %1; border: 1px solid %2; border-radius: 4px; }\n"
                  "QFrame[kind=\"offer_card\"][variant=\"closed\"] { background: %3; }\n")
              .arg(c.PANEL2, c.BORDER, c.BG2);
+    s += QString("QFrame[kind=\"hint_box\"] { background: %1; border: 1px solid %2; border-radius: 4px; }\n")
+             .arg(l.ACHIEVED_BG, c.YELLOW);
     // Social: a post open or closed, and the button that posts it.
     s += stripe("post_open", l.POST_OPEN_BG, 4, c.PINK);
     s += stripe("post_closed", c.PANEL2, 4, c.GRAY);

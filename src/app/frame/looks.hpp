@@ -62,6 +62,9 @@ struct FixedLooks {
     QString POST_OPEN_BG = "#1A0A14";
     QString POST_BG = "#3A0A24";
     QString POST_HOVER = "#5A1038";
+    // Score: the human's row. Achievements: an unlocked one, the hint.
+    QString SCORE_HUMAN_BG = "#12122A";
+    QString ACHIEVED_BG = "#1A1A08";
 };
 
 const FixedLooks& looks();

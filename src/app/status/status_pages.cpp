@@ -5,6 +5,7 @@
 #include "app/status/collection_page.hpp"
 #include "app/status/finance_page.hpp"
 #include "app/status/rivals_page.hpp"
+#include "app/status/score_page.hpp"
 #include "app/status/social_page.hpp"
 
 namespace tv::ui {
@@ -27,6 +28,9 @@ void register_status_pages() {
                        build<make_collection_tab>});
         register_page({"finanzen", "tab_lbl_finanzen", "tab_tooltip_finanzen", G::entwicklung, 'F', {},
                        build<make_finance_tab>});
+        register_page({"achievements", "tab_lbl_achievements", "tab_tooltip_achievements", G::info, 'A', {},
+                       build<make_achievements_tab>});
+        register_page({"score", "tab_lbl_score", "tab_tooltip_score", G::info, 0, {}, build<make_score_tab>});
         register_page({"charts", "tab_lbl_charts", "tab_tooltip_charts", G::info, 0, {}, build<make_charts_tab>});
         return true;
     }();

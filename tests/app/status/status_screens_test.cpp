@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "core/economy/charts.hpp"
+#include "core/game/achievements.hpp"
 #include "core/game/finance_view.hpp"
 #include "core/game/transactions.hpp"
 #include "status_support.hpp"
@@ -64,6 +65,8 @@ void fill(tvtest::StatusGame& g) {
         p.music_library.push_back(r);
     }
     p.skill_djing = 40;
+    for (const auto& a : get_achievements())
+        if (p.achievements.size() < 4) p.achievements.insert(a.id);
     WeekPlan plan = p.week_plan;
     plan["social"] = 4;
     p._locked_week_plan = plan;
@@ -87,7 +90,7 @@ TEST(StatusScreens, EveryPageInBothLanguages) {
             QTest::qWait(30);
             EXPECT_TRUE(g.w->grab().save(dir + QString("/%1_%2.png").arg(lang, name))) << name.toStdString();
         };
-        for (const char* id : {"rivals", "charts", "library", "social", "finanzen"}) {
+        for (const char* id : {"rivals", "charts", "library", "social", "score", "achievements", "finanzen"}) {
             g.w->switch_tab(id, true);
             shoot(id);
         }
