@@ -113,6 +113,7 @@ BENCHMARK_CAPTURE(BM_Page, library, "library")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Page, social, "social")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Page, score, "score")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Page, achievements, "achievements")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Page, settings, "settings")->Unit(benchmark::kMillisecond);
 
 tv::ui::CollectionTab* open_collection() {
     g_window->switch_tab("library");

@@ -97,6 +97,30 @@ QString kit_qss(const ThemePalette& c) {
              .arg(c.PANEL2, c.BORDER, c.BG2);
     s += QString("QFrame[kind=\"hint_box\"] { background: %1; border: 1px solid %2; border-radius: 4px; }\n")
              .arg(l.ACHIEVED_BG, c.YELLOW);
+    // Settings: volume, mute, own music, language, the catalogue box.
+    s += QString("QSlider[kind=\"volume\"]::groove:horizontal { background: %1; height: 8px; border-radius: 3px; }\n"
+                 "QSlider[kind=\"volume\"]::sub-page:horizontal { background: %2; border-radius: 3px; }\n"
+                 "QSlider[kind=\"volume\"]::handle:horizontal { background: %2; width: 18px; height: 18px;"
+                 " margin: -5px 0; border-radius: 9px; }\n")
+             .arg(c.PANEL2, c.PURPLE);
+    const QString toggle = "QPushButton[kind=\"%1\"][variant=\"%2\"] { background: %3; color: %4; border: 1px solid %5;"
+                           " border-radius: 4px; padding: 6px 10px; font-family: \"Courier New\"; font-size: %6px;%7 }\n"
+                           "QPushButton[kind=\"%1\"][variant=\"%2\"]:hover { background: %8; }\n";
+    s += toggle.arg("mute", "on", l.MUTE_ON_BG, c.RED, c.RED).arg(sc(12)).arg("", l.MUTE_HOVER);
+    s += toggle.arg("mute", "off", c.PANEL, c.WHITE, c.BORDER).arg(sc(12)).arg("", l.MUTE_HOVER);
+    s += toggle.arg("own_music", "on", l.OWN_MUSIC_BG, l.OWN_MUSIC_FG, l.OWN_MUSIC_FG)
+             .arg(sc(12))
+             .arg(" font-weight: bold;", l.OWN_MUSIC_HOVER);
+    s += toggle.arg("own_music", "off", c.PANEL, c.WHITE, c.BORDER).arg(sc(12)).arg("", l.NO_MUSIC_HOVER);
+    s += QString("QComboBox[kind=\"language\"] { background: %1; color: %2; border: 1px solid %3; border-radius: 4px;"
+                 " padding: 5px 10px; font-family: \"%4\"; font-size: %5px; }\n"
+                 "QComboBox[kind=\"language\"] QAbstractItemView { background: %6; color: %2; }\n")
+             .arg(c.PANEL2, c.WHITE, c.BORDER, c.FONT_FAMILY)
+             .arg(sc(12))
+             .arg(c.PANEL);
+    s += QString("QFrame[kind=\"catalog_box\"] { background: %1; border: 1px solid %2; border-radius: 4px; }\n"
+                 "QFrame[kind=\"catalog_box\"][variant=\"missing\"] { border-color: %3; }\n")
+             .arg(c.PANEL2, l.CATALOG_EDGE, c.ORANGE);
     // Social: a post open or closed, and the button that posts it.
     s += stripe("post_open", l.POST_OPEN_BG, 4, c.PINK);
     s += stripe("post_closed", c.PANEL2, 4, c.GRAY);

@@ -65,6 +65,14 @@ struct FixedLooks {
     // Score: the human's row. Achievements: an unlocked one, the hint.
     QString SCORE_HUMAN_BG = "#12122A";
     QString ACHIEVED_BG = "#1A1A08";
+    // Settings: the mute button, the own-music button, the catalogue box.
+    QString MUTE_ON_BG = "#2A0808";
+    QString MUTE_HOVER = "#2A1A2A";
+    QString OWN_MUSIC_BG = "#0A2A1A";
+    QString OWN_MUSIC_FG = "#3CDC64";
+    QString OWN_MUSIC_HOVER = "#0F3A22";
+    QString NO_MUSIC_HOVER = "#1A1A30";
+    QString CATALOG_EDGE = "#1A3A1A";
 };
 
 const FixedLooks& looks();

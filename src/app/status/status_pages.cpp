@@ -6,6 +6,7 @@
 #include "app/status/finance_page.hpp"
 #include "app/status/rivals_page.hpp"
 #include "app/status/score_page.hpp"
+#include "app/status/settings_page.hpp"
 #include "app/status/social_page.hpp"
 
 namespace tv::ui {
@@ -31,6 +32,8 @@ void register_status_pages() {
         register_page({"achievements", "tab_lbl_achievements", "tab_tooltip_achievements", G::info, 'A', {},
                        build<make_achievements_tab>});
         register_page({"score", "tab_lbl_score", "tab_tooltip_score", G::info, 0, {}, build<make_score_tab>});
+        register_page({"settings", "tab_lbl_settings", "tab_tooltip_settings", G::info, 0, {},
+                       build<make_settings_tab>});
         register_page({"charts", "tab_lbl_charts", "tab_tooltip_charts", G::info, 0, {}, build<make_charts_tab>});
         return true;
     }();

@@ -90,7 +90,7 @@ TEST(StatusScreens, EveryPageInBothLanguages) {
             QTest::qWait(30);
             EXPECT_TRUE(g.w->grab().save(dir + QString("/%1_%2.png").arg(lang, name))) << name.toStdString();
         };
-        for (const char* id : {"rivals", "charts", "library", "social", "score", "achievements", "finanzen"}) {
+        for (const char* id : {"rivals", "charts", "library", "social", "score", "achievements", "settings", "finanzen"}) {
             g.w->switch_tab(id, true);
             shoot(id);
         }
