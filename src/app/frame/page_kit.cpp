@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -59,6 +60,20 @@ QFrame* card(const QString& object_name, const char* kind, const QString& varian
     f->setObjectName(object_name);
     set_kind(f, kind, variant);
     return f;
+}
+
+QScrollArea* scroll_column(QVBoxLayout*& column, int spacing, int margin_x, int margin_y) {
+    auto* scroll = new QScrollArea;
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    set_kind(scroll, "page_scroll");
+    auto* inner = new QWidget;
+    set_kind(inner, "transparent");
+    column = new QVBoxLayout(inner);
+    column->setContentsMargins(margin_x, margin_y, margin_x, margin_y);
+    column->setSpacing(spacing);
+    scroll->setWidget(inner);
+    return scroll;
 }
 
 QFrame* accent_card(const QString& object_name, const std::string& accent) {

@@ -18,6 +18,7 @@ class QHBoxLayout;
 class QLabel;
 class QProgressBar;
 class QPushButton;
+class QScrollArea;
 class QVBoxLayout;
 class QWidget;
 
@@ -50,6 +51,10 @@ QVBoxLayout* page_column(QWidget* page, int margin = 12, int spacing = 8);
 QLabel* page_header(QVBoxLayout* column, const QString& title, const QString& colour);
 // A line, then a section's title in its colour.
 QLabel* section_header(QVBoxLayout* column, const QString& title, const QString& colour, int size = 13);
+
+// A borderless scroll area in the page's look holding a transparent column
+// (its margins and spacing given); `column` receives that column.
+QScrollArea* scroll_column(QVBoxLayout*& column, int spacing = 8, int margin_x = 0, int margin_y = 0);
 
 // A card: the panel with its border ("card"; an accent colours the border),
 // or a frame of another kind ("glass_card", "stripe" with its variant, …).

@@ -189,16 +189,8 @@ void add_offers(QVBoxLayout* col, QWidget* page, Player& p, PageContext& app) {
 
 QWidget* overview_tab(QWidget* page, Player& p, PageContext& app) {
     const ThemePalette& c = pal();
-    auto* scroll = new QScrollArea;
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    set_kind(scroll, "page_scroll");
-    auto* inner = new QWidget;
-    set_kind(inner, "transparent");
-    auto* col = new QVBoxLayout(inner);
-    col->setContentsMargins(16, 14, 16, 14);
-    col->setSpacing(8);
-    scroll->setWidget(inner);
+    QVBoxLayout* col = nullptr;
+    QScrollArea* scroll = scroll_column(col, 8, 16, 14);
     col->addWidget(make_label(tq("finanzen_title"), c.YELLOW, 18, true));
     col->addWidget(make_sep(c.YELLOW));
     col->addWidget(balance_box(p));

@@ -150,16 +150,8 @@ BgWidget* make_rivals_tab(Player& p, GameState& gs, PageContext& app) {
         return page;
     }
 
-    auto* scroll = new QScrollArea;
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    set_kind(scroll, "page_scroll");
-    auto* inner = new QWidget;
-    set_kind(inner, "transparent");
-    auto* col = new QVBoxLayout(inner);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(12);
-    scroll->setWidget(inner);
+    QVBoxLayout* col = nullptr;
+    QScrollArea* scroll = scroll_column(col, 12);
     lay->addWidget(scroll, 1);
     for (size_t i = 0; i < rivals.size(); ++i)
         add_rival_card(col, p, *rivals[i], recorded_actions(app, rivals[i]->name), i);

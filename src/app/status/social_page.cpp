@@ -113,16 +113,8 @@ BgWidget* make_social_tab(Player& p, GameState& gs, PageContext& app) {
     lay->addWidget(make_label(tq("social_income_info"), c.GRAY3, 10));
     lay->addWidget(make_sep());
 
-    auto* scroll = new QScrollArea;
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    set_kind(scroll, "page_scroll");
-    auto* inner = new QWidget;
-    set_kind(inner, "transparent");
-    auto* col = new QVBoxLayout(inner);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(8);
-    scroll->setWidget(inner);
+    QVBoxLayout* col = nullptr;
+    QScrollArea* scroll = scroll_column(col, 8);
     lay->addWidget(scroll, 1);
     const bool room = int(posts.size()) < allowed && hours >= 3;
     for (const SocialPostType& type : get_social_post_types()) add_card(col, type, p, gs, app, room);

@@ -6,7 +6,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QBuffer>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -83,16 +82,11 @@ TEST(CollectionPage, CoversDecodeOnceAndHugeOnesFallBack) {
     Player& p = g.p();
     QImage small(64, 64, QImage::Format_RGB32);
     small.fill(Qt::red);
-    QByteArray png;
-    {
-        QBuffer buf(&png);
-        buf.open(QIODevice::WriteOnly);
-        small.save(&buf, "PNG");
-    }
+    const std::string png = tvtest::image_b64(small);
     p.music_library.clear();
     for (int i = 0; i < 300; ++i) {
         Json r = record("R" + std::to_string(i), "Techno", 0.5, 2);
-        r["cover_b64"] = png.toBase64().toStdString();
+        r["cover_b64"] = png;
         p.music_library.push_back(r);
     }
     p.music_library[0]["cover_b64"] = "not a picture";
@@ -103,24 +97,13 @@ TEST(CollectionPage, CoversDecodeOnceAndHugeOnesFallBack) {
     EXPECT_GT(tab->covers().size(), 0u);
     EXPECT_LT(tab->covers().size(), 40u);
     EXPECT_TRUE(decode_cover("not a picture").isNull());
-    EXPECT_FALSE(decode_cover(png.toBase64().toStdString()).isNull());
+    EXPECT_FALSE(decode_cover(png).isNull());
     // A huge PNG is refused from its header alone.
     QImage huge(600, 600, QImage::Format_RGB32);
     huge.fill(Qt::blue);
-    QByteArray big;
-    {
-        QBuffer buf(&big);
-        buf.open(QIODevice::WriteOnly);
-        huge.save(&buf, "PNG");
-    }
-    EXPECT_TRUE(decode_cover(big.toBase64().toStdString()).isNull());
-    QByteArray jpeg;
-    {
-        QBuffer buf(&jpeg);
-        buf.open(QIODevice::WriteOnly);
-        huge.save(&buf, "JPEG");
-    }
-    const QImage scaled = decode_cover(jpeg.toBase64().toStdString());
+    EXPECT_TRUE(decode_cover(tvtest::image_b64(huge)).isNull());
+    // A JPEG decodes at a smaller size.
+    const QImage scaled = decode_cover(tvtest::image_b64(huge, "JPEG"));
     ASSERT_FALSE(scaled.isNull());
     EXPECT_LE(scaled.width(), 512);
 }

@@ -1,7 +1,6 @@
 // Screenshots of the status pages in both languages, on a game with some
 // history, kept in the build folder to be looked at.
 
-#include <QBuffer>
 #include <QDir>
 #include <QImage>
 #include <QTabWidget>
@@ -52,16 +51,13 @@ void fill(tvtest::StatusGame& g) {
     for (int i = 0; i < 20; ++i) log_transaction(p, i % 3 ? 120.0 + i : -80.0, i % 3 ? "Gig" : "Miete", "Club night " + std::to_string(i));
     QImage art(64, 64, QImage::Format_RGB32);
     art.fill(QColor(40, 90, 160));
-    QByteArray png;
-    QBuffer buf(&png);
-    buf.open(QIODevice::WriteOnly);
-    art.save(&buf, "PNG");
+    const std::string png = tvtest::image_b64(art);
     const char* styles[] = {"Minimal Techno", "House", "Acid Techno", "Detroit Techno", ""};
     for (int i = 0; i < 40; ++i) {
         Json r = {{"title", "Record Title " + std::to_string(i)}, {"artist", "Artist " + std::to_string(i % 6)},
                   {"style", styles[i % 5]}, {"hype", 0.05 * (i % 20)}, {"price", 4.99 + i % 7},
                   {"bpm", 120 + i % 12}, {"week_bought", i % 3 ? 1 : 0}, {"key", "8A"}};
-        if (i % 4 == 0) r["cover_b64"] = png.toBase64().toStdString();
+        if (i % 4 == 0) r["cover_b64"] = png;
         p.music_library.push_back(r);
     }
     p.skill_djing = 40;

@@ -2,6 +2,8 @@
 // A seeded game in a window with the status pages registered, and the
 // helpers their tests share: open a page and wait until it is on screen.
 
+#include <QBuffer>
+#include <QImage>
 #include <QTest>
 #include <QWidget>
 
@@ -16,6 +18,15 @@
 #include "core/player/player.hpp"
 
 namespace tvtest {
+
+// A picture as a record's cover text.
+inline std::string image_b64(const QImage& image, const char* format = "PNG") {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    return bytes.toBase64().toStdString();
+}
 
 struct StatusGame {
     std::unique_ptr<tv::ui::TonvelarApp> w = make_window();
