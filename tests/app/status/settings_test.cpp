@@ -16,6 +16,7 @@
 #include "core/base/json_io.hpp"
 #include "core/base/paths.hpp"
 #include "status_support.hpp"
+#include "support/file_faults.hpp"
 
 using namespace tv;
 using namespace tv::ui;
@@ -129,4 +130,18 @@ TEST(SettingsPage, ChooseEnglish) {
         return b && b->isVisible() && b->currentData().toString() == "en";
     }, 3000));
     load_language("de");
+}
+
+TEST(SettingsPage, ALanguageThatCannotBeStoredLastsUntilExit) {
+    Settings s;
+    SettingsTab* tab = s.open();
+    ASSERT_TRUE(tab);
+    auto* box = tab->findChild<QComboBox*>("language_box");
+    {
+        tvtest::FailingDisk disk(tvtest::DiskFault::failed_rename);
+        box->setCurrentIndex(box->findData("en"));
+    }
+    EXPECT_EQ(get_current_language(), "en");
+    EXPECT_EQ(s.g.w->footer->msg_lbl->text(), QString::fromStdString(t("settings_lang_not_saved")));
+    EXPECT_EQ(load_language(), "de");  // nothing stored: the next start speaks German
 }
