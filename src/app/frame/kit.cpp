@@ -168,7 +168,7 @@ QPushButton* dark_btn(const QString& text, std::function<void()> callback) {
     return b;
 }
 
-QLabel* _key_badge(const Json& track, double skill_djing, bool has_harmonic_mix) {
+std::optional<KeyBadgeLook> key_badge_look(const Json& track, double skill_djing, bool has_harmonic_mix) {
     const std::string raw = get_key_for_track(track);
     const std::string code = utf8::to_upper(raw);
     // A Camelot code is 1..12 followed by A (minor) or B (major).
@@ -178,21 +178,31 @@ QLabel* _key_badge(const Json& track, double skill_djing, bool has_harmonic_mix)
         camelot = num.find_first_not_of("0123456789") == std::string::npos && num[0] != '0' &&
                   std::stoi(num) >= 1 && std::stoi(num) <= 12;
     }
-    if (!camelot) return nullptr;
-    if (!has_harmonic_mix && skill_djing < 30) return nullptr;
-    const QString color = code.back() == 'A' ? "#00BFFF" : "#00CC88";
+    if (!camelot) return std::nullopt;
+    if (!has_harmonic_mix && skill_djing < 30) return std::nullopt;
+    KeyBadgeLook look;
+    look.colour = code.back() == 'A' ? "#00BFFF" : "#00CC88";
+    look.ground = "#050510";
     std::string text = code;
     if (has_harmonic_mix && skill_djing >= 60)
         text = key_label(code, 60);
     else if (has_harmonic_mix && skill_djing >= 30)
         text = key_label(code, 30);
-    auto* l = new QLabel(q(text));
+    look.text = q(text);
+    look.tooltip = q(t("key_badge_tooltip", {{"code", code}}));
+    return look;
+}
+
+QLabel* _key_badge(const Json& track, double skill_djing, bool has_harmonic_mix) {
+    const auto look = key_badge_look(track, skill_djing, has_harmonic_mix);
+    if (!look) return nullptr;
+    auto* l = new QLabel(look->text);
     l->setStyleSheet(QString("color: %1; font-weight: bold; font-size: %2px; font-family: \"%3\";"
-                             " background: #050510; border: 1px solid %1; border-radius: 2px; padding: 0 3px;")
-                         .arg(color)
+                             " background: %4; border: 1px solid %1; border-radius: 2px; padding: 0 3px;")
+                         .arg(look->colour)
                          .arg(sc(9))
-                         .arg(pal().FONT_FAMILY));
-    l->setToolTip(q(t("key_badge_tooltip", {{"code", code}})));
+                         .arg(pal().FONT_FAMILY, look->ground));
+    l->setToolTip(look->tooltip);
     return l;
 }
 

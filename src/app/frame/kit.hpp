@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 #include "core/base/format.hpp"
 #include "core/base/json_io.hpp"
@@ -36,6 +37,13 @@ QString btn_text(const QString& text);
 QPushButton* orange_btn(const QString& text, std::function<void()> callback = {},
                         const QString& padding = "6px 14px");
 QPushButton* dark_btn(const QString& text, std::function<void()> callback = {});
+
+// The look of a record's key badge, for a page that paints it: its text,
+// colour, ground and tooltip; none as for _key_badge.
+struct KeyBadgeLook {
+    QString text, colour, ground, tooltip;
+};
+std::optional<KeyBadgeLook> key_badge_look(const Json& track, double skill_djing, bool has_harmonic_mix);
 
 // A badge with the Camelot key of a record, or nullptr when the key is no
 // Camelot code, or when the player lacks the skill and has DJ skill below 30.

@@ -104,6 +104,11 @@ QString kit_qss(const ThemePalette& c) {
     s += QString("QFrame[kind=\"card\"] { background: %1; border: 1px solid %2; border-radius: 4px; }\n").arg(c.PANEL, c.BORDER);
     for (const char* accent : {"CYAN", "GREEN", "RED", "YELLOW", "ORANGE", "PURPLE"})
         s += QString("QFrame[kind=\"card\"][accent=\"%1\"] { border-color: %2; }\n").arg(accent, colour_in(c, accent));
+    // The charts' position box: a 2 px border in the rank's colour.
+    s += QString("QFrame[kind=\"position_box\"] { background: %1; border: 2px solid %2; border-radius: 6px; }\n")
+             .arg(l.CHART_OWN_BG, c.GRAY2);
+    for (const char* accent : {"ORANGE", "GREEN", "YELLOW", "GRAY2"})
+        s += QString("QFrame[kind=\"position_box\"][accent=\"%1\"] { border-color: %2; }\n").arg(accent, colour_in(c, accent));
     s += QString("QFrame[kind=\"glass_card\"] { background: %1; border: 1px solid %2; border-radius: 4px; }\n")
              .arg(l.GLASS_BG, c.BORDER);
     s += QString("QFrame[kind=\"room_frame\"] { background: %1; border: 1px solid %2; border-radius: 4px; }\n")
@@ -145,12 +150,95 @@ QString kit_qss(const ThemePalette& c) {
                      "QProgressBar[kind=\"meter\"][accent=\"GRAY3\"]::chunk { background: %1; border-radius: 2px; }\n")
                  .arg(c.GRAY3);
     }
+    // Finances: the balance, a running loan, an offer open or closed, a
+    // movement of money, the history's tabs and tables.
+    s += stripe("balance", c.PANEL, 4, c.YELLOW);
+    s += stripe("loan", c.PANEL, 4, c.RED);
+    s += QString("QFrame[kind=\"offer_card\"] { background: %1; border: 1px solid %2; border-radius: 4px; }\n"
+                 "QFrame[kind=\"offer_card\"][variant=\"closed\"] { background: %3; }\n")
+             .arg(c.PANEL2, c.BORDER, c.BG2);
+    s += QString("QFrame[kind=\"hint_box\"] { background: %1; border: 1px solid %2; border-radius: 4px; }\n")
+             .arg(l.ACHIEVED_BG, c.YELLOW);
+    // Settings: volume, mute, own music, language, the catalogue box.
+    s += QString("QSlider[kind=\"volume\"]::groove:horizontal { background: %1; height: 8px; border-radius: 3px; }\n"
+                 "QSlider[kind=\"volume\"]::sub-page:horizontal { background: %2; border-radius: 3px; }\n"
+                 "QSlider[kind=\"volume\"]::handle:horizontal { background: %2; width: 18px; height: 18px;"
+                 " margin: -5px 0; border-radius: 9px; }\n")
+             .arg(c.PANEL2, c.PURPLE);
+    const QString toggle = "QPushButton[kind=\"%1\"][variant=\"%2\"] { background: %3; color: %4; border: 1px solid %5;"
+                           " border-radius: 4px; padding: 6px 10px; font-family: \"Courier New\"; font-size: %6px;%7 }\n"
+                           "QPushButton[kind=\"%1\"][variant=\"%2\"]:hover { background: %8; }\n";
+    s += toggle.arg("mute", "on", l.MUTE_ON_BG, c.RED, c.RED).arg(sc(12)).arg("", l.MUTE_HOVER);
+    s += toggle.arg("mute", "off", c.PANEL, c.WHITE, c.BORDER).arg(sc(12)).arg("", l.MUTE_HOVER);
+    s += toggle.arg("own_music", "on", l.OWN_MUSIC_BG, l.OWN_MUSIC_FG, l.OWN_MUSIC_FG)
+             .arg(sc(12))
+             .arg(" font-weight: bold;", l.OWN_MUSIC_HOVER);
+    s += toggle.arg("own_music", "off", c.PANEL, c.WHITE, c.BORDER).arg(sc(12)).arg("", l.NO_MUSIC_HOVER);
+    s += QString("QComboBox[kind=\"language\"] { background: %1; color: %2; border: 1px solid %3; border-radius: 4px;"
+                 " padding: 5px 10px; font-family: \"%4\"; font-size: %5px; }\n"
+                 "QComboBox[kind=\"language\"] QAbstractItemView { background: %6; color: %2; }\n")
+             .arg(c.PANEL2, c.WHITE, c.BORDER, c.FONT_FAMILY)
+             .arg(sc(12))
+             .arg(c.PANEL);
+    s += QString("QFrame[kind=\"catalog_box\"] { background: %1; border: 1px solid %2; border-radius: 4px; }\n"
+                 "QFrame[kind=\"catalog_box\"][variant=\"missing\"] { border-color: %3; }\n")
+             .arg(c.PANEL2, l.CATALOG_EDGE, c.ORANGE);
+    // Social: a post open or closed, and the button that posts it.
+    s += stripe("post_open", l.POST_OPEN_BG, 4, c.PINK);
+    s += stripe("post_closed", c.PANEL2, 4, c.GRAY);
+    s += QString("QPushButton[kind=\"post\"] { background: %1; color: %2; border: 1px solid %2; border-radius: 4px;"
+                 " padding: 6px 14px; font-family: \"%3\"; font-size: %4px; font-weight: bold; }\n"
+                 "QPushButton[kind=\"post\"]:hover { background: %5; }\n")
+             .arg(l.POST_BG, c.PINK, c.FONT_FAMILY)
+             .arg(sc(12))
+             .arg(l.POST_HOVER);
+    // Collection: the hot style, the filter row, the sell-all button.
+    s += QString("QFrame[kind=\"hot_box\"] { background: %1; border: 1px solid %2; border-radius: 4px; }\n")
+             .arg(l.HOT_BG, c.ORANGE);
+    s += QString("QComboBox[kind=\"lib_filter\"], QLineEdit[kind=\"lib_filter\"] { background: %1; color: %2;"
+                 " border: 1px solid %3; border-radius: 3px; padding: 3px 8px; font-family: \"%4\"; font-size: %5px; }\n"
+                 "QCheckBox[kind=\"lib_filter\"] { color: %6; font-family: \"%4\"; font-size: %5px; }\n"
+                 "QCheckBox[kind=\"lib_filter\"]::indicator { width: 14px; height: 14px; border: 1px solid %3;"
+                 " background: %1; }\n"
+                 "QCheckBox[kind=\"lib_filter\"]::indicator:checked { background: %7; }\n")
+             .arg(c.PANEL2, c.WHITE, c.BORDER, c.FONT_FAMILY)
+             .arg(sc(10))
+             .arg(c.GRAY3, c.RED);
+    s += QString("QPushButton[kind=\"sell_all\"] { background: %1; color: %2; border: 1px solid %2; border-radius: 3px;"
+                 " padding: 5px 10px; font-size: %3px; }\n"
+                 "QPushButton[kind=\"sell_all\"]:hover { background: %2; color: %4; }\n")
+             .arg(c.PANEL, c.RED)
+             .arg(sc(10))
+             .arg(c.WHITE);
+    s += QString("QFrame[kind=\"money_row\"] { background: %1; border: none; border-bottom: 1px solid %2; }\n")
+             .arg(c.PANEL, c.BORDER);
+    s += QString("QTabWidget[kind=\"finance_tabs\"]::pane { background: %1; border: none; }\n"
+                 "QTabWidget[kind=\"finance_tabs\"] QTabBar::tab { background: %2; color: %3; padding: 8px 14px;"
+                 " border: none; font-family: \"%4\"; font-size: %5px; min-width: 100px; }\n"
+                 "QTabWidget[kind=\"finance_tabs\"] QTabBar::tab:selected { background: %6; color: %7;"
+                 " border-bottom: 2px solid %7; }\n")
+             .arg(c.BG, c.BG2, c.GRAY2, c.FONT_FAMILY)
+             .arg(sc(11))
+             .arg(c.PANEL, c.YELLOW);
+    s += QString("QTableWidget[kind=\"finance_table\"] { background: %1; color: %2; gridline-color: %3;"
+                 " border: 1px solid %3; font-family: \"%4\"; font-size: %5px; alternate-background-color: %6;"
+                 " selection-background-color: %7; selection-color: %8; }\n"
+                 "QTableWidget[kind=\"finance_table\"]::item { padding: 3px; }\n"
+                 "QTableWidget[kind=\"finance_table\"] QHeaderView::section { background: %6; color: %7;"
+                 " font-weight: bold; border: 1px solid %3; padding: 4px; font-size: %5px; }\n")
+             .arg(c.BG2, c.WHITE, c.BORDER, c.FONT_FAMILY)
+             .arg(sc(10))
+             .arg(c.PANEL, c.YELLOW, c.BLACK);
     // A list that scrolls on the page, and what it holds.
     s += QString("QScrollArea[kind=\"page_scroll\"] { background: transparent; border: none; }\n"
                  "QScrollArea[kind=\"page_scroll\"] QScrollBar:vertical { width: 8px; background: %1; }\n"
                  "QScrollArea[kind=\"page_scroll\"] QScrollBar::handle:vertical { background: %2; }\n")
              .arg(c.PANEL2, c.BORDER);
     s += "QWidget[kind=\"transparent\"], QWidget[kind=\"transparent\"] * { background: transparent; }\n";
+    s += QString("QAbstractScrollArea[kind=\"card_list\"] { background: transparent; border: none; }\n"
+                 "QAbstractScrollArea[kind=\"card_list\"] QScrollBar:vertical { width: 8px; background: %1; }\n"
+                 "QAbstractScrollArea[kind=\"card_list\"] QScrollBar::handle:vertical { background: %2; }\n")
+             .arg(c.PANEL2, c.BORDER);
     s += QString("QLabel[kind=\"slot_dots\"] { font-size: %1px; background: transparent; }\n").arg(sc(18));
     s += QString("QComboBox[kind=\"chooser\"] { border: 1px solid %1; }\n").arg(c.ORANGE);
     // Progress bars: the track in PANEL2, the chunk in the accent.

@@ -62,6 +62,30 @@ struct FixedLooks {
     QString MIX_SUBMIT_BG = "#1A2A0A";
     QString PROFILE_BAR_BG = "#1A1A2A";
     QString DELETE_DIALOG_BG = "#0A0A18";
+    // Charts: the own entry's row and the position box, the top ten, the
+    // rest in two alternating grounds with their edge.
+    QString CHART_OWN_BG = "#1A1A2E";
+    QString CHART_TOP_BG = "#111118";
+    QString CHART_EVEN_BG = "#0E0E0E";
+    QString CHART_ODD_BG = "#0A0A0A";
+    QString CHART_EDGE = "#1A1A1A";
+    // Collection: the hot style's box.
+    QString HOT_BG = "#1A0A00";
+    // Social: a post that can go out, and its button.
+    QString POST_OPEN_BG = "#1A0A14";
+    QString POST_BG = "#3A0A24";
+    QString POST_HOVER = "#5A1038";
+    // Score: the human's row. Achievements: an unlocked one, the hint.
+    QString SCORE_HUMAN_BG = "#12122A";
+    QString ACHIEVED_BG = "#1A1A08";
+    // Settings: the mute button, the own-music button, the catalogue box.
+    QString MUTE_ON_BG = "#2A0808";
+    QString MUTE_HOVER = "#2A1A2A";
+    QString OWN_MUSIC_BG = "#0A2A1A";
+    QString OWN_MUSIC_FG = "#3CDC64";
+    QString OWN_MUSIC_HOVER = "#0F3A22";
+    QString NO_MUSIC_HOVER = "#1A1A30";
+    QString CATALOG_EDGE = "#1A3A1A";
 };
 
 const FixedLooks& looks();

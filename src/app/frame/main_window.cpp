@@ -296,4 +296,10 @@ void TonvelarApp::_exit_to_menu() {
     _show_menu();
 }
 
+void TonvelarApp::retranslate() {
+    // Each part relabels on its own: one that fails leaves the others done.
+    guard("TonvelarApp.retranslate.footer", [this] { footer->retranslate(); });
+    guard("TonvelarApp.retranslate.navbar", [this] { navbar->rebuild(); });
+}
+
 }  // namespace tv::ui

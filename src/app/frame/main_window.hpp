@@ -68,6 +68,8 @@ public:
     QWidget* page_home() override;
     QWidget* dialog_parent() override { return this; }
     MusicService* music() override { return music_service_; }
+    const std::map<std::string, Json>& last_week_results() const override { return _last_week_results; }
+    void retranslate() override;
     // The music the pages reach; the shell's window sets it.
     void set_music_service(MusicService* music) { music_service_ = music; }
 

@@ -5,7 +5,10 @@
 
 #include <QString>
 
+#include "core/base/json_io.hpp"
+
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -35,6 +38,14 @@ public:
     virtual void toggle_mute() = 0;
     // The player's own files the music found in the catalogue's folder.
     virtual std::vector<std::filesystem::path> library_tracks() const = 0;
+    // Silences the output (the stored volume stays) or lets it play at the
+    // stored volume, without the mute button's memory.
+    virtual void set_muted(bool muted) {
+        if (muted != this->muted()) toggle_mute();
+    }
+    // Looks for the player's own files again, or plays the shipped tracks only.
+    virtual void load_library_tracks() {}
+    virtual void clear_library_tracks() {}
 };
 
 class PageContext {
@@ -65,6 +76,16 @@ public:
 
     // The music; nullptr in a window without it (the frame's tests).
     virtual MusicService* music() = 0;
+
+    // The footer's and the navigation's texts again, after a change of language.
+    virtual void retranslate() {}
+
+    // The last weekly turn's results by player name, as recorded in this
+    // run (none before the first end of week, none after a start or load).
+    virtual const std::map<std::string, Json>& last_week_results() const {
+        static const std::map<std::string, Json> none;
+        return none;
+    }
 };
 
 }  // namespace tv::ui

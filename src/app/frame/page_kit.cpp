@@ -8,6 +8,7 @@
 #include <QProgressBar>
 #include <QScrollArea>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -44,18 +45,9 @@ QVBoxLayout* page_column(QWidget* page, int margin, int spacing) {
 }
 
 QVBoxLayout* scroll_column(QVBoxLayout* column, int spacing) {
-    auto* scroll = new QScrollArea;
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    set_kind(scroll, "page_scroll");
-    auto* inner = new QWidget;
-    set_kind(inner, "transparent");
-    auto* col = new QVBoxLayout(inner);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(spacing);
-    scroll->setWidget(inner);
-    column->addWidget(scroll, 1);
-    return col;
+    QVBoxLayout* inner = nullptr;
+    column->addWidget(scroll_area_column(inner, spacing), 1);
+    return inner;
 }
 
 QLabel* page_header(QVBoxLayout* column, const QString& title, const QString& colour) {
@@ -77,6 +69,20 @@ QFrame* card(const QString& object_name, const char* kind, const QString& varian
     f->setObjectName(object_name);
     set_kind(f, kind, variant);
     return f;
+}
+
+QScrollArea* scroll_area_column(QVBoxLayout*& column, int spacing, int margin_x, int margin_y) {
+    auto* scroll = new QScrollArea;
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    set_kind(scroll, "page_scroll");
+    auto* inner = new QWidget;
+    set_kind(inner, "transparent");
+    column = new QVBoxLayout(inner);
+    column->setContentsMargins(margin_x, margin_y, margin_x, margin_y);
+    column->setSpacing(spacing);
+    scroll->setWidget(inner);
+    return scroll;
 }
 
 QFrame* accent_card(const QString& object_name, const std::string& accent) {

@@ -58,6 +58,10 @@ QLabel* page_header(QVBoxLayout* column, const QString& title, const QString& co
 // A line, then a section's title in its colour.
 QLabel* section_header(QVBoxLayout* column, const QString& title, const QString& colour, int size = 13);
 
+// A borderless scroll area in the page's look holding a transparent column
+// (its margins and spacing given); `column` receives that column.
+QScrollArea* scroll_area_column(QVBoxLayout*& column, int spacing = 8, int margin_x = 0, int margin_y = 0);
+
 // A card: the panel with its border ("card"; an accent colours the border),
 // or a frame of another kind ("glass_card", "stripe" with its variant, …).
 QFrame* card(const QString& object_name, const char* kind = "card", const QString& variant = {});

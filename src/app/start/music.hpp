@@ -108,6 +108,9 @@ public:
     bool muted() const override { return _music_muted; }
     void toggle_mute() override { toggle_music(); }
     std::vector<std::filesystem::path> library_tracks() const override;
+    void set_muted(bool muted) override { _music_muted = muted; }
+    void load_library_tracks() override { _load_library_tracks(); }
+    void clear_library_tracks() override { _library_tracks.clear(); }
 
     // The player, or nothing while music is off (the gig minigame fades it).
     MusicBackend* player() const { return player_.get(); }

@@ -111,16 +111,20 @@ std::string load_language(std::optional<std::string> code) {
     return load_locked(std::move(code));
 }
 
-void save_language(const std::string& code) {
+bool save_language(const std::string& code) {
+    bool written = false;
     try {
         // One line, as the shipped default has it. A hand-edited one that
         // cannot be read is kept beside.
-        if (keep_unreadable_beside(preference_path(), is_json_object, "LANG"))
+        if (keep_unreadable_beside(preference_path(), is_json_object, "LANG")) {
             write_json_file(preference_path(), Json{{"language", code}}, -1);
+            written = true;
+        }
     } catch (const std::exception& e) {
         console_line(std::string("[LANG] Fehler beim Speichern der Sprache: ") + e.what());
     }
     load_language(code);
+    return written;
 }
 
 std::string get_current_language() { return snapshot().code; }

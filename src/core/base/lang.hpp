@@ -20,7 +20,9 @@ const std::vector<std::pair<std::string, std::string>>& LANGUAGES();
 std::string load_language(std::optional<std::string> code = std::nullopt);
 
 // Stores the preference and loads the language (even when the write fails).
-void save_language(const std::string& code);
+// Returns whether the preference was written: when not, the choice lasts
+// only until the program ends.
+bool save_language(const std::string& code);
 
 // "de" or "en".
 std::string get_current_language();
