@@ -121,7 +121,8 @@ void apply(const Json& theme) {
     p.FONT_FAMILY = col("font_family");
     g_live = p;
     set_scale(theme["font_size"].get<double>() / 13.0);
-    g_qss = build_qss(g_live);
+    // The window's own dialogs find their fixed colours in the same sheet.
+    g_qss = build_qss(g_live) + fixed_scope(build_qss(fixed_palette_in(g_live.FONT_FAMILY)));
     g_loaded = true;
 }
 

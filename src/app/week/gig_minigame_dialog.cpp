@@ -12,7 +12,9 @@
 
 #include "app/frame/crash_guard.hpp"
 #include "app/frame/kit.hpp"
+#include "app/frame/looks.hpp"
 #include "app/frame/main_window.hpp"
+#include "app/frame/page_kit.hpp"
 #include "app/frame/scale.hpp"
 #include "app/frame/theme.hpp"
 #include "app/week/week_dialogs.hpp"
@@ -74,31 +76,31 @@ public:
         setWindowModality(Qt::ApplicationModal);
         setMinimumSize(520, 360);
         resize(520, 380);
-        setStyleSheet(QString("QDialog { background: %1; color: %2; font-family: \"%3\"; }")
-                          .arg(pal().BG2, pal().WHITE, pal().FONT_FAMILY));
+        use_fixed_palette(this);
+        set_kind(this, "week_dialog");
         auto* lay = new QVBoxLayout(this);
         lay->setContentsMargins(28, 20, 28, 18);
         lay->setSpacing(8);
-        lay->addWidget(make_label(progress, pal().ORANGE, 14, true));
-        lay->addWidget(make_label("♫  " + track, pal().CYAN, 12, true));
-        lay->addWidget(make_label(q(t("gig_mini_phase3_desc")), pal().GRAY3, 11));
-        lay->addWidget(make_sep(pal().ORANGE));
-        dot_ = make_label("●", pal().GRAY3, 36, true, false);
+        lay->addWidget(make_label(progress, fixed_palette().ORANGE, 14, true));
+        lay->addWidget(make_label("♫  " + track, fixed_palette().CYAN, 12, true));
+        lay->addWidget(make_label(q(t("gig_mini_phase3_desc")), fixed_palette().GRAY3, 11));
+        lay->addWidget(make_sep(fixed_palette().ORANGE));
+        dot_ = make_label("●", fixed_palette().GRAY3, 36, true, false);
         dot_->setAlignment(Qt::AlignCenter);
         lay->addWidget(dot_);
-        timing_ = make_label("", pal().GRAY3, 11, false);
+        timing_ = make_label("", fixed_palette().GRAY3, 11, false);
         timing_->setObjectName("timing");
         timing_->setAlignment(Qt::AlignCenter);
         lay->addWidget(timing_);
-        count_ = make_label("", pal().WHITE, 11, true);
+        count_ = make_label("", fixed_palette().WHITE, 11, true);
         count_->setObjectName("tap_count");
         count_->setAlignment(Qt::AlignCenter);
         lay->addWidget(count_);
-        tap_ = week_button(q(t("gig_mini_tap_btn")) + "  [SPACE]", pal().ORANGE, 52);
+        tap_ = week_button(q(t("gig_mini_tap_btn")) + "  [SPACE]", "ORANGE", 52);
         tap_->setObjectName("tap");
         tap_->setFocusPolicy(Qt::NoFocus);
         lay->addWidget(tap_);
-        done_ = week_button(q(t("gig_mini_tap_done")), pal().CYAN, 36);
+        done_ = week_button(q(t("gig_mini_tap_done")), "CYAN", 36);
         done_->setObjectName("done");
         done_->setEnabled(false);
         done_->setFocusPolicy(Qt::NoFocus);
@@ -112,23 +114,17 @@ public:
     void tap() {
         if (finished_) return;
         taps_.push_back(tap_clock()());
-        dot_->setStyleSheet(QString("color: %1; font-size: %2px; font-weight: bold; background: transparent;")
-                                .arg(pal().ORANGE)
-                                .arg(sc(46)));
-        QTimer::singleShot(90, this, guarded("GigMini.dot", [this] {
-                               dot_->setStyleSheet(QString("color: %1; font-size: %2px; font-weight: bold;"
-                                                           " background: transparent;")
-                                                       .arg(pal().GRAY3)
-                                                       .arg(sc(36)));
-                           }));
+        restyle_label(dot_, fixed_palette().ORANGE, 46, true);
+        QTimer::singleShot(90, this,
+                           guarded("GigMini.dot", [this] { restyle_label(dot_, fixed_palette().GRAY3, 36, true); }));
         const auto n = taps_.size();
         count_->setText(QString("%1 TAP%2").arg(n).arg(n == 1 ? "" : "S"));
         if (n >= 2) {
             if (auto bpm = tap_tempo(taps_)) {
                 const double c = tap_consistency(taps_);
-                const QString col = c > 0.75 ? pal().GREEN : c > 0.5 ? pal().YELLOW : pal().RED;
+                const QString col = c > 0.75 ? fixed_palette().GREEN : c > 0.5 ? fixed_palette().YELLOW : fixed_palette().RED;
                 timing_->setText(q(t("~{bpm} BPM · Konsistenz {pct}%", {{"bpm", *bpm}, {"pct", static_cast<long long>(c * 100)}})));
-                timing_->setStyleSheet(QString("color: %1; font-size: %2px; background: transparent;").arg(col).arg(sc(11)));
+                restyle_label(timing_, col, 11, false);
             }
         }
         if (n >= static_cast<std::size_t>(MIN_TAPS)) done_->setEnabled(true);
@@ -143,9 +139,7 @@ public:
         consistency = tap_consistency(taps_);
         const auto [key, col] = round_grade(*consistency);
         timing_->setText(q(t(key)));
-        timing_->setStyleSheet(QString("color: %1; font-size: %2px; font-weight: bold; background: transparent;")
-                                   .arg(week_colour(col))
-                                   .arg(sc(11)));
+        restyle_label(timing_, dialog_colour(col), 11, true);
         QTimer::singleShot(900, this, guarded("GigMini.next", [this] { accept(); }));
     }
 
@@ -189,17 +183,17 @@ double show_gig_minigame(TonvelarApp& app, Player& player, const BookingOffer& o
         auto* lay = new QVBoxLayout(d.get());
         lay->setContentsMargins(28, 22, 28, 20);
         lay->setSpacing(12);
-        lay->addWidget(make_label("🎧  " + venue, pal().CYAN, 15, true));
+        lay->addWidget(make_label("🎧  " + venue, fixed_palette().CYAN, 15, true));
         lay->addWidget(make_label(q(t("gig_mini_phase1_sub", {{"capacity", offer.capacity},
                                                                {"fee", fmt_money(static_cast<double>(offer.fee))}})),
-                                  pal().GRAY3, 11));
-        lay->addWidget(make_sep(pal().CYAN));
-        lay->addWidget(make_label(q(t("gig_mini_phase1_title")), pal().ORANGE, 13, true));
-        lay->addWidget(make_label(q(t("gig_mini_phase1_desc")), pal().GRAY3, 11));
+                                  fixed_palette().GRAY3, 11));
+        lay->addWidget(make_sep(fixed_palette().CYAN));
+        lay->addWidget(make_label(q(t("gig_mini_phase1_title")), fixed_palette().ORANGE, 13, true));
+        lay->addWidget(make_label(q(t("gig_mini_phase1_desc")), fixed_palette().GRAY3, 11));
         lay->addStretch();
         QDialog* dp = d.get();
         for (const CrowdApproach& a : crowd_approaches()) {
-            auto* b = week_button(q(t(a.key)), week_colour(a.color_name), 42);
+            auto* b = week_button(q(t(a.key)), a.color_name, 42);
             b->setObjectName(a.key);
             const double bonus = a.bonus;
             QObject::connect(b, &QPushButton::clicked, dp, guarded("GigMini.approach", [dp, &approach, bonus] {
@@ -224,12 +218,12 @@ double show_gig_minigame(TonvelarApp& app, Player& player, const BookingOffer& o
         auto* lay = new QVBoxLayout(d.get());
         lay->setContentsMargins(28, 24, 28, 20);
         lay->setSpacing(14);
-        lay->addWidget(make_label(q("😬  " + t("gig_mini_no_set_title")), pal().RED, 14, true));
-        lay->addWidget(make_sep(pal().RED));
-        lay->addWidget(make_label(q(t("gig_mini_no_set_desc")), pal().GRAY3, 11));
+        lay->addWidget(make_label(q("😬  " + t("gig_mini_no_set_title")), fixed_palette().RED, 14, true));
+        lay->addWidget(make_sep(fixed_palette().RED));
+        lay->addWidget(make_label(q(t("gig_mini_no_set_desc")), fixed_palette().GRAY3, 11));
         lay->addStretch();
         QDialog* dp = d.get();
-        auto* b = week_button(q(t("gig_mini_no_set_btn")), pal().RED);
+        auto* b = week_button(q(t("gig_mini_no_set_btn")), "RED");
         QObject::connect(b, &QPushButton::clicked, dp, guarded("GigMini.noset", [dp] { dp->accept(); }));
         lay->addWidget(b);
         centre_on(*d, nullptr);

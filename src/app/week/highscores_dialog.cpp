@@ -112,8 +112,9 @@ constexpr int W_RANK = 30, W_NAME = 160, W_SCORE = 80, W_FANS = 80, W_REP = 50, 
 // ---------------------------------------------------------------------------
 
 HighscoresDialog::HighscoresDialog(TonvelarApp& app, QWidget* parent) : QDialog(parent), app_(&app) {
-    const ThemePalette& c = pal();
+    const ThemePalette& c = fixed_palette();
     setObjectName("highscores_dialog");
+    use_fixed_palette(this);
     setWindowTitle(tx("HIGHSCORES"));
     setFixedSize(680, 560);
     auto* lay = new QVBoxLayout(this);
@@ -137,9 +138,9 @@ HighscoresDialog::HighscoresDialog(TonvelarApp& app, QWidget* parent) : QDialog(
 
     try {
         client_ = new HighscoreClient(this);
-        lay->addWidget(make_sep());
+        lay->addWidget(make_sep(fixed_palette().BORDER));
         build_global_area(lay);
-        lay->addWidget(make_sep());
+        lay->addWidget(make_sep(fixed_palette().BORDER));
 
         auto* row = new QHBoxLayout;
         if (has_consent()) {
@@ -189,7 +190,7 @@ HighscoresDialog::~HighscoresDialog() {
 }
 
 void HighscoresDialog::build_local(QVBoxLayout* lay, const Json& entries) {
-    const ThemePalette& c = pal();
+    const ThemePalette& c = fixed_palette();
     if (entries.empty()) {
         QLabel* none = make_label(tx("Noch keine Einträge.\nSpiele eine Runde und beende sie um eingetragen zu werden."),
                                   c.GRAY3, 13);
@@ -250,7 +251,7 @@ void HighscoresDialog::build_global_area(QVBoxLayout* lay) {
         show_offline();
         return;
     }
-    QLabel* wait = make_label(tx("connecting"), pal().GRAY3, 11);
+    QLabel* wait = make_label(tx("connecting"), fixed_palette().GRAY3, 11);
     wait->setObjectName("hs_global_wait");
     global_lay_->addWidget(wait);
     global_lay_->addStretch(1);
@@ -274,7 +275,7 @@ void HighscoresDialog::show_offline() {
     if (global_settled_) return;
     global_settled_ = true;
     clear_layout(global_lay_);
-    QLabel* off = make_label(tx("Globale Scores nicht verfuegbar (offline)."), pal().GRAY3, 11);
+    QLabel* off = make_label(tx("Globale Scores nicht verfuegbar (offline)."), fixed_palette().GRAY3, 11);
     off->setObjectName("hs_global_offline");
     global_lay_->addWidget(off);
     global_lay_->addStretch(1);
@@ -283,7 +284,7 @@ void HighscoresDialog::show_offline() {
 void HighscoresDialog::fill_global(const std::vector<GlobalScoreRow>& rows) {
     if (global_settled_) return;
     global_settled_ = true;
-    const ThemePalette& c = pal();
+    const ThemePalette& c = fixed_palette();
     clear_layout(global_lay_);
     QLabel* heading = make_label(tx("GLOBALER HIGHSCORE (Top 10 – ") + highscore_service_host() + ")", c.CYAN, 12, true);
     heading->setObjectName("hs_global_heading");
@@ -318,7 +319,7 @@ void HighscoresDialog::fill_global(const std::vector<GlobalScoreRow>& rows) {
 
 void HighscoresDialog::_upload() {
     if (!upload_btn_ || !status_) return;
-    const ThemePalette& c = pal();
+    const ThemePalette& c = fixed_palette();
     // The running career when it beats the best local entry, else that entry.
     std::optional<HighscoreSubmission> s;
     const Player* p = app_ ? first_player(*app_) : nullptr;
@@ -340,7 +341,7 @@ void HighscoresDialog::_upload() {
 }
 
 void HighscoresDialog::upload_finished(const UploadResult& r) {
-    const ThemePalette& c = pal();
+    const ThemePalette& c = fixed_palette();
     const QString rank = tx("msg_rank_worldwide", {{"rank", r.rank}});
     if (r.success) {
         upload_btn_->setText(btn_text(tx("✓ Hochgeladen!")));
@@ -358,9 +359,10 @@ void HighscoresDialog::upload_finished(const UploadResult& r) {
 // ---------------------------------------------------------------------------
 
 ConsentDialog::ConsentDialog(TonvelarApp& app, QWidget* parent) : QDialog(parent), app_(&app) {
-    const ThemePalette& c = pal();
+    const ThemePalette& c = fixed_palette();
     const QString host = highscore_service_host();
     setObjectName("consent_dialog");
+    use_fixed_palette(this);
     setWindowTitle(tx("Datenschutz & Highscore"));
     setFixedSize(560, 520);
     auto* lay = new QVBoxLayout(this);
@@ -388,7 +390,7 @@ ConsentDialog::ConsentDialog(TonvelarApp& app, QWidget* parent) : QDialog(parent
                                  "gespeichert (nicht lesbar)."),
                               c.GRAY3, 10));
     lay->addWidget(make_label(tx("Die Daten werden auf ") + host + tx(" oeffentlich angezeigt."), c.GRAY3, 10));
-    lay->addWidget(make_sep());
+    lay->addWidget(make_sep(fixed_palette().BORDER));
     lay->addWidget(make_label(tx("setup_name_label"), c.ORANGE, 12, true));
 
     name_ = new QLineEdit;
@@ -444,7 +446,7 @@ ConsentDialog::ConsentDialog(TonvelarApp& app, QWidget* parent) : QDialog(parent
 
 void ConsentDialog::refuse(const QString& text) {
     // The footer is hidden behind the start menu, so the dialog says it too.
-    recolour(feedback_, text, pal().RED, 11);
+    recolour(feedback_, text, fixed_palette().RED, 11);
     if (app_) app_->set_msg(text, pal().RED);
 }
 

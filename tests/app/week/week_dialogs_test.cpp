@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QColor>
 #include <QDir>
 #include <QLabel>
 #include <QPointer>
@@ -18,8 +19,10 @@
 #include <set>
 
 #include "app/frame/footer_bar.hpp"
+#include "app/frame/looks.hpp"
 #include "app/frame/theme.hpp"
 #include "app/week/week_dialogs.hpp"
+#include "app/week/statistics_dialog.hpp"
 #include "app/week/week_sequence.hpp"
 #include "core/base/lang.hpp"
 #include "core/base/record_fields.hpp"
@@ -162,7 +165,7 @@ TEST(WeekDialogs, PreviewShowsTheWeeksItemsAndItsBalance) {
     EXPECT_FALSE(show_finance_preview(*win.w, p));
     EXPECT_EQ(amounts, (QStringList{"400,00€", "-99,00", "-378,00", "-17,98", "-92,50", "-19,99"}));
     EXPECT_EQ(projected, "≈ 792,53€");
-    EXPECT_EQ(frame, tv::ui::pal().RED);
+    EXPECT_EQ(frame, tv::ui::fixed_palette().RED);
     EXPECT_EQ(p.money, 1000);
 }
 
@@ -320,4 +323,129 @@ TEST(WeekDialogs, EventDialogsShowAndAnswer) {
     EXPECT_TRUE(p.booking_offers[0].accepted);
     const std::vector<QString> expected{"stage_up", "crisis", "burnout", "dilemma", "gig_result", "week_summary", "new_week"};
     EXPECT_EQ(drive.seen, expected);
+}
+
+namespace {
+
+// A theme that changes every colour the dialogs could take from it.
+struct OtherTheme {
+    OtherTheme() {
+        Json theme = theme_defaults();
+        int n = 0;
+        for (auto& [key, value] : theme.items())
+            if (value.is_string() && value.get<std::string>().rfind('#', 0) == 0) {
+                value = QColor(0x20 + n, 0x60 + n, 0x90 - n).name().toStdString();
+                ++n;
+            }
+        save_theme(theme);
+        load_theme();
+        retake_palette_snapshot();
+        qApp->setStyleSheet(global_qss());
+    }
+    ~OtherTheme() {
+        reset_theme();
+        tvtest::fresh_look();
+    }
+};
+
+QWidget* widget_of_kind(QWidget& root, const QString& kind) {
+    if (root.property("kind").toString() == kind) return &root;
+    for (QWidget* w : root.findChildren<QWidget*>())
+        if (w->property("kind").toString() == kind) return w;
+    return nullptr;
+}
+
+}  // namespace
+
+// The window's own dialogs keep their fixed colours whatever the theme says:
+// each kind met in them resolves to the fixed palette's colour.
+TEST(WeekDialogs, DialogsKeepTheFixedPaletteUnderAnotherTheme) {
+    Window win;
+    OtherTheme other;
+    ASSERT_NE(pal().PANEL, fixed_palette().PANEL);
+    ASSERT_NE(pal().WHITE, fixed_palette().WHITE);
+    Player& p = win.human();
+    const ThemePalette& f = fixed_palette();
+    const struct {
+        const char* dialog;
+        const char* kind;
+        QPalette::ColorRole role;
+        QString expected;
+    } cases[] = {
+        {"finance_preview", "primary", QPalette::ButtonText, f.WHITE},
+        {"finance_preview", "primary", QPalette::Button, f.ORANGE2},
+        {"finance_preview", "secondary", QPalette::ButtonText, f.WHITE},
+        {"finance_preview", "card", QPalette::Window, f.PANEL},
+        {"finance_preview", "week_footer", QPalette::Window, f.BG2},
+        {"gig_mini_phase1", "week_dialog", QPalette::Window, f.BG2},
+        {"gig_mini_phase1", "week_button", QPalette::Button, f.PANEL},
+        {"gig_tap_round", "week_button", QPalette::ButtonText, f.ORANGE},
+        {"negotiation", "deal_button", QPalette::ButtonText, f.RED},
+        {"negotiation", "argument", QPalette::ButtonText, f.WHITE},
+        {"negotiation", "argument", QPalette::Button, f.PANEL},
+        {"gig_result", "week_button", QPalette::ButtonText, f.GREEN},
+        {"week_summary", "edge_card", QPalette::Window, f.PANEL},
+        {"week_summary", "week_body", QPalette::Window, f.BG2},
+        {"crisis", "crisis_choice", QPalette::ButtonText, f.YELLOW},
+        {"crisis", "crisis_ok", QPalette::ButtonText, f.GRAY3},
+        {"dilemma", "option_card", QPalette::Window, f.PANEL},
+        {"stats_dialog", "tile", QPalette::Window, f.PANEL},
+        {"stats_dialog", "chart_area", QPalette::WindowText, f.GRAY3},
+    };
+    std::map<QString, std::vector<QString>> found;
+    auto check = [&](QDialog& d) {
+        for (const auto& c : cases) {
+            if (d.objectName() != c.dialog) continue;
+            QWidget* w = widget_of_kind(d, c.kind);
+            if (!w) {
+                ADD_FAILURE() << "no " << c.kind << " in " << c.dialog;
+                continue;
+            }
+            w->ensurePolished();
+            const QString got = w->palette().color(c.role).name().toUpper();
+            found[c.dialog].push_back(got);
+            EXPECT_EQ(got.toStdString(), c.expected.toUpper().toStdString()) << c.dialog << " " << c.kind;
+        }
+    };
+    Driver drive;
+    auto then = [&](const char* button) {
+        return [&check, button](QDialog& d) {
+            check(d);
+            click(d, button);
+        };
+    };
+    drive.answers["finance_preview"] = then("btn_back");
+    drive.answers["gig_mini_phase1"] = then("gig_mini_hype");
+    drive.answers["gig_tap_round"] = [&](QDialog& d) {
+        check(d);
+        QTest::keyClick(&d, Qt::Key_Escape);
+    };
+    drive.answers["negotiation"] = then("btn_cancel");
+    drive.answers["gig_result"] = then("continue");
+    drive.answers["week_summary"] = then("week_continue");
+    drive.answers["crisis"] = then("crisis_ok");
+    drive.answers["dilemma"] = [&](QDialog& d) {
+        check(d);
+        QTest::mouseClick(d.findChild<QWidget*>("option_1"), Qt::LeftButton);
+    };
+    drive.answers["stats_dialog"] = then("stats_close");
+
+    show_finance_preview(*win.w, p);
+    show_gig_minigame(*win.w, p, gig_with_a_set(p, "palette"));
+    show_negotiation(*win.w, Json{{"club_name", "Tresor"}, {"base_fee", 150}, {"max_fee", 320}}, p);
+    GigResult r;
+    r.result = "GREAT";
+    r.venue = "Tresor";
+    show_gig_result(*win.w, r);
+    p._last_gig_results = {r};
+    show_week_summary(*win.w, p, WeekResult{}, 5, 5, 1);
+    show_crisis(*win.w, p);
+    WeeklyDecision dilemma;
+    dilemma.text = "?";
+    dilemma.options = {DilemmaOption{"A", Json::object()}, DilemmaOption{"B", Json::object()}};
+    show_dilemma(*win.w, dilemma, p);
+    show_stats_dialog(*win.w);
+    std::size_t checked = 0;
+    for (const auto& [dialog, colours] : found) checked += colours.size();
+    EXPECT_EQ(checked, std::size(cases));
 }
