@@ -35,6 +35,21 @@ public:
     virtual void toggle_mute() = 0;
     // The player's own files the music found in the catalogue's folder.
     virtual std::vector<std::filesystem::path> library_tracks() const = 0;
+
+    // A track of its own beside the background music (a tap round's): a
+    // player of its own plays the file from its start at a volume. The
+    // answer is the reason when no player could be made (no output device):
+    // the caller then goes on without sound.
+    virtual std::optional<std::string> play_round_track(const std::filesystem::path&, double) {
+        return std::string("keine Musik");
+    }
+    // Its length in milliseconds once known, else 0.
+    virtual long long round_track_duration() const { return 0; }
+    virtual void seek_round_track(long long) {}
+    virtual void stop_round_track() {}
+    // A file's name from its tags: title and artist, the title alone, or
+    // empty when it has no title tag.
+    virtual std::string track_name(const std::filesystem::path&) const { return {}; }
 };
 
 class PageContext {

@@ -8,6 +8,8 @@
 #include <QVBoxLayout>
 
 #include <chrono>
+#include <filesystem>
+#include <optional>
 #include <random>
 
 #include "app/frame/crash_guard.hpp"
@@ -18,6 +20,7 @@
 #include "app/frame/scale.hpp"
 #include "app/frame/theme.hpp"
 #include "app/week/week_dialogs.hpp"
+#include "core/base/console.hpp"
 #include "core/base/format.hpp"
 #include "core/base/lang.hpp"
 #include "core/base/paths.hpp"
@@ -26,6 +29,8 @@
 #include "core/week/gig_minigame_score.hpp"
 
 namespace tv::ui {
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -50,26 +55,44 @@ QString venue_upper(const BookingOffer& o) {
     return q(utf8::to_upper(o.venue_name.empty() ? std::string("Club") : o.venue_name));
 }
 
-std::vector<QString> round_tracks() {
-    std::vector<QString> pool;
-    QDir dir(q((assets_dir() / "music").string()));
-    for (const QFileInfo& f : dir.entryInfoList({"*.mp3"}, QDir::Files, QDir::Name)) pool.push_back(f.completeBaseName());
-    std::vector<QString> out;
-    if (pool.empty()) return {"?", "?", "?"};
+struct RoundTrack {
+    std::optional<fs::path> file;  // none: the round runs silent
+    QString name = "?";
+};
+
+// The player's own files first, else the shipped tracks: three different
+// ones when there are three, else drawn with repeats.
+std::vector<RoundTrack> round_tracks(const MusicService* music) {
+    std::vector<fs::path> pool;
+    if (music) pool = music->library_tracks();
+    if (pool.empty()) {
+        QDir dir(q((assets_dir() / "music").string()));
+        for (const QFileInfo& f : dir.entryInfoList({"*.mp3"}, QDir::Files, QDir::Name))
+            pool.push_back(fs::path(f.absoluteFilePath().toStdString()));
+    }
+    if (pool.empty()) return std::vector<RoundTrack>(3);
+    std::vector<fs::path> picked;
     if (pool.size() >= 3) {
         std::shuffle(pool.begin(), pool.end(), track_rng());
-        return {pool[0], pool[1], pool[2]};
+        picked.assign(pool.begin(), pool.begin() + 3);
+    } else {
+        std::uniform_int_distribution<std::size_t> pick(0, pool.size() - 1);
+        for (int i = 0; i < 3; ++i) picked.push_back(pool[pick(track_rng())]);
     }
-    std::uniform_int_distribution<std::size_t> pick(0, pool.size() - 1);
-    for (int i = 0; i < 3; ++i) out.push_back(pool[pick(track_rng())]);
+    std::vector<RoundTrack> out;
+    for (const fs::path& file : picked) {
+        const std::string tagged = music ? music->track_name(file) : std::string();
+        out.push_back({file, q(tagged.empty() ? utf8::repair(file.stem().string()) : tagged)});
+    }
     return out;
 }
 
 // One tap round. Space and Return tap while the round runs.
 class TapRound : public QDialog {
 public:
-    TapRound(const QString& title, const QString& progress, const QString& track, QWidget* parent)
-        : QDialog(parent) {
+    TapRound(const QString& title, const QString& progress, const QString& track, MusicService* playing,
+             QWidget* parent)
+        : QDialog(parent), playing_(playing) {
         setObjectName("gig_tap_round");
         setWindowTitle(title);
         setWindowFlag(Qt::WindowCloseButtonHint, false);
@@ -107,6 +130,20 @@ public:
         lay->addWidget(done_);
         connect(tap_, &QPushButton::clicked, this, guarded("GigMini.tap", [this] { tap(); }));
         connect(done_, &QPushButton::clicked, this, guarded("GigMini.done", [this] { finish(); }));
+        // Into the middle of the track once its length is known; a short
+        // track plays from its start.
+        if (playing_)
+            QTimer::singleShot(400, this, guarded("GigMini.seek", [this] {
+                                   if (finished_ || !playing_) return;
+                                   const long long length = playing_->round_track_duration();
+                                   if (length > 1000) playing_->seek_round_track(length / 2);
+                               }));
+    }
+
+    // The round's track ends with the round (once).
+    void stop_track() {
+        if (playing_) playing_->stop_round_track();
+        playing_ = nullptr;
     }
 
     std::optional<double> consistency;
@@ -136,6 +173,7 @@ public:
         finished_ = true;
         tap_->setEnabled(false);
         done_->setEnabled(false);
+        stop_track();
         consistency = tap_consistency(taps_);
         const auto [key, col] = round_grade(*consistency);
         timing_->setText(q(t(key)));
@@ -153,6 +191,7 @@ protected:
     }
 
 private:
+    MusicService* playing_;  // while the round's track plays
     std::vector<double> taps_;
     bool finished_ = false;
     QLabel* dot_;
@@ -231,17 +270,30 @@ double show_gig_minigame(TonvelarApp& app, Player& player, const BookingOffer& o
         return minigame_bonus_without_set(approach);
     }
 
-    const std::vector<QString> tracks = round_tracks();
+    MusicService* music = app.music();
+    const std::vector<RoundTrack> tracks = round_tracks(music);
     std::vector<double> rounds;
     // The rounds play their own tracks over a silent background.
-    MusicService* music = app.music();
     if (music) music->fade_out();
+    bool reported = false;
     for (int i = 0; i < 3; ++i) {
         QStringList marks;
         for (int k = 0; k < 3; ++k) marks << (k < i ? "✓" : k == i ? "▶" : "○");
-        TapRound round(QString("GIG – %1 – Phase 3/3  [%2/3]").arg(venue).arg(i + 1), marks.join("  "), tracks[i], nullptr);
+        MusicService* playing = nullptr;
+        if (music && tracks[i].file) {
+            if (auto error = music->play_round_track(*tracks[i].file, 0.72)) {
+                // Said once: without a device every round would say the same.
+                if (!reported) console_line("[GigMini audio] " + *error);
+                reported = true;
+            } else {
+                playing = music;
+            }
+        }
+        TapRound round(QString("GIG – %1 – Phase 3/3  [%2/3]").arg(venue).arg(i + 1), marks.join("  "),
+                       tracks[i].name, playing, nullptr);
         centre_on(round, nullptr);
         const bool closed_by_escape = round.exec() != QDialog::Accepted;
+        round.stop_track();
         // A round finished before Escape (in its pause) still counts.
         if (round.consistency) rounds.push_back(*round.consistency);
         if (closed_by_escape || !round.consistency) break;

@@ -14,6 +14,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <set>
@@ -448,4 +449,128 @@ TEST(WeekDialogs, DialogsKeepTheFixedPaletteUnderAnotherTheme) {
     std::size_t checked = 0;
     for (const auto& [dialog, colours] : found) checked += colours.size();
     EXPECT_EQ(checked, std::size(cases));
+}
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The music the minigame asks for, recorded in order: fades, the rounds'
+// tracks with their volume, the jumps and the stops.
+class StandInMusic : public MusicService {
+public:
+    std::vector<std::string> calls;
+    std::vector<fs::path> library;
+    long long length = 180000;
+    bool device = true;
+    int length_asked = 0;
+
+    void fade_out() override { calls.push_back("fade_out"); }
+    void fade_in() override { calls.push_back("fade_in"); }
+    void play_track(const fs::path&, double, long long) override { calls.push_back("background"); }
+    double volume() const override { return 0.35; }
+    void set_volume(double) override {}
+    bool muted() const override { return false; }
+    void toggle_mute() override {}
+    std::vector<fs::path> library_tracks() const override { return library; }
+    std::optional<std::string> play_round_track(const fs::path& file, double volume) override {
+        if (!device) return std::string("kein Audioausgang vorhanden");
+        calls.push_back("play " + file.stem().string() + " " + std::to_string(int(volume * 100)));
+        return std::nullopt;
+    }
+    long long round_track_duration() const override {
+        ++const_cast<StandInMusic*>(this)->length_asked;
+        return length;
+    }
+    void seek_round_track(long long ms) override { calls.push_back("seek " + std::to_string(ms)); }
+    void stop_round_track() override { calls.push_back("stop"); }
+    std::string track_name(const fs::path& file) const override {
+        return file.stem() == "untagged" ? "" : "Title " + file.stem().string() + " – Artist";
+    }
+};
+
+// The calls with the file names taken out: the shape of the sequence.
+std::vector<std::string> shape(const std::vector<std::string>& calls) {
+    std::vector<std::string> out;
+    for (const std::string& c : calls) out.push_back(c.rfind("play ", 0) == 0 ? "play " + c.substr(c.rfind(' ') + 1) : c);
+    return out;
+}
+
+}  // namespace
+
+TEST(WeekDialogs, MinigameRoundsPlayTheirTracksThroughTheMusic) {
+    Window win;
+    Player& p = win.human();
+    double now = 0;
+    set_tap_clock([&] { return now; });
+    const std::vector<double> taps{0, 0.5, 1.0, 1.5};
+    const std::vector<std::string> round_long{"play 72", "seek 90000", "stop"};
+    const std::vector<std::string> round_short{"play 72", "stop"};
+    const struct {
+        const char* name;
+        std::vector<fs::path> library;
+        long long length;
+        bool device;
+        int escape_in_round;  // 0: all three rounds finish
+        std::vector<std::string> expected;
+        std::size_t distinct_tracks;
+    } cases[] = {
+        {"three library tracks", {"/m/a.flac", "/m/b.mp3", "/m/c.wav"}, 180000, true, 0,
+         {"fade_out", "play 72", "seek 90000", "stop", "play 72", "seek 90000", "stop", "play 72", "seek 90000", "stop",
+          "fade_in"},
+         3},
+        {"one short track repeated", {"/m/untagged.mp3"}, 800, true, 0,
+         {"fade_out", "play 72", "stop", "play 72", "stop", "play 72", "stop", "fade_in"}, 1},
+        {"escape in round two", {"/m/a.flac", "/m/b.mp3", "/m/c.wav"}, 180000, true, 2,
+         {"fade_out", "play 72", "seek 90000", "stop", "play 72", "seek 90000", "stop", "fade_in"}, 2},
+        {"no output device", {"/m/a.flac", "/m/b.mp3", "/m/c.wav"}, 180000, false, 0, {"fade_out", "fade_in"}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        StandInMusic music;
+        music.library = c.library;
+        music.length = c.length;
+        music.device = c.device;
+        win.w->set_music_service(&music);
+        int round = 0;
+        std::vector<QString> names;
+        Driver drive;
+        drive.answers["gig_mini_phase1"] = [](QDialog& d) { click(d, "gig_mini_vibe"); };
+        drive.answers["gig_tap_round"] = [&](QDialog& d) {
+            ++round;
+            for (QLabel* l : d.findChildren<QLabel*>())
+                if (l->text().startsWith("♫")) names.push_back(l->text());
+            // The jump comes 400 ms into the round, when the track has a length.
+            if (c.device) QTRY_VERIFY(music.length_asked >= round);
+            if (round == c.escape_in_round) {
+                QTest::keyClick(&d, Qt::Key_Escape);
+                return;
+            }
+            for (double at : taps) {
+                now = at;
+                click(d, "tap");
+            }
+            click(d, "done");
+        };
+        testing::internal::CaptureStdout();
+        const double bonus = show_gig_minigame(*win.w, p, gig_with_a_set(p, "sound"));
+        const std::string console = testing::internal::GetCapturedStdout();
+        win.w->set_music_service(nullptr);
+        EXPECT_EQ(shape(music.calls), c.expected);
+        std::set<std::string> played;
+        for (const std::string& call : music.calls)
+            if (call.rfind("play ", 0) == 0) played.insert(call);
+        EXPECT_EQ(played.size(), c.distinct_tracks);
+        // The sound changes nothing of the score.
+        const std::size_t finished = c.escape_in_round ? std::size_t(c.escape_in_round - 1) : 3u;
+        EXPECT_NEAR(bonus, minigame_bonus_with_set(0.10, std::vector<double>(finished, tap_consistency(taps))), 1e-9);
+        // Names come from the tags, the file name only where there is none.
+        for (const QString& n : names)
+            EXPECT_TRUE(n == "♫  untagged" || (n.startsWith("♫  Title ") && n.endsWith(" – Artist"))) << n.toStdString();
+        // Without a device: one line for the whole minigame.
+        std::size_t audio_lines = 0;
+        for (std::size_t at = 0; (at = console.find("[GigMini audio] ", at)) != std::string::npos; ++at) ++audio_lines;
+        EXPECT_EQ(audio_lines, c.device ? 0u : 1u);
+    }
+    set_tap_clock({});
 }
