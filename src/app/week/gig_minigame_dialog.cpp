@@ -160,7 +160,7 @@ public:
             if (auto bpm = tap_tempo(taps_)) {
                 const double c = tap_consistency(taps_);
                 const QString col = c > 0.75 ? fixed_palette().GREEN : c > 0.5 ? fixed_palette().YELLOW : fixed_palette().RED;
-                timing_->setText(q(t("~{bpm} BPM · Konsistenz {pct}%", {{"bpm", *bpm}, {"pct", static_cast<long long>(c * 100)}})));
+                timing_->setText(q(t("gig_mini_tempo_line", {{"bpm", *bpm}, {"pct", static_cast<long long>(c * 100)}})));
                 restyle_label(timing_, col, 11, false);
             }
         }

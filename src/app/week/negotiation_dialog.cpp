@@ -70,7 +70,7 @@ void show_negotiation(TonvelarApp& app, const Json& club, Player& player) {
     auto* demand = make_label("", fixed_palette().GREEN, 14, true);
     demand->setObjectName("demand_label");
     lay->addWidget(demand);
-    auto show_demand = [demand](int v) { demand->setText(q(t("{n} EUR / Abend", {{"n", v}}))); };
+    auto show_demand = [demand](int v) { demand->setText(q(t("negotiation_demand_per_night", {{"n", v}}))); };
     show_demand(slider->value());
     QObject::connect(slider, &QSlider::valueChanged, slider, guarded("Negotiation.slide", [&n, show_demand](int v) {
                          n.set_demand(v);
@@ -79,9 +79,9 @@ void show_negotiation(TonvelarApp& app, const Json& club, Player& player) {
 
     auto* args = new QHBoxLayout;
     const std::vector<std::tuple<std::string, std::string, int>> arguments = {
-        {"rep", t("Ruf {n}", {{"n", trunc_toward_zero(player.reputation)}}), 8},
+        {"rep", t("negotiation_arg_rep", {{"n", trunc_toward_zero(player.reputation)}}), 8},
         {"fans", std::to_string(player.fans_social / 1000) + "k Fans", 6},
-        {"history", t("Gig-Historie"), 10}};
+        {"history", t("negotiation_arg_history"), 10}};
     for (const auto& [id, text, gain] : arguments) {
         auto* b = new QPushButton(btn_text(q(text)));
         b->setObjectName(q("arg_" + id));

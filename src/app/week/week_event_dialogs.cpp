@@ -42,7 +42,7 @@ QString effect_line(const Json& effect) {
     const double money = rec::num(effect, "money", 0.0);
     if (money != 0) parts << q((money > 0 ? "+" : "") + fmt_money(money));
     const double rep = rec::num(effect, "rep_delta", 0.0);
-    if (rep != 0) parts << q((rep > 0 ? "+" : "") + t("{n} Ruf", {{"n", as_stored(rep)}}));
+    if (rep != 0) parts << q((rep > 0 ? "+" : "") + t("rep_gain_n", {{"n", as_stored(rep)}}));
     return parts.join("  |  ");
 }
 
@@ -61,7 +61,7 @@ QString stage_name(int i) {
 }  // namespace
 
 void show_dilemma(TonvelarApp& app, const WeeklyDecision& decision, Player& player) {
-    std::unique_ptr<QDialog> d(week_dialog(&app, q(t("ENTSCHEIDUNG GEFRAGT!"))));
+    std::unique_ptr<QDialog> d(week_dialog(&app, q(t("dilemma_title"))));
     d->setObjectName("dilemma");
     d->setFixedSize(520, 400);
     auto* lay = new QVBoxLayout(d.get());
@@ -124,7 +124,7 @@ void show_stage_up(TonvelarApp& app, const StageUp& s, Player&) {
     centred(make_label(q(s.name), fixed_palette().WHITE, 20, true, false));
     centred(make_label(stage_name(s.old_stage) + "   →   " + stage_name(s.new_stage), c, 13, true, false))
         ->setObjectName("stage_arrow");
-    centred(make_label(q(t("+5 Ruf-Bonus  ·  Neue Venues  ·  Bessere Bookings")), fixed_palette().GRAY2, 12, false, false));
+    centred(make_label(q(t("stage_up_perks")), fixed_palette().GRAY2, 12, false, false));
     lay->addStretch();
     auto* b = new QPushButton(btn_text(q("🎉  " + t("btn_main_stage"))));
     b->setObjectName("btn_main_stage");
@@ -147,10 +147,9 @@ std::optional<std::string> show_crisis(TonvelarApp& app, Player& p) {
     auto* lay = new QVBoxLayout(body);
     lay->setContentsMargins(24, 20, 24, 20);
     lay->setSpacing(10);
-    lay->addWidget(make_label(q(t("💸 FINANZKRISE!")), fixed_palette().YELLOW, 18, true));
-    lay->addWidget(make_label(q(t("Kontostand: ") + fmt_money(p.money) + "\n\n" + t("debt_warning") + "\n" +
-                                t("Möglichkeiten: Kredit aufnehmen · Gigs annehmen · Equipment verkaufen · "
-                                  "Resident-Position suchen.")),
+    lay->addWidget(make_label(q(t("crisis_title")), fixed_palette().YELLOW, 18, true));
+    lay->addWidget(make_label(q(t("crisis_balance_prefix") + fmt_money(p.money) + "\n\n" + t("debt_warning") + "\n" +
+                                t("crisis_options")),
                               fixed_palette().GRAY3, 12));
     lay->addWidget(make_sep(fixed_palette().YELLOW));
     auto* row = new QHBoxLayout;
@@ -166,8 +165,8 @@ std::optional<std::string> show_crisis(TonvelarApp& app, Player& p) {
                          }));
         row->addWidget(b);
     };
-    add(t("💳 Kredit aufnehmen"), "crisis_choice", "finanzen", "crisis_loan");
-    add(t("🎤 Gigs buchen"), "crisis_choice", "booking", "crisis_gigs");
+    add(t("crisis_take_loan"), "crisis_choice", "finanzen", "crisis_loan");
+    add(t("crisis_book_gigs"), "crisis_choice", "booking", "crisis_gigs");
     row->addStretch();
     add(t("btn_understood"), "crisis_ok", std::nullopt, "crisis_ok");
     lay->addLayout(row);
@@ -189,9 +188,9 @@ void show_burnout(TonvelarApp& app, Player& p) {
     lay->addWidget(skull);
     lay->addWidget(make_label(q(t("burnout_title")), fixed_palette().RED, 18, true));
     const int weeks = p.burnout_weeks_left > 0 ? p.burnout_weeks_left : 3;
-    lay->addWidget(make_label(q(t("Du hast dich völlig überarbeitet.") + "\n" + t("Zwangspause für ") +
-                                std::to_string(weeks) + t(" Wochen - alle Aktivitäten reduziert.") + "\n" +
-                                t("Mehr Erholung einplanen (mind. 10H/Woche)!")),
+    lay->addWidget(make_label(q(t("burnout_overworked") + "\n" + t("burnout_forced_break_prefix") +
+                                std::to_string(weeks) + t("burnout_weeks_tail") + "\n" +
+                                t("burnout_plan_rest")),
                               fixed_palette().GRAY3, 13));
     auto* b = new QPushButton(btn_text(q(t("btn_understood"))));
     b->setObjectName("burnout_ok");
@@ -205,7 +204,7 @@ void show_burnout(TonvelarApp& app, Player& p) {
 }
 
 void show_game_over(TonvelarApp& app) {
-    std::unique_ptr<QDialog> d(week_dialog(&app, q(t("Spiel beendet"))));
+    std::unique_ptr<QDialog> d(week_dialog(&app, q(t("game_over_title"))));
     d->setObjectName("game_over");
     d->setFixedSize(440, 400);
     auto* lay = new QVBoxLayout(d.get());
@@ -213,17 +212,17 @@ void show_game_over(TonvelarApp& app) {
     lay->setSpacing(8);
     const GameState& gs = *app.gs;
     if (gs._bankrupt_player) {
-        lay->addWidget(make_label(q(t("💸 BANKROTT!")), fixed_palette().RED, 24, true));
+        lay->addWidget(make_label(q(t("bankrupt_title")), fixed_palette().RED, 24, true));
         lay->addWidget(make_label(q(t("bankrupt_player", {{"name", *gs._bankrupt_player}})), fixed_palette().GRAY2, 13));
         lay->addWidget(make_label(q(t("bankrupt_text")), fixed_palette().GRAY3, 13));
     } else if (const Player* w = gs.winner_player()) {
-        lay->addWidget(make_label(q(t("🏆 SPIEL GEWONNEN!")), fixed_palette().ORANGE, 20, true));
+        lay->addWidget(make_label(q(t("game_won_title")), fixed_palette().ORANGE, 20, true));
         lay->addWidget(make_sep(fixed_palette().ORANGE));
         const Stage& st = w->get_stage_data();
         lay->addWidget(make_label(q(w->name), q(w->color), 13, true));
         lay->addWidget(make_label(q(std::string(st.name)), q(std::string(st.color)), 13, true));
         lay->addWidget(make_label(q("Fans: " + group_thousands(static_cast<double>(w->total_fans()), 0)), fixed_palette().ORANGE, 13, true));
-        lay->addWidget(make_label(q(t("Ruf:  {n}/100", {{"n", trunc_toward_zero(w->reputation)}})), fixed_palette().CYAN, 13, true));
+        lay->addWidget(make_label(q(t("game_won_rep", {{"n", trunc_toward_zero(w->reputation)}})), fixed_palette().CYAN, 13, true));
         lay->addWidget(make_label(q(t("fin_col_netto") + ": " + fmt_money(w->money)), fixed_palette().YELLOW, 13, true));
     } else {
         lay->addWidget(make_label(q(t("game_over")), fixed_palette().GRAY2, 20, true));

@@ -38,7 +38,7 @@ const std::array<Row, 6>& rows() {
         {"networking", "plan_field_net", "YELLOW", "plan_hint_net", "Net"},
         {"social", "plan_field_social", "PINK", "plan_hint_social", "Social"},
         {"business", "plan_field_biz", "GREEN", "plan_hint_biz", "Biz"},
-        {"rest", "plan_field_rest", "GRAY3", "plan_hint_rest", "Erh"},
+        {"rest", "plan_field_rest", "GRAY3", "plan_hint_rest", "plan_abbr_rest"},
     }};
     return r;
 }
