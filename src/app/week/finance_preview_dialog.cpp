@@ -59,7 +59,7 @@ QDialog* framed_week_dialog(QWidget* parent, int w, int h, const char* variant, 
     d->setWindowModality(Qt::ApplicationModal);
     d->setAttribute(Qt::WA_TranslucentBackground);
     use_fixed_palette(d);
-    d->setFixedSize(w, h);
+    d->setMinimumSize(w, h);
     auto* outer = new QVBoxLayout(d);
     outer->setContentsMargins(0, 0, 0, 0);
     QFrame* panel = card("week_panel", "week_panel", variant);
@@ -70,7 +70,7 @@ QDialog* framed_week_dialog(QWidget* parent, int w, int h, const char* variant, 
 }
 
 void centre_on(QDialog& d, QWidget* over) {
-    d.adjustSize();
+    fit_to_content(d);
     QRect area = over && over->isVisible() ? over->frameGeometry() : QRect();
     if (area.isEmpty())
         if (QScreen* s = d.screen()) area = s->availableGeometry();

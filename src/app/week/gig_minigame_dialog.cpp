@@ -253,7 +253,7 @@ double show_gig_minigame(TonvelarApp& app, Player& player, const BookingOffer& o
     if (!has_set) {
         std::unique_ptr<QDialog> d(base("GIG – " + venue + " – Phase 3/3"));
         d->setObjectName("gig_mini_no_set");
-        d->setFixedSize(500, 240);
+        d->setMinimumSize(500, 240);
         auto* lay = new QVBoxLayout(d.get());
         lay->setContentsMargins(28, 24, 28, 20);
         lay->setSpacing(14);

@@ -51,7 +51,7 @@ void show_gig_result(TonvelarApp& app, const GigResult& r) {
 
     std::unique_ptr<QDialog> d(week_dialog(nullptr, q(t("gig_result_title_prefix") + venue)));
     d->setObjectName("gig_result");
-    d->setFixedSize(480, 400);
+    d->setMinimumSize(480, 400);
     auto* lay = new QVBoxLayout(d.get());
     lay->setContentsMargins(28, 22, 28, 20);
     lay->setSpacing(8);

@@ -116,7 +116,7 @@ HighscoresDialog::HighscoresDialog(TonvelarApp& app, QWidget* parent) : QDialog(
     setObjectName("highscores_dialog");
     use_fixed_palette(this);
     setWindowTitle(tx("hs_window_title"));
-    setFixedSize(680, 560);
+    setMinimumSize(680, 560);
     auto* lay = new QVBoxLayout(this);
     lay->setContentsMargins(20, 16, 20, 16);
     lay->setSpacing(10);
@@ -368,7 +368,7 @@ ConsentDialog::ConsentDialog(TonvelarApp& app, QWidget* parent) : QDialog(parent
     setObjectName("consent_dialog");
     use_fixed_palette(this);
     setWindowTitle(tx("consent_window_title"));
-    setFixedSize(560, 520);
+    setMinimumSize(560, 520);
     auto* lay = new QVBoxLayout(this);
     lay->setContentsMargins(20, 20, 20, 20);
     lay->setSpacing(10);
@@ -501,6 +501,7 @@ void show_highscores_dialog(TonvelarApp& app) {
     bool wants_consent = false;
     {
         HighscoresDialog d(app, &app);
+        fit_to_content(d);
         app.raise();
         app.activateWindow();
         d.raise();
@@ -517,6 +518,7 @@ void show_highscores_dialog(TonvelarApp& app) {
 
 bool _consent_dialog(TonvelarApp& app, QWidget* parent_dlg) {
     ConsentDialog d(app, parent_dlg ? parent_dlg : &app);
+    fit_to_content(d);
     app.raise();
     app.activateWindow();
     d.raise();

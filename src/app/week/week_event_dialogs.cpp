@@ -63,7 +63,7 @@ QString stage_name(int i) {
 void show_dilemma(TonvelarApp& app, const WeeklyDecision& decision, Player& player) {
     std::unique_ptr<QDialog> d(week_dialog(&app, q(t("dilemma_title"))));
     d->setObjectName("dilemma");
-    d->setFixedSize(520, 400);
+    d->setMinimumSize(520, 400);
     auto* lay = new QVBoxLayout(d.get());
     lay->setContentsMargins(20, 20, 20, 20);
     lay->setSpacing(10);
@@ -206,7 +206,7 @@ void show_burnout(TonvelarApp& app, Player& p) {
 void show_game_over(TonvelarApp& app) {
     std::unique_ptr<QDialog> d(week_dialog(&app, q(t("game_over_title"))));
     d->setObjectName("game_over");
-    d->setFixedSize(440, 400);
+    d->setMinimumSize(440, 400);
     auto* lay = new QVBoxLayout(d.get());
     lay->setContentsMargins(20, 20, 20, 20);
     lay->setSpacing(8);

@@ -74,7 +74,7 @@ QFrame* PlanTab::activity_card(size_t i, bool locked) {
     cl->setContentsMargins(10, 6, 10, 6);
     auto* row = new QHBoxLayout;
     auto* name = make_label(tq(r.label), color, 13, true, false);
-    name->setFixedWidth(140);
+    name->setMinimumWidth(140);
     row->addWidget(name);
     row->addWidget(make_label(tq(r.hint), c.GRAY, 11), 1);
     const int h = plan_activity_hours(p_.week_plan, r.key);

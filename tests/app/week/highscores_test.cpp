@@ -440,7 +440,9 @@ TEST_F(Highscores, ConsentRefusesShortNamesAndAnUncheckedBoxAndStoresADecline) {
     std::filesystem::remove(home_config_path());
 
     auto ran = tvtest::on_modal<ConsentDialog>([&](ConsentDialog& d) {
-        EXPECT_EQ(d.size(), QSize(560, 520));
+        // At least its first size; taller where the texts need it.
+        EXPECT_EQ(d.width(), 560);
+        EXPECT_GE(d.height(), 520);
         auto* name = d.findChild<QLineEdit*>("consent_name");
         auto* box = d.findChild<QCheckBox*>("consent_box");
         auto* submit = d.findChild<QPushButton*>("consent_submit");
