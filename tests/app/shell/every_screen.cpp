@@ -9,6 +9,7 @@
 #include <map>
 
 #include "app/frame/page_table.hpp"
+#include "app/frame/theme.hpp"
 #include "app/start/save_dialogs.hpp"
 #include "app/week/highscores_dialog.hpp"
 #include "app/week/statistics_dialog.hpp"
@@ -26,38 +27,42 @@ namespace tvstart {
 
 namespace {
 
-// Hands every modal dialog to the visitor as it opens, then answers it.
-class DialogWatch {
-public:
-    using Answer = std::function<void(QDialog&)>;
-    std::map<QString, Answer> answers;
-
-    explicit DialogWatch(const ScreenVisit& visit) : visit_(visit) {
-        timer_.setInterval(10);
-        QObject::connect(&timer_, &QTimer::timeout, [this] { poll(); });
-        timer_.start();
-    }
-
-private:
-    void poll() {
-        auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (!d || !d->isVisible() || d->property("visited").toBool()) return;
-        d->setProperty("visited", true);
-        visit_(d, "dialog " + (d->objectName().isEmpty() ? QString(d->metaObject()->className()) : d->objectName()));
-        auto it = answers.find(d->objectName());
-        if (it != answers.end()) it->second(*d);
-        else if (d->objectName() != "day_night") d->reject();
-    }
-    const ScreenVisit& visit_;
-    QTimer timer_;
-};
-
 void click(QDialog& d, const char* name) {
     if (auto* b = d.findChild<QAbstractButton*>(name)) b->click();
     else d.reject();
 }
 
 }  // namespace
+
+AtScale::AtScale(double scale) {
+    Json theme = theme_defaults();
+    theme["font_size"] = 13 * scale;
+    save_theme(theme);
+    load_theme();
+    retake_palette_snapshot();
+    qApp->setStyleSheet(global_qss());
+}
+
+AtScale::~AtScale() {
+    reset_theme();
+    tvtest::fresh_look();
+}
+
+DialogWatch::DialogWatch(ScreenVisit visit) : visit_(std::move(visit)) {
+    timer_.setInterval(10);
+    QObject::connect(&timer_, &QTimer::timeout, [this] { poll(); });
+    timer_.start();
+}
+
+void DialogWatch::poll() {
+    auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    if (!d || !d->isVisible() || d->property("visited").toBool()) return;
+    d->setProperty("visited", true);
+    visit_(d, "dialog " + (d->objectName().isEmpty() ? QString(d->metaObject()->className()) : d->objectName()));
+    auto it = answers.find(d->objectName());
+    if (it != answers.end()) it->second(*d);
+    else if (d->objectName() != "day_night") d->reject();
+}
 
 std::unique_ptr<GameWindow> game_some_weeks_in() {
     auto w = make_window();

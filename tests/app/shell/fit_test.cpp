@@ -25,22 +25,6 @@ using namespace tv::ui;
 
 namespace {
 
-// The look of a theme whose base size makes the scale given.
-struct AtScale {
-    explicit AtScale(double scale) {
-        Json theme = theme_defaults();
-        theme["font_size"] = 13 * scale;
-        save_theme(theme);
-        load_theme();
-        retake_palette_snapshot();
-        qApp->setStyleSheet(global_qss());
-    }
-    ~AtScale() {
-        reset_theme();
-        tvtest::fresh_look();
-    }
-};
-
 class CutFinder {
 public:
     void check(QWidget* root, const QString& place) {
@@ -85,7 +69,7 @@ TEST_P(Fit, EveryLabelHasTheRoomItsTextNeeds) {
     tvstart::fresh_start();
     load_language("en");
     auto w = tvstart::game_some_weeks_in();
-    AtScale scale(GetParam());  // after the window's fresh start; every page and dialog is built anew
+    tvstart::AtScale scale(GetParam());  // after the window's fresh start; every page and dialog is built anew
     CutFinder finder;
     tvstart::visit_every_screen(*w, [&](QWidget* screen, const QString& place) { finder.check(screen, place); });
     {
