@@ -130,6 +130,18 @@ QString button(const ThemePalette& c, const char* kind, const QString& bg, const
     return rules;
 }
 
+// A button on the panel with text and frame in one colour (its accent's),
+// greyed while disabled.
+QString outlined(const ThemePalette& c, const char* kind, int border_px, const char* padding, int font_px, bool bold) {
+    return QString("QPushButton[kind=\"%1\"] { background: %2; color: %3; border: %4px solid %3; border-radius: 4px;"
+                   " font-size: %5px; font-weight: %6; padding: %7; }\n"
+                   "QPushButton[kind=\"%1\"]:disabled { color: %8; border-color: %8; }\n")
+        .arg(kind, c.PANEL, c.WHITE)
+        .arg(border_px)
+        .arg(font_px)
+        .arg(bold ? "bold" : "normal", padding, c.GRAY);
+}
+
 QString stripe(const QString& variant, const QString& bg, int width, const QString& colour) {
     return QString("QFrame[kind=\"stripe\"][variant=\"%1\"] { background: %2; border: none; border-left: %3px solid %4; }\n")
         .arg(variant, bg)
@@ -303,23 +315,13 @@ QString kit_qss(const ThemePalette& c) {
                      "QPushButton[kind=\"stage_go\"][accent=\"%1\"] { color: %2; border-color: %2; }\n")
                  .arg(accent, col, d.BUTTON_HOVER_TEXT, c.BG);
     }
-    s += QString("QPushButton[kind=\"week_button\"] { background: %1; color: %2; border: 2px solid %2; border-radius: 4px;"
-                 " font-size: %3px; font-weight: bold; padding: 4px 12px; }\n"
-                 "QPushButton[kind=\"week_button\"]:disabled { color: %4; border-color: %4; }\n")
-             .arg(c.PANEL, c.WHITE)
-             .arg(sc(12))
-             .arg(c.GRAY);
+    s += outlined(c, "week_button", 2, "4px 12px", sc(12), true);
     s += QString("QFrame[kind=\"option_card\"] { background: %1; border: 1px solid %2; border-radius: 4px; }\n"
                  "QFrame[kind=\"option_card\"]:hover { background: %3; }\n")
              .arg(c.PANEL, c.BORDER, d.OPTION_HOVER);
     // The negotiation: its buttons, the arguments, the filled answer, the
     // mood bar and the demand slider.
-    s += QString("QPushButton[kind=\"deal_button\"] { background: %1; color: %2; border: 1px solid %2; border-radius: 4px;"
-                 " padding: 8px 14px; font-size: %3px; }\n"
-                 "QPushButton[kind=\"deal_button\"]:disabled { color: %4; border-color: %4; }\n")
-             .arg(c.PANEL, c.WHITE)
-             .arg(sc(11))
-             .arg(c.GRAY);
+    s += outlined(c, "deal_button", 1, "8px 14px", sc(11), false);
     const std::tuple<const char*, QString, QString, QString> filled[] = {{"accepted", c.GREEN, c.BG, d.ACCEPT_HOVER},
                                                                          {"refused", c.RED, c.WHITE, d.REFUSE_HOVER}};
     for (const auto& [variant, bg, fg, hover] : filled)
