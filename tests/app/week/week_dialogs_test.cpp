@@ -23,6 +23,7 @@
 #include "app/frame/looks.hpp"
 #include "app/frame/theme.hpp"
 #include "app/week/week_dialogs.hpp"
+#include "app/week/highscores_dialog.hpp"
 #include "app/week/statistics_dialog.hpp"
 #include "app/week/week_sequence.hpp"
 #include "core/base/lang.hpp"
@@ -392,6 +393,8 @@ TEST(WeekDialogs, DialogsKeepTheFixedPaletteUnderAnotherTheme) {
         {"dilemma", "option_card", QPalette::Window, f.PANEL},
         {"stats_dialog", "tile", QPalette::Window, f.PANEL},
         {"stats_dialog", "chart_area", QPalette::WindowText, f.GRAY3},
+        {"highscores_dialog", "header_bar", QPalette::Window, f.PANEL2},
+        {"consent_dialog", "data_box", QPalette::Window, f.PANEL2},
     };
     std::map<QString, std::vector<QString>> found;
     auto check = [&](QDialog& d) {
@@ -430,6 +433,11 @@ TEST(WeekDialogs, DialogsKeepTheFixedPaletteUnderAnotherTheme) {
         QTest::mouseClick(d.findChild<QWidget*>("option_1"), Qt::LeftButton);
     };
     drive.answers["stats_dialog"] = then("stats_close");
+    drive.answers["highscores_dialog"] = then("hs_close");
+    drive.answers["consent_dialog"] = [&](QDialog& d) {
+        check(d);
+        d.reject();
+    };
 
     show_finance_preview(*win.w, p);
     show_gig_minigame(*win.w, p, gig_with_a_set(p, "palette"));
@@ -446,6 +454,8 @@ TEST(WeekDialogs, DialogsKeepTheFixedPaletteUnderAnotherTheme) {
     dilemma.options = {DilemmaOption{"A", Json::object()}, DilemmaOption{"B", Json::object()}};
     show_dilemma(*win.w, dilemma, p);
     show_stats_dialog(*win.w);
+    show_highscores_dialog(*win.w);
+    _consent_dialog(*win.w);
     std::size_t checked = 0;
     for (const auto& [dialog, colours] : found) checked += colours.size();
     EXPECT_EQ(checked, std::size(cases));
