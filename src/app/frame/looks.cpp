@@ -1,6 +1,12 @@
 #include "app/frame/looks.hpp"
 
+#include <QStringList>
+#include <QWidget>
+
+#include <algorithm>
 #include <tuple>
+
+#include "core/content/palette.hpp"
 
 #include "app/frame/scale.hpp"
 #include "app/frame/theme.hpp"
@@ -52,6 +58,79 @@ QString grade_colour(const std::string& grade) {
     return c.WHITE;
 }
 
+const DialogLooks& dialog_looks() {
+    static const DialogLooks d;
+    return d;
+}
+
+ThemePalette fixed_palette_in(const QString& font_family) {
+    namespace f = tv::palette;
+    ThemePalette p;
+    p.BG = q_colour(f::BG);
+    p.BG2 = q_colour(f::BG2);
+    p.PANEL = q_colour(f::PANEL);
+    p.PANEL2 = q_colour(f::PANEL2);
+    p.BORDER = q_colour(f::BORDER);
+    p.ORANGE = q_colour(f::ORANGE);
+    p.ORANGE2 = q_colour(f::ORANGE_DIM);  // outside the theme already
+    p.CYAN = q_colour(f::CYAN);
+    p.YELLOW = q_colour(f::YELLOW);
+    p.GREEN = q_colour(f::GREEN);
+    p.RED = q_colour(f::RED);
+    p.RED_DIM = q_colour(f::RED_DIM);
+    p.PURPLE = q_colour(f::PURPLE);
+    p.PINK = q_colour(f::PINK);
+    p.GRAY = q_colour(f::GRAY);
+    p.GRAY2 = q_colour(f::GRAY2);
+    p.GRAY3 = q_colour(f::GRAY3);
+    p.WHITE = q_colour(f::WHITE);
+    p.BLACK = q_colour(f::BLACK);
+    p.FONT_FAMILY = font_family;
+    return p;
+}
+
+const ThemePalette& fixed_palette() {
+    static const ThemePalette p = fixed_palette_in(pal().FONT_FAMILY);
+    return p;
+}
+
+void use_fixed_palette(QWidget* dialog) { dialog->setProperty("looks", QStringLiteral("fixed")); }
+
+namespace {
+
+// One selector narrowed to a marked dialog: the widgets inside it, and the
+// dialog itself (the mark goes on the last part, before its states).
+QString scoped(const QString& selector) {
+    static const QString mark = QStringLiteral("[looks=\"fixed\"]");
+    const QString sel = selector.trimmed();
+    const int last = int(sel.lastIndexOf(' ')) + 1;
+    const int close = int(sel.lastIndexOf(']'));
+    int states = int(sel.indexOf(':', std::max(last, close)));
+    if (states < 0) states = int(sel.size());
+    QString self = sel;
+    self.insert(states, mark);
+    return "*" + mark + " " + sel + ", " + self;
+}
+
+}  // namespace
+
+QString fixed_scope(const QString& rules) {
+    QString out;
+    qsizetype at = 0;
+    while (true) {
+        const qsizetype open = rules.indexOf('{', at);
+        if (open < 0) break;
+        const qsizetype close = rules.indexOf('}', open);
+        if (close < 0) break;
+        QStringList selectors;
+        for (const QString& s : rules.mid(at, open - at).split(',', Qt::SkipEmptyParts))
+            if (!s.trimmed().isEmpty()) selectors << scoped(s);
+        out += selectors.join(", ") + " " + rules.mid(open, close - open + 1) + "\n";
+        at = close + 1;
+    }
+    return out;
+}
+
 namespace {
 
 // The palette's colour of a name; WHITE for one it does not have.
@@ -86,6 +165,18 @@ QString swap_button(const ThemePalette& c, const char* kind, const QString& bg, 
         .arg(kind, bg, fg, border, padding)
         .arg(font_px)
         .arg(bold ? "bold" : "normal", c.FONT_FAMILY, hover_bg, hover_fg);
+}
+
+// A button on the panel with text and frame in one colour (its accent's),
+// greyed while disabled.
+QString outlined(const ThemePalette& c, const char* kind, int border_px, const char* padding, int font_px, bool bold) {
+    return QString("QPushButton[kind=\"%1\"] { background: %2; color: %3; border: %4px solid %3; border-radius: 4px;"
+                   " font-size: %5px; font-weight: %6; padding: %7; }\n"
+                   "QPushButton[kind=\"%1\"]:disabled { color: %8; border-color: %8; }\n")
+        .arg(kind, c.PANEL, c.WHITE)
+        .arg(border_px)
+        .arg(font_px)
+        .arg(bold ? "bold" : "normal", padding, c.GRAY);
 }
 
 QString stripe(const QString& variant, const QString& bg, int width, const QString& colour) {
@@ -371,6 +462,95 @@ QString kit_qss(const ThemePalette& c) {
              .arg(l.TOGGLE_BG, c.GREEN)
              .arg(sc(12))
              .arg(c.BG2, c.GRAY);
+    // The end-of-week dialogs: the dialog, the framed panels, their buttons,
+    // the option cards of a dilemma and the negotiation's controls.
+    const DialogLooks& d = dialog_looks();
+    const char* const accents[] = {"ORANGE", "CYAN", "GREEN", "RED", "YELLOW", "PURPLE", "PINK", "WHITE", "GRAY3", "BORDER"};
+    s += QString("QDialog[kind=\"week_dialog\"] { background: %1; color: %2; font-family: \"%3\"; }\n")
+             .arg(c.BG2, c.WHITE, c.FONT_FAMILY);
+    const std::tuple<const char*, QString, int, int> panels[] = {{"day_night", c.BG2, 1, 8},
+                                                                 {"negotiation", d.NEGOTIATION_BG, 2, 8},
+                                                                 {"stage_up", d.STAGE_UP_BG, 4, 12},
+                                                                 {"crisis", d.CRISIS_BG, 2, 8},
+                                                                 {"burnout", d.BURNOUT_BG, 2, 8}};
+    for (const auto& [variant, bg, px, radius] : panels)
+        s += QString("QFrame[kind=\"week_panel\"][variant=\"%1\"] { background: %2; border: %3px solid %4;"
+                     " border-radius: %5px; }\n")
+                 .arg(variant, bg)
+                 .arg(px)
+                 .arg(c.BORDER)
+                 .arg(radius);
+    for (const char* accent : accents) {
+        const QString col = colour_in(c, accent);
+        s += QString("QFrame[kind=\"week_panel\"][accent=\"%1\"] { border-color: %2; }\n"
+                     "QPushButton[kind=\"week_button\"][accent=\"%1\"] { color: %2; border-color: %2; }\n"
+                     "QPushButton[kind=\"week_button\"][accent=\"%1\"]:hover { background: %2; color: %3; }\n"
+                     "QFrame[kind=\"option_card\"][accent=\"%1\"] { border-color: %2; }\n"
+                     "QPushButton[kind=\"deal_button\"][accent=\"%1\"] { color: %2; border-color: %2; }\n"
+                     "QPushButton[kind=\"deal_button\"][accent=\"%1\"]:hover { background: %2; color: %4; }\n"
+                     "QPushButton[kind=\"stage_go\"][accent=\"%1\"] { color: %2; border-color: %2; }\n")
+                 .arg(accent, col, d.BUTTON_HOVER_TEXT, c.BG);
+    }
+    s += outlined(c, "week_button", 2, "4px 12px", sc(12), true);
+    s += QString("QFrame[kind=\"option_card\"] { background: %1; border: 1px solid %2; border-radius: 4px; }\n"
+                 "QFrame[kind=\"option_card\"]:hover { background: %3; }\n")
+             .arg(c.PANEL, c.BORDER, d.OPTION_HOVER);
+    // The negotiation: its buttons, the arguments, the filled answer, the
+    // mood bar and the demand slider.
+    s += outlined(c, "deal_button", 1, "8px 14px", sc(11), false);
+    const std::tuple<const char*, QString, QString, QString> filled[] = {{"accepted", c.GREEN, c.BG, d.ACCEPT_HOVER},
+                                                                         {"refused", c.RED, c.WHITE, d.REFUSE_HOVER}};
+    for (const auto& [variant, bg, fg, hover] : filled)
+        s += QString("QPushButton[kind=\"deal_button\"][variant=\"%1\"] { background: %2; color: %3; border-color: %2;"
+                     " font-weight: bold; }\n"
+                     "QPushButton[kind=\"deal_button\"][variant=\"%1\"]:hover { background: %4; color: %3; }\n")
+                 .arg(variant, bg, fg, hover);
+    s += QString("QPushButton[kind=\"argument\"] { background: %1; color: %2; border: 1px solid %3; border-radius: 4px;"
+                 " padding: 5px 10px; font-size: %4px; }\n"
+                 "QPushButton[kind=\"argument\"]:hover { background: %5; color: %6; }\n"
+                 "QPushButton[kind=\"argument\"]:disabled { color: %7; border-color: %8; }\n")
+             .arg(c.PANEL, c.WHITE, c.BORDER)
+             .arg(sc(11))
+             .arg(c.CYAN, c.BG, c.GRAY, c.PANEL2);
+    s += QString("QProgressBar[kind=\"mood\"] { background: %1; border-radius: 6px; }\n"
+                 "QProgressBar[kind=\"mood\"]::chunk { background: %2; border-radius: 6px; }\n"
+                 "QSlider[kind=\"demand\"]::groove:horizontal { background: %1; height: 8px; border-radius: 4px; }\n"
+                 "QSlider[kind=\"demand\"]::handle:horizontal { background: %2; width: 18px; height: 18px; margin: -5px 0;"
+                 " border-radius: 9px; }\n"
+                 "QSlider[kind=\"demand\"]::sub-page:horizontal { background: %2; border-radius: 4px; }\n")
+             .arg(c.PANEL2, c.GREEN);
+    // The stage-up, crisis and burnout buttons.
+    s += QString("QPushButton[kind=\"stage_go\"] { background: transparent; color: %1; border: 2px solid %1; border-radius: 6px;"
+                 " padding: 12px 32px; font-size: %2px; font-weight: bold; }\n"
+                 "QPushButton[kind=\"stage_go\"]:hover { background: %3; }\n")
+             .arg(c.ORANGE)
+             .arg(sc(15))
+             .arg(d.STAGE_GO_HOVER);
+    s += QString("QPushButton[kind=\"crisis_choice\"] { background: %1; color: %2; border: 1px solid %2; border-radius: 4px;"
+                 " padding: 8px 16px; font-size: %3px; }\n"
+                 "QPushButton[kind=\"crisis_choice\"]:hover { background: %4; }\n"
+                 "QPushButton[kind=\"crisis_ok\"] { background: %1; color: %5; border: 1px solid %6; border-radius: 4px;"
+                 " padding: 8px 16px; }\n")
+             .arg(c.PANEL, c.YELLOW)
+             .arg(sc(12))
+             .arg(d.CRISIS_HOVER, c.GRAY3, c.BORDER);
+    s += QString("QPushButton[kind=\"burnout_ok\"] { background: %1; color: %2; border: 1px solid %2; border-radius: 4px;"
+                 " padding: 10px 24px; font-size: %3px; font-weight: bold; }\n"
+                 "QPushButton[kind=\"burnout_ok\"]:hover { background: %4; }\n")
+             .arg(d.BURNOUT_BUTTON_BG, c.RED)
+             .arg(sc(14))
+             .arg(d.BURNOUT_BUTTON_HOVER);
+    // orange_btn and dark_btn as kinds, for the dialogs that keep the fixed
+    // colours (the kit's buttons carry the theme's in a sheet of their own).
+    s += QString("QPushButton[kind=\"primary\"] { background: %1; color: %2; border: 1px solid %3; border-radius: 3px;"
+                 " padding: 6px 14px; font-weight: bold; font-family: \"%4\"; }\n"
+                 "QPushButton[kind=\"primary\"]:hover { background: %3; }\n"
+                 "QPushButton[kind=\"primary\"]:disabled { background: %5; color: %6; border-color: %6; }\n"
+                 "QPushButton[kind=\"secondary\"] { background: %7; color: %2; border: 1px solid %8; border-radius: 3px;"
+                 " padding: 5px 12px; font-family: \"%4\"; font-size: 12px; }\n"
+                 "QPushButton[kind=\"secondary\"]:hover { background: %9; border-color: %3; color: %3; }\n")
+             .arg(c.ORANGE2, c.WHITE, c.ORANGE, c.FONT_FAMILY, c.PANEL, c.GRAY, c.PANEL2, c.BORDER)
+             .arg(d.DARK_BUTTON_HOVER);
     // Small tags beside a record's name.
     s += QString("QLabel[kind=\"tag\"][variant=\"own\"] { background: %1; border: 1px solid %2; }\n").arg(l.OWN_TAG_BG, c.CYAN);
     s += QString("QLabel[kind=\"tag\"][variant=\"remix\"] { background: %1; }\n").arg(l.REMIX_TAG_BG);
@@ -517,5 +697,7 @@ QString kit_qss(const ThemePalette& c) {
 }
 
 QString colour_named(const std::string& name) { return colour_in(pal(), name); }
+
+QString fixed_colour_named(const std::string& name) { return colour_in(fixed_palette(), name); }
 
 }  // namespace tv::ui

@@ -8,6 +8,8 @@
 
 #include <QString>
 
+class QWidget;
+
 #include <array>
 #include <string>
 #include <vector>
@@ -250,6 +252,40 @@ struct CareerLooks {
 };
 
 const CareerLooks& career_looks();
+
+// The framed dialogs of the end of the week: the ground of each panel.
+struct DialogLooks {
+    QString NEGOTIATION_BG = "#0A0A18";
+    QString STAGE_UP_BG = "#070714";
+    QString CRISIS_BG = "#0A0808";
+    QString BURNOUT_BG = "#0A0408";
+    QString OPTION_HOVER = "#1A1A2E";
+    QString CRISIS_HOVER = "#1A1508";
+    QString BURNOUT_BUTTON_BG = "#3A0808";
+    QString BURNOUT_BUTTON_HOVER = "#5A0A0A";
+    QString STAGE_GO_HOVER = "rgba(250,76,41,40)";
+    QString ACCEPT_HOVER = "#00CC44";
+    QString REFUSE_HOVER = "#CC2222";
+    QString DARK_BUTTON_HOVER = "#222236";
+    QString BUTTON_HOVER_TEXT = "#000000";
+};
+
+const DialogLooks& dialog_looks();
+
+// The window's own dialogs keep one fixed palette whatever the theme: the
+// colours of the content tables under the palette's names, in the theme's
+// font family.
+const ThemePalette& fixed_palette();
+ThemePalette fixed_palette_in(const QString& font_family);
+// A fixed palette colour by its name; WHITE for a name it does not have.
+QString fixed_colour_named(const std::string& name);
+// Marks a dialog as drawn in the fixed palette: the kinds inside it (and the
+// dialog itself) take their rules from the fixed palette's copy of the sheet.
+void use_fixed_palette(QWidget* dialog);
+// Rules given for the whole window, narrowed to the widgets of a dialog
+// marked with use_fixed_palette (the marked dialog included); they win over
+// the theme's rules by their extra property.
+QString fixed_scope(const QString& rules);
 
 // The kinds' rules for the global style sheet, in the palette given.
 QString kit_qss(const ThemePalette& c);

@@ -46,6 +46,21 @@ public:
     // Looks for the player's own files again, or plays the shipped tracks only.
     virtual void load_library_tracks() {}
     virtual void clear_library_tracks() {}
+
+    // A track of its own beside the background music (a tap round's): a
+    // player of its own plays the file from its start at a volume. The
+    // answer is the reason when no player could be made (no output device):
+    // the caller then goes on without sound.
+    virtual std::optional<std::string> play_round_track(const std::filesystem::path&, double) {
+        return std::string("keine Musik");
+    }
+    // Its length in milliseconds once known, else 0.
+    virtual long long round_track_duration() const { return 0; }
+    virtual void seek_round_track(long long) {}
+    virtual void stop_round_track() {}
+    // A file's name from its tags: title and artist, the title alone, or
+    // empty when it has no title tag.
+    virtual std::string track_name(const std::filesystem::path&) const { return {}; }
 };
 
 class PageContext {

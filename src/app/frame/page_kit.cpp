@@ -147,6 +147,15 @@ void set_padding(QPushButton* button, const QString& padding) {
     button->setStyleSheet(button->styleSheet() + QString("QPushButton{padding:%1;}").arg(padding));
 }
 
+void fit_to_content(QWidget& w) {
+    w.ensurePolished();
+    QLayout* l = w.layout();
+    if (l) l->activate();
+    QSize s = (w.testAttribute(Qt::WA_Resized) ? w.size() : w.minimumSize()).expandedTo(w.sizeHint());
+    if (l && l->hasHeightForWidth()) s.setHeight(std::max(s.height(), l->totalHeightForWidth(s.width())));
+    w.resize(s.boundedTo(w.maximumSize()));
+}
+
 void restyle_label(QLabel* label, const QString& colour, int size, bool bold, bool family) {
     label->setStyleSheet(QString("color:%1; font-size:%2px; font-weight:%3; background:transparent;%4")
                              .arg(colour)

@@ -124,6 +124,11 @@ private:
     QWidget* placed_ = nullptr;
 };
 
+// Grows a window or dialog to what its content needs at the current scale,
+// never below its first size (or its minimum when it has none): a text in it
+// is never cut.
+void fit_to_content(QWidget& w);
+
 // The page's answer to a player's action in one place: the click runs the
 // action behind the crash guard, shows the outcome's text in the footer in
 // its colour (an empty text leaves the footer as it is), refreshes the top

@@ -124,7 +124,10 @@ void apply(const Json& theme) {
     p.FONT_FAMILY = col("font_family");
     g_live = p;
     set_scale(theme["font_size"].get<double>() / 13.0);
-    g_qss = build_qss(g_live);
+    // The window's own dialogs find their kinds in the fixed colours in the
+    // same sheet. Only the kinds: the base rules match every widget, and
+    // narrowed copies of them cost every page a walk up its parents.
+    g_qss = build_qss(g_live) + fixed_scope(kit_qss(fixed_palette_in(g_live.FONT_FAMILY)));
     g_loaded = true;
 }
 

@@ -57,8 +57,10 @@ std::string scale_line(int width, int height, double scale) {
 }
 
 QRect window_geometry(const QRect& a) {
-    const int w = std::max(1024, std::min(static_cast<int>(std::floor(0.9 * a.width())), 1800));
-    const int h = std::max(700, std::min(static_cast<int>(std::floor(0.88 * a.height())), 1200));
+    // Never larger than the free area: a window taller than a 720-pixel
+    // screen would push its own title bar off it.
+    const int w = std::min(a.width(), std::max(1024, std::min(static_cast<int>(std::floor(0.9 * a.width())), 1800)));
+    const int h = std::min(a.height(), std::max(700, std::min(static_cast<int>(std::floor(0.88 * a.height())), 1200)));
     return QRect(centred_in(a, QSize(w, h)), QSize(w, h));
 }
 
@@ -83,11 +85,26 @@ double configure_application(QApplication& app, const QRect& available) {
 }
 
 void place_and_show(TonvelarApp& window, const QRect& available) {
+    window.setMinimumSize(window.minimumSize().boundedTo(available.size()));
     window.setGeometry(window_geometry(available));
-    if (fullscreen_setting())
+    if (fullscreen_setting()) {
         window.showFullScreen();
-    else
-        window.show();
+        return;
+    }
+    window.show();
+    // The frame (title bar and borders) comes on top of the geometry: once
+    // it is known, the window shrinks and moves so the frame fits too.
+    QTimer::singleShot(0, &window, guarded("TonvelarApp.fit_frame", [&window, available] {
+                           const QRect frame = window.frameGeometry();
+                           const QRect inner = window.geometry();
+                           const QMargins m(inner.left() - frame.left(), inner.top() - frame.top(),
+                                            frame.right() - inner.right(), frame.bottom() - inner.bottom());
+                           if (m.isNull() || available.contains(frame)) return;
+                           const QRect room = available.marginsRemoved(m);
+                           window.setMinimumSize(window.minimumSize().boundedTo(room.size()));
+                           const QSize size = inner.size().boundedTo(room.size());
+                           window.setGeometry(QRect(centred_in(room, size), size));
+                       }));
 }
 
 GuardedApplication::GuardedApplication(int& argc, char** argv) : QApplication(argc, argv) {}

@@ -81,6 +81,7 @@ public:
     double volume() const override { return output_.volume(); }
     void set_position(long long ms) override { player_.setPosition(ms); }
     MediaStatus status() const override { return map(player_.mediaStatus()); }
+    long long duration() const override { return player_.duration(); }
     bool available() const { return player_.isAvailable(); }
 
 private:
@@ -376,6 +377,46 @@ std::vector<fs::path> BackgroundMusic::library_tracks() const {
     std::vector<fs::path> files;
     for (const auto& [file, meta] : _library_tracks) files.push_back(file);
     return files;
+}
+
+std::optional<std::string> BackgroundMusic::play_round_track(const fs::path& file, double volume) {
+    stop_round_track();
+    try {
+        round_player_ = backend_factory_();
+        if (!round_player_) throw std::runtime_error("kein Player");
+        round_player_->set_volume(std::clamp(volume, 0.0, 1.0));
+        round_player_->play_file(QString::fromStdString(file.string()));
+    } catch (...) {
+        round_player_.reset();
+        return error_text(std::current_exception());
+    }
+    return std::nullopt;
+}
+
+long long BackgroundMusic::round_track_duration() const { return round_player_ ? round_player_->duration() : 0; }
+
+void BackgroundMusic::seek_round_track(long long position_ms) {
+    try {
+        if (round_player_) round_player_->set_position(position_ms);
+    } catch (...) {
+    }
+}
+
+void BackgroundMusic::stop_round_track() {
+    try {
+        if (round_player_) round_player_->stop();
+    } catch (...) {
+    }
+}
+
+std::string BackgroundMusic::track_name(const fs::path& file) const {
+    std::optional<media::RawTags> tags;
+    try {
+        tags = media::read_raw_tags(file);
+    } catch (...) {
+    }
+    if (!tags || tags->title.empty()) return {};
+    return tags->artist.empty() ? tags->title : tags->title + " – " + tags->artist;
 }
 
 void BackgroundMusic::toggle_music() {

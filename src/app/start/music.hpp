@@ -55,6 +55,8 @@ public:
     virtual double volume() const = 0;
     virtual void set_position(long long ms) = 0;
     virtual MediaStatus status() const = 0;
+    // The track's length in milliseconds, 0 while unknown.
+    virtual long long duration() const { return 0; }
 
 Q_SIGNALS:
     void media_status_changed(int status);  // a MediaStatus
@@ -111,6 +113,11 @@ public:
     void set_muted(bool muted) override { _music_muted = muted; }
     void load_library_tracks() override { _load_library_tracks(); }
     void clear_library_tracks() override { _library_tracks.clear(); }
+    std::optional<std::string> play_round_track(const std::filesystem::path& file, double volume) override;
+    long long round_track_duration() const override;
+    void seek_round_track(long long position_ms) override;
+    void stop_round_track() override;
+    std::string track_name(const std::filesystem::path& file) const override;
 
     // The player, or nothing while music is off (the gig minigame fades it).
     MusicBackend* player() const { return player_.get(); }
@@ -146,6 +153,8 @@ private:
     std::shared_ptr<Random> generator_;
     std::filesystem::path music_dir_;
     std::unique_ptr<MusicBackend> player_;
+    // The tap round's own player, made by the same factory.
+    std::unique_ptr<MusicBackend> round_player_;
     // Counts tracks started; an end is taken once per track.
     unsigned long long serial_ = 0;
     unsigned long long ended_serial_ = 0;

@@ -51,7 +51,7 @@ std::string clean_typed_save_name(const std::string& typed, const std::string& d
 
 std::string default_save_name(const GameState& gs) {
     const Player* p = gs.current_player();
-    return (p ? p->name : t("Spielstand")) + "_W" + std::to_string(gs.current_week);
+    return (p ? p->name : t("save_default_name")) + "_W" + std::to_string(gs.current_week);
 }
 
 // ---------------------------------------------------------------------------
@@ -110,7 +110,7 @@ void LoadDialog::fill() {
                                 .arg(q_colour(palette::WHITE))
                                 .arg(sc(13)));
         r->addWidget(name);
-        QLabel* when = make_label(QString::fromStdString(t("J{year} W{week}", {{"year", row.year}, {"week", row.week}})), q_colour(palette::CYAN), 11, false, false);
+        QLabel* when = make_label(QString::fromStdString(t("save_year_week", {{"year", row.year}, {"week", row.week}})), q_colour(palette::CYAN), 11, false, false);
         when->setObjectName("save_when");
         r->addWidget(when);
         r->addWidget(make_label(q(row.date), q_colour(palette::GRAY3), 11, false, false));

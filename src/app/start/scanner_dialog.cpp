@@ -68,7 +68,7 @@ void _ScanThread::run() {
         std::free(type);
         Q_EMIT sig_error(QString::fromStdString(std::string(e.what()) + "\n" + type_name));
     } catch (...) {
-        Q_EMIT sig_error(QString::fromStdString(t("unbekannter Fehler")));
+        Q_EMIT sig_error(QString::fromStdString(t("unknown_error")));
     }
 }
 

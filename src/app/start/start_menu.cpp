@@ -21,6 +21,7 @@
 #include "app/frame/kit.hpp"
 #include "app/frame/main_window.hpp"
 #include "app/frame/nav_bar.hpp"
+#include "app/frame/page_kit.hpp"
 #include "app/frame/scale.hpp"
 #include "app/frame/theme.hpp"
 #include "app/frame/top_bar.hpp"
@@ -448,7 +449,7 @@ void StartMenu::show_catalog_hint() {
 CatalogHintDialog::CatalogHintDialog(QWidget* parent) : QDialog(parent) {
     const ThemePalette& c = pal();
     setWindowTitle(q(t("catalog_hint_title")));
-    setFixedSize(580, 360);
+    setMinimumSize(580, 360);
     setStyleSheet(QString("QDialog { background: %1; color: %2; font-family: \"%3\"; }").arg(c.BG2, c.WHITE, c.FONT_FAMILY));
     auto* col = new QVBoxLayout(this);
     col->setContentsMargins(28, 24, 28, 20);
@@ -490,9 +491,15 @@ CatalogHintDialog::CatalogHintDialog(QWidget* parent) : QDialog(parent) {
     col->addStretch();
     auto* row = new QHBoxLayout;
     dont_show = new QCheckBox(q(t("catalog_hint_dont_show")));
-    dont_show->setStyleSheet(QString("QCheckBox { color: %1; font-size: %2px; background: transparent; }")
+    // The box itself drawn too: the style's own is dark on the dark ground.
+    dont_show->setStyleSheet(QString("QCheckBox { color: %1; font-size: %2px; background: transparent; }"
+                                     "QCheckBox::indicator { width: %3px; height: %3px; border: 1px solid %4;"
+                                     " background: %5; }"
+                                     "QCheckBox::indicator:checked { background: %6; border-color: %6; }")
                                  .arg(c.GRAY3)
-                                 .arg(sc(12)));
+                                 .arg(sc(12))
+                                 .arg(sc(14))
+                                 .arg(c.GRAY2, c.PANEL, c.ORANGE));
     ok_btn = new QPushButton(btn_text(q(t("btn_understood"))));
     ok_btn->setFixedSize(140, 36);
     ok_btn->setCursor(Qt::PointingHandCursor);
@@ -506,6 +513,7 @@ CatalogHintDialog::CatalogHintDialog(QWidget* parent) : QDialog(parent) {
     row->addWidget(ok_btn);
     col->addLayout(row);
     connect(ok_btn, &QPushButton::clicked, this, guarded("CatalogHint.ok", [this] { accept(); }));
+    fit_to_content(*this);
 }
 
 }  // namespace tv::ui

@@ -166,7 +166,7 @@ void BookingTab::add_booked_card(QVBoxLayout* col, size_t i) {
     row->addWidget(make_label(money(double(o.fee)), c.YELLOW, 13, true, false));
     if (covered) return;
     const BookingOffer snap = o;
-    auto* b = new QPushButton(tq("✈ REISE PLANEN"));
+    auto* b = new QPushButton(tq("booking_plan_travel"));
     b->setObjectName(QString("travel_%1").arg(i));
     b->setFixedHeight(24);
     set_kind(b, "travel");

@@ -142,7 +142,7 @@ QPixmap DashboardTab::_placeholder_studio(const Player& p, int W, int H) {
     f.setBold(false);
     g.setFont(f);
     g.setPen(QColor(pal().CYAN));
-    g.drawText(W - 200, 18, tq("AUSBAU: ") + QString("█").repeated(L) + QString("░").repeated(4 - L) +
+    g.drawText(W - 200, 18, tq("dash_upgrades_prefix") + QString("█").repeated(L) + QString("░").repeated(4 - L) +
                                 QString("  LVL %1/4").arg(L));
     f.setPointSize(8);
     g.setFont(f);
@@ -468,8 +468,8 @@ void virality_and_wear(QVBoxLayout* stats, Player& p) {
     if (best >= 0) {
         const double v = std::min(0.99, best * 0.08 + p.skill_social * 0.001 + 0.02);
         auto* row = new QHBoxLayout;
-        row->addWidget(make_label(tq("🔥 VIRALITY:"), c.GRAY2, 12, false, false));
-        auto* vl = make_label(q(group_thousands(v * 100, 1)) + "%" + tq("/Woche"),
+        row->addWidget(make_label(tq("dash_virality"), c.GRAY2, 12, false, false));
+        auto* vl = make_label(q(group_thousands(v * 100, 1)) + "%" + tq("per_week_suffix"),
                               v > 0.15 ? c.GREEN : v > 0.08 ? c.YELLOW : c.GRAY2, 12, true, false);
         vl->setObjectName("virality");
         row->addWidget(vl);
@@ -481,7 +481,7 @@ void virality_and_wear(QVBoxLayout* stats, Player& p) {
     const auto wear_it = p.equipment_wear.find(p.dj_equipment);
     const double wear = wear_it == p.equipment_wear.end() ? 0.0 : wear_it->second;
     if (wear > 0.05) {
-        auto* wl = make_label(tq("VERSCHLEISS: ") + QString::number(round_half_even_int(wear * 100)) + "%",
+        auto* wl = make_label(tq("dash_wear_prefix") + QString::number(round_half_even_int(wear * 100)) + "%",
                               wear > 0.7 ? c.RED : wear > 0.4 ? c.YELLOW : c.GRAY2, 12);
         wl->setObjectName("wear");
         stats->addWidget(wl);

@@ -7,7 +7,9 @@
 
 #include "app/frame/crash_guard.hpp"
 #include "app/frame/kit.hpp"
+#include "app/frame/looks.hpp"
 #include "app/frame/main_window.hpp"
+#include "app/frame/page_kit.hpp"
 #include "app/frame/scale.hpp"
 #include "app/frame/theme.hpp"
 #include "app/week/week_dialogs.hpp"
@@ -17,69 +19,76 @@
 
 namespace tv::ui {
 
-QString week_colour(const std::string& name) {
-    const ThemePalette& p = pal();
-    if (name == "RED") return p.RED;
-    if (name == "GREEN") return p.GREEN;
-    if (name == "CYAN") return p.CYAN;
-    if (name == "ORANGE") return p.ORANGE;
-    if (name == "GRAY") return p.GRAY;
-    if (name == "GRAY2") return p.GRAY2;
-    if (name == "GRAY3") return p.GRAY3;
-    if (name == "WHITE") return p.WHITE;
+namespace {
+
+QString colour_of(const ThemePalette& p, const std::string& name) {
+    const std::pair<const char*, const QString*> known[] = {{"RED", &p.RED},     {"GREEN", &p.GREEN}, {"CYAN", &p.CYAN},
+                                                            {"ORANGE", &p.ORANGE}, {"GRAY", &p.GRAY},   {"GRAY2", &p.GRAY2},
+                                                            {"GRAY3", &p.GRAY3}, {"WHITE", &p.WHITE}};
+    for (const auto& [n, c] : known)
+        if (name == n) return *c;
     return p.YELLOW;
 }
+
+// The colour names a week button, a panel's frame or a dilemma's card
+// knows; others read YELLOW, as week_colour does.
+std::string accent_name(const std::string& name) {
+    for (const char* known : {"RED", "GREEN", "CYAN", "ORANGE", "GRAY3", "WHITE", "PURPLE", "PINK", "BORDER"})
+        if (name == known) return name;
+    return "YELLOW";
+}
+
+}  // namespace
+
+QString week_colour(const std::string& name) { return colour_of(pal(), name); }
+QString dialog_colour(const std::string& name) { return colour_of(fixed_palette(), name); }
 
 QDialog* week_dialog(QWidget* parent, const QString& title) {
     auto* d = new QDialog(parent);
     d->setAttribute(Qt::WA_DeleteOnClose, false);
     d->setWindowTitle(title);
     d->setWindowModality(Qt::ApplicationModal);
-    d->setStyleSheet(QString("QDialog { background: %1; color: %2; font-family: \"%3\"; }")
-                         .arg(pal().BG2, pal().WHITE, pal().FONT_FAMILY));
+    use_fixed_palette(d);
+    set_kind(d, "week_dialog");
     return d;
 }
 
-QDialog* framed_week_dialog(QWidget* parent, int w, int h, const QString& bg, const QString& frame, int frame_px,
-                            int radius, QWidget** body) {
+QDialog* framed_week_dialog(QWidget* parent, int w, int h, const char* variant, const std::string& frame,
+                            QWidget** body) {
     auto* d = new QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint);
     d->setWindowModality(Qt::ApplicationModal);
     d->setAttribute(Qt::WA_TranslucentBackground);
-    d->setFixedSize(w, h);
+    use_fixed_palette(d);
+    d->setMinimumSize(w, h);
     auto* outer = new QVBoxLayout(d);
     outer->setContentsMargins(0, 0, 0, 0);
-    auto* panel = new QFrame;
-    panel->setObjectName("week_panel");
-    panel->setStyleSheet(QString("QFrame#week_panel { background: %1; border: %2px solid %3; border-radius: %4px; }")
-                             .arg(bg)
-                             .arg(frame_px)
-                             .arg(frame)
-                             .arg(radius));
+    QFrame* panel = card("week_panel", "week_panel", variant);
+    set_accent(panel, accent_name(frame));
     outer->addWidget(panel);
     *body = panel;
     return d;
 }
 
 void centre_on(QDialog& d, QWidget* over) {
-    d.adjustSize();
+    fit_to_content(d);
     QRect area = over && over->isVisible() ? over->frameGeometry() : QRect();
     if (area.isEmpty())
         if (QScreen* s = d.screen()) area = s->availableGeometry();
     if (!area.isEmpty()) d.move(centred_in(area, d.size()));
 }
 
-QPushButton* week_button(const QString& text, const QString& colour, int height) {
+QPushButton* week_button(const QString& text, const std::string& colour, int height) {
     auto* b = new QPushButton(btn_text(text));
     b->setCursor(Qt::PointingHandCursor);
     b->setFixedHeight(height);
-    b->setStyleSheet(QString("QPushButton { background: %1; color: %2; border: 2px solid %2; border-radius: 4px;"
-                             " font-size: %3px; font-weight: bold; padding: 4px 12px; }"
-                             "QPushButton:hover { background: %2; color: #000000; }"
-                             "QPushButton:disabled { color: %4; border-color: %4; }")
-                         .arg(pal().PANEL, colour)
-                         .arg(sc(12))
-                         .arg(pal().GRAY));
+    set_kind(b, "week_button");
+    set_accent(b, accent_name(colour));
     return b;
+}
+
+QPushButton* dialog_btn(QPushButton* kit_button, bool primary) {
+    restyle_kind(kit_button, primary ? "primary" : "secondary");
+    return kit_button;
 }
 
 std::string preview_expense_text(double amount) {
@@ -96,10 +105,10 @@ QWidget* item_row(const PreviewItem& item, const QString& colour) {
     auto* w = new QWidget;
     auto* row = new QHBoxLayout(w);
     row->setContentsMargins(8, 0, 0, 0);
-    auto* cat = make_label(q("[" + item.category + "]"), pal().GRAY, 10, false, false);
+    auto* cat = make_label(q("[" + item.category + "]"), fixed_palette().GRAY, 10, false, false);
     cat->setFixedWidth(90);
     row->addWidget(cat);
-    row->addWidget(make_label(q(utf8::substr(item.description, 0, 30)), pal().WHITE, 11, false, false), 1);
+    row->addWidget(make_label(q(utf8::substr(item.description, 0, 30)), fixed_palette().WHITE, 11, false, false), 1);
     const std::string amount = item.amount > 0 ? fmt_money(item.amount) : preview_expense_text(item.amount);
     auto* a = make_label(q(amount), colour, 12, true, false);
     a->setObjectName("preview_amount");
@@ -109,7 +118,7 @@ QWidget* item_row(const PreviewItem& item, const QString& colour) {
 
 void section(QVBoxLayout* lay, const QString& title, const std::vector<PreviewItem>& items, const QString& colour) {
     lay->addWidget(make_label(title, colour, 13, true));
-    if (items.empty()) lay->addWidget(make_label(q(t("week_none")), pal().GRAY, 11));
+    if (items.empty()) lay->addWidget(make_label(q(t("week_none")), fixed_palette().GRAY, 11));
     for (const PreviewItem& i : items) lay->addWidget(item_row(i, colour));
 }
 
@@ -143,30 +152,30 @@ bool show_finance_preview(TonvelarApp& app, Player& p) {
     auto* head = new QHBoxLayout;
     head->addWidget(make_label(q("📊 " + t("week_result_title", {{"week", gs.current_week_in_year()},
                                                                    {"year", gs.current_year()}})),
-                               pal().ORANGE, 15, true),
+                               fixed_palette().ORANGE, 15, true),
                     1);
-    head->addWidget(make_label(q(t("year_label", {{"year", gs.current_year()}})), pal().GRAY3, 13, false, false));
+    head->addWidget(make_label(q(t("year_label", {{"year", gs.current_year()}})), fixed_palette().GRAY3, 13, false, false));
     c->addLayout(head);
-    c->addWidget(make_sep(pal().ORANGE));
-    section(c, q(t("week_einnahmen")), fp.incomes, pal().GREEN);
-    c->addWidget(make_sep(pal().GREEN));
-    c->addWidget(total_row(q(t("total_income_label")), q("+" + fmt_money(fp.total_in)), pal().GREEN, "total_in"));
-    c->addWidget(make_sep());
-    section(c, q(t("week_ausgaben")), fp.expenses, pal().RED);
-    c->addWidget(make_sep(pal().RED));
-    c->addWidget(total_row(q(t("total_expenses_label")), q("-" + fmt_money(fp.total_out)), pal().RED, "total_out"));
-    c->addWidget(make_sep());
+    c->addWidget(make_sep(fixed_palette().ORANGE));
+    section(c, q(t("week_einnahmen")), fp.incomes, fixed_palette().GREEN);
+    c->addWidget(make_sep(fixed_palette().GREEN));
+    c->addWidget(total_row(q(t("total_income_label")), q("+" + fmt_money(fp.total_in)), fixed_palette().GREEN, "total_in"));
+    c->addWidget(make_sep(fixed_palette().BORDER));
+    section(c, q(t("week_ausgaben")), fp.expenses, fixed_palette().RED);
+    c->addWidget(make_sep(fixed_palette().RED));
+    c->addWidget(total_row(q(t("total_expenses_label")), q("-" + fmt_money(fp.total_out)), fixed_palette().RED, "total_out"));
+    c->addWidget(make_sep(fixed_palette().BORDER));
 
     const double balance = fp.balance();
-    const QString frame_colour = balance >= 0 ? pal().GREEN : pal().RED;
+    const QString frame_colour = balance >= 0 ? fixed_palette().GREEN : fixed_palette().RED;
     auto* frame = new QFrame;
     frame->setObjectName("balance_frame");
     frame->setProperty("frame_colour", frame_colour);
-    frame->setStyleSheet(QString("QFrame#balance_frame { background: %1; border: 1px solid %2; border-radius: 4px; }")
-                             .arg(pal().PANEL, frame_colour));
+    set_kind(frame, "card");
+    set_accent(frame, balance >= 0 ? "GREEN" : "RED");
     auto* fr = new QHBoxLayout(frame);
     fr->setContentsMargins(12, 8, 12, 8);
-    fr->addWidget(make_label(q(t("week_kontostand", {{"amount", group_thousands(p.money, 2)}})), pal().GRAY3, 12), 1);
+    fr->addWidget(make_label(q(t("week_kontostand", {{"amount", group_thousands(p.money, 2)}})), fixed_palette().GRAY3, 12), 1);
     auto* projected = make_label(q(std::string(balance != 0 ? "≈" : "") + " " + fmt_money(p.money + balance)),
                                  frame_colour, 14, true, false);
     projected->setObjectName("projected");
@@ -174,16 +183,13 @@ bool show_finance_preview(TonvelarApp& app, Player& p) {
     c->addWidget(frame);
     lay->addWidget(body);
 
-    auto* strip = new QFrame;
-    strip->setObjectName("preview_footer");
-    strip->setStyleSheet(QString("QFrame#preview_footer { background: %1; border-top: 1px solid %2; }")
-                             .arg(pal().BG2, pal().BORDER));
+    QFrame* strip = card("preview_footer", "week_footer");
     auto* sr = new QHBoxLayout(strip);
     sr->setContentsMargins(16, 10, 16, 10);
     QDialog* dp = d.get();
-    auto* back = dark_btn(q(t("btn_back_arrow")), [dp] { dp->reject(); });
+    auto* back = dialog_btn(dark_btn(q(t("btn_back_arrow")), [dp] { dp->reject(); }), false);
     back->setObjectName("btn_back");
-    auto* end = orange_btn(q(t("btn_end_week")), [dp] { dp->accept(); });
+    auto* end = dialog_btn(orange_btn(q(t("btn_end_week")), [dp] { dp->accept(); }), true);
     end->setObjectName("btn_end_week");
     for (QPushButton* b : {back, end}) b->setCursor(Qt::PointingHandCursor);
     // Return ends the week wherever the focus is; Escape stays the way back.

@@ -47,12 +47,12 @@ UploadResult upload_outcome(QNetworkReply& reply, UploadKind kind) {
         const QString phrase = reply.attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
         return {false, QString("HTTP Error %1: %2").arg(status).arg(phrase), 0};
     }
-    if (is_connection_error(reply.error())) return {false, tr_q("Keine Verbindung: ") + reason_of(reply), 0};
-    if (reply.error() != QNetworkReply::NoError) return {false, tr_q("Fehler: ") + reply.errorString(), 0};
+    if (is_connection_error(reply.error())) return {false, tr_q("hs_no_connection_prefix") + reason_of(reply), 0};
+    if (reply.error() != QNetworkReply::NoError) return {false, tr_q("hs_error_prefix") + reply.errorString(), 0};
     const Json j = parse_json(body.toStdString(), Json());
-    if (!j.is_object()) return {false, tr_q("Fehler: ") + tr_q("hs_reply_not_json"), 0};
+    if (!j.is_object()) return {false, tr_q("hs_error_prefix") + tr_q("hs_reply_not_json"), 0};
     const SubmissionReply r = read_submission_reply(j);
-    const QString fallback = kind == UploadKind::consent ? tr_q("Score gespeichert!") : QStringLiteral("OK");
+    const QString fallback = kind == UploadKind::consent ? tr_q("hs_score_saved") : QStringLiteral("OK");
     return {true, r.message ? QString::fromStdString(*r.message) : fallback, r.rank.value_or(0)};
 }
 
@@ -125,7 +125,7 @@ void HighscoreClient::submit(const HighscoreSubmission& s, UploadKind kind, Uplo
     const std::optional<QUrl> api = highscore_api_url();
     if (!api || !has_consent()) {
         const UploadResult refused{false,
-                                   !api ? tr_q("Keine Verbindung: ") + tr_q("hs_no_https")
+                                   !api ? tr_q("hs_no_connection_prefix") + tr_q("hs_no_https")
                                         : tr_q("setup_consent_error"),
                                    0};
         QTimer::singleShot(0, this, guarded("HighscoreClient.submit", [done, refused] { done(refused); }));

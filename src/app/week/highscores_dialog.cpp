@@ -112,16 +112,17 @@ constexpr int W_RANK = 30, W_NAME = 160, W_SCORE = 80, W_FANS = 80, W_REP = 50, 
 // ---------------------------------------------------------------------------
 
 HighscoresDialog::HighscoresDialog(TonvelarApp& app, QWidget* parent) : QDialog(parent), app_(&app) {
-    const ThemePalette& c = pal();
+    const ThemePalette& c = fixed_palette();
     setObjectName("highscores_dialog");
-    setWindowTitle(tx("HIGHSCORES"));
-    setFixedSize(680, 560);
+    use_fixed_palette(this);
+    setWindowTitle(tx("hs_window_title"));
+    setMinimumSize(680, 560);
     auto* lay = new QVBoxLayout(this);
     lay->setContentsMargins(20, 16, 20, 16);
     lay->setSpacing(10);
 
     auto* head = new QHBoxLayout;
-    head->addWidget(make_label(tx("🏆  HIGHSCORES"), c.YELLOW, 16, true, false));
+    head->addWidget(make_label(tx("hs_heading"), c.YELLOW, 16, true, false));
     head->addStretch(1);
     head->addWidget(make_label(tx("top20_all_time"), c.GRAY3, 12, false, false));
     lay->addLayout(head);
@@ -137,9 +138,9 @@ HighscoresDialog::HighscoresDialog(TonvelarApp& app, QWidget* parent) : QDialog(
 
     try {
         client_ = new HighscoreClient(this);
-        lay->addWidget(make_sep());
+        lay->addWidget(make_sep(fixed_palette().BORDER));
         build_global_area(lay);
-        lay->addWidget(make_sep());
+        lay->addWidget(make_sep(fixed_palette().BORDER));
 
         auto* row = new QHBoxLayout;
         if (has_consent()) {
@@ -152,7 +153,7 @@ HighscoresDialog::HighscoresDialog(TonvelarApp& app, QWidget* parent) : QDialog(
             bold.setBold(true);
             const QFontMetrics fm(bold);
             int widest = 0;
-            for (const QString& text : {tx("score_upload_now"), tx("btn_retry"), tx("⏳ Hochladen..."), tx("✓ Hochgeladen!")})
+            for (const QString& text : {tx("score_upload_now"), tx("btn_retry"), tx("hs_uploading"), tx("hs_uploaded")})
                 widest = std::max(widest, fm.horizontalAdvance(text));
             upload_btn_->setMinimumWidth(widest + 2 * 14 + 16);
             connect(upload_btn_, &QPushButton::clicked, this, guarded("HighscoresDialog.upload", [this] { _upload(); }));
@@ -189,9 +190,9 @@ HighscoresDialog::~HighscoresDialog() {
 }
 
 void HighscoresDialog::build_local(QVBoxLayout* lay, const Json& entries) {
-    const ThemePalette& c = pal();
+    const ThemePalette& c = fixed_palette();
     if (entries.empty()) {
-        QLabel* none = make_label(tx("Noch keine Einträge.\nSpiele eine Runde und beende sie um eingetragen zu werden."),
+        QLabel* none = make_label(tx("hs_no_entries"),
                                   c.GRAY3, 13);
         none->setObjectName("hs_local_empty");
         lay->addWidget(none);
@@ -202,9 +203,13 @@ void HighscoresDialog::build_local(QVBoxLayout* lay, const Json& entries) {
     auto* bl = new QHBoxLayout(bar);
     bl->setContentsMargins(8, 4, 8, 4);
     bl->setSpacing(6);
-    const std::pair<const char*, int> captions[] = {{"#", W_RANK},   {"NAME", W_NAME}, {"SCORE", W_SCORE},
-                                                    {"FANS", W_FANS}, {"RUF", W_REP},   {"GIGS", W_GIGS},
-                                                    {"DATUM", W_DATE}};
+    const std::pair<const char*, int> captions[] = {{"#", W_RANK},
+                                                    {"hs_col_name", W_NAME},
+                                                    {"hs_col_score", W_SCORE},
+                                                    {"hs_col_fans", W_FANS},
+                                                    {"hs_col_rep", W_REP},
+                                                    {"hs_col_gigs", W_GIGS},
+                                                    {"hs_col_date", W_DATE}};
     for (const auto& [key, width] : captions)
         bl->addWidget(cell(std::string_view(key) == "#" ? QStringLiteral("#") : tx(key), c.GRAY2, 11, true, width));
     bl->addStretch(1);
@@ -250,7 +255,7 @@ void HighscoresDialog::build_global_area(QVBoxLayout* lay) {
         show_offline();
         return;
     }
-    QLabel* wait = make_label(tx("connecting"), pal().GRAY3, 11);
+    QLabel* wait = make_label(tx("connecting"), fixed_palette().GRAY3, 11);
     wait->setObjectName("hs_global_wait");
     global_lay_->addWidget(wait);
     global_lay_->addStretch(1);
@@ -274,7 +279,7 @@ void HighscoresDialog::show_offline() {
     if (global_settled_) return;
     global_settled_ = true;
     clear_layout(global_lay_);
-    QLabel* off = make_label(tx("Globale Scores nicht verfuegbar (offline)."), pal().GRAY3, 11);
+    QLabel* off = make_label(tx("hs_global_offline"), fixed_palette().GRAY3, 11);
     off->setObjectName("hs_global_offline");
     global_lay_->addWidget(off);
     global_lay_->addStretch(1);
@@ -283,9 +288,9 @@ void HighscoresDialog::show_offline() {
 void HighscoresDialog::fill_global(const std::vector<GlobalScoreRow>& rows) {
     if (global_settled_) return;
     global_settled_ = true;
-    const ThemePalette& c = pal();
+    const ThemePalette& c = fixed_palette();
     clear_layout(global_lay_);
-    QLabel* heading = make_label(tx("GLOBALER HIGHSCORE (Top 10 – ") + highscore_service_host() + ")", c.CYAN, 12, true);
+    QLabel* heading = make_label(tx("hs_global_heading_prefix") + highscore_service_host() + ")", c.CYAN, 12, true);
     heading->setObjectName("hs_global_heading");
     global_lay_->addWidget(heading);
     auto* list = new ScrollWidget;
@@ -305,7 +310,7 @@ void HighscoresDialog::fill_global(const std::vector<GlobalScoreRow>& rows) {
         QLabel* fans = make_label(r.fans ? q(fans_short(*r.fans)) : QStringLiteral("?"), c.GREEN, 11, false, false);
         fans->setObjectName("fans");
         rl->addWidget(fans);
-        QLabel* rep = make_label(tx("Ruf ") + q(reputation_text(r.reputation)), c.CYAN, 10, false, false);
+        QLabel* rep = make_label(tx("hs_rep_prefix") + q(reputation_text(r.reputation)), c.CYAN, 10, false, false);
         rep->setObjectName("rep");
         rl->addWidget(rep);
         QLabel* stage = make_label(q(stage_name_clamped(r.stage)), c.GRAY3, 10, false, false);
@@ -318,7 +323,7 @@ void HighscoresDialog::fill_global(const std::vector<GlobalScoreRow>& rows) {
 
 void HighscoresDialog::_upload() {
     if (!upload_btn_ || !status_) return;
-    const ThemePalette& c = pal();
+    const ThemePalette& c = fixed_palette();
     // The running career when it beats the best local entry, else that entry.
     std::optional<HighscoreSubmission> s;
     const Player* p = app_ ? first_player(*app_) : nullptr;
@@ -326,13 +331,13 @@ void HighscoresDialog::_upload() {
     if (p && p->weeks_played > 0 && (entries_.empty() || static_cast<double>(_calc_score(*p)) > best))
         s = submission_from_player(*p, VERSION);
     else if (!entries_.empty())
-        s = submission_from_entry(entries_[0], VERSION, t("Spieler"));
+        s = submission_from_entry(entries_[0], VERSION, t("hs_default_player"));
     if (!s) {
         recolour(status_, tx("no_scores_yet"), c.RED, 10);
         return;
     }
     upload_btn_->setEnabled(false);
-    upload_btn_->setText(btn_text(tx("⏳ Hochladen...")));
+    upload_btn_->setText(btn_text(tx("hs_uploading")));
     recolour(status_, tx("connecting"), c.YELLOW, 10);
     repaint();
     log_tagged("Highscore", "Starte Upload: " + submission_body(*s));
@@ -340,12 +345,12 @@ void HighscoresDialog::_upload() {
 }
 
 void HighscoresDialog::upload_finished(const UploadResult& r) {
-    const ThemePalette& c = pal();
+    const ThemePalette& c = fixed_palette();
     const QString rank = tx("msg_rank_worldwide", {{"rank", r.rank}});
     if (r.success) {
-        upload_btn_->setText(btn_text(tx("✓ Hochgeladen!")));
+        upload_btn_->setText(btn_text(tx("hs_uploaded")));
         upload_btn_->setEnabled(false);
-        recolour(status_, rank + tx(" Auf ") + highscore_service_host() + tx("/highscore ansehen."), c.GREEN, 10);
+        recolour(status_, rank + tx("hs_see_on_prefix") + highscore_service_host() + tx("hs_see_on_suffix"), c.GREEN, 10);
         if (app_) app_->set_msg(rank, c.GREEN);
     } else {
         upload_btn_->setText(btn_text(tx("btn_retry")));
@@ -358,19 +363,20 @@ void HighscoresDialog::upload_finished(const UploadResult& r) {
 // ---------------------------------------------------------------------------
 
 ConsentDialog::ConsentDialog(TonvelarApp& app, QWidget* parent) : QDialog(parent), app_(&app) {
-    const ThemePalette& c = pal();
+    const ThemePalette& c = fixed_palette();
     const QString host = highscore_service_host();
     setObjectName("consent_dialog");
-    setWindowTitle(tx("Datenschutz & Highscore"));
-    setFixedSize(560, 520);
+    use_fixed_palette(this);
+    setWindowTitle(tx("consent_window_title"));
+    setMinimumSize(560, 520);
     auto* lay = new QVBoxLayout(this);
     lay->setContentsMargins(20, 20, 20, 20);
     lay->setSpacing(10);
 
-    lay->addWidget(make_label(tx("GLOBALER HIGHSCORE – DATENSCHUTZ"), c.ORANGE, 15, true));
+    lay->addWidget(make_label(tx("consent_heading"), c.ORANGE, 15, true));
     lay->addWidget(make_sep(c.ORANGE));
-    lay->addWidget(make_label(tx("Um am globalen Highscore auf ") + host +
-                                  tx(" teilzunehmen, werden folgende Daten einmalig an unseren Server uebertragen:"),
+    lay->addWidget(make_label(tx("consent_intro_prefix") + host +
+                                  tx("consent_intro_suffix"),
                               c.GRAY3, 11));
 
     QFrame* box = card("consent_data_box", "data_box");
@@ -378,22 +384,20 @@ ConsentDialog::ConsentDialog(TonvelarApp& app, QWidget* parent) : QDialog(parent
     bl->setContentsMargins(10, 8, 10, 8);
     bl->setSpacing(2);
     bl->addWidget(make_label(tx("setup_data_transfer"), c.CYAN, 11, true));
-    for (const char* line : {"Spielername (selbst gewaehlt, kein Echtname noetig)", "Karriere-Stage (0-4)", "Anzahl Fans",
-                             "Ruf-Wert (0-100)", "Kontostand in Spielgeld (kein echtes Geld)", "Anzahl gespielte Wochen",
-                             "Spiel-Version"})
+    for (const char* line : {"consent_data_name", "consent_data_stage", "consent_data_fans", "consent_data_rep",
+                             "consent_data_money", "consent_data_weeks", "consent_data_version"})
         bl->addWidget(make_label("  *  " + tx(line), c.WHITE, 11));
     lay->addWidget(box);
 
-    lay->addWidget(make_label(tx("NICHT uebertragen: echte Namen, E-Mail, Spielstaende, Die IP-Adresse wird gehasht "
-                                 "gespeichert (nicht lesbar)."),
+    lay->addWidget(make_label(tx("consent_not_sent"),
                               c.GRAY3, 10));
-    lay->addWidget(make_label(tx("Die Daten werden auf ") + host + tx(" oeffentlich angezeigt."), c.GRAY3, 10));
-    lay->addWidget(make_sep());
+    lay->addWidget(make_label(tx("consent_public_prefix") + host + tx("consent_public_suffix"), c.GRAY3, 10));
+    lay->addWidget(make_sep(fixed_palette().BORDER));
     lay->addWidget(make_label(tx("setup_name_label"), c.ORANGE, 12, true));
 
     name_ = new QLineEdit;
     name_->setObjectName("consent_name");
-    name_->setPlaceholderText(tx("Name fuer die Highscore-Liste (max. 40 Zeichen)..."));
+    name_->setPlaceholderText(tx("consent_name_placeholder"));
     set_kind(name_, "name_field");
     if (game_running(app)) name_->setText(q(utf8::truncate(first_player(app)->name, HIGHSCORE_NAME_MAX)));
     // Qt's own limit counts UTF-16 units, so a name of emoji would be cut
@@ -414,8 +418,7 @@ ConsentDialog::ConsentDialog(TonvelarApp& app, QWidget* parent) : QDialog(parent
     // A check box does not wrap its text: the label beside it does.
     auto* box_row = new QHBoxLayout;
     box_row->addWidget(box_, 0, Qt::AlignTop);
-    auto* box_text = new BoxText(tx("Ich habe die Datenschutzhinweise gelesen und stimme der Uebertragung der oben "
-                                    "genannten Daten zu."),
+    auto* box_text = new BoxText(tx("consent_agree"),
                                  box_);
     box_text->setObjectName("consent_box_text");
     restyle_label(box_text, c.WHITE, 11, false, true);
@@ -444,7 +447,7 @@ ConsentDialog::ConsentDialog(TonvelarApp& app, QWidget* parent) : QDialog(parent
 
 void ConsentDialog::refuse(const QString& text) {
     // The footer is hidden behind the start menu, so the dialog says it too.
-    recolour(feedback_, text, pal().RED, 11);
+    recolour(feedback_, text, fixed_palette().RED, 11);
     if (app_) app_->set_msg(text, pal().RED);
 }
 
@@ -473,7 +476,7 @@ void ConsentDialog::_submit() {
         if (!app) return;
         const ThemePalette& c = pal();
         if (r.success)
-            app->set_msg(tx("Score hochgeladen als '") + shown + "'! " + tx("msg_rank_worldwide", {{"rank", r.rank}}),
+            app->set_msg(tx("hs_uploaded_as_prefix") + shown + "'! " + tx("msg_rank_worldwide", {{"rank", r.rank}}),
                          c.GREEN);
         else
             app->set_msg(tx("upload_failed", {{"msg", r.message.toStdString()}}), c.RED);
@@ -498,6 +501,7 @@ void show_highscores_dialog(TonvelarApp& app) {
     bool wants_consent = false;
     {
         HighscoresDialog d(app, &app);
+        fit_to_content(d);
         app.raise();
         app.activateWindow();
         d.raise();
@@ -514,6 +518,7 @@ void show_highscores_dialog(TonvelarApp& app) {
 
 bool _consent_dialog(TonvelarApp& app, QWidget* parent_dlg) {
     ConsentDialog d(app, parent_dlg ? parent_dlg : &app);
+    fit_to_content(d);
     app.raise();
     app.activateWindow();
     d.raise();

@@ -5,6 +5,7 @@
 
 #include "app/frame/crash_guard.hpp"
 #include "app/frame/kit.hpp"
+#include "app/frame/looks.hpp"
 #include "app/frame/main_window.hpp"
 #include "app/frame/page_kit.hpp"
 #include "app/frame/scale.hpp"
@@ -47,8 +48,8 @@ void show_new_week(TonvelarApp& app, Player& p, int wiy, int year) {
     // The week's bookings are closed while a dilemma's lock runs.
     const bool locked = p.booking_lock;
     if (!fresh.empty()) {
-        bl->addWidget(make_label(q(t("week_new_gigs")), pal().YELLOW, 12, true));
-        bl->addWidget(make_sep(pal().YELLOW));
+        bl->addWidget(make_label(q(t("week_new_gigs")), fixed_palette().YELLOW, 12, true));
+        bl->addWidget(make_sep(fixed_palette().YELLOW));
         for (std::size_t i : fresh) {
             BookingOffer& o = p.booking_offers[i];
             o.seen = true;
@@ -57,11 +58,11 @@ void show_new_week(TonvelarApp& app, Player& p, int wiy, int year) {
             row->setContentsMargins(12, 8, 12, 8);
             row->setSpacing(8);
             auto* left = new QVBoxLayout;
-            left->addWidget(make_label(q(o.venue_name), pal().WHITE, 13, true));
+            left->addWidget(make_label(q(o.venue_name), fixed_palette().WHITE, 13, true));
             const std::string city = !o.city_name.empty() ? o.city_name
                                      : !o.city_id.empty() ? utf8::title(o.city_id)
                                                           : std::string("Berlin");
-            left->addWidget(make_label(q(city + "  ·  +" + fmt_money(static_cast<double>(o.fee))), pal().GRAY2, 11));
+            left->addWidget(make_label(q(city + "  ·  +" + fmt_money(static_cast<double>(o.fee))), fixed_palette().GRAY2, 11));
             row->addLayout(left, 1);
             auto* toggle = new QPushButton(btn_text(q(t("week_accept_btn"))));
             toggle->setObjectName("accept_toggle");
@@ -80,9 +81,9 @@ void show_new_week(TonvelarApp& app, Player& p, int wiy, int year) {
     }
     if (!hints.empty()) {
         bl->addSpacing(8);
-        bl->addWidget(make_label(q(t("week_hints_header")), pal().GRAY2, 12, true));
-        bl->addWidget(make_sep());
-        for (const WeekNote& h : hints) bl->addWidget(make_label(q(h.icon + h.text), week_colour(h.color), 12));
+        bl->addWidget(make_label(q(t("week_hints_header")), fixed_palette().GRAY2, 12, true));
+        bl->addWidget(make_sep(fixed_palette().BORDER));
+        for (const WeekNote& h : hints) bl->addWidget(make_label(q(h.icon + h.text), dialog_colour(h.color), 12));
     }
     bl->addStretch();
     lay->addWidget(body, 1);

@@ -130,8 +130,9 @@ void SetPlanerTab::fill_library_panel(QFrame* right) {
     rl->addWidget(search_);
     auto* frow = new QHBoxLayout;
     frow->addWidget(make_label(tq("filter_label"), c.GRAY3, 10, false, false));
-    for (const char* word : {"Techno", "House", "Minimal", "Industrial", "Melodic", "Alle"}) {
-        auto* b = new QPushButton(tq(word));  // the style names read the same in every language
+    for (const char* word : {"Techno", "House", "Minimal", "Industrial", "Melodic", "all"}) {
+        // The style names read the same in every language.
+        auto* b = new QPushButton(tq(std::string_view(word) == "all" ? "set_filter_all" : word));
         b->setObjectName(QString("style_%1").arg(word));
         b->setCheckable(true);
         b->setFixedHeight(22);
@@ -160,7 +161,7 @@ void SetPlanerTab::choose_booking(int index) {
 }
 
 void SetPlanerTab::toggle_style(const QString& word) {
-    if (word == "Alle" || (style_ && q(*style_) == word))
+    if (word == "all" || (style_ && q(*style_) == word))
         style_.reset();
     else
         style_ = word.toStdString();

@@ -64,7 +64,7 @@ struct Frame {
 
 Frame axes(QPainter& g, QSize size, double x0, double x1, double y0, double y1, const QString& title,
            const QString& ylabel) {
-    QFont f(pal().FONT_FAMILY);
+    QFont f(fixed_palette().FONT_FAMILY);
     f.setPixelSize(11);
     g.setFont(f);
     Frame fr{QRectF(70, 30, size.width() - 90, size.height() - 75), x0, x1, y0, y1};
@@ -105,7 +105,7 @@ Frame axes(QPainter& g, QSize size, double x0, double x1, double y0, double y1, 
 
 void legend(QPainter& g, const Frame& fr, const std::vector<std::pair<QString, QColor>>& items, int px) {
     if (items.empty()) return;
-    QFont f(pal().FONT_FAMILY);
+    QFont f(fixed_palette().FONT_FAMILY);
     f.setPixelSize(px);
     g.setFont(f);
     const QFontMetrics m(f);
@@ -164,7 +164,7 @@ QImage render_stats_chart(const GameState& gs, const Player& p, int chart, int r
             if (nm == name) return &fig;
         return nullptr;
     };
-    const ThemePalette& c = pal();
+    const ThemePalette& c = fixed_palette();
     QImage img(size.expandedTo(QSize(600, 300)), QImage::Format_ARGB32_Premultiplied);
     img.fill(CHART_BG);
     QPainter g(&img);
@@ -277,8 +277,9 @@ QImage render_stats_chart(const GameState& gs, const Player& p, int chart, int r
 }
 
 StatsDialog::StatsDialog(const GameState& gs, const Player& p, QWidget* parent) : QDialog(parent), gs_(gs), p_(p) {
-    const ThemePalette& c = pal();
+    const ThemePalette& c = fixed_palette();
     setObjectName("stats_dialog");
+    use_fixed_palette(this);
     setWindowTitle(tq("footer_stats"));
     resize(760, 620);
     setMinimumSize(600, 480);
@@ -310,7 +311,7 @@ StatsDialog::StatsDialog(const GameState& gs, const Player& p, QWidget* parent) 
         tiles->addWidget(tile);
     }
     lay->addLayout(tiles);
-    lay->addWidget(make_sep());
+    lay->addWidget(make_sep(fixed_palette().BORDER));
 
     auto* row = new QHBoxLayout;
     auto* charts = new QButtonGroup(this);

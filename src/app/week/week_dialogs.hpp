@@ -22,16 +22,23 @@ namespace tv::ui {
 
 class TonvelarApp;
 
-// A palette colour by its name ("RED", "GREEN" ...); YELLOW for others.
+// A theme colour by its name ("RED", "GREEN" ...); YELLOW for others: the
+// window's footer and toasts.
 QString week_colour(const std::string& name);
-// A modal dialog in the game's look: BG2, WHITE, the theme's font.
+// The same in the fixed palette the dialogs keep.
+QString dialog_colour(const std::string& name);
+// A modal dialog in the game's look: BG2, WHITE, the theme's font, in the
+// fixed palette.
 QDialog* week_dialog(QWidget* parent, const QString& title);
-// A frameless dialog with a coloured frame around a panel of its own.
-QDialog* framed_week_dialog(QWidget* parent, int w, int h, const QString& bg, const QString& frame, int frame_px,
-                            int radius, QWidget** body);
+// A frameless dialog with a frame in the named colour around a panel of its
+// own; the variant ("negotiation", "stage_up", ...) gives ground and frame.
+QDialog* framed_week_dialog(QWidget* parent, int w, int h, const char* variant, const std::string& frame,
+                            QWidget** body);
 void centre_on(QDialog& d, QWidget* over);
-// A button with PANEL background and text and frame in `colour`.
-QPushButton* week_button(const QString& text, const QString& colour, int height = 38);
+// A button with PANEL background and text and frame in the named colour.
+QPushButton* week_button(const QString& text, const std::string& colour, int height = 38);
+// A kit button (orange_btn, dark_btn) in the dialogs' fixed colours.
+QPushButton* dialog_btn(QPushButton* kit_button, bool primary);
 
 // "-" and the amount without the euro sign: how the preview writes costs.
 std::string preview_expense_text(double amount);

@@ -7,7 +7,9 @@
 
 #include "app/frame/crash_guard.hpp"
 #include "app/frame/kit.hpp"
+#include "app/frame/looks.hpp"
 #include "app/frame/main_window.hpp"
+#include "app/frame/page_kit.hpp"
 #include "app/frame/scale.hpp"
 #include "app/frame/theme.hpp"
 #include "app/week/week_dialogs.hpp"
@@ -15,6 +17,7 @@
 #include "core/base/lang.hpp"
 #include "core/base/numbers.hpp"
 #include "core/base/record_fields.hpp"
+#include "core/content/palette.hpp"
 
 namespace tv::ui {
 
@@ -39,8 +42,15 @@ QString effect_line(const Json& effect) {
     const double money = rec::num(effect, "money", 0.0);
     if (money != 0) parts << q((money > 0 ? "+" : "") + fmt_money(money));
     const double rep = rec::num(effect, "rep_delta", 0.0);
-    if (rep != 0) parts << q((rep > 0 ? "+" : "") + t("{n} Ruf", {{"n", as_stored(rep)}}));
+    if (rep != 0) parts << q((rep > 0 ? "+" : "") + t("rep_gain_n", {{"n", as_stored(rep)}}));
     return parts.join("  |  ");
+}
+
+// The fixed palette's name of a stage's colour; ORANGE when it has none.
+std::string stage_colour_name(const std::string& colour) {
+    for (const auto& [name, value] : palette::ALL)
+        if (!colour.empty() && value == colour) return std::string(name);
+    return "ORANGE";
 }
 
 QString stage_name(int i) {
@@ -51,46 +61,37 @@ QString stage_name(int i) {
 }  // namespace
 
 void show_dilemma(TonvelarApp& app, const WeeklyDecision& decision, Player& player) {
-    std::unique_ptr<QDialog> d(week_dialog(&app, q(t("ENTSCHEIDUNG GEFRAGT!"))));
+    std::unique_ptr<QDialog> d(week_dialog(&app, q(t("dilemma_title"))));
     d->setObjectName("dilemma");
-    d->setFixedSize(520, 400);
+    d->setMinimumSize(520, 400);
     auto* lay = new QVBoxLayout(d.get());
     lay->setContentsMargins(20, 20, 20, 20);
     lay->setSpacing(10);
-    auto* head = new QLabel(q("⚡  DILEMMA"));
-    head->setStyleSheet(QString("color: %1; font-size: 16px; font-weight: bold;").arg(pal().YELLOW));
-    lay->addWidget(head);
-    lay->addWidget(make_sep(pal().YELLOW));
-    auto* text = new QLabel(q(decision.text));
-    text->setWordWrap(true);
-    text->setStyleSheet(QString("color: %1; font-size: 12px;").arg(pal().GRAY3));
-    lay->addWidget(text);
-    lay->addWidget(make_sep());
-    const QString colours[] = {pal().ORANGE, pal().CYAN, pal().RED};
+    lay->addWidget(make_label(q("⚡  DILEMMA"), fixed_palette().YELLOW, 16, true));
+    lay->addWidget(make_sep(fixed_palette().YELLOW));
+    lay->addWidget(make_label(q(decision.text), fixed_palette().GRAY3, 12));
+    lay->addWidget(make_sep(fixed_palette().BORDER));
+    const char* const colours[] = {"ORANGE", "CYAN", "RED"};
     std::optional<std::size_t> chosen;
     QDialog* dp = d.get();
     for (std::size_t i = 0; i < decision.options.size(); ++i) {
         const DilemmaOption& o = decision.options[i];
-        const QString c = colours[i % 3];
+        const char* c = colours[i % 3];
         auto* f = new OptionFrame([dp, &chosen, i] {
             chosen = i;
             dp->accept();
         });
         f->setObjectName(QString("option_%1").arg(i));
-        f->setStyleSheet(QString("QFrame#option_%1 { background: %2; border: 1px solid %3; border-radius: 4px; }"
-                                 " QFrame#option_%1:hover { background: #1A1A2E; }")
-                             .arg(i)
-                             .arg(pal().PANEL, c));
+        set_kind(f, "option_card");
+        set_accent(f, c);
         auto* fl = new QVBoxLayout(f);
         fl->setContentsMargins(14, 10, 14, 10);
-        auto* label = new QLabel(o.label.empty() ? QString("Option %1").arg(i + 1) : q(o.label));
-        label->setStyleSheet(QString("color: %1; font-size: 13px; font-weight: bold; background: transparent;").arg(c));
-        fl->addWidget(label);
+        fl->addWidget(make_label(o.label.empty() ? QString("Option %1").arg(i + 1) : q(o.label), fixed_colour_named(c), 13,
+                                 true));
         const QString effect = effect_line(o.effect);
         if (!effect.isEmpty()) {
-            auto* el = new QLabel(effect);
+            QLabel* el = make_label(effect, fixed_palette().GRAY3, 11);
             el->setObjectName("effect_line");
-            el->setStyleSheet(QString("color: %1; font-size: 11px; background: transparent;").arg(pal().GRAY3));
             fl->addWidget(el);
         }
         lay->addWidget(f);
@@ -104,9 +105,10 @@ void show_dilemma(TonvelarApp& app, const WeeklyDecision& decision, Player& play
 }
 
 void show_stage_up(TonvelarApp& app, const StageUp& s, Player&) {
-    const QString c = s.color.empty() ? pal().ORANGE : q(s.color);
+    const std::string colour = stage_colour_name(s.color);
+    const QString c = fixed_colour_named(colour);
     QWidget* body = nullptr;
-    std::unique_ptr<QDialog> d(framed_week_dialog(&app, 580, 400, "#070714", c, 4, 12, &body));
+    std::unique_ptr<QDialog> d(framed_week_dialog(&app, 580, 400, "stage_up", colour, &body));
     d->setObjectName("stage_up");
     auto* lay = new QVBoxLayout(body);
     lay->setContentsMargins(36, 30, 36, 30);
@@ -116,22 +118,19 @@ void show_stage_up(TonvelarApp& app, const StageUp& s, Player&) {
         lay->addWidget(l);
         return l;
     };
-    centred(make_label("⭐", pal().YELLOW, 52, false, false));
+    centred(make_label("⭐", fixed_palette().YELLOW, 52, false, false));
     centred(make_label(q(t("stage_up")), c, 26, true, false));
     lay->addWidget(make_sep(c));
-    centred(make_label(q(s.name), pal().WHITE, 20, true, false));
+    centred(make_label(q(s.name), fixed_palette().WHITE, 20, true, false));
     centred(make_label(stage_name(s.old_stage) + "   →   " + stage_name(s.new_stage), c, 13, true, false))
         ->setObjectName("stage_arrow");
-    centred(make_label(q(t("+5 Ruf-Bonus  ·  Neue Venues  ·  Bessere Bookings")), pal().GRAY2, 12, false, false));
+    centred(make_label(q(t("stage_up_perks")), fixed_palette().GRAY2, 12, false, false));
     lay->addStretch();
     auto* b = new QPushButton(btn_text(q("🎉  " + t("btn_main_stage"))));
     b->setObjectName("btn_main_stage");
     b->setCursor(Qt::PointingHandCursor);
-    b->setStyleSheet(QString("QPushButton { background: transparent; color: %1; border: 2px solid %1; border-radius: 6px;"
-                             " padding: 12px 32px; font-size: %2px; font-weight: bold; }"
-                             " QPushButton:hover { background: rgba(250,76,41,40); }")
-                         .arg(c)
-                         .arg(sc(15)));
+    set_kind(b, "stage_go");
+    set_accent(b, colour);
     QDialog* dp = d.get();
     QObject::connect(b, &QPushButton::clicked, dp, guarded("StageUp.close", [dp] { dp->accept(); }));
     lay->addWidget(b, 0, Qt::AlignCenter);
@@ -143,41 +142,33 @@ void show_stage_up(TonvelarApp& app, const StageUp& s, Player&) {
 
 std::optional<std::string> show_crisis(TonvelarApp& app, Player& p) {
     QWidget* body = nullptr;
-    std::unique_ptr<QDialog> d(framed_week_dialog(&app, 480, 300, "#0A0808", pal().YELLOW, 2, 8, &body));
+    std::unique_ptr<QDialog> d(framed_week_dialog(&app, 480, 300, "crisis", "YELLOW", &body));
     d->setObjectName("crisis");
     auto* lay = new QVBoxLayout(body);
     lay->setContentsMargins(24, 20, 24, 20);
     lay->setSpacing(10);
-    lay->addWidget(make_label(q(t("💸 FINANZKRISE!")), pal().YELLOW, 18, true));
-    lay->addWidget(make_label(q(t("Kontostand: ") + fmt_money(p.money) + "\n\n" + t("debt_warning") + "\n" +
-                                t("Möglichkeiten: Kredit aufnehmen · Gigs annehmen · Equipment verkaufen · "
-                                  "Resident-Position suchen.")),
-                              pal().GRAY3, 12));
-    lay->addWidget(make_sep(pal().YELLOW));
+    lay->addWidget(make_label(q(t("crisis_title")), fixed_palette().YELLOW, 18, true));
+    lay->addWidget(make_label(q(t("crisis_balance_prefix") + fmt_money(p.money) + "\n\n" + t("debt_warning") + "\n" +
+                                t("crisis_options")),
+                              fixed_palette().GRAY3, 12));
+    lay->addWidget(make_sep(fixed_palette().YELLOW));
     auto* row = new QHBoxLayout;
     std::optional<std::string> page;
     QDialog* dp = d.get();
-    const QString yellow_style = QString("QPushButton { background: %1; color: %2; border: 1px solid %2; border-radius: 4px;"
-                                         " padding: 8px 16px; font-size: %3px; } QPushButton:hover { background: #1A1508; }")
-                                     .arg(pal().PANEL, pal().YELLOW)
-                                     .arg(sc(12));
-    auto add = [&](const std::string& text, const QString& style, std::optional<std::string> target, const char* name) {
+    auto add = [&](const std::string& text, const char* kind, std::optional<std::string> target, const char* name) {
         auto* b = new QPushButton(btn_text(q(text)));
         b->setObjectName(name);
-        b->setStyleSheet(style);
+        set_kind(b, kind);
         QObject::connect(b, &QPushButton::clicked, dp, guarded("Crisis.choose", [dp, &page, target] {
                              page = target;
                              dp->accept();
                          }));
         row->addWidget(b);
     };
-    add(t("💳 Kredit aufnehmen"), yellow_style, "finanzen", "crisis_loan");
-    add(t("🎤 Gigs buchen"), yellow_style, "booking", "crisis_gigs");
+    add(t("crisis_take_loan"), "crisis_choice", "finanzen", "crisis_loan");
+    add(t("crisis_book_gigs"), "crisis_choice", "booking", "crisis_gigs");
     row->addStretch();
-    add(t("btn_understood"),
-        QString("QPushButton { background: %1; color: %2; border: 1px solid %3; border-radius: 4px; padding: 8px 16px; }")
-            .arg(pal().PANEL, pal().GRAY3, pal().BORDER),
-        std::nullopt, "crisis_ok");
+    add(t("btn_understood"), "crisis_ok", std::nullopt, "crisis_ok");
     lay->addLayout(row);
     QTimer::singleShot(10000, dp, guarded("Crisis.timeout", [dp] { dp->accept(); }));
     centre_on(*d, &app);
@@ -187,27 +178,23 @@ std::optional<std::string> show_crisis(TonvelarApp& app, Player& p) {
 
 void show_burnout(TonvelarApp& app, Player& p) {
     QWidget* body = nullptr;
-    std::unique_ptr<QDialog> d(framed_week_dialog(&app, 460, 260, "#0A0408", pal().RED, 2, 8, &body));
+    std::unique_ptr<QDialog> d(framed_week_dialog(&app, 460, 260, "burnout", "RED", &body));
     d->setObjectName("burnout");
     auto* lay = new QVBoxLayout(body);
     lay->setContentsMargins(24, 20, 24, 20);
     lay->setSpacing(10);
-    auto* skull = make_label("💀", pal().RED, 40, false, false);
+    auto* skull = make_label("💀", fixed_palette().RED, 40, false, false);
     skull->setAlignment(Qt::AlignCenter);
     lay->addWidget(skull);
-    lay->addWidget(make_label(q(t("burnout_title")), pal().RED, 18, true));
+    lay->addWidget(make_label(q(t("burnout_title")), fixed_palette().RED, 18, true));
     const int weeks = p.burnout_weeks_left > 0 ? p.burnout_weeks_left : 3;
-    lay->addWidget(make_label(q(t("Du hast dich völlig überarbeitet.") + "\n" + t("Zwangspause für ") +
-                                std::to_string(weeks) + t(" Wochen - alle Aktivitäten reduziert.") + "\n" +
-                                t("Mehr Erholung einplanen (mind. 10H/Woche)!")),
-                              pal().GRAY3, 13));
+    lay->addWidget(make_label(q(t("burnout_overworked") + "\n" + t("burnout_forced_break_prefix") +
+                                std::to_string(weeks) + t("burnout_weeks_tail") + "\n" +
+                                t("burnout_plan_rest")),
+                              fixed_palette().GRAY3, 13));
     auto* b = new QPushButton(btn_text(q(t("btn_understood"))));
     b->setObjectName("burnout_ok");
-    b->setStyleSheet(QString("QPushButton { background: #3A0808; color: %1; border: 1px solid %1; border-radius: 4px;"
-                             " padding: 10px 24px; font-size: %2px; font-weight: bold; }"
-                             " QPushButton:hover { background: #5A0A0A; }")
-                         .arg(pal().RED)
-                         .arg(sc(14)));
+    set_kind(b, "burnout_ok");
     QDialog* dp = d.get();
     QObject::connect(b, &QPushButton::clicked, dp, guarded("Burnout.close", [dp] { dp->accept(); }));
     lay->addWidget(b, 0, Qt::AlignCenter);
@@ -217,41 +204,45 @@ void show_burnout(TonvelarApp& app, Player& p) {
 }
 
 void show_game_over(TonvelarApp& app) {
-    std::unique_ptr<QDialog> d(week_dialog(&app, q(t("Spiel beendet"))));
+    std::unique_ptr<QDialog> d(week_dialog(&app, q(t("game_over_title"))));
     d->setObjectName("game_over");
-    d->setFixedSize(440, 400);
+    d->setMinimumSize(440, 400);
     auto* lay = new QVBoxLayout(d.get());
     lay->setContentsMargins(20, 20, 20, 20);
     lay->setSpacing(8);
     const GameState& gs = *app.gs;
     if (gs._bankrupt_player) {
-        lay->addWidget(make_label(q(t("💸 BANKROTT!")), pal().RED, 24, true));
-        lay->addWidget(make_label(q(t("bankrupt_player", {{"name", *gs._bankrupt_player}})), pal().GRAY2, 13));
-        lay->addWidget(make_label(q(t("bankrupt_text")), pal().GRAY3, 13));
+        lay->addWidget(make_label(q(t("bankrupt_title")), fixed_palette().RED, 24, true));
+        lay->addWidget(make_label(q(t("bankrupt_player", {{"name", *gs._bankrupt_player}})), fixed_palette().GRAY2, 13));
+        lay->addWidget(make_label(q(t("bankrupt_text")), fixed_palette().GRAY3, 13));
     } else if (const Player* w = gs.winner_player()) {
-        lay->addWidget(make_label(q(t("🏆 SPIEL GEWONNEN!")), pal().ORANGE, 20, true));
-        lay->addWidget(make_sep(pal().ORANGE));
+        lay->addWidget(make_label(q(t("game_won_title")), fixed_palette().ORANGE, 20, true));
+        lay->addWidget(make_sep(fixed_palette().ORANGE));
         const Stage& st = w->get_stage_data();
         lay->addWidget(make_label(q(w->name), q(w->color), 13, true));
         lay->addWidget(make_label(q(std::string(st.name)), q(std::string(st.color)), 13, true));
-        lay->addWidget(make_label(q("Fans: " + group_thousands(static_cast<double>(w->total_fans()), 0)), pal().ORANGE, 13, true));
-        lay->addWidget(make_label(q(t("Ruf:  {n}/100", {{"n", trunc_toward_zero(w->reputation)}})), pal().CYAN, 13, true));
-        lay->addWidget(make_label(q(t("fin_col_netto") + ": " + fmt_money(w->money)), pal().YELLOW, 13, true));
+        lay->addWidget(make_label(q("Fans: " + group_thousands(static_cast<double>(w->total_fans()), 0)), fixed_palette().ORANGE, 13, true));
+        lay->addWidget(make_label(q(t("game_won_rep", {{"n", trunc_toward_zero(w->reputation)}})), fixed_palette().CYAN, 13, true));
+        lay->addWidget(make_label(q(t("fin_col_netto") + ": " + fmt_money(w->money)), fixed_palette().YELLOW, 13, true));
     } else {
-        lay->addWidget(make_label(q(t("game_over")), pal().GRAY2, 20, true));
+        lay->addWidget(make_label(q(t("game_over")), fixed_palette().GRAY2, 20, true));
     }
     lay->addStretch();
     auto* row = new QHBoxLayout;
     QDialog* dp = d.get();
-    auto* again = orange_btn(q(t("menu_new_game")), [dp, &app] {
-        dp->accept();
-        app._show_menu();
-    });
+    auto* again = dialog_btn(orange_btn(q(t("menu_new_game")),
+                                        [dp, &app] {
+                                            dp->accept();
+                                            app._show_menu();
+                                        }),
+                             true);
     again->setObjectName("menu_new_game");
-    auto* quit = dark_btn(q(t("btn_quit")), [dp, &app] {
-        dp->accept();
-        app.close();
-    });
+    auto* quit = dialog_btn(dark_btn(q(t("btn_quit")),
+                                     [dp, &app] {
+                                         dp->accept();
+                                         app.close();
+                                     }),
+                            false);
     quit->setObjectName("btn_quit");
     row->addWidget(again);
     row->addStretch();

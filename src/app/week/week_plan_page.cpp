@@ -38,7 +38,7 @@ const std::array<Row, 6>& rows() {
         {"networking", "plan_field_net", "YELLOW", "plan_hint_net", "Net"},
         {"social", "plan_field_social", "PINK", "plan_hint_social", "Social"},
         {"business", "plan_field_biz", "GREEN", "plan_hint_biz", "Biz"},
-        {"rest", "plan_field_rest", "GRAY3", "plan_hint_rest", "Erh"},
+        {"rest", "plan_field_rest", "GRAY3", "plan_hint_rest", "plan_abbr_rest"},
     }};
     return r;
 }
@@ -74,7 +74,7 @@ QFrame* PlanTab::activity_card(size_t i, bool locked) {
     cl->setContentsMargins(10, 6, 10, 6);
     auto* row = new QHBoxLayout;
     auto* name = make_label(tq(r.label), color, 13, true, false);
-    name->setFixedWidth(140);
+    name->setMinimumWidth(140);
     row->addWidget(name);
     row->addWidget(make_label(tq(r.hint), c.GRAY, 11), 1);
     const int h = plan_activity_hours(p_.week_plan, r.key);

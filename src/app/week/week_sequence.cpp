@@ -7,7 +7,9 @@
 
 #include "app/frame/crash_guard.hpp"
 #include "app/frame/footer_bar.hpp"
+#include "app/frame/looks.hpp"
 #include "app/frame/main_window.hpp"
+#include "app/frame/page_kit.hpp"
 #include "app/frame/theme.hpp"
 #include "core/base/console.hpp"
 #include "core/base/format.hpp"
@@ -258,26 +260,24 @@ namespace tv::ui {
 
 void show_day_night(TonvelarApp& app) {
     QWidget* body = nullptr;
-    std::unique_ptr<QDialog> d(framed_week_dialog(&app, 320, 120, pal().BG2, pal().BORDER, 1, 8, &body));
+    std::unique_ptr<QDialog> d(framed_week_dialog(&app, 320, 120, "day_night", "BORDER", &body));
     d->setObjectName("day_night");
     auto* lay = new QVBoxLayout(body);
     lay->setContentsMargins(16, 16, 16, 16);
     lay->setSpacing(8);
-    auto* title = make_label(q(t("week_anim_done", {{"week", app.gs->current_week_in_year()}})), pal().ORANGE, 13, true);
+    auto* title = make_label(q(t("week_anim_done", {{"week", app.gs->current_week_in_year()}})), fixed_palette().ORANGE, 13, true);
     title->setAlignment(Qt::AlignCenter);
     lay->addWidget(title);
-    auto* sym = new QLabel("☀️");
+    QLabel* sym = make_label("☀️", fixed_palette().WHITE, 38, false, false);
     sym->setAlignment(Qt::AlignCenter);
-    sym->setStyleSheet("font-size: 38px; background: transparent;");
     lay->addWidget(sym);
     auto* bar = new QProgressBar;
     bar->setRange(0, 100);
     bar->setValue(0);
     bar->setTextVisible(false);
     bar->setFixedHeight(4);
-    bar->setStyleSheet(QString("QProgressBar { background: %1; border-radius: 2px; } QProgressBar::chunk { background: %2;"
-                               " border-radius: 2px; }")
-                           .arg(pal().PANEL2, pal().ORANGE));
+    set_kind(bar, "meter");
+    set_accent(bar, "ORANGE");
     lay->addWidget(bar);
     static const char* frames[] = {"☀️", "🌤", "⛅", "🌙", "⛅", "🌤", "☀️"};
     QTimer timer;

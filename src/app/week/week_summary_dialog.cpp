@@ -57,9 +57,9 @@ public:
         auto* w = new QWidget;
         auto* row = new QHBoxLayout(w);
         row->setContentsMargins(0, 0, 0, 0);
-        row->addWidget(make_label(q(label), pal().GRAY2, 12), 1);
+        row->addWidget(make_label(q(label), fixed_palette().GRAY2, 12), 1);
         auto* v = make_label(q(std::string(income ? "+" : "−") + fmt_money(std::abs(amount))),
-                             income ? pal().GREEN : pal().RED, 12, true, false);
+                             income ? fixed_palette().GREEN : fixed_palette().RED, 12, true, false);
         v->setObjectName(income ? "income_row" : "cost_row");
         row->addWidget(v);
         lay_->addWidget(w);
@@ -68,11 +68,11 @@ public:
         auto* w = new QWidget;
         auto* row = new QHBoxLayout(w);
         row->setContentsMargins(0, 0, 0, 0);
-        auto* l = make_label(q(label), pal().GRAY2, 13, false, false);
+        auto* l = make_label(q(label), fixed_palette().GRAY2, 13, false, false);
         l->setFixedWidth(155);
         row->addWidget(l);
         auto* h = make_label(hours > 0 ? QString("%1h").arg(static_cast<long long>(hours)) : QString("—"),
-                             hours > 0 ? pal().WHITE : pal().GRAY2, 13, true, false);
+                             hours > 0 ? fixed_palette().WHITE : fixed_palette().GRAY2, 13, true, false);
         h->setFixedWidth(36);
         h->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         row->addWidget(h);
@@ -97,29 +97,29 @@ void gig_section(Body& b, Player& p, int week) {
                                 {"fee", h.fee}, {"fans_gain", h.fans_gain}});
         }
     if (gigs.empty()) return;
-    b.header(q("🎧  " + t("wsum_gigs_header")), pal().YELLOW);
+    b.header(q("🎧  " + t("wsum_gigs_header")), fixed_palette().YELLOW);
     for (const Json& g : gigs) {
         const std::string grade = rec::text(g, "result", "OK");
         const char* colour = grade == "GREAT" ? "GREEN" : grade == "OK" ? "CYAN" : grade == "BAD" ? "RED" : "WHITE";
-        const QString c = colour_named(colour);
+        const QString c = fixed_colour_named(colour);
         QFrame* card = tv::ui::card("gig_card", "edge_card");
         set_accent(card, colour);
         auto* cl = new QVBoxLayout(card);
         cl->setContentsMargins(10, 6, 10, 6);
         cl->setSpacing(3);
         auto* head = new QHBoxLayout;
-        head->addWidget(make_label(q(rec::text(g, "venue", "?")), pal().WHITE, 13, true), 1);
+        head->addWidget(make_label(q(rec::text(g, "venue", "?")), fixed_palette().WHITE, 13, true), 1);
         head->addWidget(make_label(q(grade), c, 13, true, false));
         cl->addLayout(head);
         cl->addWidget(make_label(q("+" + group_thousands(rec::num(g, "fans_gain", 0.0), 0) + " Fans  +" +
                                    fmt_money(rec::num(g, "fee", 0.0))),
-                                 pal().YELLOW, 11));
+                                 fixed_palette().YELLOW, 11));
         try {
             const double cap = rec::num(g, "capacity", 200.0);
             const double s = rec::num(g, "crowd_score", 0.5);
             const std::string atmo = cap < 200 ? "gig_atmo_small" : cap < 600 ? "gig_atmo_mid" : "gig_atmo_large";
             const std::string crowd = s >= 0.75 ? "gig_crowd_great" : s >= 0.45 ? "gig_crowd_ok" : "gig_crowd_bad";
-            auto* mood = make_label(q(one_of(atmo) + " " + one_of(crowd)), pal().GRAY2, 11);
+            auto* mood = make_label(q(one_of(atmo) + " " + one_of(crowd)), fixed_palette().GRAY2, 11);
             set_italic(mood);
             cl->addWidget(mood);
         } catch (const std::exception&) {
@@ -128,13 +128,13 @@ void gig_section(Body& b, Player& p, int week) {
         if (hc > 0)
             cl->addWidget(make_label(q("❤️  +" + std::to_string(static_cast<long long>(hc)) + " " +
                                        t("fanbase_hardcore_label") + " " + t("wsum_hardcore_from_gig")),
-                                     pal().RED, 11, true));
+                                     fixed_palette().RED, 11, true));
         b.add(card);
     }
 }
 
 void plan_section(Body& b, Player& p) {
-    b.header(q("📅  " + t("wsum_plan_header")), pal().CYAN);
+    b.header(q("📅  " + t("wsum_plan_header")), fixed_palette().CYAN);
     const PlanEffects e = plan_effects(p);
     const bool out = p.is_burned_out;
     const std::string burnt = t("wsum_burnout_no_effect");
@@ -143,30 +143,30 @@ void plan_section(Body& b, Player& p) {
     if (auto at = dj_low.find("10h"); at != std::string::npos) dj_low.replace(at, 3, "5h");
     auto row = [&](const std::string& key, double hours, bool active, const std::string& effect, const std::string& low,
                    const QString& low_colour) {
-        if (out) b.plan_row(t(key), hours, burnt, pal().RED);
-        else if (active) b.plan_row(t(key), hours, effect, pal().GREEN);
+        if (out) b.plan_row(t(key), hours, burnt, fixed_palette().RED);
+        else if (active) b.plan_row(t(key), hours, effect, fixed_palette().GREEN);
         else b.plan_row(t(key), hours, low, low_colour);
     };
-    row("wsum_djing", e.dj_hours, e.dj > 0, t("wsum_djing_effect", {{"v", number_text(e.dj)}}), dj_low, pal().GRAY2);
+    row("wsum_djing", e.dj_hours, e.dj > 0, t("wsum_djing_effect", {{"v", number_text(e.dj)}}), dj_low, fixed_palette().GRAY2);
     row("wsum_production", e.production_hours, e.production > 0,
-        t("wsum_prod_effect", {{"v", number_text(e.production)}}), prod_low, pal().YELLOW);
+        t("wsum_prod_effect", {{"v", number_text(e.production)}}), prod_low, fixed_palette().YELLOW);
     row("wsum_networking", e.networking_hours, e.networking_hours >= 4,
-        t("wsum_net_effect", {{"contacts", e.contacts}, {"bonus", e.network_bonus}}), t("wsum_net_low"), pal().GRAY2);
+        t("wsum_net_effect", {{"contacts", e.contacts}, {"bonus", e.network_bonus}}), t("wsum_net_low"), fixed_palette().GRAY2);
     row("wsum_social", e.social_hours, e.fans > 0,
         t("wsum_social_effect", {{"fans", e.fans}, {"viral", number_text(std::min(25.0, e.social_hours * 1.5))}}),
-        t("wsum_social_low"), pal().GRAY2);
+        t("wsum_social_low"), fixed_palette().GRAY2);
     row("wsum_business", e.business_hours, e.business > 0, t("wsum_biz_effect", {{"v", e.business}}), t("wsum_biz_low"),
-        pal().GRAY2);
+        fixed_palette().GRAY2);
     const long long risk = trunc_toward_zero(p.burnout_risk);
-    if (e.rest_hours >= 40) b.plan_row(t("wsum_rest"), e.rest_hours, t("wsum_rest_vacation", {{"risk", risk}}), pal().GREEN);
+    if (e.rest_hours >= 40) b.plan_row(t("wsum_rest"), e.rest_hours, t("wsum_rest_vacation", {{"risk", risk}}), fixed_palette().GREEN);
     else if (e.rest_hours >= 10)
         b.plan_row(t("wsum_rest"), e.rest_hours,
-                   t("wsum_rest_good", {{"delta", number_text(e.rest_hours * 0.5)}, {"risk", risk}}), pal().GREEN);
-    else b.plan_row(t("wsum_rest"), e.rest_hours, t("wsum_rest_warn", {{"risk", risk}}), pal().RED);
+                   t("wsum_rest_good", {{"delta", number_text(e.rest_hours * 0.5)}, {"risk", risk}}), fixed_palette().GREEN);
+    else b.plan_row(t("wsum_rest"), e.rest_hours, t("wsum_rest_warn", {{"risk", risk}}), fixed_palette().RED);
 }
 
 void finance_section(Body& b, const WeekFinance& f) {
-    b.header(q("💶  " + t("wsum_income_header")), pal().GREEN);
+    b.header(q("💶  " + t("wsum_income_header")), fixed_palette().GREEN);
     const double streaming = f.streaming_earned && *f.streaming_earned != 0 ? *f.streaming_earned : f.track_income;
     const double event = f.event_income.value_or(0);
     const double dilemma = f.dilemma_money.value_or(0);
@@ -185,13 +185,13 @@ void finance_section(Body& b, const WeekFinance& f) {
     };
     for (const auto& [key, amount, income] : rows)
         if (amount != 0) b.money_row(t(key), amount, income);
-    b.add(make_sep());
+    b.add(make_sep(fixed_palette().BORDER));
     const double net = summary_net(f);
     auto* w = new QWidget;
     auto* row = new QHBoxLayout(w);
     row->setContentsMargins(0, 0, 0, 0);
-    row->addWidget(make_label(q(t("wsum_net_balance")), pal().WHITE, 13, true), 1);
-    auto* v = make_label(q((net >= 0 ? "+" : "") + fmt_money(net)), net >= 0 ? pal().GREEN : pal().RED, 14, true, false);
+    row->addWidget(make_label(q(t("wsum_net_balance")), fixed_palette().WHITE, 13, true), 1);
+    auto* v = make_label(q((net >= 0 ? "+" : "") + fmt_money(net)), net >= 0 ? fixed_palette().GREEN : fixed_palette().RED, 14, true, false);
     v->setObjectName("net");
     row->addWidget(v);
     b.add(w);
@@ -201,9 +201,9 @@ void fan_section(Body& b, Player& p) {
     if (!p._fans_snapshot) return;
     const FansSnapshot& before = *p._fans_snapshot;
     const std::vector<std::tuple<const char*, long long, long long, QString>> segs = {
-        {"fanbase_hardcore_label", p.fans_hardcore(), before.hardcore, pal().RED},
-        {"fanbase_regular_label", p.fans_regular(), before.regular, pal().YELLOW},
-        {"fanbase_casual_label", p.fans_casual(), before.casual, pal().CYAN}};
+        {"fanbase_hardcore_label", p.fans_hardcore(), before.hardcore, fixed_palette().RED},
+        {"fanbase_regular_label", p.fans_regular(), before.regular, fixed_palette().YELLOW},
+        {"fanbase_casual_label", p.fans_casual(), before.casual, fixed_palette().CYAN}};
     std::vector<QWidget*> rows;
     for (const auto& [label, now, then, colour] : segs) {
         const long long diff = now - then;
@@ -215,16 +215,16 @@ void fan_section(Body& b, Player& p) {
         l->setMinimumWidth(150);
         row->addWidget(l, 1);
         row->addWidget(make_label(q((diff > 0 ? "+" : "") + group_thousands(static_cast<double>(diff), 0)),
-                                  diff > 0 ? pal().GREEN : pal().RED, 12, true, false));
-        auto* n = make_label(q("→ " + fmt_fans(now)), pal().GRAY3, 11, false, false);
+                                  diff > 0 ? fixed_palette().GREEN : fixed_palette().RED, 12, true, false));
+        auto* n = make_label(q("→ " + fmt_fans(now)), fixed_palette().GRAY3, 11, false, false);
         n->setFixedWidth(65);
         row->addWidget(n);
         rows.push_back(w);
     }
     if (rows.empty()) return;
-    b.header(q("❤️  " + t("fanbase_section_title")), pal().ORANGE);
+    b.header(q("❤️  " + t("fanbase_section_title")), fixed_palette().ORANGE);
     for (QWidget* w : rows) b.add(w);
-    if (p.is_burned_out) b.add(make_label(q(t("fanbase_burnout_churn_hint")), pal().RED, 11));
+    if (p.is_burned_out) b.add(make_label(q(t("fanbase_burnout_churn_hint")), fixed_palette().RED, 11));
 }
 
 void event_section(Body& b, const WeekResult& r, int wiy) {
@@ -232,16 +232,16 @@ void event_section(Body& b, const WeekResult& r, int wiy) {
     for (const WeekEvent& e : r.events)
         if (!e.text.empty() && shown.size() < 10) shown.push_back(&e);
     if (shown.empty()) return;
-    b.header(q("📣  " + t("week_ergebnis_title", {{"week", wiy}})), pal().GRAY2);
+    b.header(q("📣  " + t("week_ergebnis_title", {{"week", wiy}})), fixed_palette().GRAY2);
     for (const WeekEvent* e : shown)
-        b.add(make_label(q("• " + e->text), e->type == "good" ? pal().GREEN : e->type == "bad" ? pal().RED : pal().GRAY3, 12));
+        b.add(make_label(q("• " + e->text), e->type == "good" ? fixed_palette().GREEN : e->type == "bad" ? fixed_palette().RED : fixed_palette().GRAY3, 12));
 }
 
 void rival_section(Body& b, TonvelarApp& app) {
     bool any = false;
     for (const Player& r : app.gs->players) {
         if (r.is_human) continue;
-        if (!any) b.header(q("⚡  " + t("week_rivals_title")), pal().RED);
+        if (!any) b.header(q("⚡  " + t("week_rivals_title")), fixed_palette().RED);
         any = true;
         QFrame* card = tv::ui::card("rival_card", "edge_card");
         set_accent(card, "RED");
@@ -249,11 +249,11 @@ void rival_section(Body& b, TonvelarApp& app) {
         cl->setContentsMargins(10, 6, 10, 6);
         cl->setSpacing(2);
         auto* head = new QHBoxLayout;
-        head->addWidget(make_label(q("◆ " + r.name), pal().RED, 12, true), 1);
-        head->addWidget(make_label(q("Stage " + std::to_string(r.stage)), pal().GRAY3, 10, false, false));
-        head->addWidget(make_label(q(group_thousands(static_cast<double>(r.total_fans()), 0) + " fans"), pal().CYAN, 10,
+        head->addWidget(make_label(q("◆ " + r.name), fixed_palette().RED, 12, true), 1);
+        head->addWidget(make_label(q("Stage " + std::to_string(r.stage)), fixed_palette().GRAY3, 10, false, false));
+        head->addWidget(make_label(q(group_thousands(static_cast<double>(r.total_fans()), 0) + " fans"), fixed_palette().CYAN, 10,
                                    false, false));
-        head->addWidget(make_label(q(fmt_money(static_cast<double>(trunc_toward_zero(r.money)))), pal().YELLOW, 10,
+        head->addWidget(make_label(q(fmt_money(static_cast<double>(trunc_toward_zero(r.money)))), fixed_palette().YELLOW, 10,
                                    false, false));
         cl->addLayout(head);
         const auto it = app._last_week_results.find(r.name);
@@ -269,22 +269,22 @@ void rival_section(Body& b, TonvelarApp& app) {
             std::string s = "🎛  " + std::to_string(static_cast<long long>(gigs)) + "× " + t("week_rival_gig");
             const double inc = rec::num(ai, "gig_income", 0.0);
             if (inc != 0) s += " · +" + fmt_money(static_cast<double>(trunc_toward_zero(inc)));
-            line(s, pal().YELLOW);
+            line(s, fixed_palette().YELLOW);
         }
         const double bought = rec::num(ai, "tracks_bought", 0.0);
-        if (bought > 0) line("🛒  " + t("week_rival_bought", {{"n", static_cast<long long>(bought)}}), pal().CYAN);
+        if (bought > 0) line("🛒  " + t("week_rival_bought", {{"n", static_cast<long long>(bought)}}), fixed_palette().CYAN);
         const double ti = rec::num(fin, "track_income", 0.0);
         if (ti > 0)
-            line(t("week_rival_streaming", {{"amount", fmt_money(static_cast<double>(trunc_toward_zero(ti)))}}), pal().GRAY3);
+            line(t("week_rival_streaming", {{"amount", fmt_money(static_cast<double>(trunc_toward_zero(ti)))}}), fixed_palette().GRAY3);
         if (ai.contains("new_resident") && !ai["new_resident"].is_null())
             line("🏠  " + t("week_rival_resident") + ": " +
                      (ai["new_resident"].is_string() ? ai["new_resident"].get<std::string>() : std::string("?")),
-                 pal().GREEN);
+                 fixed_palette().GREEN);
         if (ai.contains("stage_up") && !ai["stage_up"].is_null() && ai["stage_up"] != false)
-            line("⬆  " + t("week_rival_stage_up") + " → Stage " + std::to_string(r.stage), pal().ORANGE);
+            line("⬆  " + t("week_rival_stage_up") + " → Stage " + std::to_string(r.stage), fixed_palette().ORANGE);
         if (r.burnout_risk >= 60)
-            line(t("week_rival_burnout", {{"pct", trunc_toward_zero(r.burnout_risk)}}), pal().RED);
-        if (lines == 0) line("  " + t("week_rival_idle"), pal().GRAY3);
+            line(t("week_rival_burnout", {{"pct", trunc_toward_zero(r.burnout_risk)}}), fixed_palette().RED);
+        if (lines == 0) line("  " + t("week_rival_idle"), fixed_palette().GRAY3);
         b.add(card);
     }
 }

@@ -253,11 +253,11 @@ std::vector<std::string> set_harmony_warnings(const std::vector<Json>& tracks) {
         if (s <= 0.1) ++clashes;
     const double score = mean_rounded(scores);
     if (score >= 0.85)
-        warnings.push_back(t("✓ Harmonisch kohärentes Set ({pct}%)", {{"pct", round_half_even_int(score * 100)}}));
+        warnings.push_back(t("harmony_coherent_set", {{"pct", round_half_even_int(score * 100)}}));
     if (clashes == 1)
-        warnings.push_back(t("1 harmonisch problematischer Übergang im Set"));
+        warnings.push_back(t("harmony_one_clash"));
     else if (clashes >= 2)
-        warnings.push_back(t("{n} harmonisch problematische Übergänge im Set", {{"n", clashes}}));
+        warnings.push_back(t("harmony_n_clashes", {{"n", clashes}}));
     return warnings;
 }
 

@@ -58,7 +58,7 @@ std::vector<PreviewItem> finance_preview_items(const GameState& gs, const Player
         items.push_back({t("preview_resident", {{"n", std::to_string(p.resident_contracts.size())}}), resident, "Resident"});
 
     if (month_end) {
-        items.push_back({t("Monatsmiete & Fixkosten"), -monthly_rent(gs, p), "Miete"});
+        items.push_back({t("preview_rent_fixed_costs"), -monthly_rent(gs, p), "Miete"});
         // What the turn charges: the merged catalogue, the user's software included.
         double software = 0;
         for (const Json& row : get_software_catalog())

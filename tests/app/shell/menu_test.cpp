@@ -85,7 +85,9 @@ TEST(StartMenu, HintStoresTheChoiceOnlyThroughItsButton) {
     EXPECT_FALSE(read_home_config().contains("hide_catalog_hint"));
     // Ticked and confirmed: stored, the other keys kept.
     ran = tvstart::on_modal<CatalogHintDialog>([](CatalogHintDialog& d) {
-        EXPECT_EQ(d.size(), QSize(580, 360));
+        // At least its first size; taller where the texts need it.
+        EXPECT_EQ(d.width(), 580);
+        EXPECT_GE(d.height(), 360);
         d.dont_show->setChecked(true);
         QTest::mouseClick(d.ok_btn, Qt::LeftButton);
     });

@@ -39,8 +39,10 @@ public:
     void stop() override {}
     void set_volume(double v) override { vol = std::clamp(v, 0.0, 1.0); }
     double volume() const override { return vol; }
-    void set_position(long long) override {}
+    void set_position(long long ms) override { position = ms; }
     MediaStatus status() const override { return st; }
+    long long duration() const override { return 200000; }
+    long long position = 0;
     // The two reports Qt gives for one track that ended.
     void end_track() {
         st = MediaStatus::end_of_media;
@@ -322,4 +324,27 @@ TEST_F(Music, APlayerThatCannotBeMadeGivesOneLineAndSilence) {
     music->_play_next_track();
     music->_stop_music();
     EXPECT_EQ(music->_now_playing_widget, nullptr);
+}
+
+// A tap round's track gets a player of its own: the background player keeps
+// its file and volume; without a player the reason comes back.
+TEST_F(Music, ARoundTrackPlaysOnAPlayerOfItsOwn) {
+    tracks({"a.mp3"});
+    music->_start_music();
+    FakePlayer* background = player;
+    ASSERT_NE(background, nullptr);
+    EXPECT_EQ(music->play_round_track(dir.path() / "round.mp3", 0.72), std::nullopt);
+    ASSERT_NE(player, background);
+    EXPECT_EQ(played.back(), "round.mp3");
+    EXPECT_DOUBLE_EQ(player->volume(), 0.72);
+    EXPECT_EQ(music->round_track_duration(), 200000);
+    music->seek_round_track(100000);
+    EXPECT_EQ(player->position, 100000);
+    EXPECT_DOUBLE_EQ(background->volume(), 0.35);
+    music->stop_round_track();
+
+    music->set_backend_factory([]() -> std::unique_ptr<MusicBackend> { throw std::runtime_error("kein Audioausgang"); });
+    EXPECT_EQ(music->play_round_track(dir.path() / "round.mp3", 0.72), std::optional<std::string>("kein Audioausgang"));
+    EXPECT_EQ(music->round_track_duration(), 0);
+    music->seek_round_track(5);  // nothing to seek, nothing breaks
 }

@@ -15,9 +15,11 @@
 #include <QTest>
 
 #include <atomic>
+#include <set>
 #include <thread>
 
 #include "app/frame/theme.hpp"
+#include "app/week/week_dialogs.hpp"
 #include "app/start/credits_dialog.hpp"
 #include "app/start/now_playing.hpp"
 #include "app/start/save_dialogs.hpp"
@@ -28,6 +30,7 @@
 #include "core/base/paths.hpp"
 #include "core/music/music_catalog.hpp"
 #include "core/save/savegame.hpp"
+#include "every_screen.hpp"
 #include "start_support.hpp"
 #include "support/temp_dir.hpp"
 
@@ -192,4 +195,41 @@ TEST_P(Screens, NowPlayingCard) {
     const QImage img = shot(w.get(), "now_playing");
     const QRect card = w->background_music()._now_playing_widget->geometry().translated(composed() ? w->geometry().topLeft() : QPoint());
     EXPECT_TRUE(has_colour(img, card, QColor("#00DCC8"))) << "border and caption";
+}
+
+// The week's screens at scales 1.0 and 1.4: the dashboard, the minigame's
+// approach and tap round, the finance preview, the week summary and the
+// catalogue hint of the first start.
+TEST_P(Screens, WeekScreensAtBothScales) {
+    load_language(GetParam());
+    tvtest::start_game(*w);
+    Player& p = *w->gs->current_player();
+    for (double scale : {1.0, 1.4}) {
+        tvstart::AtScale look(scale);
+        const QString tag = QString("_x%1").arg(scale == 1.0 ? "10" : "14");
+        w->switch_tab("dashboard", true);
+        tvtest::flush_deletes();
+        QTest::qWait(100);
+        shot(w.get(), "week_dashboard" + tag);
+        std::set<QString> taken;
+        tvstart::DialogWatch watch([&](QWidget* d, const QString&) {
+            if (taken.insert(d->objectName()).second) shot(d, "week_" + d->objectName() + tag);
+        });
+        watch.answers["gig_mini_phase1"] = [](QDialog& d) { d.findChild<QPushButton*>("gig_mini_hype")->click(); };
+        watch.answers["gig_tap_round"] = [](QDialog& d) { QTest::keyClick(&d, Qt::Key_Escape); };
+        show_finance_preview(*w, p);
+        BookingOffer gig;
+        gig.id = "shot";
+        gig.venue_name = "Tresor";
+        p.booking_sets["shot"] = {Json{{"title", "A"}, {"bpm", 128}}};
+        show_gig_minigame(*w, p, gig);
+        WeekResult wr;
+        wr.finance.gig_income = 800;
+        show_week_summary(*w, p, wr, 5, 5, 1);
+        CatalogHintDialog hint(w.get());
+        hint.show();
+        QTest::qWait(100);
+        shot(&hint, "week_catalog_hint" + tag);
+        EXPECT_EQ(taken.size(), 4u);
+    }
 }

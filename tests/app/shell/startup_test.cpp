@@ -38,9 +38,10 @@ TEST(Startup, WindowGeometryIsClampedAndCentredRoundingDown) {
         {{0, 0, 1920, 1040}, {96, 62, 1728, 915}},
         {{0, 0, 1366, 728}, {68, 14, 1229, 700}},
         {{0, 0, 2560, 1400}, {380, 100, 1800, 1200}},
-        {{0, 0, 1024, 600}, {0, -50, 1024, 700}},
-        // Negative odd differences round down, not towards zero.
-        {{0, 0, 1023, 699}, {-1, -1, 1024, 700}},
+        // Never larger than the free area: the title bar stays on a small screen.
+        {{0, 0, 1024, 600}, {0, 0, 1024, 600}},
+        {{0, 0, 1023, 699}, {0, 0, 1023, 699}},
+        {{0, 30, 1280, 690}, {64, 30, 1152, 690}},
         // A second screen, or a task bar on the left: offsets from its corner.
         {{1920, 30, 1920, 1050}, {1920 + 96, 30 + 63, 1728, 924}},
     };

@@ -344,7 +344,7 @@ TEST_F(Highscores, UploadFailureOffersARetryAndSuccessShowsTheRank) {
     ASSERT_TRUE(up && status);
     QTest::mouseClick(up, Qt::LeftButton);
     EXPECT_FALSE(up->isEnabled());
-    EXPECT_EQ(up->text(), tq("⏳ Hochladen..."));
+    EXPECT_EQ(up->text(), tq("hs_uploading"));
     EXPECT_EQ(status->text(), tq("connecting"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return up->isEnabled(); }, 3000));
     EXPECT_EQ(up->text(), tq("btn_retry"));
@@ -368,7 +368,7 @@ TEST_F(Highscores, UploadFailureOffersARetryAndSuccessShowsTheRank) {
 
     server_->route(ROUTE, 200, R"({"rank": 4})");
     QTest::mouseClick(up, Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return up->text() == tq("✓ Hochgeladen!"); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return up->text() == tq("hs_uploaded"); }, 3000));
     EXPECT_FALSE(up->isEnabled());
     EXPECT_TRUE(status->text().startsWith(tq("msg_rank_worldwide", {{"rank", 4}})));
     EXPECT_TRUE(status->text().contains("127.0.0.1/highscore"));
@@ -440,7 +440,9 @@ TEST_F(Highscores, ConsentRefusesShortNamesAndAnUncheckedBoxAndStoresADecline) {
     std::filesystem::remove(home_config_path());
 
     auto ran = tvtest::on_modal<ConsentDialog>([&](ConsentDialog& d) {
-        EXPECT_EQ(d.size(), QSize(560, 520));
+        // At least its first size; taller where the texts need it.
+        EXPECT_EQ(d.width(), 560);
+        EXPECT_GE(d.height(), 520);
         auto* name = d.findChild<QLineEdit*>("consent_name");
         auto* box = d.findChild<QCheckBox*>("consent_box");
         auto* submit = d.findChild<QPushButton*>("consent_submit");
@@ -512,8 +514,8 @@ TEST_F(Highscores, ConsentWithoutAGameStoresItAndWithAGameUploadsUnderTheTypedNa
     EXPECT_TRUE(_consent_dialog(window()));
     EXPECT_TRUE(*second);
     EXPECT_EQ(prefilled, "TESTER");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return footer().startsWith(tq("Score hochgeladen als '")); }, 3000));
-    EXPECT_EQ(footer(), tq("Score hochgeladen als '") + "Neuer Name'! " + tq("msg_rank_worldwide", {{"rank", 7}}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return footer().startsWith(tq("hs_uploaded_as_prefix")); }, 3000));
+    EXPECT_EQ(footer(), tq("hs_uploaded_as_prefix") + "Neuer Name'! " + tq("msg_rank_worldwide", {{"rank", 7}}));
     const auto seen = server_->requests();
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(parse_json(seen[0].body)["player_name"], "Neuer Name");

@@ -13,6 +13,7 @@
 #include "../frame/frame_support.hpp"
 #include "support/temp_dir.hpp"
 #include "app/frame/main_window.hpp"
+#include "app/frame/looks.hpp"
 #include "app/frame/theme.hpp"
 #include "app/frame/nav_bar.hpp"
 #include "app/week/booking_page.hpp"
@@ -706,7 +707,7 @@ TEST(StatsDialog, ChosenRangeIsMarked) {
     d.resize(760, 620);
     d.show();
     tvtest::flush_deletes();
-    const QColor white(pal().WHITE);
+    const QColor white(fixed_palette().WHITE);  // the dialog keeps the fixed colours
     auto underlined = [&](const char* name) {
         auto* b = d.findChild<QPushButton*>(name);
         const QImage img = b->grab().toImage();

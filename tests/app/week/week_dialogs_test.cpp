@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QColor>
 #include <QDir>
 #include <QLabel>
 #include <QPointer>
@@ -13,13 +14,17 @@
 #include <QTest>
 #include <QTimer>
 
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <set>
 
 #include "app/frame/footer_bar.hpp"
+#include "app/frame/looks.hpp"
 #include "app/frame/theme.hpp"
 #include "app/week/week_dialogs.hpp"
+#include "app/week/highscores_dialog.hpp"
+#include "app/week/statistics_dialog.hpp"
 #include "app/week/week_sequence.hpp"
 #include "core/base/lang.hpp"
 #include "core/base/record_fields.hpp"
@@ -162,7 +167,7 @@ TEST(WeekDialogs, PreviewShowsTheWeeksItemsAndItsBalance) {
     EXPECT_FALSE(show_finance_preview(*win.w, p));
     EXPECT_EQ(amounts, (QStringList{"400,00€", "-99,00", "-378,00", "-17,98", "-92,50", "-19,99"}));
     EXPECT_EQ(projected, "≈ 792,53€");
-    EXPECT_EQ(frame, tv::ui::pal().RED);
+    EXPECT_EQ(frame, tv::ui::fixed_palette().RED);
     EXPECT_EQ(p.money, 1000);
 }
 
@@ -320,4 +325,262 @@ TEST(WeekDialogs, EventDialogsShowAndAnswer) {
     EXPECT_TRUE(p.booking_offers[0].accepted);
     const std::vector<QString> expected{"stage_up", "crisis", "burnout", "dilemma", "gig_result", "week_summary", "new_week"};
     EXPECT_EQ(drive.seen, expected);
+}
+
+namespace {
+
+// A theme that changes every colour the dialogs could take from it.
+struct OtherTheme {
+    OtherTheme() {
+        Json theme = theme_defaults();
+        int n = 0;
+        for (auto& [key, value] : theme.items())
+            if (value.is_string() && value.get<std::string>().rfind('#', 0) == 0) {
+                value = QColor(0x20 + n, 0x60 + n, 0x90 - n).name().toStdString();
+                ++n;
+            }
+        save_theme(theme);
+        load_theme();
+        retake_palette_snapshot();
+        qApp->setStyleSheet(global_qss());
+    }
+    ~OtherTheme() {
+        reset_theme();
+        tvtest::fresh_look();
+    }
+};
+
+QWidget* widget_of_kind(QWidget& root, const QString& kind) {
+    if (root.property("kind").toString() == kind) return &root;
+    for (QWidget* w : root.findChildren<QWidget*>())
+        if (w->property("kind").toString() == kind) return w;
+    return nullptr;
+}
+
+}  // namespace
+
+// The window's own dialogs keep their fixed colours whatever the theme says:
+// each kind met in them resolves to the fixed palette's colour.
+TEST(WeekDialogs, DialogsKeepTheFixedPaletteUnderAnotherTheme) {
+    Window win;
+    OtherTheme other;
+    ASSERT_NE(pal().PANEL, fixed_palette().PANEL);
+    ASSERT_NE(pal().WHITE, fixed_palette().WHITE);
+    Player& p = win.human();
+    const ThemePalette& f = fixed_palette();
+    const struct {
+        const char* dialog;
+        const char* kind;
+        QPalette::ColorRole role;
+        QString expected;
+    } cases[] = {
+        {"finance_preview", "primary", QPalette::ButtonText, f.WHITE},
+        {"finance_preview", "primary", QPalette::Button, f.ORANGE2},
+        {"finance_preview", "secondary", QPalette::ButtonText, f.WHITE},
+        {"finance_preview", "card", QPalette::Window, f.PANEL},
+        {"finance_preview", "week_footer", QPalette::Window, f.BG2},
+        {"gig_mini_phase1", "week_dialog", QPalette::Window, f.BG2},
+        {"gig_mini_phase1", "week_button", QPalette::Button, f.PANEL},
+        {"gig_tap_round", "week_button", QPalette::ButtonText, f.ORANGE},
+        {"negotiation", "deal_button", QPalette::ButtonText, f.RED},
+        {"negotiation", "argument", QPalette::ButtonText, f.WHITE},
+        {"negotiation", "argument", QPalette::Button, f.PANEL},
+        {"gig_result", "week_button", QPalette::ButtonText, f.GREEN},
+        {"week_summary", "edge_card", QPalette::Window, f.PANEL},
+        {"week_summary", "week_body", QPalette::Window, f.BG2},
+        {"crisis", "crisis_choice", QPalette::ButtonText, f.YELLOW},
+        {"crisis", "crisis_ok", QPalette::ButtonText, f.GRAY3},
+        {"dilemma", "option_card", QPalette::Window, f.PANEL},
+        {"stats_dialog", "tile", QPalette::Window, f.PANEL},
+        {"stats_dialog", "chart_area", QPalette::WindowText, f.GRAY3},
+        {"highscores_dialog", "header_bar", QPalette::Window, f.PANEL2},
+        {"consent_dialog", "data_box", QPalette::Window, f.PANEL2},
+    };
+    std::map<QString, std::vector<QString>> found;
+    auto check = [&](QDialog& d) {
+        for (const auto& c : cases) {
+            if (d.objectName() != c.dialog) continue;
+            QWidget* w = widget_of_kind(d, c.kind);
+            if (!w) {
+                ADD_FAILURE() << "no " << c.kind << " in " << c.dialog;
+                continue;
+            }
+            w->ensurePolished();
+            const QString got = w->palette().color(c.role).name().toUpper();
+            found[c.dialog].push_back(got);
+            EXPECT_EQ(got.toStdString(), c.expected.toUpper().toStdString()) << c.dialog << " " << c.kind;
+        }
+    };
+    Driver drive;
+    auto then = [&](const char* button) {
+        return [&check, button](QDialog& d) {
+            check(d);
+            click(d, button);
+        };
+    };
+    drive.answers["finance_preview"] = then("btn_back");
+    drive.answers["gig_mini_phase1"] = then("gig_mini_hype");
+    drive.answers["gig_tap_round"] = [&](QDialog& d) {
+        check(d);
+        QTest::keyClick(&d, Qt::Key_Escape);
+    };
+    drive.answers["negotiation"] = then("btn_cancel");
+    drive.answers["gig_result"] = then("continue");
+    drive.answers["week_summary"] = then("week_continue");
+    drive.answers["crisis"] = then("crisis_ok");
+    drive.answers["dilemma"] = [&](QDialog& d) {
+        check(d);
+        QTest::mouseClick(d.findChild<QWidget*>("option_1"), Qt::LeftButton);
+    };
+    drive.answers["stats_dialog"] = then("stats_close");
+    drive.answers["highscores_dialog"] = then("hs_close");
+    drive.answers["consent_dialog"] = [&](QDialog& d) {
+        check(d);
+        d.reject();
+    };
+
+    show_finance_preview(*win.w, p);
+    show_gig_minigame(*win.w, p, gig_with_a_set(p, "palette"));
+    show_negotiation(*win.w, Json{{"club_name", "Tresor"}, {"base_fee", 150}, {"max_fee", 320}}, p);
+    GigResult r;
+    r.result = "GREAT";
+    r.venue = "Tresor";
+    show_gig_result(*win.w, r);
+    p._last_gig_results = {r};
+    show_week_summary(*win.w, p, WeekResult{}, 5, 5, 1);
+    show_crisis(*win.w, p);
+    WeeklyDecision dilemma;
+    dilemma.text = "?";
+    dilemma.options = {DilemmaOption{"A", Json::object()}, DilemmaOption{"B", Json::object()}};
+    show_dilemma(*win.w, dilemma, p);
+    show_stats_dialog(*win.w);
+    show_highscores_dialog(*win.w);
+    _consent_dialog(*win.w);
+    std::size_t checked = 0;
+    for (const auto& [dialog, colours] : found) checked += colours.size();
+    EXPECT_EQ(checked, std::size(cases));
+}
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The music the minigame asks for, recorded in order: fades, the rounds'
+// tracks with their volume, the jumps and the stops.
+class StandInMusic : public MusicService {
+public:
+    std::vector<std::string> calls;
+    std::vector<fs::path> library;
+    long long length = 180000;
+    bool device = true;
+    int length_asked = 0;
+
+    void fade_out() override { calls.push_back("fade_out"); }
+    void fade_in() override { calls.push_back("fade_in"); }
+    void play_track(const fs::path&, double, long long) override { calls.push_back("background"); }
+    double volume() const override { return 0.35; }
+    void set_volume(double) override {}
+    bool muted() const override { return false; }
+    void toggle_mute() override {}
+    std::vector<fs::path> library_tracks() const override { return library; }
+    std::optional<std::string> play_round_track(const fs::path& file, double volume) override {
+        if (!device) return std::string("kein Audioausgang vorhanden");
+        calls.push_back("play " + file.stem().string() + " " + std::to_string(int(volume * 100)));
+        return std::nullopt;
+    }
+    long long round_track_duration() const override {
+        ++const_cast<StandInMusic*>(this)->length_asked;
+        return length;
+    }
+    void seek_round_track(long long ms) override { calls.push_back("seek " + std::to_string(ms)); }
+    void stop_round_track() override { calls.push_back("stop"); }
+    std::string track_name(const fs::path& file) const override {
+        return file.stem() == "untagged" ? "" : "Title " + file.stem().string() + " – Artist";
+    }
+};
+
+// The calls with the file names taken out: the shape of the sequence.
+std::vector<std::string> shape(const std::vector<std::string>& calls) {
+    std::vector<std::string> out;
+    for (const std::string& c : calls) out.push_back(c.rfind("play ", 0) == 0 ? "play " + c.substr(c.rfind(' ') + 1) : c);
+    return out;
+}
+
+}  // namespace
+
+TEST(WeekDialogs, MinigameRoundsPlayTheirTracksThroughTheMusic) {
+    Window win;
+    Player& p = win.human();
+    double now = 0;
+    set_tap_clock([&] { return now; });
+    const std::vector<double> taps{0, 0.5, 1.0, 1.5};
+    const std::vector<std::string> round_long{"play 72", "seek 90000", "stop"};
+    const std::vector<std::string> round_short{"play 72", "stop"};
+    const struct {
+        const char* name;
+        std::vector<fs::path> library;
+        long long length;
+        bool device;
+        int escape_in_round;  // 0: all three rounds finish
+        std::vector<std::string> expected;
+        std::size_t distinct_tracks;
+    } cases[] = {
+        {"three library tracks", {"/m/a.flac", "/m/b.mp3", "/m/c.wav"}, 180000, true, 0,
+         {"fade_out", "play 72", "seek 90000", "stop", "play 72", "seek 90000", "stop", "play 72", "seek 90000", "stop",
+          "fade_in"},
+         3},
+        {"one short track repeated", {"/m/untagged.mp3"}, 800, true, 0,
+         {"fade_out", "play 72", "stop", "play 72", "stop", "play 72", "stop", "fade_in"}, 1},
+        {"escape in round two", {"/m/a.flac", "/m/b.mp3", "/m/c.wav"}, 180000, true, 2,
+         {"fade_out", "play 72", "seek 90000", "stop", "play 72", "seek 90000", "stop", "fade_in"}, 2},
+        {"no output device", {"/m/a.flac", "/m/b.mp3", "/m/c.wav"}, 180000, false, 0, {"fade_out", "fade_in"}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        StandInMusic music;
+        music.library = c.library;
+        music.length = c.length;
+        music.device = c.device;
+        win.w->set_music_service(&music);
+        int round = 0;
+        std::vector<QString> names;
+        Driver drive;
+        drive.answers["gig_mini_phase1"] = [](QDialog& d) { click(d, "gig_mini_vibe"); };
+        drive.answers["gig_tap_round"] = [&](QDialog& d) {
+            ++round;
+            for (QLabel* l : d.findChildren<QLabel*>())
+                if (l->text().startsWith("♫")) names.push_back(l->text());
+            // The jump comes 400 ms into the round, when the track has a length.
+            if (c.device) QTRY_VERIFY(music.length_asked >= round);
+            if (round == c.escape_in_round) {
+                QTest::keyClick(&d, Qt::Key_Escape);
+                return;
+            }
+            for (double at : taps) {
+                now = at;
+                click(d, "tap");
+            }
+            click(d, "done");
+        };
+        testing::internal::CaptureStdout();
+        const double bonus = show_gig_minigame(*win.w, p, gig_with_a_set(p, "sound"));
+        const std::string console = testing::internal::GetCapturedStdout();
+        win.w->set_music_service(nullptr);
+        EXPECT_EQ(shape(music.calls), c.expected);
+        std::set<std::string> played;
+        for (const std::string& call : music.calls)
+            if (call.rfind("play ", 0) == 0) played.insert(call);
+        EXPECT_EQ(played.size(), c.distinct_tracks);
+        // The sound changes nothing of the score.
+        const std::size_t finished = c.escape_in_round ? std::size_t(c.escape_in_round - 1) : 3u;
+        EXPECT_NEAR(bonus, minigame_bonus_with_set(0.10, std::vector<double>(finished, tap_consistency(taps))), 1e-9);
+        // Names come from the tags, the file name only where there is none.
+        for (const QString& n : names)
+            EXPECT_TRUE(n == "♫  untagged" || (n.startsWith("♫  Title ") && n.endsWith(" – Artist"))) << n.toStdString();
+        // Without a device: one line for the whole minigame.
+        std::size_t audio_lines = 0;
+        for (std::size_t at = 0; (at = console.find("[GigMini audio] ", at)) != std::string::npos; ++at) ++audio_lines;
+        EXPECT_EQ(audio_lines, c.device ? 0u : 1u);
+    }
+    set_tap_clock({});
 }

@@ -1,0 +1,136 @@
+#include "every_screen.hpp"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QTest>
+#include <QTimer>
+
+#include <map>
+
+#include "app/frame/page_table.hpp"
+#include "app/frame/theme.hpp"
+#include "app/start/save_dialogs.hpp"
+#include "app/week/highscores_dialog.hpp"
+#include "app/week/statistics_dialog.hpp"
+#include "app/week/week_dialogs.hpp"
+#include "app/week/week_sequence.hpp"
+#include "core/game/gig.hpp"
+#include "core/save/savegame.hpp"
+#include "start_support.hpp"
+#include "week/week_script.hpp"
+
+using namespace tv;
+using namespace tv::ui;
+
+namespace tvstart {
+
+namespace {
+
+void click(QDialog& d, const char* name) {
+    if (auto* b = d.findChild<QAbstractButton*>(name)) b->click();
+    else d.reject();
+}
+
+}  // namespace
+
+AtScale::AtScale(double scale) {
+    Json theme = theme_defaults();
+    theme["font_size"] = 13 * scale;
+    save_theme(theme);
+    load_theme();
+    retake_palette_snapshot();
+    qApp->setStyleSheet(global_qss());
+}
+
+AtScale::~AtScale() {
+    reset_theme();
+    tvtest::fresh_look();
+}
+
+DialogWatch::DialogWatch(ScreenVisit visit) : visit_(std::move(visit)) {
+    timer_.setInterval(10);
+    QObject::connect(&timer_, &QTimer::timeout, [this] { poll(); });
+    timer_.start();
+}
+
+void DialogWatch::poll() {
+    auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    if (!d || !d->isVisible() || d->property("visited").toBool()) return;
+    d->setProperty("visited", true);
+    visit_(d, "dialog " + (d->objectName().isEmpty() ? QString(d->metaObject()->className()) : d->objectName()));
+    auto it = answers.find(d->objectName());
+    if (it != answers.end()) it->second(*d);
+    else if (d->objectName() != "day_night") d->reject();
+}
+
+std::unique_ptr<GameWindow> game_some_weeks_in() {
+    auto w = make_window();
+    tvtest::start_game(*w);
+    // Some weeks in: offers, history, a plan and a balance to show.
+    WeekSequence weeks(*w, std::make_unique<ScriptedWeek>());
+    for (int i = 0; i < 6; ++i) weeks._end_week();
+    return w;
+}
+
+void visit_every_screen(GameWindow& w, const ScreenVisit& visit) {
+    for (const PageRow& row : page_rows()) {
+        w.switch_tab(row.id, true);
+        tvtest::flush_deletes();
+        visit(&w, QString::fromStdString("page " + row.id));
+    }
+
+    Player& p = *w.gs->current_player();
+    DialogWatch watch(visit);
+    watch.answers["gig_mini_phase1"] = [](QDialog& d) { click(d, "gig_mini_hype"); };
+    watch.answers["gig_tap_round"] = [](QDialog& d) { QTest::keyClick(&d, Qt::Key_Escape); };
+    watch.answers["dilemma"] = [](QDialog& d) { QTest::mouseClick(d.findChild<QWidget*>("option_1"), Qt::LeftButton); };
+    show_finance_preview(w, p);
+    BookingOffer gig;
+    gig.id = "every_screen";
+    gig.venue_name = "Tresor";
+    p.booking_sets["every_screen"] = {Json{{"title", "A"}, {"bpm", 128}}};
+    show_gig_minigame(w, p, gig);
+    gig.id = "no_set";
+    show_gig_minigame(w, p, gig);
+    GigResult r;
+    r.result = "OK";
+    r.venue = "Tresor";
+    r.fee = 300;
+    r.fee_breakdown.factors = {{"venue_rep", 10}, {"city_rep", -5}, {"skill", 10}, {"agent", -10}, {"label_360", -20}};
+    show_gig_result(w, r);
+    show_week_summary(w, p, WeekResult{}, w.gs->current_week, w.gs->current_week_in_year(), w.gs->current_year());
+    show_new_week(w, p, w.gs->current_week_in_year(), w.gs->current_year());
+    WeeklyDecision dilemma;
+    dilemma.text = "Interview?";
+    dilemma.options = {DilemmaOption{"Yes", Json{{"money", 120}, {"rep_delta", 2}}}, DilemmaOption{"No", Json::object()}};
+    show_dilemma(w, dilemma, p);
+    StageUp up;
+    up.old_stage = 0;
+    up.new_stage = 1;
+    up.name = "LOCAL SCENE";
+    show_stage_up(w, up, p);
+    show_crisis(w, p);
+    show_burnout(w, p);
+    show_negotiation(w, Json{{"club_name", "Tresor"}, {"base_fee", 150}, {"max_fee", 320}}, p);
+    show_stats_dialog(w);
+    show_highscores_dialog(w);
+    _consent_dialog(w);
+    {
+        SaveDialog save(w, &w);
+        save.show();
+        tvtest::flush_deletes();
+        visit(&save, "dialog save");
+    }
+    save_game(*w.gs, w.calendar.get(), "every_screen");
+    {
+        LoadDialog load(1, [](const QString&, const QString&) {}, &w);
+        load.show();
+        tvtest::flush_deletes();
+        visit(&load, "dialog load");
+    }
+    show_game_over(w);
+    stop_pollers();
+}
+
+}  // namespace tvstart

@@ -1,0 +1,49 @@
+#pragma once
+// A game some weeks in, and a walk through everything it can show: every
+// page of the page table and every dialog of the window, each handed to a
+// visitor while it is on screen.
+
+#include <QDialog>
+#include <QString>
+#include <QTimer>
+#include <QWidget>
+
+#include <functional>
+#include <map>
+#include <memory>
+
+#include "app/shell/game_window.hpp"
+
+namespace tvstart {
+
+// The look of a theme whose base size makes the scale given, for as long
+// as it lives; the built-in look after.
+struct AtScale {
+    explicit AtScale(double scale);
+    ~AtScale();
+};
+
+// A window with a seeded game played for six weeks (the week's dialogs
+// answered by script), in the language loaded now.
+std::unique_ptr<tv::ui::GameWindow> game_some_weeks_in();
+
+// Shows every page, then opens every dialog (answering each); `visit` sees
+// each one once, with a name for the place.
+using ScreenVisit = std::function<void(QWidget* screen, const QString& place)>;
+void visit_every_screen(tv::ui::GameWindow& w, const ScreenVisit& visit);
+
+// Answers a modal dialog by its object name as it opens, after handing it to
+// `visit`; dialogs without an answer are closed.
+class DialogWatch {
+public:
+    using Answer = std::function<void(QDialog&)>;
+    std::map<QString, Answer> answers;
+    explicit DialogWatch(ScreenVisit visit);
+
+private:
+    void poll();
+    ScreenVisit visit_;
+    QTimer timer_;
+};
+
+}  // namespace tvstart
