@@ -9,6 +9,7 @@
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -162,17 +163,32 @@ void BM_LoadSeasonEnd(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadSeasonEnd)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// A 200 MB file named like a save: refused by its size before a byte of it
-// is read (sparse, so it takes no disk; the size is all the check sees).
-void BM_LoadOversizedSave(benchmark::State& state) {
+// A 200 MB file named like a save, 4.2 million tiny players in it: the load
+// refuses it by its size before a byte of it is read, and the saves list
+// leaves it out the same way. MB_peak is how far the process's peak
+// resident memory rose while it was handled (0: not above what the process
+// had reached before), MB_process_peak the process's peak itself.
+long peak_rss_kb() {
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+fs::path huge_save() {
     tv::ensure_save_dir();
     const fs::path path = tv::save_dir() / "huge.json";
-    {
-        std::FILE* f = std::fopen(path.c_str(), "w");
-        std::fputs("{\"players\": [", f);
-        std::fclose(f);
-        fs::resize_file(path, 200ull << 20);
-    }
+    std::FILE* f = std::fopen(path.c_str(), "w");
+    std::fputs("{\"players\": [", f);
+    constexpr char tiny[] = "{\"name\":\"P\",\"money\":1.5,\"fame\":2},\n";  // 48 bytes
+    for (std::size_t written = 0; written < (200ull << 20); written += sizeof tiny - 1) std::fputs(tiny, f);
+    std::fputs("{}], \"current_week\": 5, \"save_name\": \"huge\"}", f);
+    std::fclose(f);
+    return path;
+}
+
+void BM_LoadOversizedSave(benchmark::State& state) {
+    const fs::path path = huge_save();
+    const long before = peak_rss_kb();
     for (auto _ : state) {
         try {
             (void)tv::load_game(path);
@@ -180,9 +196,27 @@ void BM_LoadOversizedSave(benchmark::State& state) {
         } catch (const tv::SaveLoadError&) {
         }
     }
+    state.counters["MB_peak"] = static_cast<double>(peak_rss_kb() - before) / 1024.0;
+    state.counters["MB_process_peak"] = static_cast<double>(peak_rss_kb()) / 1024.0;
+    state.counters["MB_file"] = static_cast<double>(fs::file_size(path)) / 1e6;
     fs::remove(path);
 }
 BENCHMARK(BM_LoadOversizedSave)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+void BM_ListOversizedSave(benchmark::State& state) {
+    const fs::path path = huge_save();
+    const long before = peak_rss_kb();
+    for (auto _ : state) {
+        tv::clear_save_list_cache();
+        auto rows = tv::list_saves();
+        for (const tv::SaveSummary& row : rows)
+            if (row.path == path.string()) state.SkipWithError("a 200 MB save was listed");
+    }
+    state.counters["MB_peak"] = static_cast<double>(peak_rss_kb() - before) / 1024.0;
+    state.counters["MB_process_peak"] = static_cast<double>(peak_rss_kb()) / 1024.0;
+    fs::remove(path);
+}
+BENCHMARK(BM_ListOversizedSave)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 constexpr std::size_t kListed = 25;
 
