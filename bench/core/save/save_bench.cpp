@@ -1,14 +1,11 @@
-// Saves of a game at its end (week 520 of a ten-year game): writing one,
-// loading one, and listing a folder of twenty-five: first read from the
-// page cache, first read with the files out of it (cold), and unchanged.
-//
-// The game is built by hand at the size a full season reaches: 500
-// statistics snapshots, full news, finance and gig histories, a hundred own
-// tracks per player, the human's 300 records with their covers and 300 for
-// each rival.
+// Saves of a game at its end (week 520 of a ten-year game, built by hand:
+// season_state.hpp): writing one, loading one, and listing a folder of
+// twenty-five: first read from the page cache, first read with the files out
+// of it (cold), and unchanged.
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -18,6 +15,7 @@
 #include <string>
 
 #include "bench_home.hpp"
+#include "season_state.hpp"
 #include "core/base/random.hpp"
 #include "core/game/game_state.hpp"
 #include "core/game/stats.hpp"
@@ -30,111 +28,7 @@ namespace {
 
 void make_home() { tvbench::make_home("save"); }
 
-// An 80 x 80 thumbnail as the scanner embeds it: about 6,000 characters.
-std::string cover() {
-    static const char b64[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string c = "iVBORw0KGgo";
-    for (int i = 0; i < 6000; ++i) c += b64[tv::rng().randint(0, 63)];
-    return c + "==";
-}
-
-tv::Json record(int i, bool with_cover) {
-    const char* styles[] = {"Techno", "Deep House", "Tech House", "Minimal", "Acid", "House"};
-    return tv::Json{{"id", "cat" + std::to_string(i)},
-                    {"title", "Track number " + std::to_string(i)},
-                    {"artist", "Artist " + std::to_string(i % 97)},
-                    {"style", styles[i % 6]},
-                    {"genre", styles[i % 6]},
-                    {"bpm", 120.0 + i % 30},
-                    {"energy", 0.5 + (i % 5) / 10.0},
-                    {"hype", 0.3 + (i % 6) / 10.0},
-                    {"price", 7.99 + i % 12},
-                    {"year", 2000 + i % 25},
-                    {"label", "Label " + std::to_string(i % 40)},
-                    {"thumb", "https://img.example/" + std::to_string(i) + ".jpg"},
-                    {"cover_b64", with_cover ? cover() : std::string()},
-                    {"key", std::to_string(1 + i % 12) + (i % 2 ? "A" : "B")},
-                    {"week_bought", 1 + i % 520}};
-}
-
-tv::GameState& season_end() {
-    static tv::GameState gs = [] {
-        tv::ScopedRng seeded(std::make_shared<tv::SystemRandom>(520));
-        tv::GameState g;
-        g.setup_players({"Anna"}, 3, "normal");
-        g.win_condition = "time";
-        g.phase = "playing";
-        for (int w = 1; w <= 520; ++w) {
-            g.current_week = w;
-            g.add_news("Woche " + std::to_string(w) + ": ein langer Text über das, was geschah", &g.players[w % 4],
-                       "good", "news_key", tv::Json{{"week", w}, {"name", g.players[w % 4].name}});
-            tv::record_week(g);
-        }
-        g.current_week = 521;
-        for (std::size_t n = 0; n < g.players.size(); ++n) {
-            tv::Player& p = g.players[n];
-            const bool human = n == 0;
-            for (int i = 0; i < 300; ++i) p.music_library.push_back(record(static_cast<int>(n) * 1000 + i, human));
-            for (int i = 0; i < 100; ++i) {
-                tv::Track t("Own track " + std::to_string(i), "Techno", 0.5 + i % 5 / 10.0, p.name, 1 + i * 5);
-                t.released = true;
-                t.release_week = 2 + i * 5;
-                t.streams = 1000 * i;
-                t.earned_total = 4.0 * i;
-                t.style = "Techno";
-                t.bpm = 130;
-                p.tracks.push_back(t);
-            }
-            for (int i = 0; i < 50; ++i) {
-                tv::GigHistoryEntry e;
-                e.venue_id = "club_klein";
-                e.venue = e.venue_name = "Club Klein";
-                e.result = "OK";
-                e.crowd_score = 0.6;
-                e.fee = 200;
-                e.week = 400 + i;
-                p.gig_history.push_back(e);
-            }
-            for (int i = 0; i < 20; ++i) p.add_press_mention("auto", "Ein Artikel über " + p.name, true, 500 + i);
-            for (int i = 0; i < 12; ++i) {
-                tv::RemixOffer r;
-                r.id = "rmx_" + std::to_string(i);
-                r.artist = "Artist";
-                r.track_name = "Track";
-                r.status = "completed";
-                p.remix_offers.push_back(r);
-                p.completed_remixes.push_back(r);
-            }
-            if (!human) continue;
-            for (int w = 261; w <= 520; ++w) {
-                tv::FinanceHistoryRow row;
-                row.week = w;
-                row.year = (w - 1) / 52 + 1;
-                row.week_in_year = (w - 1) % 52 + 1;
-                row.gig_income = 812.5;
-                row.rent = 364;
-                row.total_in = 900;
-                row.total_out = 400;
-                row.net = 500;
-                row.balance = 100000 + w;
-                p.finance_history.push_back(row);
-            }
-            for (int i = 0; i < 8; ++i) {
-                tv::Json mix = {{"name", "Mix " + std::to_string(i)},
-                                {"tracklist", tv::Json::array()},
-                                {"quality", tv::Json{{"score", 70}}},
-                                {"week", 100 + i}};
-                for (int k = 0; k < 8; ++k) mix["tracklist"].push_back(p.music_library[static_cast<std::size_t>(k)]);
-                p.mixtapes.push_back(mix);
-            }
-        }
-        for (int i = 0; i < 100; ++i)
-            g.chart_system->add_ai_track("Chart " + std::to_string(i), g.players[1 + i % 3].name,
-                                         g.players[1 + i % 3].color, "Techno", 0.5, 300 + i);
-        return g;
-    }();
-    return gs;
-}
+using tvbench::season_end;
 
 fs::path autosave_path() {
     static const fs::path path = [] {
@@ -162,17 +56,32 @@ void BM_LoadSeasonEnd(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadSeasonEnd)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// A 200 MB file named like a save: refused by its size before a byte of it
-// is read (sparse, so it takes no disk; the size is all the check sees).
-void BM_LoadOversizedSave(benchmark::State& state) {
+// A 200 MB file named like a save, 4.2 million tiny players in it: the load
+// refuses it by its size before a byte of it is read, and the saves list
+// leaves it out the same way. MB_peak is how far the process's peak
+// resident memory rose while it was handled (0: not above what the process
+// had reached before), MB_process_peak the process's peak itself.
+long peak_rss_kb() {
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+fs::path huge_save() {
     tv::ensure_save_dir();
     const fs::path path = tv::save_dir() / "huge.json";
-    {
-        std::FILE* f = std::fopen(path.c_str(), "w");
-        std::fputs("{\"players\": [", f);
-        std::fclose(f);
-        fs::resize_file(path, 200ull << 20);
-    }
+    std::FILE* f = std::fopen(path.c_str(), "w");
+    std::fputs("{\"players\": [", f);
+    constexpr char tiny[] = "{\"name\":\"P\",\"money\":1.5,\"fame\":2},\n";  // 48 bytes
+    for (std::size_t written = 0; written < (200ull << 20); written += sizeof tiny - 1) std::fputs(tiny, f);
+    std::fputs("{}], \"current_week\": 5, \"save_name\": \"huge\"}", f);
+    std::fclose(f);
+    return path;
+}
+
+void BM_LoadOversizedSave(benchmark::State& state) {
+    const fs::path path = huge_save();
+    const long before = peak_rss_kb();
     for (auto _ : state) {
         try {
             (void)tv::load_game(path);
@@ -180,9 +89,27 @@ void BM_LoadOversizedSave(benchmark::State& state) {
         } catch (const tv::SaveLoadError&) {
         }
     }
+    state.counters["MB_peak"] = static_cast<double>(peak_rss_kb() - before) / 1024.0;
+    state.counters["MB_process_peak"] = static_cast<double>(peak_rss_kb()) / 1024.0;
+    state.counters["MB_file"] = static_cast<double>(fs::file_size(path)) / 1e6;
     fs::remove(path);
 }
 BENCHMARK(BM_LoadOversizedSave)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+void BM_ListOversizedSave(benchmark::State& state) {
+    const fs::path path = huge_save();
+    const long before = peak_rss_kb();
+    for (auto _ : state) {
+        tv::clear_save_list_cache();
+        auto rows = tv::list_saves();
+        for (const tv::SaveSummary& row : rows)
+            if (row.path == path.string()) state.SkipWithError("a 200 MB save was listed");
+    }
+    state.counters["MB_peak"] = static_cast<double>(peak_rss_kb() - before) / 1024.0;
+    state.counters["MB_process_peak"] = static_cast<double>(peak_rss_kb()) / 1024.0;
+    fs::remove(path);
+}
+BENCHMARK(BM_ListOversizedSave)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 constexpr std::size_t kListed = 25;
 

@@ -24,6 +24,7 @@
 #include <chrono>
 #include <ctime>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -230,6 +231,11 @@ fs::path week_520_save() {
     static const fs::path path = [] {
         const fs::path p = tv::save_game(*season().game, nullptr, "Saison 520");
         std::printf("week-520 save: %.2f MB\n", static_cast<double>(fs::file_size(p)) / 1e6);
+        // SEASON_SAVE_COPY=<file> keeps it, to compare two builds' games: a
+        // change meant to be faster only must give the same bytes (but the
+        // save's date).
+        if (const char* copy = std::getenv("SEASON_SAVE_COPY"); copy && *copy)
+            fs::copy_file(p, copy, fs::copy_options::overwrite_existing);
         return p;
     }();
     return path;

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDesktopServices>
+#include <QFile>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QImageReader>
@@ -298,7 +299,7 @@ StartMenu::StartMenu(int save_count, QWidget* parent) : MenuScreen(Bare{}, paren
     frame_timer->setInterval(67);
     connect(frame_timer, &QTimer::timeout, this, guarded("MenuScreen.frame", [this] {
                 if (frames.empty()) return;
-                frame_index = (frame_index + 1) % static_cast<int>(frames.size());
+                show_frame(frame_index + 1);
                 update();
             }));
     QTimer::singleShot(0, this, guarded("MenuScreen.load_frames", [this] { load_frames(); }));
@@ -396,11 +397,11 @@ void StartMenu::load_frames() {
     frames.clear();
     frames.reserve(files.size());
     for (const fs::path& f : files) {
-        QImage img(QString::fromStdString(f.string()));
-        if (!img.isNull()) frames.push_back(std::move(img));
+        QFile file(QString::fromStdString(f.string()));
+        if (file.open(QIODevice::ReadOnly)) frames.push_back(file.readAll());
     }
-    if (!frames.empty()) {
-        frame_index = 0;
+    background_loaded_ = true;
+    if (show_frame(0)) {
         frame_timer->start();
         update();
         return;
@@ -413,11 +414,30 @@ void StartMenu::load_frames() {
     update();
 }
 
+bool StartMenu::show_frame(int index) {
+    while (!frames.empty()) {
+        index %= static_cast<int>(frames.size());
+        QImage img = QImage::fromData(frames[static_cast<size_t>(index)]);
+        if (!img.isNull()) {
+            frame = std::move(img);
+            frame_index = index;
+            return true;
+        }
+        frames.erase(frames.begin() + index);
+    }
+    frame = QImage();
+    frame_index = 0;
+    return false;
+}
+
 void StartMenu::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    const QImage* pic = !frames.empty() ? &frames[static_cast<size_t>(frame_index) % frames.size()]
-                        : !still.isNull() ? &still
-                                          : nullptr;
+    if (background_loaded_ && !painted_) {
+        painted_ = true;
+        // The start-up benchmark waits for this line.
+        console_line("[Start] Menu painted");
+    }
+    const QImage* pic = !frames.empty() ? &frame : !still.isNull() ? &still : nullptr;
     if (!pic) {
         p.fillRect(rect(), QColor(pal().BG));
         return;

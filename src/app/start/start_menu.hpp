@@ -5,6 +5,7 @@
 // footer and the version; shortly after it shows, a one-time hint on
 // setting up the music catalogue.
 
+#include <QByteArray>
 #include <QDialog>
 #include <QImage>
 
@@ -54,6 +55,9 @@ public:
     void open_manual();
     void show_catalog_hint();
     void load_frames();
+    // Decodes the frame at `index` (wrapping) into `frame`, leaving out
+    // frames that do not decode; false when none is left.
+    bool show_frame(int index);
 
     QLabel* logo_lbl = nullptr;
     QLabel* tagline_lbl;
@@ -64,7 +68,10 @@ public:
     QCheckBox* fullscreen_box;
     QLabel* footer_lbl;
     QLabel* version_lbl;
-    std::vector<QImage> frames;
+    // The background's frames as their files' bytes; only the one shown is
+    // decoded (all 75 decoded would hold 145 MB and delay the first paint).
+    std::vector<QByteArray> frames;
+    QImage frame;
     int frame_index = 0;
     QImage still;
     QTimer* frame_timer;
@@ -78,6 +85,8 @@ private:
     void style_flags(bool first_build);
     void on_fullscreen(bool on);
     int save_count_;
+    bool background_loaded_ = false;  // the frames, or the still picture
+    bool painted_ = false;            // once with its background
     bool logo_is_text_ = false;
 };
 

@@ -396,9 +396,29 @@ private:
     const Json& in_;
 };
 
+// Counts the fields of a list without touching them.
+class FieldCounter {
+public:
+    template <class... A>
+    void operator()(const char*, A&&...) {
+        ++count;
+    }
+    template <class... A>
+    void required(const char*, A&&...) {
+        ++count;
+    }
+    std::size_t count = 0;
+};
+
 template <class R>
 Json write_fields(const R& record) {
+    // Sized once up front: an object grown key by key copies every value
+    // written before (its keys are const, so moving one is a copy), and a
+    // player's later fields follow lists of megabytes.
+    FieldCounter counted;
+    R::fields(record, counted);
     Json d = Json::object();
+    d.get_ref<Json::object_t&>().reserve(counted.count);
     FieldWriter w(d);
     R::fields(record, w);
     return d;

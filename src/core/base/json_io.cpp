@@ -112,7 +112,12 @@ FileRead read_regular_file(const fs::path& path, std::uintmax_t max_bytes, std::
         return FileRead::too_large;
     }
     try {
-        out.resize(static_cast<size_t>(st.st_size));
+        // One byte past the size, so the read that finds the end needs no
+        // larger buffer (growing one copies and clears the whole file
+        // again), and room behind it for a fast parser's padding, so it
+        // reads the text where it lies.
+        out.reserve(static_cast<size_t>(st.st_size) + 1 + kReadPadding);
+        out.resize(static_cast<size_t>(st.st_size) + 1);
     } catch (const std::bad_alloc&) {
         ::close(fd);
         return FileRead::failed;

@@ -37,7 +37,8 @@ enum class FileRead { ok, missing, not_regular, too_large, failed };
 
 // Reads a whole file into `out`, opening only a regular file (a FIFO, a
 // device or a folder is refused at once, never waited on) no larger than
-// `max_bytes`.
+// `max_bytes`. `out` has room for kReadPadding more bytes behind the text.
+inline constexpr std::size_t kReadPadding = 64;
 FileRead read_regular_file(const std::filesystem::path& path, std::uintmax_t max_bytes, std::string& out);
 
 // The console text of a refused size: "<file>: larger than N MB, not read".

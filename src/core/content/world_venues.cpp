@@ -1,6 +1,8 @@
 #include "core/content/world_venues.hpp"
 
 #include <filesystem>
+#include <memory>
+#include <mutex>
 
 #include "core/base/file_cache.hpp"
 #include "core/content/custom_content.hpp"
@@ -185,12 +187,12 @@ const Json& WORLD_CLUBS() {
     return table;
 }
 
-Json get_world_clubs() {
+namespace {
+
+Json merged_world_clubs(const std::shared_ptr<const Json>& custom) {
     Json clubs = WORLD_CLUBS();
     try {
-        const std::shared_ptr<const Json> custom =
-            read_json_file_cached(userdata_path("custom_clubs.json"), kMaxCustomContentBytes);
-        if (!custom->is_array()) return clubs;
+        if (!custom || !custom->is_array()) return clubs;
         for (const Json& entry : *custom) {
             // Anything but a record stops the merge; what was merged stays.
             if (!entry.is_object()) break;
@@ -221,6 +223,30 @@ Json get_world_clubs() {
     }
     return clubs;
 }
+
+}  // namespace
+
+std::shared_ptr<const Json> shared_world_clubs() {
+    std::shared_ptr<const Json> custom;
+    try {
+        custom = read_json_file_cached(userdata_path("custom_clubs.json"), kMaxCustomContentBytes);
+    } catch (...) {
+        // read as no user clubs
+    }
+    // The merge is kept for as long as the user's file reads the same (its
+    // cache hands out the same parse): a rival's gigs ask for it every week.
+    static std::mutex mutex;
+    static std::shared_ptr<const Json> merged_from;
+    static std::shared_ptr<const Json> merged;
+    std::lock_guard lock(mutex);
+    if (!merged || custom != merged_from) {
+        merged = std::make_shared<const Json>(merged_world_clubs(custom));
+        merged_from = custom;
+    }
+    return merged;
+}
+
+Json get_world_clubs() { return *shared_world_clubs(); }
 
 bool save_custom_clubs(const std::vector<Json>& clubs_with_city) {
     return save_custom_entries("custom_clubs.json", clubs_with_city);

@@ -3,6 +3,7 @@
 // open up and the travel cost from home, and the clubs of each city. Users
 // add clubs of their own in custom_clubs.json; they are merged in on every
 // read so that an edit in the content editor shows at the next offers.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,10 @@ const Json& WORLD_CLUBS();
 // that city's list (a city without built-in clubs gets a list). The copy is
 // the caller's to change.
 Json get_world_clubs();
+
+// The same, shared and read-only, for readers that only look: merged again
+// only when the user's clubs file changed.
+std::shared_ptr<const Json> shared_world_clubs();
 
 // Writes the clubs (each with its `city_id`) as the whole of custom_clubs.json.
 // False when the file cannot be written.

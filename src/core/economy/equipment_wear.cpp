@@ -74,13 +74,15 @@ std::vector<WeekEvent> tick_equipment_wear(Player& player) {
 
 namespace {
 
-// What a collection entry counts as: its genre, else its style.
-std::string entry_genre(const Json& entry) {
-    if (!entry.is_object()) return "";
+// What a collection entry counts as: its genre, else its style; empty
+// when that is no text. Read in place: a rival's gig asks for hundreds.
+const std::string& entry_genre(const Json& entry) {
+    static const std::string none;
+    if (!entry.is_object()) return none;
     auto it = entry.find("genre");
     if (it == entry.end()) it = entry.find("style");
-    if (it == entry.end() || !it->is_string()) return "";
-    return it->get<std::string>();
+    if (it == entry.end() || !it->is_string()) return none;
+    return it->get_ref<const std::string&>();
 }
 
 }  // namespace
@@ -93,13 +95,13 @@ double get_venue_crowd_modifier(const std::string& venue_id, const Player& playe
     if (player.reputation < character->cred_req) return 0.6;
     if (player.music_library.empty()) return 1.0;
 
-    std::vector<std::string> genres;
+    std::vector<const std::string*> genres;
     genres.reserve(player.music_library.size());
-    for (const auto& entry : player.music_library) genres.push_back(entry_genre(entry));
+    for (const auto& entry : player.music_library) genres.push_back(&entry_genre(entry));
     // Exact text match: the table writes genres in capitals, so only entries
     // spelled that way count.
     auto occurrences = [&](const std::string& g) {
-        return std::count(genres.begin(), genres.end(), g);
+        return std::count_if(genres.begin(), genres.end(), [&g](const std::string* e) { return *e == g; });
     };
     double modifier = 1.0;
     for (const auto& g : character->bonus_genres)

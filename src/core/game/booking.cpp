@@ -151,7 +151,8 @@ std::vector<BookingOffer> generate_booking_offers(const GameState& gs, Player& p
     n = std::max(1LL, trunc_toward_zero(static_cast<double>(n) * bonus.booking_offers_mult));
 
     // The user's clubs are read once for all three kinds of offer.
-    const Json world_clubs = get_world_clubs();
+    const std::shared_ptr<const Json> shared_clubs = shared_world_clubs();
+    const Json& world_clubs = *shared_clubs;
     std::vector<BookingOffer> offers;
     add_local_offers(offers, get_venues(world_clubs), player, bonus, static_cast<int>(n), week);
     try {

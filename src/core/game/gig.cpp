@@ -52,7 +52,8 @@ const Json* club_with_id(const Json& list, const std::string& id) {
 // city, or of any city when that one has none), else one made from the
 // offer's own name and size.
 std::optional<Json> find_venue(const BookingOffer& offer) {
-    const Json world_clubs = get_world_clubs();  // the user's clubs, read once
+    const std::shared_ptr<const Json> shared_clubs = shared_world_clubs();  // the user's clubs, read once
+    const Json& world_clubs = *shared_clubs;
     if (!offer.venue_id.empty()) {
         for (const Json& v : get_venues(world_clubs))
             if (rec::text(v, "id") == offer.venue_id) return v;

@@ -46,6 +46,8 @@ void apply_fixed_entry_defaults(Json& e) {
 
 Json clean_entry(const Json& e, bool rival, bool with_defaults) {
     Json out = Json::object();
+    // Room for the defaults too: growing copies the cover text written before.
+    out.get_ref<Json::object_t&>().reserve(e.size() + 8);
     const auto& keys = kept_entry_keys();
     for (auto it = e.begin(); it != e.end(); ++it) {
         if (!keys.count(it.key()) || !plain_value(it.value())) continue;
@@ -59,6 +61,7 @@ Json clean_entry(const Json& e, bool rival, bool with_defaults) {
 Json clean_entries(const Json& list, bool rival, bool with_defaults) {
     Json out = Json::array();
     if (!list.is_array()) return out;
+    out.get_ref<Json::array_t&>().reserve(list.size());
     for (const Json& e : list)
         if (e.is_object()) out.push_back(clean_entry(e, rival, with_defaults));
     return out;
@@ -66,6 +69,7 @@ Json clean_entries(const Json& list, bool rival, bool with_defaults) {
 
 Json clean_entries(const std::vector<Json>& list, bool rival, bool with_defaults) {
     Json out = Json::array();
+    out.get_ref<Json::array_t&>().reserve(list.size());
     for (const Json& e : list)
         if (e.is_object()) out.push_back(clean_entry(e, rival, with_defaults));
     return out;

@@ -4,6 +4,7 @@
 #include <exception>
 #include <set>
 #include <stdexcept>
+#include <string_view>
 #include <variant>
 
 #include "core/base/lang.hpp"
@@ -249,6 +250,25 @@ void _buy_software(RivalTurn& turn) {
     }
 }
 
+namespace {
+
+// Sorts the collection by hype, least first (equal hype keeps its order),
+// and drops the first `n`. Each hype is read once: looked up inside the
+// sort's comparisons, the keys cost most of a rival's week.
+void drop_least_hyped(std::vector<LibraryTrack>& library, size_t n) {
+    std::vector<std::pair<double, size_t>> order;
+    order.reserve(library.size());
+    for (size_t i = 0; i < library.size(); ++i) order.emplace_back(rec::num(library[i], "hype", 0), i);
+    std::stable_sort(order.begin(), order.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<LibraryTrack> kept;
+    kept.reserve(library.size());
+    for (size_t k = std::min(n, order.size()); k < order.size(); ++k) kept.push_back(std::move(library[order[k].second]));
+    library = std::move(kept);
+}
+
+}  // namespace
+
 void _spend_on_music(RivalTurn& turn) {
     Player& p = turn.player;
     const AIProfile& cfg = *turn.ai._cfg;
@@ -266,9 +286,18 @@ void _spend_on_music(RivalTurn& turn) {
     try {
         pool = get_catalog_tracks(50, "", preferred, Covers::without);
         if (pool.size() < 5) pool = get_catalog_tracks(50, "", "", Covers::without);
-        std::set<std::string> owned;
-        for (const LibraryTrack& e : p.music_library) owned.insert(rec::text(e, "id"));
-        std::erase_if(pool, [&owned](const CatalogTrack& c) { return owned.count(c.id) > 0; });
+        // Tracks already owned leave the pool: the pool's few ids are looked
+        // up, not the whole collection's copied into a set.
+        std::set<std::string_view> offered;
+        for (const CatalogTrack& c : pool) offered.insert(c.id);
+        std::set<std::string_view> owned;
+        static const std::string no_id;  // an entry without one owns the empty id
+        for (const LibraryTrack& e : p.music_library) {
+            auto id = e.find("id");
+            const std::string& text = id != e.end() && id->is_string() ? id->get_ref<const std::string&>() : no_id;
+            if (offered.count(text)) owned.insert(text);
+        }
+        if (!owned.empty()) std::erase_if(pool, [&owned](const CatalogTrack& c) { return owned.count(c.id) > 0; });
     } catch (const std::exception&) {
         pool.clear();
     }
@@ -277,12 +306,7 @@ void _spend_on_music(RivalTurn& turn) {
     double spent = 0;
     while (spent < static_cast<double>(budget) && p.money > 150) {
         auto& library = p.music_library;
-        if (library.size() >= 300) {
-            std::stable_sort(library.begin(), library.end(), [](const Json& a, const Json& b) {
-                return rec::num(a, "hype", 0) < rec::num(b, "hype", 0);
-            });
-            library.erase(library.begin(), library.begin() + 10);
-        }
+        if (library.size() >= 300) drop_least_hyped(library, 10);
 
         if (!pool.empty()) {
             const auto k = static_cast<size_t>(rng().randbelow(static_cast<long long>(pool.size())));

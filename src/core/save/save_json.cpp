@@ -12,6 +12,8 @@ namespace {
 
 namespace dom = simdjson::dom;
 
+static_assert(kReadPadding >= simdjson::SIMDJSON_PADDING, "a save is parsed where it was read");
+
 void convert(dom::element e, Json& out) {
     switch (e.type()) {
         case dom::element_type::ARRAY: {
@@ -161,7 +163,7 @@ std::string dump_save_text(const Json& value) {
     return out;
 }
 
-std::optional<Json> parse_save_text(std::string_view text) {
+std::optional<Json> parse_save_text(const std::string& text) {
     struct Reader {
         dom::parser parser;
         // Nested as deep as the game's readers take and no deeper.
@@ -170,14 +172,17 @@ std::optional<Json> parse_save_text(std::string_view text) {
     thread_local Reader reader;
     dom::element root;
     if (reader.ready &&
-        reader.parser.parse(simdjson::padded_string(text)).get(root) == simdjson::SUCCESS) {
+        // In place when the text has the parser's padding behind it (as
+        // read_regular_file leaves it), else copied into the parser's own
+        // buffer, kept from the last read.
+        reader.parser.parse(text).get(root) == simdjson::SUCCESS) {
         Json out;
         convert(root, out);
         return out;
     }
     // What the fast reader refuses (a byte-order mark, an integer beyond 64
     // bits, a file too deep) the general reader decides on.
-    Json doc = parse_json(std::string(text), Json(Json::value_t::discarded));
+    Json doc = parse_json(text, Json(Json::value_t::discarded));
     if (doc.is_discarded()) return std::nullopt;
     return doc;
 }

@@ -13,7 +13,7 @@ namespace tv {
 // The document the text holds, as parse_json would read it (the same
 // values, keys in file order, the later of two equal keys, nothing nested
 // deeper than kMaxJsonDepth); none when parse_json would refuse it.
-std::optional<Json> parse_save_text(std::string_view text);
+std::optional<Json> parse_save_text(const std::string& text);
 
 // The text dump_json(value) gives (indent 2, UTF-8 kept, broken UTF-8
 // replaced), written without the general writer's character-by-character

@@ -18,6 +18,7 @@
 #include <optional>
 #include <string_view>
 
+#include "core/base/console.hpp"
 #include "core/base/json_io.hpp"
 #include "core/base/record_fields.hpp"
 #include "core/save/savegame.hpp"
@@ -106,7 +107,8 @@ private:
     // Makes buf_[pos_] readable; false at the end of the file.
     bool more() {
         while (pos_ >= buf_.size()) {
-            if (eof_) return false;
+            // A file that grew past a save's size since it was measured.
+            if (eof_ || buf_.size() > kMaxSaveBytes) return false;
             const size_t old = buf_.size();
             const size_t chunk = std::max<size_t>(4096, old);  // doubling: a file read whole costs few calls
             buf_.resize(old + chunk);
@@ -200,6 +202,12 @@ std::optional<int> whole_number(simdjson::dom::element e) {
 
 std::optional<SaveSummary> summarise(simdjson::dom::parser& parser, const fs::path& path,
                                      const FileStamp& stamp) {
+    // A file beyond a save's size would load as nothing but a refusal; read
+    // for the list, it would cost seconds and gigabytes.
+    if (static_cast<std::uintmax_t>(stamp.size) > kMaxSaveBytes) {
+        log_tagged("Savegame", too_large_message(path, kMaxSaveBytes));
+        return std::nullopt;
+    }
     simdjson::dom::element root;
     const std::optional<std::string> head = HeadReader(path).listed_keys();
     if (head ? parser.parse(simdjson::padded_string(*head)).get(root) : parser.load(path.string()).get(root))

@@ -254,6 +254,8 @@ Json write_player(const Player& p) {
 Json save_record(const GameState& gs, const GameCalendar* calendar, const std::string& save_name,
                  Clock::time_point when) {
     Json d = Json::object();
+    // The players are megabytes: the object must not grow (and copy them) after.
+    d.get_ref<Json::object_t&>().reserve(16);
     d["save_name"] = save_name;
     d["save_date"] = iso_local(when);
     d["current_week"] = gs.current_week;

@@ -265,21 +265,20 @@ TEST(StartMenu, FramesInNameOrderElseTheStillPicture) {
     StartMenu menu(0);
     menu.resize(1280, 800);
     menu.load_frames();
-    ASSERT_EQ(menu.frames.size(), 2u) << "the broken one is skipped";
-    EXPECT_GT(menu.frames[0].pixelColor(5, 5).red(), 200);
-    EXPECT_GT(menu.frames[1].pixelColor(5, 5).blue(), 200);
+    ASSERT_EQ(menu.frames.size(), 3u) << "held as bytes, decoded when shown";
+    EXPECT_GT(menu.frame.pixelColor(5, 5).red(), 200);
     EXPECT_TRUE(menu.frame_timer->isActive());
     EXPECT_EQ(menu.frame_timer->interval(), 67);
     EXPECT_TRUE(tvstart::wait_for([&] { return menu.frame_index == 1; }, 2000));
+    EXPECT_GT(menu.frame.pixelColor(5, 5).blue(), 200);
     EXPECT_TRUE(tvstart::wait_for([&] { return menu.frame_index == 0; }, 2000)) << "back to the first after the last";
+    EXPECT_EQ(menu.frames.size(), 2u) << "the broken one is left out once reached";
     // Painted darkened: red at alpha 130 of black over it.
-    const QImage shot = menu.grab().toImage();
-    menu.frame_index = 0;
-    const QImage first = menu.grab().toImage();
-    const QColor px = first.pixelColor(5, 5);
+    menu.frame_timer->stop();
+    ASSERT_TRUE(menu.show_frame(0));
+    const QColor px = menu.grab().toImage().pixelColor(5, 5);
     EXPECT_NEAR(px.red(), 254 * 125 / 255, 12);
     EXPECT_LT(px.green(), 12);
-    (void)shot;
 }
 
 TEST(StartMenu, FullScreenBoxStoresTheChoiceAndSwitchesTheWindow) {

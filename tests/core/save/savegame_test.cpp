@@ -746,6 +746,10 @@ TEST(SaveList, ListsReadableSavesNewestFirst) {
     write_text(save_dir() / "bare.json", R"({"current_week": 9, "player_names": ["A", 3, "B"]})");
     write_text(save_dir() / "notes.txt", "{}");
     fs::last_write_time(save_dir() / "bare.json", fs::file_time_type::clock::now() - std::chrono::hours(3));
+    // Listable by its head, but beyond a save's size: the load would refuse it.
+    const fs::path huge = save_dir() / "huge.json";
+    write_text(huge, R"({"save_name": "huge", "current_week": 3, "current_year": 1, "player_names": ["A"], )");
+    fs::resize_file(huge, kMaxSaveBytes + 1);  // sparse: no disk space taken
 
     const std::vector<SaveSummary> rows = list_saves();
     ASSERT_EQ(rows.size(), 3u);
