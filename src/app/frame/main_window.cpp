@@ -300,6 +300,10 @@ void TonvelarApp::retranslate() {
     // Each part relabels on its own: one that fails leaves the others done.
     guard("TonvelarApp.retranslate.footer", [this] { footer->retranslate(); });
     guard("TonvelarApp.retranslate.navbar", [this] { navbar->rebuild(); });
+    guard("TonvelarApp.retranslate.topbar", [this] {
+        topbar->retranslate();
+        update_topbar();
+    });
 }
 
 }  // namespace tv::ui

@@ -325,15 +325,7 @@ void StartMenu::style_flags(bool first_build) {
 void StartMenu::switch_language(const std::string& code) {
     save_language(code);
     for (QWidget* top : QApplication::topLevelWidgets()) {
-        if (auto* w = qobject_cast<TonvelarApp*>(top)) {
-            try {
-                w->footer->retranslate();
-                w->navbar->rebuild();
-                w->topbar->retranslate();
-                w->update_topbar();
-            } catch (...) {
-            }
-        }
+        if (auto* w = qobject_cast<TonvelarApp*>(top)) w->retranslate();
     }
     retranslate();
 }

@@ -10,10 +10,12 @@
 #include <gtest/gtest.h>
 
 #include "app/frame/footer_bar.hpp"
+#include "app/frame/top_bar.hpp"
 #include "app/frame/page_context.hpp"
 #include "app/frame/page_kit.hpp"
 #include "app/status/settings_page.hpp"
 #include "core/base/json_io.hpp"
+#include "core/game/game_state.hpp"
 #include "core/base/paths.hpp"
 #include "status_support.hpp"
 #include "support/file_faults.hpp"
@@ -120,6 +122,11 @@ TEST(SettingsPage, ChooseEnglish) {
     box->setCurrentIndex(en);
     EXPECT_EQ(read_json_file(userdata_path("language.json"), Json::object()), (Json{{"language", "en"}}));
     EXPECT_EQ(get_current_language(), "en");
+    // The bars follow at once, the top bar's caption and week included.
+    EXPECT_EQ(s.g.w->topbar->caption->text(), QString::fromStdString(t("topbar_player_caption")));
+    EXPECT_EQ(s.g.w->topbar->week_lbl->text(),
+              QString::fromStdString(t("topbar_week", {{"year", s.g.w->gs->current_year()},
+                                                       {"week", s.g.w->gs->current_week_in_year()}})));
     load_language("de");
     EXPECT_EQ(load_language(), "en");  // the stored preference
     EXPECT_EQ(s.g.w->footer->msg_lbl->text(), QString::fromStdString(t("msg_lang_changed_de")));
