@@ -310,8 +310,25 @@ BgWidget* make_studio_tab(Player& p, GameState& gs, PageContext& app) {
     auto* production = new ProductionContent(p, gs, app);
     tabs->addTab(production, tq("tab_produktion_lbl"));
     production->fill();
-    tabs->addTab(inner_page("mixtape", p, gs, app), tq("tab_mixtape_lbl"));
-    tabs->addTab(inner_page("remix", p, gs, app), tq("tab_remix_lbl"));
+    // The mixtape and remix pages are built when their tab is first opened:
+    // the studio opens on production, and building all three at once made
+    // every visit to it pay for pages it may not show.
+    const std::pair<const char*, const char*> inner[] = {{"mixtape", "tab_mixtape_lbl"}, {"remix", "tab_remix_lbl"}};
+    for (const auto& [id, label] : inner) {
+        auto* holder = new QWidget;
+        holder->setObjectName(QString("inner_holder_%1").arg(id));
+        set_kind(holder, "transparent");
+        auto* box = new QVBoxLayout(holder);
+        box->setContentsMargins(0, 0, 0, 0);
+        tabs->addTab(holder, tq(label));
+    }
+    QObject::connect(tabs, &QTabWidget::currentChanged, page,
+                     guarded("ProductionTab.inner_tab", [tabs, &p, &gs, &app](int index) {
+                         QWidget* holder = tabs->widget(index);
+                         if (index < 1 || !holder || !holder->layout() || holder->layout()->count() > 0) return;
+                         const char* id = index == 1 ? "mixtape" : "remix";
+                         holder->layout()->addWidget(inner_page(id, p, gs, app));
+                     }));
     return page;
 }
 

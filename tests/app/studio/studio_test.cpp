@@ -132,11 +132,15 @@ TEST(StudioPage, StartButtonStates) {
     ASSERT_TRUE(tabs);
     EXPECT_EQ(tabs->count(), 3);
     EXPECT_EQ(tabs->currentIndex(), 0);
-    // The remix page lives in this library; the mixtape page in another,
-    // which this test does not register.
+    // The inner pages are built when their tab is first opened. The remix
+    // page lives in this library; the mixtape page in another, which this
+    // test does not register.
+    EXPECT_FALSE(g.find<QWidget>("inner_empty_mixtape"));
+    tabs->setCurrentIndex(1);
     EXPECT_TRUE(g.find<QWidget>("inner_empty_mixtape"));
+    tabs->setCurrentIndex(2);
     EXPECT_FALSE(g.find<QWidget>("inner_empty_remix"));
-    EXPECT_TRUE(tabs->widget(2));
+    EXPECT_EQ(tabs->widget(2)->layout()->count(), 1);
 }
 
 TEST(StudioPage, GenreChoiceIsRememberedAndRefusalsChangeNothing) {
