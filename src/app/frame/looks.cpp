@@ -94,41 +94,11 @@ const ThemePalette& fixed_palette() {
     return p;
 }
 
-void use_fixed_palette(QWidget* dialog) { dialog->setProperty("looks", QStringLiteral("fixed")); }
-
-namespace {
-
-// One selector narrowed to a marked dialog: the widgets inside it, and the
-// dialog itself (the mark goes on the last part, before its states).
-QString scoped(const QString& selector) {
-    static const QString mark = QStringLiteral("[looks=\"fixed\"]");
-    const QString sel = selector.trimmed();
-    const int last = int(sel.lastIndexOf(' ')) + 1;
-    const int close = int(sel.lastIndexOf(']'));
-    int states = int(sel.indexOf(':', std::max(last, close)));
-    if (states < 0) states = int(sel.size());
-    QString self = sel;
-    self.insert(states, mark);
-    return "*" + mark + " " + sel + ", " + self;
-}
-
-}  // namespace
-
-QString fixed_scope(const QString& rules) {
-    QString out;
-    qsizetype at = 0;
-    while (true) {
-        const qsizetype open = rules.indexOf('{', at);
-        if (open < 0) break;
-        const qsizetype close = rules.indexOf('}', open);
-        if (close < 0) break;
-        QStringList selectors;
-        for (const QString& s : rules.mid(at, open - at).split(',', Qt::SkipEmptyParts))
-            if (!s.trimmed().isEmpty()) selectors << scoped(s);
-        out += selectors.join(", ") + " " + rules.mid(open, close - open + 1) + "\n";
-        at = close + 1;
-    }
-    return out;
+void use_fixed_palette(QWidget* dialog) {
+    dialog->setProperty("looks", QStringLiteral("fixed"));
+    // The dialog's own sheet outranks the global one inside it, so its kinds
+    // take the fixed colours; plain widgets keep the theme's base rules.
+    dialog->setStyleSheet(kit_qss(fixed_palette_in(pal().FONT_FAMILY)));
 }
 
 namespace {

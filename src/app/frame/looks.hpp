@@ -280,12 +280,8 @@ ThemePalette fixed_palette_in(const QString& font_family);
 // A fixed palette colour by its name; WHITE for a name it does not have.
 QString fixed_colour_named(const std::string& name);
 // Marks a dialog as drawn in the fixed palette: the kinds inside it (and the
-// dialog itself) take their rules from the fixed palette's copy of the sheet.
+// dialog itself) take their rules from a sheet of its own in those colours.
 void use_fixed_palette(QWidget* dialog);
-// Rules given for the whole window, narrowed to the widgets of a dialog
-// marked with use_fixed_palette (the marked dialog included); they win over
-// the theme's rules by their extra property.
-QString fixed_scope(const QString& rules);
 
 // The kinds' rules for the global style sheet, in the palette given.
 QString kit_qss(const ThemePalette& c);

@@ -124,10 +124,10 @@ void apply(const Json& theme) {
     p.FONT_FAMILY = col("font_family");
     g_live = p;
     set_scale(theme["font_size"].get<double>() / 13.0);
-    // The window's own dialogs find their kinds in the fixed colours in the
-    // same sheet. Only the kinds: the base rules match every widget, and
-    // narrowed copies of them cost every page a walk up its parents.
-    g_qss = build_qss(g_live) + fixed_scope(kit_qss(fixed_palette_in(g_live.FONT_FAMILY)));
+    // The window's own dialogs carry their kinds in the fixed colours in a
+    // sheet of their own (use_fixed_palette): copies of every kind in the
+    // global sheet made every page's widgets try twice the rules.
+    g_qss = build_qss(g_live);
     g_loaded = true;
 }
 
