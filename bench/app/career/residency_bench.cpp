@@ -106,14 +106,7 @@ int main(int argc, char** argv) {
     tv::ui::register_career_pages();
     user_clubs();
     auto window = tvbench::shown_window();
-    window->gs = std::make_unique<tv::GameState>();
-    window->gs->setup_players({"BENCH"}, 3, "normal");
-    window->gs->phase = "playing";
-    window->gs->current_week = 20;
-    window->tutorial.active = false;
-    full_career(*window->gs->current_player());
-    window->_start_game();
-    tvbench::settle();
+    tvbench::start_bench_game(*window, 20, [](tv::GameState& gs) { full_career(*gs.current_player()); });
     g_window = window.get();
     return tvbench::run_benchmarks(argc, argv, window, home);
 }

@@ -217,14 +217,7 @@ int main(int argc, char** argv) {
     tvbench::style_app(app);
     tv::ui::register_status_pages();
     auto window = tvbench::shown_window();
-    window->gs = std::make_unique<tv::GameState>();
-    window->gs->setup_players({"BENCH"}, 3, "normal");
-    window->gs->phase = "playing";
-    window->gs->current_week = 260;
-    window->tutorial.active = false;
-    late_game(*window->gs);
-    window->_start_game();
-    settle();
+    tvbench::start_bench_game(*window, 260, [](tv::GameState& gs) { late_game(gs); });
     g_window = window.get();
     return tvbench::run_benchmarks(argc, argv, window, home);
 }

@@ -102,14 +102,7 @@ int main(int argc, char** argv) {
     tvbench::style_app(app);
     tv::ui::register_world_pages();
     auto window = tvbench::shown_window();
-    window->gs = std::make_unique<tv::GameState>();
-    window->gs->setup_players({"BENCH"}, 3, "normal");
-    window->gs->phase = "playing";
-    window->gs->current_week = 40;
-    window->tutorial.active = false;
-    mid_game(*window->gs->current_player(), 40);
-    window->_start_game();
-    settle();
+    tvbench::start_bench_game(*window, 40, [](tv::GameState& gs) { mid_game(*gs.current_player(), 40); });
     g_window = window.get();
     return tvbench::run_benchmarks(argc, argv, window, home);
 }
