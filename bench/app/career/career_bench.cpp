@@ -22,25 +22,13 @@ namespace {
 
 tv::ui::TonvelarApp* g_window = nullptr;
 
-void settle() {
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QCoreApplication::processEvents();
-}
+using tvbench::settle;
 
 // Timed: the switch and what the event loop does next until the page is on
 // screen. The page it comes from is built untimed.
 void BM_Page(benchmark::State& state, const char* id) {
     const char* from = std::string(id) == "profil" ? "markt" : "profil";
-    for (auto _ : state) {
-        state.PauseTiming();
-        g_window->switch_tab(from);
-        settle();
-        settle();
-        state.ResumeTiming();
-        g_window->switch_tab(id);
-        settle();
-        settle();
-    }
+    tvbench::time_page_switch(state, *g_window, from, id);
 }
 BENCHMARK_CAPTURE(BM_Page, skilltree, "skilltree")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Page, netzwerk, "netzwerk")->Unit(benchmark::kMillisecond);

@@ -34,10 +34,7 @@ namespace {
 
 tv::ui::TonvelarApp* g_window = nullptr;
 
-void settle() {
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QCoreApplication::processEvents();
-}
+using tvbench::settle;
 
 std::string cover_b64() {
     QImage art(300, 300, QImage::Format_RGB32);
@@ -95,16 +92,7 @@ void late_game(tv::GameState& gs) {
 
 void BM_Page(benchmark::State& state, const char* id) {
     const char* from = std::string(id) == "rivals" ? "charts" : "rivals";
-    for (auto _ : state) {
-        state.PauseTiming();
-        g_window->switch_tab(from);
-        settle();
-        settle();
-        state.ResumeTiming();
-        g_window->switch_tab(id);
-        settle();
-        settle();
-    }
+    tvbench::time_page_switch(state, *g_window, from, id);
 }
 BENCHMARK_CAPTURE(BM_Page, rivals, "rivals")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Page, charts, "charts")->Unit(benchmark::kMillisecond);

@@ -27,11 +27,6 @@ namespace {
 
 tv::ui::TonvelarApp* g_window = nullptr;
 
-void settle() {
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QCoreApplication::processEvents();
-}
-
 tv::RemixOffer offer(int i, int week) {
     tv::RemixOffer o;
     o.id = "r" + std::to_string(i);
@@ -66,16 +61,7 @@ void BM_Page(benchmark::State& state) {
     tv::Player& p = *g_window->gs->current_player();
     const std::optional<tv::RemixOffer> active = p.active_remix;
     if (state.range(0) == 0) p.active_remix.reset();
-    for (auto _ : state) {
-        state.PauseTiming();
-        g_window->switch_tab("dashboard");
-        settle();
-        settle();
-        state.ResumeTiming();
-        g_window->switch_tab("remix");
-        settle();
-        settle();
-    }
+    tvbench::time_page_switch(state, *g_window, "dashboard", "remix");
     p.active_remix = active;
 }
 BENCHMARK(BM_Page)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);

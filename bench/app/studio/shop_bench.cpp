@@ -98,16 +98,7 @@ void wait_covers(tv::ui::RecordShop* shop) {
 // Timed: the switch and what the event loop does next until the page is on
 // screen, as the week pages' budget measures it.
 void BM_SwitchToShop(benchmark::State& state) {
-    for (auto _ : state) {
-        state.PauseTiming();
-        g_window->switch_tab("dashboard");
-        settle();
-        settle();
-        state.ResumeTiming();
-        g_window->switch_tab("shop");
-        settle();
-        settle();
-    }
+    tvbench::time_page_switch(state, *g_window, "dashboard", "shop");
 }
 BENCHMARK(BM_SwitchToShop)->Unit(benchmark::kMillisecond);
 

@@ -27,24 +27,10 @@ namespace {
 
 tv::ui::TonvelarApp* g_window = nullptr;
 
-void settle() {
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QCoreApplication::processEvents();
-}
-
 // Timed: the switch and what the event loop does next until the page is on
 // screen; the page it comes from is built untimed.
 void BM_Page(benchmark::State& state) {
-    for (auto _ : state) {
-        state.PauseTiming();
-        g_window->switch_tab("dashboard");
-        settle();
-        settle();
-        state.ResumeTiming();
-        g_window->switch_tab("weltkarte");
-        settle();
-        settle();
-    }
+    tvbench::time_page_switch(state, *g_window, "dashboard", "weltkarte");
 }
 BENCHMARK(BM_Page)->Unit(benchmark::kMillisecond);
 

@@ -307,7 +307,7 @@ void WorldMapTab::show_city_detail(const WorldCity& city) {
     rent_offer(col, city);
 
     col->addWidget(make_sep());
-    const auto clubs = clubs_of(get_world_clubs(), city.id);
+    const auto clubs = clubs_of(*shared_world_clubs(), city.id);
     if (!clubs.empty()) {
         col->addWidget(make_label(tq("resident_clubs") + QString::number(clubs.size()) + "):", c.GRAY2, 11, true));
         for (std::size_t i = 0; i < clubs.size(); ++i) {

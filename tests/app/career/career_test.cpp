@@ -208,8 +208,11 @@ TEST(ContactsPage, MeetAContactThenLookAfterIt) {
     p.money = 99;
     tab = g.open("netzwerk", "netzwerk_tab");
     ASSERT_TRUE(tab);
-    for (QPushButton* b : tab->findChildren<QPushButton*>())
-        if (b->objectName().startsWith("meet_")) EXPECT_FALSE(b->isEnabled());
+    for (QPushButton* b : tab->findChildren<QPushButton*>()) {
+        if (b->objectName().startsWith("meet_")) {
+            EXPECT_FALSE(b->isEnabled());
+        }
+    }
 }
 
 TEST(MarketPage, TrendFirstTiesKeepTheirOrder) {
@@ -369,12 +372,11 @@ TEST(CareerScreens, EveryPageInBothLanguages) {
         load_language(lang);
         for (const char* id : {"skilltree", "netzwerk", "markt", "profil", "presse", "merch", "endgame"}) {
             g.w->switch_tab(id, true);
-            tvtest::flush_deletes();
-            QTest::qWait(30);
+            tvtest::settle_layout(g.w.get());
             if (std::string(id) == "skilltree")
                 if (auto* tab = g.w->findChild<SkilltreeTab*>("skilltree_tab")) {
                     tab->show_detail("beat_matching");
-                    QTest::qWait(30);  // the panel lays its new contents out on the next turn
+                    tvtest::settle_layout(g.w.get());  // the panel lays its new contents out on the next turn
                 }
             EXPECT_TRUE(g.w->grab().save(dir + QString("/%1_%2.png").arg(lang, id))) << id;
         }

@@ -3,6 +3,8 @@
 #include <QPointer>
 #include <QTest>
 
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
 
@@ -64,6 +66,30 @@ void flush_deletes() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+namespace {
+
+std::vector<QRect> geometries(QWidget* root) {
+    std::vector<QRect> out{root->geometry()};
+    for (QWidget* w : root->findChildren<QWidget*>()) out.push_back(w->isVisible() ? w->geometry() : QRect());
+    return out;
+}
+
+}  // namespace
+
+void settle_layout(QWidget* root) {
+    flush_deletes();
+    std::vector<QRect> before = geometries(root);
+    const bool settled = QTest::qWaitFor([&] {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        std::vector<QRect> now = geometries(root);
+        const bool still = now == before;
+        before = std::move(now);
+        return still;
+    }, 2000);
+    if (!settled) ADD_FAILURE() << "the layout under " << root->objectName().toStdString() << " kept moving";
 }
 
 std::unique_ptr<tv::ui::TonvelarApp> make_window() {

@@ -63,6 +63,9 @@ std::shared_ptr<bool> on_modal(std::function<void(D&)> act, int ms = 3000) {
 
 // Deletes what deleteLater scheduled.
 void flush_deletes();
+// Runs what is posted until no widget under `root` moves or resizes any
+// more: a page or dialog is laid out and ready for its picture.
+void settle_layout(QWidget* root);
 
 // A window with the agreement already accepted, shown at 1280 × 800.
 std::unique_ptr<tv::ui::TonvelarApp> make_window();

@@ -208,8 +208,7 @@ TEST_P(Screens, WeekScreensAtBothScales) {
         tvstart::AtScale look(scale);
         const QString tag = QString("_x%1").arg(scale == 1.0 ? "10" : "14");
         w->switch_tab("dashboard", true);
-        tvtest::flush_deletes();
-        QTest::qWait(100);
+        tvtest::settle_layout(w.get());
         shot(w.get(), "week_dashboard" + tag);
         std::set<QString> taken;
         tvstart::DialogWatch watch([&](QWidget* d, const QString&) {
@@ -228,7 +227,7 @@ TEST_P(Screens, WeekScreensAtBothScales) {
         show_week_summary(*w, p, wr, 5, 5, 1);
         CatalogHintDialog hint(w.get());
         hint.show();
-        QTest::qWait(100);
+        tvtest::settle_layout(&hint);
         shot(&hint, "week_catalog_hint" + tag);
         EXPECT_EQ(taken.size(), 4u);
     }

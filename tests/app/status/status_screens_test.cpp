@@ -82,8 +82,7 @@ TEST(StatusScreens, EveryPageInBothLanguages) {
     for (const char* lang : {"de", "en"}) {
         load_language(lang);
         auto shoot = [&](const QString& name) {
-            tvtest::flush_deletes();
-            QTest::qWait(30);
+            tvtest::settle_layout(g.w.get());
             EXPECT_TRUE(g.w->grab().save(dir + QString("/%1_%2.png").arg(lang, name))) << name.toStdString();
         };
         for (const char* id : {"rivals", "charts", "library", "social", "score", "achievements", "settings", "finanzen"}) {

@@ -427,7 +427,7 @@ TEST(StudioScreens, BothLanguages) {
         load_language(lang);
         const QString prefix = dir + "/" + lang + "_";
         g.open();
-        QTest::qWait(30);
+        tvtest::settle_layout(g.w.get());
         EXPECT_TRUE(g.w->grab().save(prefix + "studio.png"));
 
         Script script{R(0.99), R(0.99), R(0.99), R(0.99), B(0), B(1), B(2), B(3),
