@@ -1,7 +1,6 @@
 #include "app/frame/page_kit.hpp"
 
-#include <QScrollArea>
-
+#include <QCoreApplication>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -249,5 +248,7 @@ QPushButton* action_button(const QString& text, PageContext& ctx, const std::str
     auto run = [c, tab_id, action = std::move(action)] { answer(*c, tab_id, action()); };
     return primary ? orange_btn(text, run) : dark_btn(text, run);
 }
+
+void repaint_without_input() { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }
 
 }  // namespace tv::ui

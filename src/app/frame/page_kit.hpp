@@ -141,4 +141,8 @@ void show_outcome(PageContext& ctx, const Outcome& outcome);
 // The same answer for an outcome a page's own control produced.
 void answer(PageContext& ctx, const std::string& tab_id, const Outcome& outcome);
 
+// Lets a window paint during a long build on the GUI thread; clicks and keys
+// wait, so nothing re-enters the build.
+void repaint_without_input();
+
 }  // namespace tv::ui

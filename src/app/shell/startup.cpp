@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <exception>
 
+#include "app/editor/editor_window.hpp"
 #include "app/frame/crash_guard.hpp"
 #include "app/frame/menu_screen.hpp"
 #include "app/frame/scale.hpp"
@@ -140,6 +141,7 @@ int run_game(int argc, char** argv) {
 
     MenuScreen::set_factory([](QWidget* parent) -> MenuScreen* { return new StartMenu(static_cast<int>(list_saves().size()), parent);
     });
+    StartMenu::set_editor_action([](QWidget* parent) { editor::open_ingame_editor(parent); });
     GameWindow window;
     place_and_show(window, available);
 

@@ -8,6 +8,7 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include "app/frame/page_kit.hpp"
 #include "app/frame/scale.hpp"
 #include "app/frame/theme.hpp"
 #include "core/content/palette.hpp"
@@ -75,13 +76,13 @@ ProgressPopup::ProgressPopup(const QString& title, const QString& accent, const 
         move(centred_in(area, size()));
     }
     show();
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    repaint_without_input();
 }
 
 void ProgressPopup::set_progress(int percent, const QString& text) {
     bar->setValue(std::clamp(percent, 0, 100));
     status_lbl->setText(text);
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    repaint_without_input();
 }
 
 }  // namespace tv::ui

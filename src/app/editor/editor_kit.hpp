@@ -1,0 +1,75 @@
+#pragma once
+// What every page of the content editor shares: its own fixed colours (they
+// do not follow the colour theme), the window's style sheet, the small widget
+// builders and access to the JSON files of the user-data folder.
+
+#include <QString>
+
+#include <optional>
+#include <string>
+
+#include "core/base/json_io.hpp"
+
+class QComboBox;
+class QFrame;
+class QLabel;
+class QPushButton;
+class QWidget;
+
+namespace tv::editor {
+
+// The editor's colour table.
+struct EditorColours {
+    static constexpr const char* BG = "#06060E";
+    static constexpr const char* BG2 = "#0C0C18";
+    static constexpr const char* PANEL = "#10101E";
+    static constexpr const char* PANEL2 = "#18182A";
+    static constexpr const char* BORDER = "#303048";
+    static constexpr const char* ORANGE = "#FA4C29";
+    static constexpr const char* CYAN = "#00DCC8";
+    static constexpr const char* YELLOW = "#FFDC3C";
+    static constexpr const char* GREEN = "#3CDC64";
+    static constexpr const char* RED = "#DC3C3C";
+    static constexpr const char* GRAY2 = "#787890";
+    static constexpr const char* GRAY3 = "#A0A0B4";
+    static constexpr const char* WHITE = "#F0F0FF";
+};
+using C = EditorColours;
+
+// A pixel size as style sheets write it: "12px".
+QString px(int n);
+
+// The editor font family, taken at the first opening in a run.
+const QString& editor_font();
+
+// The window's style sheet, built once per run at the first opening.
+const QString& editor_style();
+
+// A push button whose text and border are `color`; fixed width when given.
+QPushButton* btn(const QString& text, const QString& color = C::ORANGE,
+                 std::optional<int> width = std::nullopt);
+// A label in `color`, `size` pixels (not scaled), transparent ground.
+QLabel* lbl(const QString& text, const QString& color = C::WHITE, int size = 12, bool bold = false);
+// A one-pixel horizontal line.
+QFrame* sep(const QString& color = C::BORDER);
+// Gives the box a plain list view as its popup and the dark look; returns it.
+QComboBox* dark_combo(QComboBox* combo);
+
+// A content file as read. `unreadable` tells a file that exists but could
+// not be read or parsed (too deep, too large, broken) apart from a missing
+// one: a page opens empty then and asks before its save replaces the file.
+struct JsonLoad {
+    Json value;
+    bool unreadable = false;
+    std::string reason;
+};
+JsonLoad load_json(const std::string& filename, Json fallback = Json::array());
+
+// Replaces the user-data file atomically with `data` (indent 2, UTF-8 as
+// is). Throws std::runtime_error naming the reason; the old file stays.
+void save_json(const std::string& filename, const Json& data);
+
+// Shows the editor's error box for a failed save of `filename`.
+void show_save_error(QWidget* parent, const std::string& filename, const std::string& reason);
+
+}  // namespace tv::editor

@@ -1,0 +1,230 @@
+#include "app/editor/editor_window.hpp"
+
+#include <QApplication>
+#include <QDialog>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+#include <cmath>
+#include <functional>
+
+#include "app/editor/editor_kit.hpp"
+#include "app/frame/crash_guard.hpp"
+#include "app/frame/page_kit.hpp"
+#include "app/frame/scale.hpp"
+
+namespace tv::editor {
+
+namespace {
+
+struct PageDef {
+    const char* label_key;
+    std::function<QWidget*(const ProgressFn&)> build;
+};
+
+// The pages in menu order.
+const std::array<PageDef, kPageCount>& page_defs() {
+    static const std::array<PageDef, kPageCount> defs{{
+        {"ed_tab_music", [](const ProgressFn& p) { return build_catalogue_page(p); }},
+        {"ed_tab_dj", [](const ProgressFn&) { return build_equipment_page("dj"); }},
+        {"ed_tab_prod", [](const ProgressFn&) { return build_equipment_page("prod"); }},
+        {"ed_tab_sw", [](const ProgressFn&) { return build_software_page(); }},
+        {"ed_tab_clubs", [](const ProgressFn&) { return build_clubs_page(); }},
+        {"ed_tab_events", [](const ProgressFn&) { return build_events_page(); }},
+        {"ed_tab_assets", [](const ProgressFn&) { return build_assets_page(); }},
+        {"ed_tab_theme", [](const ProgressFn&) { return build_theme_page(); }},
+        {"ed_tab_styles", [](const ProgressFn&) { return build_styles_page(); }},
+    }};
+    return defs;
+}
+
+QWidget* strip(const QString& border_side) {
+    auto* w = new QWidget;
+    w->setObjectName("ed_strip");
+    w->setAttribute(Qt::WA_StyledBackground, true);
+    w->setStyleSheet(QString("QWidget#ed_strip { background: %1; border-%2: 1px solid %3; }")
+                         .arg(C::BG2, border_side, C::BORDER));
+    return w;
+}
+
+// The loading splash shown while the first page is built on this thread.
+class Splash : public QDialog {
+public:
+    explicit Splash(QWidget* owner) : QDialog(owner, Qt::FramelessWindowHint | Qt::Dialog) {
+        setObjectName("ed_splash");
+        setAttribute(Qt::WA_DeleteOnClose);
+        setFixedSize(480, 180);
+        setStyleSheet(QString("QDialog#ed_splash { background: #0A0A0F; border: 2px solid %1; border-radius: 8px; }")
+                          .arg(C::ORANGE));
+        auto* lay = new QVBoxLayout(this);
+        lay->setContentsMargins(32, 24, 32, 24);
+        lay->setSpacing(12);
+        auto* title = lbl("INGAME EDITOR", C::ORANGE, 16, true);
+        title->setAlignment(Qt::AlignCenter);
+        lay->addWidget(title);
+        bar_ = new QProgressBar;
+        bar_->setObjectName("ed_splash_bar");
+        bar_->setRange(0, 100);
+        bar_->setValue(0);
+        bar_->setTextVisible(false);
+        bar_->setFixedHeight(14);
+        bar_->setStyleSheet(QString("QProgressBar { background: #1A1A1A; border: 1px solid #333; border-radius: 6px; }"
+                                    "QProgressBar::chunk { background: %1; border-radius: 5px; }")
+                                .arg(C::ORANGE));
+        lay->addWidget(bar_);
+        status_ = lbl("", C::GRAY2, 12);
+        status_->setObjectName("ed_splash_status");
+        status_->setAlignment(Qt::AlignCenter);
+        lay->addWidget(status_);
+    }
+
+    void report(double pct, const QString& msg) {
+        bar_->setValue(static_cast<int>(std::trunc(pct)));
+        if (!msg.isEmpty()) status_->setText(msg);
+        ui::repaint_without_input();
+    }
+
+private:
+    QProgressBar* bar_ = nullptr;
+    QLabel* status_ = nullptr;
+};
+
+}  // namespace
+
+int TabHost::current_index() const { return window_.current_index(); }
+void TabHost::select(int index) { window_.switch_to(index); }
+void TabHost::clear() { window_.clear_pages(); }
+
+EditorWindow::EditorWindow(QWidget* parent) : QDialog(parent), host_(*this) {
+    setObjectName("ed_window");
+    setWindowTitle(ui::tq("ed_window_title"));
+    setMinimumSize(1280, 780);
+    resize(1360, 840);
+    setStyleSheet(editor_style());
+    auto* root = new QVBoxLayout(this);
+    root->setContentsMargins(0, 0, 0, 0);
+    root->setSpacing(0);
+
+    auto* header = strip("bottom");
+    auto* hl = new QHBoxLayout(header);
+    hl->setContentsMargins(20, 10, 20, 10);
+    hl->addWidget(lbl(ui::tq("ed_header"), C::ORANGE, 16, true));
+    hl->addStretch();
+    nav_ = new QPushButton;
+    nav_->setObjectName("ed_nav");
+    nav_->setFixedHeight(36);
+    nav_->setMinimumWidth(280);
+    nav_->setStyleSheet(QString("QPushButton { background: %1; color: %2; border: 1px solid %2; border-radius: 4px; "
+                                "font-family: '%3'; font-size: %4; font-weight: bold; padding: 4px 14px; "
+                                "text-align: left; }\n"
+                                "QPushButton:hover { background: %5; border-color: %6; }")
+                            .arg(C::PANEL, C::CYAN, editor_font(), px(ui::sc(12)), C::PANEL2, C::ORANGE));
+    connect(nav_, &QPushButton::clicked, this, ui::guarded("editor", [this] { open_menu(); }));
+    hl->addWidget(nav_);
+    hl->addSpacing(12);
+    auto* import_btn = btn(ui::tq("ed_btn_import"), C::GRAY3, 180);
+    import_btn->setObjectName("ed_import");
+    connect(import_btn, &QPushButton::clicked, this,
+            ui::guarded("editor", [this] { import_backup(this, host_); }));
+    hl->addWidget(import_btn);
+    auto* export_btn = btn(ui::tq("ed_btn_export"), C::CYAN, 180);
+    export_btn->setObjectName("ed_export");
+    connect(export_btn, &QPushButton::clicked, this,
+            ui::guarded("editor", [this] { export_backup(this); }));
+    hl->addWidget(export_btn);
+    root->addWidget(header);
+
+    stack_ = new QStackedWidget;
+    stack_->setObjectName("ed_stack");
+    for (int i = 0; i < kPageCount; ++i) stack_->addWidget(new QWidget);
+    root->addWidget(stack_, 1);
+
+    build_first_page();
+
+    auto* footer = strip("top");
+    auto* fl = new QHBoxLayout(footer);
+    fl->setContentsMargins(20, 10, 20, 10);
+    fl->addWidget(lbl(ui::tq("ed_footer_hint"), C::GRAY2, 11));
+    fl->addStretch();
+    auto* close_btn = btn(ui::tq("ed_btn_close"), C::GRAY3, 120);
+    close_btn->setObjectName("ed_close");
+    connect(close_btn, &QPushButton::clicked, this, &QDialog::reject);
+    fl->addWidget(close_btn);
+    root->addWidget(footer);
+}
+
+void EditorWindow::build_first_page() {
+    auto* splash = new Splash(this);
+    QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    if (screen) {
+        const QRect area = screen->availableGeometry();
+        splash->move(area.center() - QPoint(splash->width() / 2, splash->height() / 2));
+    }
+    splash->show();
+    ui::repaint_without_input();
+    splash->report(5, ui::tq("loading_title"));
+    switch_to(0, [splash](double pct, const QString& msg) { splash->report(pct, msg); });
+    splash->report(100, ui::tq("loading_done"));
+    splash->hide();
+    splash->close();
+    ui::repaint_without_input();
+}
+
+void EditorWindow::switch_to(int index, const ProgressFn& progress) {
+    if (index < 0 || index >= kPageCount) return;
+    auto& slot = pages_[static_cast<std::size_t>(index)];
+    if (!slot) {
+        QWidget* built = page_defs()[static_cast<std::size_t>(index)].build(progress);
+        QWidget* placeholder = stack_->widget(index);
+        stack_->insertWidget(index, built);
+        stack_->removeWidget(placeholder);
+        placeholder->deleteLater();
+        slot = built;
+    }
+    stack_->setCurrentIndex(index);
+    current_ = index;
+    nav_->setText("▼  " + ui::tq(page_defs()[static_cast<std::size_t>(index)].label_key));
+}
+
+void EditorWindow::clear_pages() {
+    for (int i = 0; i < kPageCount; ++i) {
+        auto& slot = pages_[static_cast<std::size_t>(i)];
+        if (!slot) continue;
+        stack_->insertWidget(i, new QWidget);
+        stack_->removeWidget(slot);
+        slot->deleteLater();
+        slot = nullptr;
+    }
+    stack_->setCurrentIndex(current_);
+}
+
+void EditorWindow::open_menu() {
+    auto* menu = new QMenu(this);
+    menu->setObjectName("ed_nav_menu");
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->setStyleSheet(QString("QMenu { background: %1; color: %2; border: 1px solid %3; border-radius: 4px; "
+                                "font-family: '%4'; font-size: %5; }\n"
+                                "QMenu::item { padding: 8px 24px; }\n"
+                                "QMenu::item:selected { background: %3; color: %6; }")
+                            .arg(C::PANEL2, C::WHITE, C::CYAN, editor_font(), px(ui::sc(12)), C::BG));
+    for (int i = 0; i < kPageCount; ++i) {
+        QAction* a = menu->addAction(ui::tq(page_defs()[static_cast<std::size_t>(i)].label_key));
+        a->setData(i);
+        connect(a, &QAction::triggered, this, ui::guarded("editor", [this, i] { switch_to(i); }));
+    }
+    menu->popup(nav_->mapToGlobal(QPoint(0, nav_->height())));
+}
+
+void open_ingame_editor(QWidget* parent) {
+    EditorWindow window(parent);
+    window.exec();
+}
+
+}  // namespace tv::editor
