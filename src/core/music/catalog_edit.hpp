@@ -1,0 +1,75 @@
+#pragma once
+// Editing the music catalogue by hand: the tracks as the content editor holds
+// them, the makers of new and random tracks, the search and the save that
+// writes the list back into the catalogue file, keeping its other keys.
+//
+// Tracks stay the file's JSON objects, so keys the editor does not show
+// (genre, key, covers, whatever a later scanner adds) keep their values and
+// their order. A track is copied only when it is edited: the read tracks are
+// shared with the catalogue module's parse.
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/base/json_io.hpp"
+
+namespace tv {
+
+class Random;
+
+// The columns the editor shows, in their order.
+enum class CatalogColumn { title, artist, style, bpm, year, label, hype, price };
+inline constexpr int kCatalogColumns = 8;
+
+// The styles, artists, titles and labels a random track is made from (the
+// first label is the player's own release, given by the caller).
+extern const std::vector<std::string> CATALOG_EDIT_STYLES;
+extern const std::vector<std::string> CATALOG_EDIT_ARTISTS;
+extern const std::vector<std::string> CATALOG_EDIT_TITLES;
+
+struct CatalogEdit {
+    std::vector<std::shared_ptr<const Json>> tracks;
+    // The file exists but could not be read: the list starts empty and a
+    // save has to be confirmed before it replaces the file.
+    bool unreadable = false;
+};
+
+// The tracks of the catalogue file as the module last parsed it; a missing
+// file, a file without `entries` and entries that are no objects give none.
+CatalogEdit load_catalog_edit();
+
+// What a cell shows: texts as they are, the tempo as a number's text, hype
+// and price with two decimals; a missing number shows 0.
+std::string catalog_cell_text(const Json& track, CatalogColumn column);
+
+// A committed cell. Texts are taken as typed (the year too, as text);
+// numbers only when the text is a finite decimal number, else the track
+// stays as it was. False when nothing changed.
+bool set_catalog_cell(CatalogEdit& edit, std::size_t index, CatalogColumn column, const std::string& text);
+
+// The indices of the tracks whose title or artist holds `query`, compared
+// case-folded; every track for an empty query.
+std::vector<std::size_t> filter_catalog(const CatalogEdit& edit, const std::string& query);
+
+// The first eight hex digits of the MD5 of a fresh draw's shortest text.
+std::string new_track_id(Random& draws);
+
+// A blank track: the given title, "Unknown", "Techno", 135.0, the year,
+// no label, a random hype (0.6..1.0) and price (7.99..19.99), a new id.
+Json new_catalog_track(Random& draws, const std::string& title, int current_year);
+
+// A random track from the name lists; the labels are `own_label`,
+// "Techno Underground", "Deep Vault" and none.
+Json random_catalog_track(Random& draws, const std::string& own_label, int current_year);
+
+// Writes every track, in list order, into the catalogue file. The object the
+// file holds keeps its other keys; `total_found` is the track count,
+// `source` is set only where missing, `edited_at` is `today` (YYYY-MM-DD).
+// A bare list or an unreadable file starts from an empty object. Atomic;
+// throws with the reason and leaves the old file whole.
+void save_catalog_edit(const CatalogEdit& edit, std::string_view today);
+
+}  // namespace tv
