@@ -128,4 +128,17 @@ void show_save_error(QWidget* parent, const std::string& filename, const std::st
                           ui::tq("ed_save_failed", {{"file", filename}, {"reason", reason}}));
 }
 
+QLabel* unreadable_notice(const std::string& filename, const std::string& reason) {
+    auto* notice = lbl(ui::tq("ed_file_unreadable", {{"file", filename}, {"reason", reason}}), C::YELLOW, 11, true);
+    notice->setObjectName("ed_unreadable");
+    notice->setWordWrap(true);
+    return notice;
+}
+
+bool confirm_replace_unreadable(QWidget* parent, const std::string& filename) {
+    return QMessageBox::question(parent, ui::tq("ed_dlg_replace"),
+                                 ui::tq("ed_replace_unreadable", {{"file", filename}}),
+                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
+}
+
 }  // namespace tv::editor

@@ -72,4 +72,12 @@ void save_json(const std::string& filename, const Json& data);
 // Shows the editor's error box for a failed save of `filename`.
 void show_save_error(QWidget* parent, const std::string& filename, const std::string& reason);
 
+// The notice a page shows above its empty list when its file exists but
+// could not be read.
+QLabel* unreadable_notice(const std::string& filename, const std::string& reason);
+
+// Asks before a save replaces a file that could not be read (the answer
+// defaults to No): what was in it would be gone.
+bool confirm_replace_unreadable(QWidget* parent, const std::string& filename);
+
 }  // namespace tv::editor

@@ -54,6 +54,11 @@ QWidget* strip(const QString& border_side) {
     return w;
 }
 
+std::function<void(int, const QString&)>& splash_watch() {
+    static std::function<void(int, const QString&)> watch;
+    return watch;
+}
+
 // The loading splash shown while the first page is built on this thread.
 class Splash : public QDialog {
 public:
@@ -88,6 +93,7 @@ public:
     void report(double pct, const QString& msg) {
         bar_->setValue(static_cast<int>(std::trunc(pct)));
         if (!msg.isEmpty()) status_->setText(msg);
+        if (splash_watch()) splash_watch()(bar_->value(), status_->text());
         ui::repaint_without_input();
     }
 
@@ -221,6 +227,8 @@ void EditorWindow::open_menu() {
     }
     menu->popup(nav_->mapToGlobal(QPoint(0, nav_->height())));
 }
+
+void set_splash_watch(std::function<void(int, const QString&)> watch) { splash_watch() = std::move(watch); }
 
 void open_ingame_editor(QWidget* parent) {
     EditorWindow window(parent);

@@ -6,6 +6,7 @@
 #include <QDialog>
 
 #include <array>
+#include <functional>
 
 #include "app/editor/editor_pages.hpp"
 
@@ -59,6 +60,9 @@ private:
     int current_ = 0;
     TabHost host_;
 };
+
+// Tests watch the loading splash: every value and status text it shows.
+void set_splash_watch(std::function<void(int value, const QString& status)> watch);
 
 // Builds the editor over `parent` and runs it modally.
 void open_ingame_editor(QWidget* parent);
