@@ -1,6 +1,7 @@
 // The editor window as the start menu opens it: the catalogue first, the
 // other pages built on their first visit and kept while the window is open.
 
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
@@ -9,6 +10,8 @@
 
 #include "app/editor/editor_window.hpp"
 #include "app/frame/page_kit.hpp"
+#include "core/base/json_io.hpp"
+#include "core/music/music_catalog.hpp"
 #include "frame/frame_support.hpp"
 
 using namespace tv;
@@ -21,7 +24,14 @@ struct EditorTest : ::testing::Test {
         tvtest::qapp();
         tvtest::fresh_look();
     }
+    void TearDown() override { set_splash_watch({}); }
 };
+
+void write_tracks(int n) {
+    Json entries = Json::array();
+    for (int i = 0; i < n; ++i) entries.push_back(Json{{"title", "T" + std::to_string(i)}, {"artist", "A"}});
+    write_file_atomic(catalog_path(), dump_json(Json{{"source", "local_scan"}, {"entries", entries}}, 2));
+}
 
 QString nav_text(int index) {
     static const char* keys[] = {"ed_tab_music", "ed_tab_dj",     "ed_tab_prod",  "ed_tab_sw",    "ed_tab_clubs",
@@ -70,4 +80,53 @@ TEST_F(EditorTest, TabHostCountsNineAndClearRebuildsOnVisit) {
     EXPECT_EQ(host.count(), 9);
     host.select(7);
     EXPECT_TRUE(w.page(7));
+}
+
+TEST_F(EditorTest, SplashRunsFromFiveThroughTheCataloguesReportsToHundred) {
+    struct Case {
+        int tracks;
+        std::vector<int> values;
+    };
+    for (const Case& c : {Case{0, {5, 100}}, Case{100, {5, 10, 52, 94, 100}}}) {
+        write_tracks(c.tracks);
+        std::vector<int> values;
+        std::vector<QString> statuses;
+        set_splash_watch([&](int value, const QString& status) {
+            values.push_back(value);
+            statuses.push_back(status);
+        });
+        EditorWindow w;
+        EXPECT_EQ(values, c.values) << c.tracks;
+        ASSERT_FALSE(statuses.empty());
+        EXPECT_EQ(statuses.front(), ui::tq("loading_title"));
+        EXPECT_EQ(statuses.back(), ui::tq("loading_done"));
+        if (c.tracks) {
+            EXPECT_EQ(statuses[3], ui::tq("ed_music_shown", {{"n", 100}, {"shown", 100}}));
+        }
+        // The splash is gone once the window is built.
+        tvtest::flush_deletes();
+        EXPECT_FALSE(w.findChild<QDialog*>("ed_splash"));
+    }
+}
+
+TEST_F(EditorTest, UnsavedEditsStayWhileOpenAndAreGoneAfterReopening) {
+    auto styles_name = [](EditorWindow& w) { return w.page(8)->findChild<QLineEdit*>("ed_styles_name"); };
+    {
+        EditorWindow w;
+        w.switch_to(8);
+        styles_name(w)->setText("Half typed");
+        w.switch_to(8);  // the page already shown
+        EXPECT_EQ(styles_name(w)->text(), "Half typed");
+        w.switch_to(0);
+        w.switch_to(8);
+        EXPECT_EQ(styles_name(w)->text(), "Half typed");
+        // Cleared by the tab host, the page is built anew.
+        w.tab_host().clear();
+        w.tab_host().select(8);
+        EXPECT_EQ(styles_name(w)->text(), "");
+        styles_name(w)->setText("Again");
+    }
+    EditorWindow again;
+    again.switch_to(8);
+    EXPECT_EQ(styles_name(again)->text(), "");
 }
