@@ -2,6 +2,8 @@
 // build folder to be looked at.
 
 #include <QDir>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -59,6 +61,13 @@ TEST(EditorScreens, EveryPageInBothLanguages) {
             tvtest::settle_layout(&w);
             const QString name = QString("%1/%2_page%3.png").arg(dir, lang).arg(i);
             EXPECT_TRUE(w.grab().save(name)) << name.toStdString();
+            // A page taller than the window is shot at its end as well.
+            auto* scroll = w.page(i)->findChild<QScrollArea*>();
+            if (scroll && scroll->verticalScrollBar()->maximum() > 0) {
+                scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+                tvtest::settle_layout(&w);
+                EXPECT_TRUE(w.grab().save(QString("%1/%2_page%3_end.png").arg(dir, lang).arg(i)));
+            }
         }
         tvtest::stop_pollers();
     }
