@@ -15,6 +15,7 @@
 #include "app/editor/editor_pages.hpp"
 #include "app_bench.hpp"
 #include "bench_home.hpp"
+#include "core/music/catalog_edit.hpp"
 #include "core/music/music_catalog.hpp"
 
 namespace fs = std::filesystem;
@@ -23,15 +24,32 @@ namespace {
 
 using tvbench::settle;
 
+// The page area of the editor window: its style sheet parsed once, as the
+// window's is.
+QWidget& page_area() {
+    static QWidget* area = [] {
+        auto* w = new QWidget;
+        w->setStyleSheet(tv::editor::editor_style());
+        w->resize(1360, 720);
+        w->show();
+        return w;
+    }();
+    return *area;
+}
+
 // A page as the window shows it: at the page area's size, under the
 // editor's style sheet, laid out and painted.
 std::unique_ptr<QWidget> shown(QWidget* page) {
     std::unique_ptr<QWidget> p(page);
-    p->setStyleSheet(tv::editor::editor_style());
-    p->resize(1360, 720);
+    p->setParent(&page_area());
+    p->resize(page_area().size());
     p->show();
     settle();
     return p;
+}
+
+void bump_catalogue_date(int pass) {
+    fs::last_write_time(tv::catalog_path(), fs::file_time_type::clock::now() - std::chrono::seconds(pass));
 }
 
 // Timed: the page built from the file, which changes its date before each
@@ -40,7 +58,7 @@ void BM_OpenCatalogue(benchmark::State& state) {
     int pass = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        fs::last_write_time(tv::catalog_path(), fs::file_time_type::clock::now() - std::chrono::seconds(++pass));
+        bump_catalogue_date(++pass);
         state.ResumeTiming();
         auto page = shown(tv::editor::build_catalogue_page({}));
         state.PauseTiming();
@@ -65,6 +83,18 @@ void BM_SearchKeystroke(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_SearchKeystroke)->Unit(benchmark::kMillisecond);
+
+// The part of the opening that is the file's read and parse.
+void BM_ReadCatalogue(benchmark::State& state) {
+    int pass = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        bump_catalogue_date(++pass);
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(tv::load_catalog_edit());
+    }
+}
+BENCHMARK(BM_ReadCatalogue)->Unit(benchmark::kMillisecond);
 
 void BM_BuildStylesPage(benchmark::State& state) {
     for (auto _ : state) {

@@ -4,7 +4,9 @@
 // program.
 
 #include <QAbstractItemView>
-#include <QGridLayout>
+#include <QFont>
+#include <QFontMetrics>
+#include <QPainter>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -31,29 +33,61 @@ namespace {
 
 constexpr const char* kFile = "custom_styles.json";
 
-QWidget* builtin_grid() {
-    auto* grid_host = new QWidget;
-    auto* grid = new QGridLayout(grid_host);
-    grid->setContentsMargins(0, 0, 0, 0);
-    grid->setSpacing(4);
-    const QString look = QString("QPushButton { background: %1; border: 1px solid %2; border-radius: 4px; "
-                                 "padding: 4px; min-height: 36px; min-width: 200px; }")
-                             .arg(C::PANEL, C::BORDER);
-    const auto& styles = BUILTIN_GENRES();
-    for (std::size_t i = 0; i < styles.size(); ++i) {
-        const BpmRange range = STYLE_BPM().get(styles[i]).value_or(BpmRange{kCustomStyleLo, kCustomStyleHi});
-        auto* cell = new QPushButton;
-        cell->setEnabled(false);
-        cell->setStyleSheet(look);
-        auto* inner = new QVBoxLayout(cell);
-        inner->setContentsMargins(6, 4, 6, 4);
-        inner->setSpacing(0);
-        inner->addWidget(lbl(QString::fromStdString(styles[i]), C::CYAN, ui::sc(11), true));
-        inner->addWidget(lbl(QString("%1–%2 BPM").arg(range.lo).arg(range.hi), C::GRAY3, ui::sc(9)));
-        grid->addWidget(cell, static_cast<int>(i / 3), static_cast<int>(i % 3));
+// The built-in styles as a grid of disabled buttons, each the style's name
+// above its range, painted in one widget: as forty buttons with two labels
+// each, styling them took longer than building all the rest of the page.
+class BuiltinStyles : public QWidget {
+public:
+    BuiltinStyles() {
+        setObjectName("ed_styles_builtin");
+        for (const std::string& style : BUILTIN_GENRES()) {
+            const BpmRange range = STYLE_BPM().get(style).value_or(BpmRange{kCustomStyleLo, kCustomStyleHi});
+            cells_.push_back({QString::fromStdString(style), QString("%1–%2 BPM").arg(range.lo).arg(range.hi)});
+        }
+        name_font_ = QFont(editor_font());
+        name_font_.setPixelSize(ui::sc(11));
+        name_font_.setBold(true);
+        range_font_ = QFont(editor_font());
+        range_font_.setPixelSize(ui::sc(9));
+        // Inner margins 6, 4, 6, 4 inside the button's padding of 4.
+        cell_height_ = std::max(36 + 2, QFontMetrics(name_font_).height() + QFontMetrics(range_font_).height() + 16);
+        const int rows = static_cast<int>((cells_.size() + 2) / 3);
+        setMinimumSize(3 * 200 + 2 * kSpacing, rows * cell_height_ + std::max(0, rows - 1) * kSpacing);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     }
-    return grid_host;
-}
+
+    QSize sizeHint() const override { return minimumSize(); }
+    // The texts of every cell, name and range (tests).
+    const std::vector<std::pair<QString, QString>>& cells() const { return cells_; }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const int width = (this->width() - 2 * kSpacing) / 3;
+        for (std::size_t i = 0; i < cells_.size(); ++i) {
+            const QRect r(static_cast<int>(i % 3) * (width + kSpacing),
+                          static_cast<int>(i / 3) * (cell_height_ + kSpacing), width, cell_height_);
+            p.setPen(QColor(C::BORDER));
+            p.setBrush(QColor(C::PANEL));
+            p.drawRoundedRect(QRectF(r).adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
+            const QRect text = r.adjusted(10, 8, -10, -8);
+            p.setFont(name_font_);
+            p.setPen(QColor(C::CYAN));
+            p.drawText(text, Qt::AlignLeft | Qt::AlignTop, cells_[i].first);
+            p.setFont(range_font_);
+            p.setPen(QColor(C::GRAY3));
+            p.drawText(text, Qt::AlignLeft | Qt::AlignBottom, cells_[i].second);
+        }
+    }
+
+private:
+    static constexpr int kSpacing = 4;
+    std::vector<std::pair<QString, QString>> cells_;
+    QFont name_font_;
+    QFont range_font_;
+    int cell_height_ = 36;
+};
 
 // A control of the add form under its caption.
 QWidget* captioned(const QString& caption, QWidget* control) {
@@ -93,7 +127,7 @@ public:
         lay->addWidget(hint);
         lay->addWidget(sep());
         lay->addWidget(lbl(ui::tq("ed_styles_builtin", {{"n", BUILTIN_GENRES().size()}}), C::GRAY2, 11, true));
-        lay->addWidget(builtin_grid());
+        lay->addWidget(new BuiltinStyles);
         lay->addWidget(sep());
         count_ = lbl("", C::ORANGE, 12, true);
         count_->setObjectName("ed_styles_count");
