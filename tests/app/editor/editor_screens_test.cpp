@@ -2,6 +2,8 @@
 // build folder to be looked at.
 
 #include <QDir>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -69,6 +71,16 @@ TEST(EditorScreens, EveryPageInBothLanguages) {
                 EXPECT_TRUE(w.grab().save(QString("%1/%2_page%3_end.png").arg(dir, lang).arg(i)));
             }
         }
+        // The catalogue's question before deleting all, answered No.
+        w.switch_to(0);
+        const QString box_name = QString("%1/%2_dialog_delete_all.png").arg(dir, lang);
+        auto shot = tvtest::on_modal<QMessageBox>([&box_name](QMessageBox& box) {
+            tvtest::settle_layout(&box);
+            EXPECT_TRUE(box.grab().save(box_name));
+            box.button(QMessageBox::No)->click();
+        });
+        QTest::mouseClick(w.page(0)->findChild<QPushButton*>("ed_music_del_all"), Qt::LeftButton);
+        EXPECT_TRUE(*shot);
         tvtest::stop_pollers();
     }
     load_language("de");
