@@ -5,12 +5,15 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QListView>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <functional>
 #include <set>
 
@@ -89,9 +92,66 @@ QTableWidget* make_table(const QString& name, const QStringList& headers, const 
     table->verticalHeader()->setVisible(false);
     auto* header = table->horizontalHeader();
     header->setSectionResizeMode(QHeaderView::ResizeToContents);
+    // Columns fit the first rows only: measuring every row's text on each
+    // layout costs more than a long list is worth.
+    header->setResizeContentsPrecision(30);
     for (int c : stretch) header->setSectionResizeMode(c, QHeaderView::Stretch);
     return table;
 }
+
+// The type an event row shows: its own when it is one of the three,
+// "neutral" when it has none, else the first.
+std::string shown_type(const Json& type) {
+    if (type.is_null()) return "neutral";
+    if (type.is_string() && kTypes.contains(qs(type.get<std::string>()))) return type.get<std::string>();
+    return kTypes.front().toStdString();
+}
+
+// The event type is chosen in a drop-down that the cell opens when edited.
+// A box standing in every row would make a page of a hundred events take
+// most of a second to build.
+class TypeDelegate : public QStyledItemDelegate {
+public:
+    TypeDelegate(QObject* parent, const std::vector<CustomColumn>& columns) : QStyledItemDelegate(parent) {
+        for (const auto& col : columns) type_column_.push_back(col.cell == Cell::Type);
+    }
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        if (!is_type(index)) return QStyledItemDelegate::createEditor(parent, option, index);
+        auto* box = dark_combo(new QComboBox(parent));
+        box->setObjectName("ed_type_box");
+        box->addItems(kTypes);
+        // A choice is taken at once, as a drop-down in the cell would.
+        connect(box, &QComboBox::activated, this, [this, box] {
+            auto* self = const_cast<TypeDelegate*>(this);
+            Q_EMIT self->commitData(box);
+            Q_EMIT self->closeEditor(box);
+        });
+        return box;
+    }
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override {
+        if (auto* box = qobject_cast<QComboBox*>(editor); box && is_type(index)) {
+            box->setCurrentText(index.data().toString());
+            box->showPopup();
+            return;
+        }
+        QStyledItemDelegate::setEditorData(editor, index);
+    }
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override {
+        if (auto* box = qobject_cast<QComboBox*>(editor); box && is_type(index)) {
+            model->setData(index, box->currentText());
+            return;
+        }
+        QStyledItemDelegate::setModelData(editor, model, index);
+    }
+
+private:
+    bool is_type(const QModelIndex& index) const {
+        return index.column() >= 0 && index.column() < static_cast<int>(type_column_.size()) &&
+               type_column_[static_cast<size_t>(index.column())];
+    }
+    std::vector<bool> type_column_;
+};
 
 class TablePage : public QWidget {
 public:
@@ -115,6 +175,11 @@ public:
         QStringList headers;
         for (const auto& col : spec_.columns) headers << col.header;
         table_ = make_table("ed_custom_table", headers, spec_.stretch);
+        table_->setItemDelegate(new TypeDelegate(table_, spec_.columns));
+        // The type drop-down opens at the first click on its cell.
+        connect(table_, &QTableWidget::cellClicked, this, [this](int r, int c) {
+            if (spec_.columns[static_cast<size_t>(c)].cell == Cell::Type) table_->editItem(table_->item(r, c));
+        });
         table_->setSelectionBehavior(QAbstractItemView::SelectRows);
         // A double-click opens the record dialog, so in-place editing starts
         // by typing or by a click on a selected cell.
@@ -173,8 +238,9 @@ private:
                 return qs(plain_text(v));
             case Cell::Effect:
                 return qs(effect_summary(entry));
-            case Cell::Number:
             case Cell::Type:
+                return qs(shown_type(v));
+            case Cell::Number:
                 break;
         }
         return qs(plain_text(v, col.missing));
@@ -188,28 +254,11 @@ private:
             const Json& entry = entries_[static_cast<size_t>(r)];
             for (int c = 0; c < table_->columnCount(); ++c) {
                 const auto& col = spec_.columns[static_cast<size_t>(c)];
-                if (col.cell == Cell::Type) {
-                    table_->setCellWidget(r, c, type_box(r));
-                    continue;
-                }
                 auto* item = new QTableWidgetItem(cell_text(entry, col));
                 if (col.cell == Cell::Effect) item->setFlags(item->flags() & ~Qt::ItemIsEditable);
                 table_->setItem(r, c, item);
             }
         }
-    }
-
-    QComboBox* type_box(int row) {
-        auto* box = dark_combo(new QComboBox);
-        box->setObjectName("ed_type_box");
-        box->addItems(kTypes);
-        const Json type = value_of(entries_[static_cast<size_t>(row)], "type");
-        const QString shown = type.is_string() ? qs(type.get<std::string>()) : QString("neutral");
-        box->setCurrentIndex(std::max(0, static_cast<int>(kTypes.indexOf(shown))));
-        connect(box, &QComboBox::currentTextChanged, this, [this, row](const QString& text) {
-            if (row < static_cast<int>(entries_.size())) entries_[static_cast<size_t>(row)]["type"] = text.toStdString();
-        });
-        return box;
     }
 
     // A committed cell enters the list at once, so nothing typed is lost to
@@ -221,7 +270,7 @@ private:
         const auto& col = spec_.columns[static_cast<size_t>(c)];
         Json& entry = entries_[static_cast<size_t>(r)];
         const std::string text = item->text().toStdString();
-        if (col.cell == Cell::Text) {
+        if (col.cell == Cell::Text || col.cell == Cell::Type) {
             entry[col.key] = text;
         } else if (col.cell == Cell::Number || col.cell == Cell::TwoDecimals) {
             if (auto v = cell_number(text)) {

@@ -108,6 +108,19 @@ struct Page {
     }
 
     void select_row(int r) { table->selectRow(r); }
+
+    // A click on the type cell opens its drop-down; the entry is clicked.
+    void choose_type(int r, const QString& type) {
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualItemRect(table->item(r, 2)).center());
+        QComboBox* box = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return (box = table->viewport()->findChild<QComboBox*>("ed_type_box")); }));
+        EXPECT_EQ(box->currentText(), cell(r, 2));
+        auto* view = box->view();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return view->isVisible(); }));
+        const int at = box->findText(type);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(at, 0)).center());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !table->viewport()->findChild<QComboBox*>("ed_type_box"); }));
+    }
 };
 
 template <class W>
@@ -256,14 +269,13 @@ TEST_F(TablePagesTest, SoftwarePageShowsBuiltInFiguresAndSavesTypedBonuses) {
 TEST_F(TablePagesTest, EventsPageEditsEffectsTypeAndChance) {
     write_user("custom_events.json", R"([{"id": "mine", "text": "Hallo", "type": "weird", "prob": 0.5}])");
     Page page(build_events_page());
-    auto type_box = [&](int r) { return qobject_cast<QComboBox*>(page.table->cellWidget(r, 2)); };
     ASSERT_EQ(page.table->rowCount(), 1);
-    EXPECT_EQ(type_box(0)->currentText(), "good");  // a type that is none of the three
+    EXPECT_EQ(page.cell(0, 2), "good");  // a type that is none of the three
     EXPECT_EQ(page.cell(0, 4), "–");
 
     page.click("ed_btn_new");
     ASSERT_EQ(page.table->rowCount(), 2);
-    EXPECT_EQ(type_box(1)->currentText(), "neutral");
+    EXPECT_EQ(page.cell(1, 2), "neutral");
     EXPECT_EQ(page.cell(1, 3), "0.03");
 
     page.edit_in_dialog(1, [](EditDialog& d) {
@@ -272,7 +284,8 @@ TEST_F(TablePagesTest, EventsPageEditsEffectsTypeAndChance) {
         ok(d);
     });
     EXPECT_EQ(page.cell(1, 4), "+500€  -3 Ruf");
-    type_box(1)->setCurrentText("bad");
+    page.choose_type(1, "bad");
+    EXPECT_EQ(page.cell(1, 2), "bad");
     page.type_into(1, 3, "0.005");
     page.type_into(0, 3, "1.5");
     EXPECT_EQ(page.save(), ui::tq("ed_ev_saved", {{"n", 2}}));
