@@ -131,7 +131,12 @@ TEST_F(EditDialogTest, EnglishBoxTakesTheGermanTextOnlyWhileEmpty) {
             auto* de = child<QLineEdit>(d, "ed_field_text_de");
             auto* en = child<QLineEdit>(d, "ed_field_text_en");
             en->setText(c.english_before);
+            // The German box's editing ends when the focus leaves it, which
+            // needs the dialog to be the active window.
+            d.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
             de->setFocus();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return de->hasFocus(); }));
             QTest::keyClicks(de, "Neu");
             // Return ends the German editing; it also confirms, so the
             // focus leaves instead when more is to be done.
