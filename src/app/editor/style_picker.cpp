@@ -90,6 +90,8 @@ StylePicker::StylePicker(QWidget* parent, const std::vector<std::string>& curren
         blank->setStyleSheet("background: transparent;");
         grid->addWidget(blank, n / 3, n % 3 + k);
     }
+    // Spare height goes below the grid, not between its rows.
+    grid->setRowStretch((n + 2) / 3, 1);
     scroll->setWidget(grid_host);
     layout->addWidget(scroll, 1);
 

@@ -220,9 +220,12 @@ private:
             const Json& row = spec_.builtin[static_cast<size_t>(r)];
             for (int c = 0; c < table->columnCount(); ++c) {
                 const auto& col = spec_.builtin_columns[static_cast<size_t>(c)];
-                auto* item = new QTableWidgetItem(col.text(row));
-                if (col.colour) item->setForeground(QColor(col.colour(row)));
-                table->setItem(r, c, item);
+                // The window's sheet sets every item's text colour, so a
+                // coloured cell is a label of its own.
+                if (col.colour)
+                    table->setCellWidget(r, c, lbl(col.text(row), col.colour(row), ui::sc(11)));
+                else
+                    table->setItem(r, c, new QTableWidgetItem(col.text(row)));
             }
         }
         return table;
