@@ -148,19 +148,7 @@ EditDialog::EditDialog(QWidget* parent, const Json& entry, std::vector<EditField
     }
     layout->addWidget(sep("#2A2A3A"));
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    auto* cancel = dialog_button(ui::tq("ed_btn_cancel"), DC::CANCEL, DC::CANCEL_INK, DC::CANCEL_BORDER, "6px 16px", 2,
-                                 false, DC::OK_HOVER);
-    cancel->setObjectName("ed_btn_cancel");
-    auto* ok = dialog_button(ui::tq("ed_btn_ok"), DC::OK, DC::OK_INK, DC::OK_BORDER, "6px 16px", 2, true, DC::OK_HOVER);
-    ok->setObjectName("ed_btn_ok");
-    ok->setDefault(true);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    buttons->addWidget(cancel);
-    buttons->addWidget(ok);
-    layout->addLayout(buttons);
+    layout->addLayout(cancel_and_confirm(this, "ed_btn_ok", {"6px 16px", 2, DC::OK_HOVER}));
 }
 
 void EditDialog::add_row(const Json& entry, Row& row, QVBoxLayout* layout) {

@@ -33,6 +33,23 @@ QPushButton* dialog_button(const QString& text, const char* ground, const char* 
     return b;
 }
 
+QHBoxLayout* cancel_and_confirm(QDialog* dialog, const char* confirm_key, const DialogButtonLook& look) {
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    auto* cancel = dialog_button(ui::tq("ed_btn_cancel"), DC::CANCEL, DC::CANCEL_INK, DC::CANCEL_BORDER, look.padding,
+                                 look.radius, false, look.hover);
+    cancel->setObjectName("ed_btn_cancel");
+    auto* confirm = dialog_button(ui::tq(confirm_key), DC::OK, DC::OK_INK, DC::OK_BORDER, look.padding, look.radius, true,
+                                  look.hover);
+    confirm->setObjectName(confirm_key);
+    confirm->setDefault(true);
+    QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+    QObject::connect(confirm, &QPushButton::clicked, dialog, &QDialog::accept);
+    row->addWidget(cancel);
+    row->addWidget(confirm);
+    return row;
+}
+
 namespace {
 
 QString toggle_sheet(bool on) {
@@ -95,19 +112,7 @@ StylePicker::StylePicker(QWidget* parent, const std::vector<std::string>& curren
     scroll->setWidget(grid_host);
     layout->addWidget(scroll, 1);
 
-    auto* row = new QHBoxLayout;
-    row->addStretch();
-    auto* cancel = dialog_button(ui::tq("ed_btn_cancel"), DC::CANCEL, DC::CANCEL_INK, DC::CANCEL_BORDER, "6px 14px", 3,
-                                 false);
-    cancel->setObjectName("ed_btn_cancel");
-    auto* done = dialog_button(ui::tq("ed_styles_done_btn"), DC::OK, DC::OK_INK, DC::OK_BORDER, "6px 14px", 3, true);
-    done->setObjectName("ed_styles_done_btn");
-    done->setDefault(true);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(done, &QPushButton::clicked, this, &QDialog::accept);
-    row->addWidget(cancel);
-    row->addWidget(done);
-    layout->addLayout(row);
+    layout->addLayout(cancel_and_confirm(this, "ed_styles_done_btn", {"6px 14px", 3, nullptr}));
 }
 
 QPushButton* StylePicker::button(const std::string& name) const {

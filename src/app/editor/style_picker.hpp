@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+class QHBoxLayout;
 class QPushButton;
 
 namespace tv::editor {
@@ -61,5 +62,14 @@ using DC = DialogColours;
 QString record_dialog_sheet();
 QPushButton* dialog_button(const QString& text, const char* ground, const char* ink, const char* border,
                            const QString& padding, int radius, bool bold, const char* hover = nullptr);
+
+// The right-aligned Cancel and confirm buttons of a record dialog; confirm
+// (named by its text key) is the default, so Return confirms.
+struct DialogButtonLook {
+    QString padding;
+    int radius;
+    const char* hover;
+};
+QHBoxLayout* cancel_and_confirm(QDialog* dialog, const char* confirm_key, const DialogButtonLook& look);
 
 }  // namespace tv::editor
