@@ -112,7 +112,11 @@ std::string shown_type(const Json& type) {
 // most of a second to build.
 class TypeDelegate : public QStyledItemDelegate {
 public:
-    TypeDelegate(QObject* parent, const std::vector<CustomColumn>& columns) : QStyledItemDelegate(parent) {
+    // `chosen` hears every choice, also one of the type the cell already
+    // shows (a stored type that is none of the three shows the first).
+    TypeDelegate(QObject* parent, const std::vector<CustomColumn>& columns,
+                 std::function<void(int row, const std::string& type)> chosen)
+        : QStyledItemDelegate(parent), chosen_(std::move(chosen)) {
         for (const auto& col : columns) type_column_.push_back(col.cell == Cell::Type);
     }
 
@@ -140,6 +144,7 @@ public:
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override {
         if (auto* box = qobject_cast<QComboBox*>(editor); box && is_type(index)) {
             model->setData(index, box->currentText());
+            chosen_(index.row(), box->currentText().toStdString());
             return;
         }
         QStyledItemDelegate::setModelData(editor, model, index);
@@ -151,6 +156,7 @@ private:
                type_column_[static_cast<size_t>(index.column())];
     }
     std::vector<bool> type_column_;
+    std::function<void(int row, const std::string& type)> chosen_;
 };
 
 class TablePage : public QWidget {
@@ -175,7 +181,9 @@ public:
         QStringList headers;
         for (const auto& col : spec_.columns) headers << col.header;
         table_ = make_table("ed_custom_table", headers, spec_.stretch);
-        table_->setItemDelegate(new TypeDelegate(table_, spec_.columns));
+        table_->setItemDelegate(new TypeDelegate(table_, spec_.columns, [this](int row, const std::string& type) {
+            if (row >= 0 && row < static_cast<int>(entries_.size())) entries_[static_cast<size_t>(row)]["type"] = type;
+        }));
         // The type drop-down opens at the first click on its cell.
         connect(table_, &QTableWidget::cellClicked, this, [this](int r, int c) {
             if (spec_.columns[static_cast<size_t>(c)].cell == Cell::Type) table_->editItem(table_->item(r, c));
@@ -273,7 +281,7 @@ private:
         const auto& col = spec_.columns[static_cast<size_t>(c)];
         Json& entry = entries_[static_cast<size_t>(r)];
         const std::string text = item->text().toStdString();
-        if (col.cell == Cell::Text || col.cell == Cell::Type) {
+        if (col.cell == Cell::Text) {
             entry[col.key] = text;
         } else if (col.cell == Cell::Number || col.cell == Cell::TwoDecimals) {
             if (auto v = cell_number(text)) {

@@ -300,6 +300,11 @@ TEST_F(TablePagesTest, EventsPageEditsEffectsTypeAndChance) {
         EXPECT_EQ(field<QDoubleSpinBox>(d, "ed_field_prob")->value(), 0.01);
         field<QPushButton>(d, "ed_btn_cancel")->click();
     });
+
+    // Choosing the type the cell already shows stores it.
+    page.choose_type(0, "good");
+    page.save();
+    EXPECT_EQ(user_json("custom_events.json")[0]["type"], "good");
 }
 
 TEST_F(TablePagesTest, UnreadableFileOpensEmptyAndIsReplacedOnlyWhenAsked) {
