@@ -1,12 +1,14 @@
 // The gear, software and random-event pages: one page shape over three
 // files. Each shows the built-in rows for reference and the user's own rows
 // to add, edit in place or in the record dialog, delete and save.
+#include <QApplication>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QListView>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QStyledItemDelegate>
@@ -98,6 +100,32 @@ QTableWidget* make_table(const QString& name, const QStringList& headers, const 
     for (int c : stretch) header->setSectionResizeMode(c, QHeaderView::Stretch);
     return table;
 }
+
+// The window's sheet gives every item one text colour; a cell that brings
+// its own (an event type) is painted in it. Labels in the cells would cost
+// a style sheet each.
+class ColouredTextDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        const QVariant ink = index.data(Qt::ForegroundRole);
+        if (!ink.isValid()) return QStyledItemDelegate::paint(painter, option, index);
+        QStyleOptionViewItem plain = option;
+        initStyleOption(&plain, index);
+        const QString text = plain.text;
+        plain.text.clear();
+        const QWidget* view = option.widget;
+        QStyle* style = view ? view->style() : QApplication::style();
+        style->drawControl(QStyle::CE_ItemViewItem, &plain, painter, view);
+        // The sheet pads the other cells by another 3 px.
+        const QRect area = style->subElementRect(QStyle::SE_ItemViewItemText, &plain, view).adjusted(3, 0, 0, 0);
+        painter->save();
+        painter->setPen(ink.value<QBrush>().color());
+        painter->setFont(plain.font);
+        painter->drawText(area, Qt::AlignLeft | Qt::AlignVCenter, text);
+        painter->restore();
+    }
+};
 
 // The type an event row shows: its own when it is one of the three,
 // "neutral" when it has none, else the first.
@@ -222,18 +250,16 @@ private:
         for (const auto& col : spec_.builtin_columns) headers << col.header;
         auto* table = make_table("ed_builtin_table", headers, spec_.stretch);
         table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        table->setItemDelegate(new ColouredTextDelegate(table));
         table->setMaximumHeight(spec_.builtin_height);
         table->setRowCount(static_cast<int>(spec_.builtin.size()));
         for (int r = 0; r < table->rowCount(); ++r) {
             const Json& row = spec_.builtin[static_cast<size_t>(r)];
             for (int c = 0; c < table->columnCount(); ++c) {
                 const auto& col = spec_.builtin_columns[static_cast<size_t>(c)];
-                // The window's sheet sets every item's text colour, so a
-                // coloured cell is a label of its own.
-                if (col.colour)
-                    table->setCellWidget(r, c, lbl(col.text(row), col.colour(row), ui::sc(11)));
-                else
-                    table->setItem(r, c, new QTableWidgetItem(col.text(row)));
+                auto* item = new QTableWidgetItem(col.text(row));
+                if (col.colour) item->setForeground(QColor(col.colour(row)));
+                table->setItem(r, c, item);
             }
         }
         return table;
