@@ -207,7 +207,7 @@ private:
 
     void save_file() {
         // Asked at the moment of saving: the file may have been mended since.
-        if (catalog_exists() && !shared_catalog() && !confirm_replace_unreadable(this, kFileName)) return;
+        if (catalog_exists() && !shared_catalog() && !confirm_replace_unreadable(this, kFileName, "JSON")) return;
         try {
             save_catalog_edit(edit_, QDate::currentDate().toString("yyyy-MM-dd").toStdString());
         } catch (const std::exception& e) {

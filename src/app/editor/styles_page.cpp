@@ -107,6 +107,7 @@ public:
         CustomStylesRead read = read_custom_styles();
         styles_ = std::move(read.styles);
         unreadable_ = read.unreadable;
+        read_reason_ = read.reason;
 
         // Forty built-in styles and the form do not fit the window's height.
         auto* outer = new QVBoxLayout(this);
@@ -246,7 +247,7 @@ private:
     }
 
     void save() {
-        if (unreadable_ && !confirm_replace_unreadable(this, kFile)) return;
+        if (unreadable_ && !confirm_replace_unreadable(this, kFile, read_reason_)) return;
         try {
             save_custom_styles(styles_);
         } catch (const std::exception& e) {
@@ -260,6 +261,7 @@ private:
 
     std::vector<Json> styles_;
     bool unreadable_ = false;
+    std::string read_reason_;
     QLabel* count_ = nullptr;
     QTableWidget* table_ = nullptr;
     QLineEdit* name_ = nullptr;

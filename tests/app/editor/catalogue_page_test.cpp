@@ -207,7 +207,7 @@ TEST_F(CataloguePageTest, AFailedSaveShowsTheErrorAndKeepsTheList) {
 TEST_F(CataloguePageTest, AnUnreadableFileOpensEmptyAndIsReplacedOnlyWhenConfirmed) {
     write_file_atomic(catalog_path(), "{\"entries\": [");
     open();
-    EXPECT_TRUE(page->findChild<QLabel*>("ed_unreadable"));
+    EXPECT_TRUE(page->findChild<QLabel*>("ed_unreadable_notice"));
     EXPECT_EQ(table->model()->rowCount(), 0);
     click("ed_music_new");
     auto no = on_modal<QMessageBox>([](QMessageBox& b) {

@@ -147,7 +147,7 @@ TEST_F(StylesPageTest, AFailedSaveShowsTheErrorAndEntersNothing) {
 TEST_F(StylesPageTest, AnUnreadableFileIsReplacedOnlyWhenConfirmed) {
     write_file_atomic(styles_file(), "[[[");
     open();
-    EXPECT_TRUE(page->findChild<QLabel*>("ed_unreadable"));
+    EXPECT_TRUE(page->findChild<QLabel*>("ed_unreadable_notice"));
     auto no = on_modal<QMessageBox>([](QMessageBox& b) { b.button(QMessageBox::No)->click(); });
     click("ed_styles_save");
     QTRY_VERIFY(*no);
