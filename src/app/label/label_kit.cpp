@@ -17,7 +17,11 @@ void answer_here(PageContext& app, const Outcome& outcome) {
 QPushButton* button(const QString& text, PageContext& app, std::function<Outcome()> action, bool primary) {
     PageContext* ctx = &app;
     auto run = [ctx, action = std::move(action)] { answer_here(*ctx, action()); };
-    return primary ? orange_btn(text, run) : dark_btn(text, run);
+    QPushButton* b = primary ? orange_btn(text, run) : dark_btn(text, run);
+    // The kinds of the one global sheet instead of a sheet per button: the
+    // demo offers and the tapes hold many of them.
+    restyle_kind(b, primary ? "primary" : "secondary");
+    return b;
 }
 
 QLabel* plain(QLabel* label) {

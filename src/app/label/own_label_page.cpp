@@ -11,6 +11,8 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <functional>
+#include <vector>
 
 #include "app/frame/kit.hpp"
 #include "app/frame/looks.hpp"
@@ -157,20 +159,35 @@ private:
         const std::vector<std::size_t> tapes = pending_tapes(p_);
         const auto active_artists = std::count_if(label.artists.begin(), label.artists.end(),
                                                   [](const SignedArtist& a) { return a.active; });
-        QVBoxLayout* t = nullptr;
-        tabs->addTab(tab_page(t), tq("own_label_overview"));
-        overview(t, label);
-        tabs->addTab(tab_page(t), tq("own_label_demos_title") + (tapes.empty() ? QString() : QString(" [%1]").arg(tapes.size())));
-        demo_tapes(t, label, tapes);
-        tabs->addTab(tab_page(t), tq("own_label_artists_title") +
-                                      (active_artists > 0 ? QString(" [%1]").arg(active_artists) : QString()));
-        artists(t, label);
-        tabs->addTab(tab_page(t), tq("own_label_my_tracks_title"));
-        own_tracks(t, label);
-        tabs->addTab(tab_page(t), tq("own_label_vinyl_title"));
-        vinyl(t, label);
-        tabs->addTab(tab_page(t), tq("own_label_marketing_title"));
-        marketing(t, label);
+        // Only the overview is built now; a tab is filled when it is first
+        // opened, so the page is quick to show after every action.
+        using Fill = void (OwnLabelPage::*)(QVBoxLayout*, const OwnLabel&);
+        const std::pair<QString, Fill> pages[] = {
+            {tq("own_label_overview"), &OwnLabelPage::overview},
+            {tq("own_label_demos_title") + (tapes.empty() ? QString() : QString(" [%1]").arg(tapes.size())),
+             &OwnLabelPage::demo_tapes},
+            {tq("own_label_artists_title") + (active_artists > 0 ? QString(" [%1]").arg(active_artists) : QString()),
+             &OwnLabelPage::artists},
+            {tq("own_label_my_tracks_title"), &OwnLabelPage::own_tracks},
+            {tq("own_label_vinyl_title"), &OwnLabelPage::vinyl},
+            {tq("own_label_marketing_title"), &OwnLabelPage::marketing},
+        };
+        for (const auto& [caption, fill] : pages) {
+            QVBoxLayout* t = nullptr;
+            tabs->addTab(tab_page(t), caption);
+            // Read when the tab opens: the label as it stands then.
+            fills_.push_back([this, t, fill = fill] {
+                if (const OwnLabel* now = running_label(p_)) (this->*fill)(t, *now);
+            });
+        }
+        built_.assign(fills_.size(), false);
+        auto open = [this](int index) {
+            if (index < 0 || std::size_t(index) >= fills_.size() || built_[std::size_t(index)]) return;
+            built_[std::size_t(index)] = true;
+            fills_[std::size_t(index)]();
+        };
+        QObject::connect(tabs, &QTabWidget::currentChanged, this, open);
+        open(0);
         lay->addWidget(tabs, 1);
     }
 
@@ -191,8 +208,9 @@ private:
         lay->addStretch();
     }
 
-    void demo_tapes(QVBoxLayout* outer, const OwnLabel& label, const std::vector<std::size_t>& tapes) {
+    void demo_tapes(QVBoxLayout* outer, const OwnLabel& label) {
         const ThemePalette& c = pal();
+        const std::vector<std::size_t> tapes = pending_tapes(p_);
         if (tapes.empty()) {
             outer->addWidget(make_label(tq("own_label_no_demos"), c.GRAY3, 12));
             outer->addStretch();
@@ -214,6 +232,7 @@ private:
                                        false, false));
             col->addLayout(head);
             auto* facts = new QHBoxLayout;
+            facts->setSpacing(12);
             facts->addWidget(plain(make_label(tq("own_label_demo_genre", {{"genre", tape.artist_genre}}), c.GRAY3, 11, false, false)));
             facts->addWidget(make_label(tq("own_label_demo_bpm", {{"bpm", tape.bpm}}), c.GRAY3, 11, false, false));
             facts->addWidget(make_label(tq(tape.genre_match ? "own_label_demo_genre_match" : "own_label_demo_genre_miss"),
@@ -427,6 +446,8 @@ private:
     Player& p_;
     GameState& gs_;
     PageContext& app_;
+    std::vector<std::function<void()>> fills_;
+    std::vector<bool> built_;
 };
 
 }  // namespace

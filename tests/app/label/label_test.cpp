@@ -289,6 +289,7 @@ TEST(OwnLabelPage, FoundSignReleasePressAndCampaign) {
     g.click("own_label_campaign_btn_playlist_pitch");
     EXPECT_EQ(g.footer(), QString::fromUtf8("✓ Gestartet: 500€"));
     EXPECT_TRUE(campaign_running(p, "playlist_pitch"));
+    g.find<QTabWidget>("own_label_tabs")->setCurrentIndex(5);
     EXPECT_TRUE(g.find<QLabel>("own_label_campaign_weeks_playlist_pitch"));
     EXPECT_FALSE(g.find("own_label_campaign_btn_playlist_pitch"));
     EXPECT_TRUE(g.section_is("own_label"));
@@ -305,4 +306,77 @@ TEST(OwnLabelPage, OneCentShortKeepsTheFoundButtonDisabled) {
     EXPECT_FALSE(g.find("own_label_found")->isEnabled());
     EXPECT_EQ(g.text("own_label_condition_0"), QString::fromUtf8("✓"));
     EXPECT_EQ(g.text("own_label_condition_2"), QString::fromUtf8("✗"));
+}
+
+// Pictures of every section in both languages, to be looked at.
+TEST(LabelPage, Screenshots) {
+    const QString dir = TONVELAR_SCREENSHOT_DIR;
+    QDir().mkpath(dir);
+    for (const char* lang : {"de", "en"}) {
+        Game g;
+        load_language(lang);
+        Player& p = g.p();
+        p.stage = 3;
+        p.money = 80000;
+        g.w->gs->current_week = 20;
+        p.tracks = {song("Nachtflug", 0.7, false), song("Sturm", 0.45, false)};
+        for (int i = 0; i < 6; ++i) p.tracks.push_back(song("Release " + std::to_string(i), 0.5 + 0.05 * i, true));
+        LabelDemo offer;
+        offer.label_id = "major_small";
+        offer.label_name = "SUBKLANG MAJOR";
+        offer.track_title = "Nachtflug";
+        offer.submitted_week = 17;
+        offer.response_week = 18;
+        offer.status = "offer";
+        offer.advance = 45000;
+        LabelDemo waiting = offer;
+        waiting.label_id = "indie_mid";
+        waiting.track_title = "Sturm";
+        waiting.status = "pending";
+        waiting.advance.reset();
+        waiting.submitted_week = 20;
+        waiting.response_week = 22;
+        LabelDemo declined = waiting;
+        declined.label_id = "indie_small";
+        declined.status = "rejected";
+        declined.submitted_week = 12;
+        declined.cooldown_until = 24;
+        p.label_demos = {offer, waiting, declined};
+        g.w->resize(1280, 720);
+        const auto shot = [&](const char* name) {
+            tvtest::flush_deletes();
+            tvtest::settle_layout(g.w.get());
+            EXPECT_TRUE(g.w->grab().save(dir + QString("/%1_%2.png").arg(name, lang)));
+        };
+        g.open();
+        shot("label_distributor");
+        g.open("demo");
+        shot("label_demos");
+        accept_label_offer(p, g.week(), 0);
+        p.label_contract->advance_recouped = 12000;
+        g.open("contract");
+        shot("label_contract");
+        g.open("own_label");
+        shot("own_label_found");
+        found_label(p, g.week(), "TONVELARWERKHOF RECORDS", "Techno");
+        set_rng(std::make_shared<SystemRandom>(5));
+        p.own_label->demo_tapes = {draw_demo_tape(DEMO_ARTISTS()[1], g.week(), "Techno"),
+                                   draw_demo_tape(DEMO_ARTISTS()[6], g.week(), "Techno")};
+        sign_tape(p, g.week(), 0, 3000, 0.5);
+        start_label_campaign(p, g.week(), "social_ads");
+        p.own_label->demo_tapes.push_back(draw_demo_tape(DEMO_ARTISTS()[3], g.week(), "Techno"));
+        g.open("own_label");
+        shot("own_label_overview");
+        for (int tab : {1, 2, 3, 4, 5}) {
+            g.find<QTabWidget>("own_label_tabs")->setCurrentIndex(tab);
+            shot(QString("own_label_tab%1").arg(tab).toUtf8().constData());
+        }
+        g.find<QTabWidget>("own_label_tabs")->setCurrentIndex(1);
+        QTest::mouseClick(g.find(QString("own_label_sign_%1").arg(pending_tapes(p).front())), Qt::LeftButton);
+        ArtistNegotiationDialog* dialog = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return (dialog = g.w->findChild<ArtistNegotiationDialog*>()) != nullptr; }, 5000));
+        tvtest::settle_layout(dialog);
+        EXPECT_TRUE(dialog->grab().save(dir + QString("/negotiation_%1.png").arg(lang)));
+        dialog->close();
+    }
 }
