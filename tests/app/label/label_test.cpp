@@ -84,6 +84,20 @@ Track song(const std::string& title, double quality, bool released) {
     return t;
 }
 
+// A demo sent in `week` to a roster label, answered a week later.
+LabelDemo sent(const std::string& label_id, const std::string& title, int week, const std::string& status,
+               std::optional<long long> advance = std::nullopt) {
+    LabelDemo d;
+    d.label_id = label_id;
+    d.label_name = find_label(label_id)->name;
+    d.track_title = title;
+    d.submitted_week = week;
+    d.response_week = week + 1;
+    d.status = status;
+    d.advance = advance;
+    return d;
+}
+
 }  // namespace
 
 TEST(LabelPage, SubmitADemoPlayTurnsAndAcceptTheOffer) {
@@ -136,14 +150,7 @@ TEST(LabelPage, TheContractShowsWhatIsRecoupedAndWhatLeavingCosts) {
     Player& p = g.p();
     g.w->gs->current_week = 30;
     p.money = 0;
-    LabelDemo offer;
-    offer.label_id = "major_small";
-    offer.label_name = "SUBKLANG MAJOR";
-    offer.track_title = "Nachtflug";
-    offer.submitted_week = 27;
-    offer.response_week = 29;
-    offer.status = "offer";
-    offer.advance = 45000;
+    LabelDemo offer = sent("major_small", "Nachtflug", 27, "offer", 45000);
     offer.royalty_cut = 0.8;
     offer.player_royalty = 0.2;
     p.label_demos = {offer};
@@ -180,20 +187,9 @@ TEST(LabelPage, ADeclinedOfferKeepsTheLabelCoolingDown) {
     Player& p = g.p();
     g.w->gs->current_week = 6;
     p.tracks = {song("Nachtflug", 0.7, false), song("Sturm", 0.6, false), song("Nebel", 0.5, false)};
-    LabelDemo nachtflug;
-    nachtflug.label_id = "indie_small";
-    nachtflug.label_name = "SCHATTEN RECORDS";
-    nachtflug.track_title = "Nachtflug";
-    nachtflug.submitted_week = 5;
-    nachtflug.response_week = 6;
-    nachtflug.status = "offer";
-    nachtflug.advance = 3000;
-    LabelDemo sturm = nachtflug;
-    sturm.track_title = "Sturm";
-    sturm.status = "pending";
-    sturm.advance.reset();
+    LabelDemo sturm = sent("indie_small", "Sturm", 5, "pending");
     sturm.response_week = 8;
-    p.label_demos = {nachtflug, sturm};
+    p.label_demos = {sent("indie_small", "Nachtflug", 5, "offer", 3000), sturm};
     g.open("demo");
     g.click("label_offer_decline_0");
     EXPECT_EQ(g.footer(), "Angebot abgelehnt.");
@@ -234,6 +230,7 @@ TEST(OwnLabelPage, FoundSignReleasePressAndCampaign) {
     ASSERT_TRUE(running_label(p));
     EXPECT_EQ(p.own_label->name, "<b>Nachtwerk</b>");
     EXPECT_EQ(g.footer(), QString::fromUtf8("🎉 <b>Nachtwerk</b> ist gegründet!"));
+    EXPECT_EQ(g.w->footer->msg_lbl->textFormat(), Qt::PlainText) << "a name is no markup";
     EXPECT_DOUBLE_EQ(p.money, 15000);
     ASSERT_TRUE(g.section_is("own_label"));
     ASSERT_TRUE(g.find<QTabWidget>("own_label_tabs"));
@@ -321,27 +318,11 @@ TEST(LabelPage, Screenshots) {
         g.w->gs->current_week = 20;
         p.tracks = {song("Nachtflug", 0.7, false), song("Sturm", 0.45, false)};
         for (int i = 0; i < 6; ++i) p.tracks.push_back(song("Release " + std::to_string(i), 0.5 + 0.05 * i, true));
-        LabelDemo offer;
-        offer.label_id = "major_small";
-        offer.label_name = "SUBKLANG MAJOR";
-        offer.track_title = "Nachtflug";
-        offer.submitted_week = 17;
-        offer.response_week = 18;
-        offer.status = "offer";
-        offer.advance = 45000;
-        LabelDemo waiting = offer;
-        waiting.label_id = "indie_mid";
-        waiting.track_title = "Sturm";
-        waiting.status = "pending";
-        waiting.advance.reset();
-        waiting.submitted_week = 20;
+        LabelDemo waiting = sent("indie_mid", "Sturm", 20, "pending");
         waiting.response_week = 22;
-        LabelDemo declined = waiting;
-        declined.label_id = "indie_small";
-        declined.status = "rejected";
-        declined.submitted_week = 12;
+        LabelDemo declined = sent("indie_small", "Sturm", 12, "rejected", 3000);
         declined.cooldown_until = 24;
-        p.label_demos = {offer, waiting, declined};
+        p.label_demos = {sent("major_small", "Nachtflug", 17, "offer", 45000), waiting, declined};
         g.w->resize(1280, 720);
         const auto shot = [&](const char* name) {
             tvtest::flush_deletes();
