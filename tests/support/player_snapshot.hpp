@@ -63,6 +63,12 @@ inline tv::Json player_snapshot(const tv::Player& p) {
         {"weekly_income_bonus", p.weekly_income_bonus},
         {"network", p.network ? tv::rec::write_fields(*p.network) : tv::Json()},
         {"network_done", p._network_done_this_week},
+        {"tracks", detail::records(p.tracks)},
+        {"distributor", p.distributor ? tv::Json(*p.distributor) : tv::Json()},
+        {"label_demos", detail::records(p.label_demos)},
+        {"label_contract", p.label_contract ? tv::rec::write_fields(*p.label_contract) : tv::Json()},
+        {"own_label", p.own_label ? tv::rec::write_fields(*p.own_label) : tv::Json()},
+        {"label_deal", p._label_deal_this_week},
     };
 }
 

@@ -52,14 +52,15 @@ void settle() {
     QCoreApplication::processEvents();
 }
 
-void time_page_switch(benchmark::State& state, tv::ui::TonvelarApp& window, const char* from, const char* to) {
+void time_page_switch(benchmark::State& state, tv::ui::TonvelarApp& window, const char* from, const char* to,
+                      const char* sub_tab) {
     for (auto _ : state) {
         state.PauseTiming();
         window.switch_tab(from);
         settle();
         settle();
         state.ResumeTiming();
-        window.switch_tab(to);
+        window.switch_tab(to, false, sub_tab ? std::optional<std::string>(sub_tab) : std::nullopt);
         settle();
         settle();
     }

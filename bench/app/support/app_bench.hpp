@@ -40,8 +40,10 @@ void settle();
 // Timed: a switch from the page `from` (built untimed, so every pass is a
 // real change of page) to `to`, and what the event loop does next until the
 // page is on screen: deleting the page that was there, the layout and polish
-// that showing the new one runs, and its paint.
-void time_page_switch(benchmark::State& state, tv::ui::TonvelarApp& window, const char* from, const char* to);
+// that showing the new one runs, and its paint. A page with sections opens
+// on `sub_tab` when one is named.
+void time_page_switch(benchmark::State& state, tv::ui::TonvelarApp& window, const char* from, const char* to,
+                      const char* sub_tab = nullptr);
 
 // Timed: the page alone, built, laid out at the window's page size, painted
 // and deleted, without the window around it.

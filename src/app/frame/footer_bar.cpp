@@ -30,6 +30,8 @@ FooterBar::FooterBar(QWidget* parent) : QWidget(parent) {
     row->setSpacing(8);
 
     msg_lbl = new QLabel;
+    // Messages carry names players typed (a label called "<b>X</b>").
+    msg_lbl->setTextFormat(Qt::PlainText);
     msg_color_ = q_colour(palette::GREEN);
     msg_lbl->setStyleSheet(QString("color: %1; font-family: \"%2\"; font-size: 11px; background: transparent;")
                                .arg(msg_color_, pal().FONT_FAMILY));

@@ -65,6 +65,8 @@ public:
     GameState& game() override { return *gs; }
     Player& player() override { return *gs->current_player(); }
     std::optional<std::string> pending_sub_tab() const override { return _pending_sub_tab; }
+    std::optional<std::string> last_label_section() const override { return _last_label_section; }
+    void set_last_label_section(const std::string& section) override { _last_label_section = section; }
     QWidget* page_home() override;
     QWidget* dialog_parent() override { return this; }
     MusicService* music() override { return music_service_; }

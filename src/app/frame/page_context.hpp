@@ -84,6 +84,10 @@ public:
     virtual void update_topbar() = 0;
     // The section a switch asked the page to open, while it is being built.
     virtual std::optional<std::string> pending_sub_tab() const = 0;
+    // The label page's section shown last: its actions open the page on it
+    // again after they rebuild it.
+    virtual std::optional<std::string> last_label_section() const { return std::nullopt; }
+    virtual void set_last_label_section(const std::string&) {}
     // Where a new page is shown: building it there styles it once.
     virtual QWidget* page_home() = 0;
     // The window, as the parent of a page's dialogs.

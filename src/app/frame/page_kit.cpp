@@ -236,10 +236,10 @@ void show_outcome(PageContext& ctx, const Outcome& outcome) {
     if (!outcome.key.empty()) ctx.set_msg(q(outcome.text()), colour_named(outcome.colour));
 }
 
-void answer(PageContext& ctx, const std::string& tab_id, const Outcome& outcome) {
+void answer(PageContext& ctx, const std::string& tab_id, const Outcome& outcome, std::optional<std::string> sub_tab) {
     show_outcome(ctx, outcome);
     ctx.update_topbar();
-    ctx.switch_tab(tab_id);
+    ctx.switch_tab(tab_id, false, std::move(sub_tab));
 }
 
 QPushButton* action_button(const QString& text, PageContext& ctx, const std::string& tab_id,

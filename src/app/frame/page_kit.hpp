@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "app/frame/scroll_widget.hpp"
@@ -138,8 +139,10 @@ QPushButton* action_button(const QString& text, PageContext& ctx, const std::str
 // An outcome's message in the footer, in its colour; an outcome without a
 // message leaves the footer as it is.
 void show_outcome(PageContext& ctx, const Outcome& outcome);
-// The same answer for an outcome a page's own control produced.
-void answer(PageContext& ctx, const std::string& tab_id, const Outcome& outcome);
+// The same answer for an outcome a page's own control produced; a page with
+// sections names the one to open again.
+void answer(PageContext& ctx, const std::string& tab_id, const Outcome& outcome,
+            std::optional<std::string> sub_tab = std::nullopt);
 
 // Lets a window paint during a long build on the GUI thread; clicks and keys
 // wait, so nothing re-enters the build.

@@ -207,9 +207,10 @@ std::pair<bool, std::vector<std::string>> can_found_label(const Player& player) 
                                              [](const Track& tr) { return tr.released; });
     if (released < MIN_OWN_RELEASES)
         reasons.push_back(t("own_label_need_releases", {{"have", released}, {"need", MIN_OWN_RELEASES}}));
+    // Cut down: 24,999.99 must not read as the 25,000 it falls short of.
     if (player.money < FOUND_COST)
         reasons.push_back(t("own_label_need_money",
-                            {{"have", group_thousands(player.money, 0, ',', '.')},
+                            {{"have", group_thousands(static_cast<double>(trunc_toward_zero(player.money)), 0, ',', '.')},
                              {"need", group_thousands(FOUND_COST, 0, ',', '.')}}));
     return {reasons.empty(), reasons};
 }

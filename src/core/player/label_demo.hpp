@@ -23,8 +23,8 @@ struct LabelDemo {
     // The label's offer.
     std::optional<long long> advance;
     std::optional<double> royalty_cut;
-    std::optional<double> player_royalty;  // the page takes 0.4 where none
     std::optional<std::string> rejection_reason;
+    std::optional<double> player_royalty;  // the page takes 0.4 where none
     std::optional<int> duration_weeks;  // the page takes 52 where none
     std::optional<int> cooldown_until;  // the label refuses new demos until this week
 
@@ -47,8 +47,8 @@ struct LabelDemo {
         v("status", s.status);
         held("advance", s.advance);
         held("royalty_cut", s.royalty_cut);
-        held("player_royalty", s.player_royalty);
         held("rejection_reason", s.rejection_reason);
+        held("player_royalty", s.player_royalty);
         held("duration_weeks", s.duration_weeks);
         held("cooldown_until", s.cooldown_until);
     }

@@ -390,4 +390,15 @@ TEST(LabelDemoRecord, AnswerKeysExistOnlyOnceGiven) {
     EXPECT_FALSE(bare.response_week.has_value());
     EXPECT_FALSE(bare.label_name.has_value());
     EXPECT_EQ(dump_json(bare.to_dict()), dump_json(unanswerable));
+
+    // Every key at once keeps its place.
+    Json full = sent;
+    full["status"] = "rejected";
+    full["advance"] = 4321;
+    full["royalty_cut"] = 0.8;
+    full["rejection_reason"] = "Nicht unser Sound";
+    full["player_royalty"] = 0.2;
+    full["duration_weeks"] = 40;
+    full["cooldown_until"] = 14;
+    EXPECT_EQ(dump_json(LabelDemo::from_dict(full).to_dict()), dump_json(full));
 }

@@ -1,0 +1,38 @@
+#pragma once
+// What the label page and the own-label page share: their answer to an
+// action, which builds the label page again on the section it was taken in,
+// the tier colours, and names shown as the player typed them.
+
+#include <QString>
+
+#include <functional>
+
+class QLabel;
+class QPushButton;
+
+namespace tv {
+struct Outcome;
+}
+
+namespace tv::ui {
+
+class PageContext;
+
+namespace label_kit {
+
+inline constexpr const char* TAB = "label";
+
+// Shows the outcome, refreshes the top bar and builds the label page again
+// on the section shown last.
+void answer_here(PageContext& app, const Outcome& outcome);
+// A kit button (orange, or dark when not primary) that runs the action and
+// answers as above.
+QPushButton* button(const QString& text, PageContext& app, std::function<Outcome()> action, bool primary = true);
+// A label that never reads its text as markup: names come from players.
+QLabel* plain(QLabel* label);
+// A tier's palette colour name: 1 GREEN … 5 RED; any other tier `other`.
+const char* tier_colour(int tier, const char* other);
+
+}  // namespace label_kit
+
+}  // namespace tv::ui
