@@ -5,12 +5,14 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
 #include <set>
 
+#include "app/frame/card_list.hpp"
 #include "app/frame/crash_guard.hpp"
 #include "app/frame/kit.hpp"
 #include "app/frame/looks.hpp"
@@ -32,7 +34,6 @@ namespace tv::ui {
 namespace {
 
 // Rows made at a time, about what each list shows at once.
-constexpr size_t LIBRARY_CHUNK = 8;
 constexpr size_t SAVED_CHUNK = 3;
 constexpr size_t APPS_CHUNK = 4;
 
@@ -93,6 +94,33 @@ QComboBox* combo(const QString& name, bool small) {
     box->setObjectName(name);
     set_kind(box, "mix_combo", small ? "small" : "");
     return box;
+}
+
+constexpr int LIBRARY_ROW = 50;
+constexpr int TRACK_ROW = 40;
+
+// The key badge in its look, its left edge at `x`, vertically in `line`;
+// returns its width, 0 for none.
+int paint_key_badge(QPainter& painter, int x, const QRect& line, const Json& record, double skill_djing,
+                    bool harmonic) {
+    const auto badge = key_badge_look(record, skill_djing, harmonic);
+    if (!badge) return 0;
+    painter.setFont(painted_font(9, true));
+    const int w = painter.fontMetrics().horizontalAdvance(badge->text) + 6;
+    const QRect b(x, line.top() + 1, w, line.height() - 2);
+    painter.setPen(QColor(badge->colour));
+    painter.setBrush(QColor(badge->ground));
+    painter.drawRoundedRect(b, 2, 2);
+    painter.drawText(b, Qt::AlignCenter, badge->text);
+    return w;
+}
+
+// The widest of the texts at a painted size.
+int text_width(QPainter& painter, const QStringList& texts, int size, bool bold = false) {
+    painter.setFont(painted_font(size, bold));
+    int w = 0;
+    for (const QString& t : texts) w = std::max(w, painter.fontMetrics().horizontalAdvance(t));
+    return w;
 }
 
 struct Line {
@@ -170,8 +198,21 @@ void MixtapeTab::build_panels() {
     for (const std::string& s : styles) style_->addItem(q(s), q(s));
     filter->addWidget(style_, 1);
     l->addLayout(filter);
-    library_ = new LazyList(left);
+    harmonic_ = has_harmonic_mix(p_);
+    library_ = new CardList(left);
     library_->setObjectName("mix_library");
+    library_->set_button(
+        26, 26,
+        [](size_t) {
+            const ThemePalette& c = pal();
+            RowButton b;
+            b.text = "+";
+            b.look = RowButton::Look{looks().MIX_ADD_BG, c.WHITE, looks().MIX_ADD_BG, c.GREEN, c.WHITE, 14};
+            return b;
+        },
+        guarded("MixtapeTab.add", [this](size_t row) {
+            if (row < listed_.size()) toggle_track(shown_[listed_[row]]);
+        }));
     l->addWidget(library_, 1);
 
     auto* m = new QVBoxLayout(middle);
@@ -180,8 +221,20 @@ void MixtapeTab::build_panels() {
     track_title_ = make_label(tq("set_tracklist"), c.CYAN, 13, true);
     track_title_->setObjectName("mix_tracklist_title");
     m->addWidget(track_title_);
-    track_list_ = new ScrollWidget(middle);
+    track_list_ = new CardList(middle);
     track_list_->setObjectName("mix_tracklist");
+    track_list_->set_button(
+        22, 22,
+        [](size_t) {
+            const ThemePalette& c = pal();
+            RowButton b;
+            b.text = "×";
+            b.look = RowButton::Look{c.PANEL2, c.RED, c.PANEL2, c.RED, c.WHITE, 13};
+            return b;
+        },
+        guarded("MixtapeTab.remove", [this](size_t row) {
+            if (row < tracklist_.size()) toggle_track(Json(tracklist_[row]));
+        }));
     m->addWidget(track_list_, 1);
     QFrame* box = card("mix_analysis", "data_box");
     m->addWidget(box);
@@ -263,103 +316,87 @@ void MixtapeTab::rebuild_library() {
     std::stable_sort(shown_.begin(), shown_.end(), [](const Json& a, const Json& b) {
         return rec::num(a, "bpm", 0) < rec::num(b, "bpm", 0);
     });
-    // Records in the tracklist keep their card, hidden: a change of the
-    // tracklist then shows or hides cards instead of building the list anew.
-    lib_cards_.assign(shown_.size(), nullptr);
-    library_->set_rows(shown_.size(), [this](size_t i) { add_library_card(i); }, LIBRARY_CHUNK);
+    list_library();
 }
 
-void MixtapeTab::sync_library() {
-    for (size_t i = 0; i < lib_cards_.size(); ++i)
-        if (lib_cards_[i]) lib_cards_[i]->setVisible(!in_tracklist(tracklist_, shown_[i]));
+void MixtapeTab::list_library() {
+    listed_.clear();
+    for (size_t i = 0; i < shown_.size(); ++i)
+        if (!in_tracklist(tracklist_, shown_[i])) listed_.push_back(i);
+    library_->set_rows(listed_.size(), LIBRARY_ROW, 4, [this](QPainter& painter, const QRect& box, size_t row) {
+        paint_library_row(painter, box, row);
+    });
 }
 
-size_t MixtapeTab::visible_records() const {
-    return size_t(std::count_if(shown_.begin(), shown_.end(), [this](const Json& r) { return !in_tracklist(tracklist_, r); }));
-}
+size_t MixtapeTab::visible_records() const { return listed_.size(); }
 
-void MixtapeTab::add_library_card(size_t i) {
+void MixtapeTab::paint_library_row(QPainter& painter, const QRect& box, size_t row) const {
     const ThemePalette& c = pal();
-    const Json& r = shown_[i];
-    QFrame* f = card(QString("mix_lib_%1").arg(i), "stripe", "mix_record");
-    library_->place(f);
-    lib_cards_[i] = f;
-    auto* row = new QHBoxLayout(f);
-    row->setContentsMargins(8, 5, 8, 5);
-    row->setSpacing(6);
-    row->addWidget(two_lines({cut(r, "title", 28), c.WHITE, 11, true}, {cut(r, "artist", 25), c.GRAY3, 10, false}), 1);
-    auto* facts = new QVBoxLayout;
-    facts->setSpacing(0);
-    row->addLayout(facts);
-    facts->addWidget(two_lines({q(bpm_text(r)) + " BPM", c.CYAN, 10, false},
-                               {q(utf8::truncate(style_of(r), 12)), c.YELLOW, 9, false}));
-    if (QLabel* badge = key_badge(r, p_.skill_djing, has_harmonic_mix(p_))) facts->addWidget(badge);
-    QPushButton* add = square_button("+", QString("mix_add_%1").arg(i), 26, "mix_add");
-    const Json record = r;
-    connect(add, &QPushButton::clicked, this, guarded("MixtapeTab.add", [this, record] { toggle_track(record); }));
-    row->addWidget(add);
-    if (in_tracklist(tracklist_, r)) f->hide();
+    const Json& r = shown_[listed_[row]];
+    paint_card(painter, box, c.PANEL2, c.BORDER, 3, 2);
+    const QRect inner = box.adjusted(3 + 8, 5, -(8 + 26 + 6), -5);
+    const QString tempo = q(bpm_text(r)) + " BPM";
+    const QString style = q(utf8::truncate(style_of(r), 12));
+    const int facts = std::max(text_width(painter, {tempo}, 10), text_width(painter, {style}, 9));
+    const QRect fact_box(inner.right() - facts, inner.top(), facts, inner.height());
+    const int line = inner.height() / 3;
+    const QRect text_box(inner.left(), inner.top(), fact_box.left() - 6 - inner.left(), inner.height());
+    paint_text(painter, text_box.adjusted(0, 0, 0, -text_box.height() / 2), cut(r, "title", 28), c.WHITE, 11, true);
+    paint_text(painter, text_box.adjusted(0, text_box.height() / 2, 0, 0), cut(r, "artist", 25), c.GRAY3, 10);
+    paint_text(painter, QRect(fact_box.left(), fact_box.top(), facts, line), tempo, c.CYAN, 10);
+    paint_text(painter, QRect(fact_box.left(), fact_box.top() + line, facts, line), style, c.YELLOW, 9);
+    paint_key_badge(painter, fact_box.left(), QRect(fact_box.left(), fact_box.top() + 2 * line, facts, line), r,
+                    p_.skill_djing, harmonic_);
 }
 
 void MixtapeTab::toggle_track(const Json& record) {
-    // Where the record goes out of the tracklist, or its end when it comes in.
-    const size_t at = size_t(std::find(tracklist_.begin(), tracklist_.end(), record) - tracklist_.begin());
-    const bool removing = at < tracklist_.size();
     const Outcome out = toggle_mixtape_track(tracklist_, record);
     if (!out) {
         show_outcome(app_, out);
         return;
     }
     track_title_->setText(tq("mix_tracklist_count", {{"n", tracklist_.size()}}));
-    sync_library();
-    if (removing)
-        drop_track_card(at);
-    else
-        add_track_card(tracklist_.size() - 1);
+    list_library();
+    rebuild_tracklist();
     update_analyse();
 }
 
 void MixtapeTab::rebuild_tracklist() {
-    track_list_->clear();
-    track_cards_.clear();
-    for (size_t i = 0; i < tracklist_.size(); ++i) add_track_card(i);
+    track_list_->set_rows(tracklist_.size(), TRACK_ROW, 3, [this](QPainter& painter, const QRect& box, size_t row) {
+        paint_track_row(painter, box, row);
+    });
 }
 
-void MixtapeTab::add_track_card(size_t i) {
+void MixtapeTab::paint_track_row(QPainter& painter, const QRect& box, size_t row) const {
     const ThemePalette& c = pal();
-    const Json& r = tracklist_[i];
-    QFrame* f = card(QString("mix_track_%1").arg(i), "stripe", "mix_track");
-    track_list_->add(f);
-    auto* row = new QHBoxLayout(f);
-    row->setContentsMargins(8, 4, 8, 4);
-    row->setSpacing(6);
-    QLabel* pos = make_label(QString("%1.").arg(i + 1), c.GRAY3, 10, false, false);
-    row->addWidget(pos);
-    row->addWidget(two_lines({cut(r, "title", 26), c.WHITE, 11, false}, {cut(r, "artist", 22), c.GRAY3, 9, false}), 1);
+    const Json& r = tracklist_[row];
+    paint_card(painter, box, looks().MIX_TRACK_BG, c.CYAN, 3, 2);
+    QRect inner = box.adjusted(3 + 8, 4, -(8 + 22 + 6), -4);
+    const QString pos = QString("%1.").arg(row + 1);
+    const int pos_w = text_width(painter, {pos}, 10);
+    paint_text(painter, QRect(inner.left(), inner.top(), pos_w, inner.height()), pos, c.GRAY3, 10);
+    inner.setLeft(inner.left() + pos_w + 6);
     const double energy = rec::num(r, "energy", 0);
     const long long full = std::clamp<long long>(trunc_toward_zero(energy * 5), 0, 5);
     const QString bar = QString("▓").repeated(int(full)) + QString("░").repeated(int(5 - full));
-    row->addWidget(two_lines({q(bpm_text(r)), c.CYAN, 10, false},
-                             {bar, energy > 0.7 ? c.GREEN : energy > 0.4 ? c.YELLOW : c.GRAY3, 10, false}));
-    if (QLabel* badge = key_badge(r, p_.skill_djing, has_harmonic_mix(p_))) row->addWidget(badge);
-    QPushButton* x = square_button("×", QString("mix_remove_%1").arg(i), 22, "mix_remove");
-    const Json record = r;
-    connect(x, &QPushButton::clicked, this, guarded("MixtapeTab.remove", [this, record] {
-                if (in_tracklist(tracklist_, record)) toggle_track(record);
-            }));
-    row->addWidget(x);
-    track_cards_.push_back({f, pos, x});
-}
-
-void MixtapeTab::drop_track_card(size_t i) {
-    if (i >= track_cards_.size()) return;
-    track_cards_[i].card->hide();
-    track_cards_[i].card->deleteLater();
-    track_cards_.erase(track_cards_.begin() + long(i));
-    for (size_t j = i; j < track_cards_.size(); ++j) {
-        track_cards_[j].position->setText(QString("%1.").arg(j + 1));
-        track_cards_[j].card->setObjectName(QString("mix_track_%1").arg(j));
-        track_cards_[j].remove->setObjectName(QString("mix_remove_%1").arg(j));
+    const QString tempo = q(bpm_text(r));
+    const int facts = std::max(text_width(painter, {tempo, bar}, 10), 1);
+    const auto badge = key_badge_look(r, p_.skill_djing, harmonic_);
+    int badge_w = 0;
+    if (badge) badge_w = text_width(painter, {badge->text}, 9, true) + 6 + 6;
+    const int fact_left = inner.right() - badge_w - facts;
+    const int half = inner.height() / 2;
+    const QRect text_box(inner.left(), inner.top(), fact_left - 6 - inner.left(), inner.height());
+    paint_text(painter, text_box.adjusted(0, 0, 0, -half), cut(r, "title", 26), c.WHITE, 11);
+    paint_text(painter, text_box.adjusted(0, half, 0, 0), cut(r, "artist", 22), c.GRAY3, 9);
+    paint_text(painter, QRect(fact_left, inner.top(), facts, half), tempo, c.CYAN, 10);
+    paint_text(painter, QRect(fact_left, inner.top() + half, facts, half), bar,
+               energy > 0.7 ? c.GREEN : energy > 0.4 ? c.YELLOW : c.GRAY3, 10);
+    if (badge) {
+        const int line = inner.height() / 2;
+        paint_key_badge(painter, fact_left + facts + 6,
+                        QRect(fact_left + facts + 6, inner.center().y() - line / 2, badge_w - 6, line), r,
+                        p_.skill_djing, harmonic_);
     }
 }
 

@@ -15,6 +15,7 @@
 
 #include "app/career/career_pages.hpp"
 #include "app/career/mixtape_page.hpp"
+#include "app/frame/card_list.hpp"
 #include "app/frame/main_window.hpp"
 #include "core/base/lang.hpp"
 #include "core/base/random.hpp"
@@ -71,6 +72,15 @@ struct Game {
         b->click();
         tvtest::flush_deletes();
     }
+    // The button of a painted row, clicked `times` over (a picked record
+    // leaves the collection list, so the next one moves up into its row).
+    void click_row(CardList* list, size_t row, int times = 1) {
+        for (int i = 0; i < times; ++i) {
+            ASSERT_LT(row, list->count());
+            list->scroll_to(row);
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->button_rect(row).center());
+        }
+    }
 };
 
 // Eight Techno records from 130 to 137 BPM, their energy rising, and two
@@ -113,9 +123,10 @@ TEST(ResidencyRoad, ApplyRecordHandInProbeSetAndAgreeAFee) {
     EXPECT_EQ(clubs->currentText().toStdString(), rec::text(club, "club_name"));
     EXPECT_EQ(g.find<QLabel>("mix_tracklist_title")->text(), tq("set_tracklist"));
     // Sorted by tempo: the two House records first, then the climb.
-    for (int i = 2; i < 10; ++i) g.click(QString("mix_add_%1").arg(i));
     auto* page = dynamic_cast<MixtapeTab*>(g.find<QWidget>("mixtape_tab"));
     ASSERT_TRUE(page);
+    g.click_row(page->library_list(), 2, 8);
+    EXPECT_EQ(page->library_list()->count(), 2u);
     ASSERT_EQ(page->tracklist().size(), 8u);
     EXPECT_EQ(page->tracklist().front()["bpm"], 130);
     EXPECT_EQ(g.find<QLabel>("mix_tracklist_title")->text(), tq("mix_tracklist_count", {{"n", 8}}));
@@ -255,30 +266,33 @@ TEST(MixtapePage, TracklistLimitsShortListsAndTheDeleteDialog) {
     EXPECT_TRUE(g.find<QLabel>("mix_club_line")->text().isEmpty());
 
     // Three tracks: score 0, grade F; the averages of the last full result stay.
-    for (int i = 0; i < 4; ++i) g.click(QString("mix_add_%1").arg(i));
+    g.click_row(page->library_list(), 0, 4);
     const QString detail = g.find<QLabel>("mix_detail")->text();
     EXPECT_FALSE(detail.isEmpty());
-    g.click("mix_remove_3");
+    g.click_row(page->track_list(), 3);
     EXPECT_EQ(g.find<QLabel>("mix_score")->text(), "Score: 0/100");
     EXPECT_EQ(g.find<QLabel>("mix_grade")->text(), tq("grade_var", {{"grade", "F"}}));
     EXPECT_EQ(g.find<QLabel>("mix_detail")->text(), detail);
     g.click("mix_save");
     EXPECT_TRUE(p.mixtapes.empty());
 
-    // Twenty is the most; the 21st stays in the collection. A picked record's card hides.
-    for (int i = 3; page->tracklist().size() < 20; ++i) g.click(QString("mix_add_%1").arg(i));
-    EXPECT_FALSE(g.find<QWidget>("mix_lib_0")->isVisible());
-    g.click("mix_add_21");
+    // Twenty is the most; the 21st stays in the collection. A picked record leaves its list.
+    g.click_row(page->library_list(), 0, 17);
+    EXPECT_EQ(page->tracklist().size(), 20u);
+    EXPECT_EQ(page->library_list()->count(), 2u);
+    g.click_row(page->library_list(), 0);
     EXPECT_EQ(page->tracklist().size(), 20u);
     EXPECT_EQ(page->visible_records(), 2u);
-    EXPECT_TRUE(g.find<QWidget>("mix_lib_21")->isVisible());
-    // Taking one out renumbers the cards after it.
+    EXPECT_EQ(page->track_list()->count(), 20u);
+    // Taking one out moves the rest up and gives the record its row back.
+    const Json first = page->tracklist()[0];
     const Json second = page->tracklist()[1];
-    g.click("mix_remove_0");
+    g.click_row(page->track_list(), 0);
     EXPECT_EQ(page->tracklist().front(), second);
-    EXPECT_EQ(g.find<QWidget>("mix_track_0")->findChild<QLabel*>()->text(), "1.");
-    EXPECT_TRUE(g.find<QWidget>("mix_lib_0")->isVisible());
-    g.click("mix_add_0");
+    EXPECT_EQ(page->track_list()->count(), 19u);
+    EXPECT_EQ(page->visible_records(), 3u);
+    g.click_row(page->library_list(), 0);
+    EXPECT_EQ(page->tracklist().back(), first);
 
     // A mixtape handed in from its own card, then deleted: the warning shows
     // while the application carries it, and the application keeps its copy.
@@ -323,7 +337,9 @@ TEST(ResidencyPages, Screenshots) {
         g.show("resident");
         EXPECT_TRUE(g.w->grab().save(dir + "/" + lang + "_resident.png"));
         g.show("mixtape");
-        for (int i = 1; i < 7; ++i) g.click(QString("mix_add_%1").arg(i));
+        auto* page = dynamic_cast<MixtapeTab*>(g.find<QWidget>("mixtape_tab"));
+        ASSERT_TRUE(page);
+        g.click_row(page->library_list(), 1, 6);
         EXPECT_TRUE(g.w->grab().save(dir + "/" + lang + "_mixtape.png"));
     }
 }
