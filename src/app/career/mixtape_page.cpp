@@ -1,6 +1,5 @@
 #include "app/career/mixtape_page.hpp"
 
-#include <QComboBox>
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -13,6 +12,7 @@
 #include <set>
 
 #include "app/frame/card_list.hpp"
+#include "app/frame/choice_box.hpp"
 #include "app/frame/crash_guard.hpp"
 #include "app/frame/kit.hpp"
 #include "app/frame/looks.hpp"
@@ -73,11 +73,9 @@ bool has_harmonic_mix(const Player& p) {
 }
 
 // The stored score of a mixtape; an empty record when it has none.
-const Json& quality_of(const Json& mixtape) {
+const Json& quality_of(const Mixtape& mixtape) {
     static const Json none = Json::object();
-    if (!mixtape.is_object()) return none;
-    const auto it = mixtape.find("quality");
-    return it != mixtape.end() && it->is_object() ? *it : none;
+    return mixtape.quality.is_object() ? mixtape.quality : none;
 }
 
 // A small square button of a card.
@@ -89,8 +87,8 @@ QPushButton* square_button(const QString& text, const QString& name, int side, c
     return b;
 }
 
-QComboBox* combo(const QString& name, bool small) {
-    auto* box = new QComboBox;
+ChoiceBox* combo(const QString& name, bool small) {
+    auto* box = new ChoiceBox;
     box->setObjectName(name);
     set_kind(box, "mix_combo", small ? "small" : "");
     return box;
@@ -288,9 +286,9 @@ void MixtapeTab::build_panels() {
     apps_->setObjectName("mix_apps_list");
     r->addWidget(apps_, 1);
 
-    connect(style_, &QComboBox::currentIndexChanged, this,
+    connect(style_, &ChoiceBox::currentIndexChanged, this,
             guarded("MixtapeTab.filter", [this](int) { rebuild_library(); }));
-    connect(club_, &QComboBox::currentIndexChanged, this,
+    connect(club_, &ChoiceBox::currentIndexChanged, this,
             guarded("MixtapeTab.club", [this](int) { update_club_info(); }));
 }
 
@@ -452,7 +450,7 @@ void MixtapeTab::rebuild_saved() {
 
 void MixtapeTab::add_saved_card(size_t i) {
     const ThemePalette& c = pal();
-    const Json& m = p_.mixtapes[i];
+    const Mixtape& m = p_.mixtapes[i];
     const Json& quality = quality_of(m);
     const std::string grade = rec::text(quality, "grade", "F");
     QFrame* f = card(QString("mix_saved_%1").arg(i), "stripe", "mix_saved");
@@ -462,8 +460,8 @@ void MixtapeTab::add_saved_card(size_t i) {
     col->setSpacing(3);
     auto* top = new QHBoxLayout;
     col->addLayout(top);
-    const size_t n = m.is_object() && m.contains("tracklist") && m["tracklist"].is_array() ? m["tracklist"].size() : 0;
-    top->addWidget(two_lines({q(rec::text(m, "name", "?")), c.WHITE, 12, true},
+    const size_t n = m.tracklist.size();
+    top->addWidget(two_lines({q(m.name), c.WHITE, 12, true},
                              {tq("mix_saved_line", {{"n", n}, {"bpm", round_half_even_int(rec::num(quality, "avg_bpm", 0))}}),
                               c.GRAY3, 10, false}),
                    1);
@@ -481,9 +479,9 @@ void MixtapeTab::add_saved_card(size_t i) {
     }
     auto* row = new QHBoxLayout;
     col->addLayout(row);
-    QComboBox* apps = combo(QString("mix_saved_apps_%1").arg(i), true);
+    ChoiceBox* apps = combo(QString("mix_saved_apps_%1").arg(i), true);
     for (size_t a : waiting_)
-        apps->addItem("⏳ " + q(rec::text(p_.resident_applications[a], "club_name", "?")), qulonglong(a));
+        apps->addItem("⏳ " + q(p_.resident_applications[a].club_name), qulonglong(a));
     row->addWidget(apps, 1);
     QPushButton* apply = dark_btn(tq("btn_apply"));
     apply->setObjectName(QString("mix_saved_apply_%1").arg(i));
@@ -500,7 +498,7 @@ void MixtapeTab::hand_in(size_t app_index, size_t mixtape_index, bool from_saved
     Outcome out = hand_in_mixtape(p_, gs_.current_week, app_index, p_.mixtapes[mixtape_index]);
     if (out && from_saved_card)
         out = Outcome::ok("mix_sent_reply_info",
-                          {{"club", rec::text(p_.resident_applications[app_index], "club_name", "?")}}, "CYAN");
+                          {{"club", p_.resident_applications[app_index].club_name}}, "CYAN");
     show_outcome(app_, out);
     // Both lists offer the application: a stale entry in either would hand it in again.
     rebuild_saved();
@@ -510,8 +508,8 @@ void MixtapeTab::hand_in(size_t app_index, size_t mixtape_index, bool from_saved
 void MixtapeTab::confirm_delete(size_t mixtape_index) {
     if (mixtape_index >= p_.mixtapes.size()) return;
     const ThemePalette& c = pal();
-    const Json mixtape = p_.mixtapes[mixtape_index];
-    const std::string name = rec::text(mixtape, "name", "?");
+    const Mixtape mixtape = p_.mixtapes[mixtape_index];
+    const std::string name = mixtape.name;
     QDialog d(app_.dialog_parent(), Qt::Dialog | Qt::FramelessWindowHint);
     d.setObjectName("mix_delete_dialog");
     set_kind(&d, "delete_dialog");
@@ -521,12 +519,8 @@ void MixtapeTab::confirm_delete(size_t mixtape_index) {
     v->setSpacing(10);
     v->addWidget(make_label(tq("mixtape_delete_confirm"), c.RED, 13, true));
     v->addWidget(make_label("\"" + q(name) + "\"" + tq("mix_delete_forever"), c.WHITE, 12));
-    const bool in_use = std::any_of(p_.resident_applications.begin(), p_.resident_applications.end(), [&](const Json& a) {
-        if (!a.is_object()) return false;
-        const std::string status = rec::text(a, "status");
-        const auto it = a.find("mixtape");
-        return (status == "pending" || status == "open") && it != a.end() && it->is_object() &&
-               rec::text(*it, "name", "") == name;
+    const bool in_use = std::any_of(p_.resident_applications.begin(), p_.resident_applications.end(), [&](const ResidentApplication& a) {
+        return (a.status == "pending" || a.status == "open") && a.mixtape && a.mixtape->name == name;
     });
     if (in_use) {
         auto* warn = make_label(tq("mix_delete_in_use"), c.YELLOW, 11, true);
@@ -561,9 +555,7 @@ void MixtapeTab::rebuild_apps() {
     app_rows_.clear();
     std::vector<AppRow> others;
     for (size_t i = 0; i < p_.resident_applications.size(); ++i) {
-        const Json& a = p_.resident_applications[i];
-        if (!a.is_object()) continue;
-        if (rec::text(a, "status") == "open") {
+        if (p_.resident_applications[i].status == "open") {
             if (app_rows_.empty()) app_rows_.push_back({AppRow::waiting_heading, 0});
             app_rows_.push_back({AppRow::waiting, i});
         } else {
@@ -588,27 +580,27 @@ void MixtapeTab::add_app_row(size_t r) {
     case AppRow::waiting:
         break;
     case AppRow::submitted: {
-        const Json& a = p_.resident_applications[i];
-        const auto [text, colour] = status_look(rec::text(a, "status"));
+        const ResidentApplication& a = p_.resident_applications[i];
+        const auto [text, colour] = status_look(a.status);
         QFrame* f = card(QString("mix_submitted_%1").arg(i), "stripe", q("panel2_" + colour));
         apps_->place(f);
         auto* row = new QHBoxLayout(f);
         row->setContentsMargins(8, 5, 8, 5);
         row->setSpacing(8);
-        row->addWidget(make_label(q(rec::text(a, "club_name", "?")), c.WHITE, 11, true, false), 1);
+        row->addWidget(make_label(q(a.club_name), c.WHITE, 11, true, false), 1);
         auto* status = make_label(text, colour_named(colour), 11, false, false);
         status->setObjectName(QString("mix_status_%1").arg(i));
         row->addWidget(status);
         return;
     }
     }
-    const Json& a = p_.resident_applications[i];
+    const ResidentApplication& a = p_.resident_applications[i];
     QFrame* f = card(QString("mix_waiting_%1").arg(i), "stripe", "mix_waiting");
     apps_->place(f);
     auto* col = new QVBoxLayout(f);
     col->setContentsMargins(8, 6, 8, 6);
     col->setSpacing(4);
-    col->addWidget(two_lines({q(rec::text(a, "club_name", "?")), c.WHITE, 12, true},
+    col->addWidget(two_lines({q(a.club_name), c.WHITE, 12, true},
                              {tq("mix_no_mixtape_assigned"), c.GRAY3, 10, false}));
     if (p_.mixtapes.empty()) {
         col->addWidget(make_label(tq("mix_create_first"), c.RED, 10));
@@ -616,12 +608,12 @@ void MixtapeTab::add_app_row(size_t r) {
     }
     auto* row = new QHBoxLayout;
     col->addLayout(row);
-    QComboBox* tapes = combo(QString("mix_waiting_combo_%1").arg(i), true);
+    ChoiceBox* tapes = combo(QString("mix_waiting_combo_%1").arg(i), true);
     for (size_t m = 0; m < p_.mixtapes.size(); ++m) {
-        const Json& tape = p_.mixtapes[m];
+        const Mixtape& tape = p_.mixtapes[m];
         const Json& quality = quality_of(tape);
         tapes->addItem(QString("%1  [%2 / %3]")
-                           .arg(q(rec::text(tape, "name", "?")), q(rec::text(quality, "grade", "F")))
+                           .arg(q(tape.name), q(rec::text(quality, "grade", "F")))
                            .arg(rec::whole(quality, "score", 0)),
                        qulonglong(m));
     }

@@ -10,7 +10,6 @@
 #include "app/frame/bg_widget.hpp"
 #include "core/base/json_io.hpp"
 
-class QComboBox;
 class QFrame;
 class QPushButton;
 class QLabel;
@@ -26,6 +25,7 @@ class GameState;
 namespace tv::ui {
 
 class CardList;
+class ChoiceBox;
 class LazyList;
 class PageContext;
 
@@ -71,7 +71,7 @@ private:
     std::vector<Json> shown_;      // the collection as filtered and sorted
     std::vector<size_t> listed_;  // rows of the collection list: shown_ less the tracklist
     std::vector<Json> clubs_;
-    QComboBox* style_ = nullptr;
+    ChoiceBox* style_ = nullptr;
     CardList* library_ = nullptr;
     QLabel* track_title_ = nullptr;
     CardList* track_list_ = nullptr;
@@ -80,7 +80,7 @@ private:
     QLabel* grade_ = nullptr;
     QLabel* detail_ = nullptr;
     QLineEdit* name_ = nullptr;
-    QComboBox* club_ = nullptr;
+    ChoiceBox* club_ = nullptr;
     QLabel* club_line_ = nullptr;
     QLabel* chance_ = nullptr;
     LazyList* saved_ = nullptr;
