@@ -94,6 +94,14 @@ ChoiceBox* combo(const QString& name, bool small) {
     return box;
 }
 
+// Every row's button alike: one text in one look.
+CardList::ButtonOf same_button(const QString& text, const RowButton::Look& look) {
+    RowButton b;
+    b.text = text;
+    b.look = look;
+    return [b](size_t) { return b; };
+}
+
 constexpr int LIBRARY_ROW = 50;
 constexpr int TRACK_ROW = 40;
 
@@ -200,14 +208,7 @@ void MixtapeTab::build_panels() {
     library_ = new CardList(left);
     library_->setObjectName("mix_library");
     library_->set_button(
-        26, 26,
-        [](size_t) {
-            const ThemePalette& c = pal();
-            RowButton b;
-            b.text = "+";
-            b.look = RowButton::Look{looks().MIX_ADD_BG, c.WHITE, looks().MIX_ADD_BG, c.GREEN, c.WHITE, 14};
-            return b;
-        },
+        26, 26, same_button("+", {looks().MIX_ADD_BG, c.WHITE, looks().MIX_ADD_BG, c.GREEN, c.WHITE, 14}),
         guarded("MixtapeTab.add", [this](size_t row) {
             if (row < listed_.size()) toggle_track(shown_[listed_[row]]);
         }));
@@ -221,15 +222,7 @@ void MixtapeTab::build_panels() {
     m->addWidget(track_title_);
     track_list_ = new CardList(middle);
     track_list_->setObjectName("mix_tracklist");
-    track_list_->set_button(
-        22, 22,
-        [](size_t) {
-            const ThemePalette& c = pal();
-            RowButton b;
-            b.text = "×";
-            b.look = RowButton::Look{c.PANEL2, c.RED, c.PANEL2, c.RED, c.WHITE, 13};
-            return b;
-        },
+    track_list_->set_button(22, 22, same_button("×", {c.PANEL2, c.RED, c.PANEL2, c.RED, c.WHITE, 13}),
         guarded("MixtapeTab.remove", [this](size_t row) {
             if (row < tracklist_.size()) toggle_track(Json(tracklist_[row]));
         }));
