@@ -107,7 +107,7 @@ tv::GameState& season_end() {
                                 {"quality", tv::Json{{"score", 70}}},
                                 {"week", 100 + i}};
                 for (int k = 0; k < 8; ++k) mix["tracklist"].push_back(p.music_library[static_cast<std::size_t>(k)]);
-                p.mixtapes.push_back(mix);
+                p.mixtapes.push_back(tv::Mixtape::from_dict(mix));
             }
         }
         for (int i = 0; i < 100; ++i)

@@ -77,9 +77,12 @@ void full_career(tv::Player& p) {
     for (int i = 0; i < 10; ++i) {
         const std::string id = "custom_" + std::to_string(i);
         tv::Json club{{"club_id", id}, {"club_name", "Club " + std::to_string(i)}, {"base_fee", 100}, {"max_fee", 150}};
-        tv::Json app{{"club_id", id}, {"club_name", "Club " + std::to_string(i)}, {"club_data", club},
-                     {"mixtape", nullptr}, {"status", statuses[i % 5]}};
-        if (i % 5 != 0) app["mixtape"] = p.mixtapes[size_t(i)];
+        tv::ResidentApplication app;
+        app.club_id = id;
+        app.club_name = "Club " + std::to_string(i);
+        app.club_data = club;
+        app.status = statuses[i % 5];
+        if (i % 5 != 0) app.mixtape = p.mixtapes[size_t(i)];
         p.resident_applications.push_back(app);
     }
 }

@@ -2,10 +2,8 @@
 // every genre is.
 
 #include <QFrame>
-#include <QHBoxLayout>
 #include <QLabel>
-#include <QProgressBar>
-#include <QScrollArea>
+#include <QPainter>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -15,9 +13,12 @@
 #include "app/career/growth_page_parts.hpp"
 #include "app/career/growth_pages.hpp"
 #include "app/frame/bg_widget.hpp"
+#include "app/frame/card_list.hpp"
 #include "app/frame/kit.hpp"
 #include "app/frame/page_context.hpp"
+#include "app/frame/looks.hpp"
 #include "app/frame/page_kit.hpp"
+#include "app/frame/scale.hpp"
 #include "app/frame/theme.hpp"
 #include "core/base/numbers.hpp"
 #include "core/economy/market.hpp"
@@ -29,21 +30,38 @@ namespace {
 
 // "84%": whole percentages round half to even; the bars beside them cut.
 QString percent(double share) { return QString::number(round_half_even_int(share * 100)) + "%"; }
+int bar_value(double share) { return static_cast<int>(std::clamp<long long>(trunc_toward_zero(share * 100), 0, 100)); }
 
-void genre_row(LazyList* list, const std::string& genre, double pop, bool top, size_t i) {
+using GenreRows = std::vector<std::pair<std::string, double>>;
+
+// One genre: its name (starred and orange for the trend), its bar and its
+// share, on the row's ground.
+void paint_genre(QPainter& painter, const QRect& box, const std::string& genre, double pop, bool top) {
     const ThemePalette& c = pal();
-    auto* f = card(QString("genre_%1").arg(i), "genre_row");
-    list->place(f);
-    auto* row = new QHBoxLayout(f);
-    row->setContentsMargins(10, 5, 10, 5);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(c.PANEL));
+    painter.drawRoundedRect(box, 3, 3);
     const QString colour = top ? c.ORANGE : c.WHITE;
-    row->addWidget(make_label((top ? QString::fromUtf8("★ ") : QString()) + q(genre), colour, 12, top, false), 1);
-    QProgressBar* bar = meter(0, top ? "TREND" : "GENRE", 8);
-    bar->setValue(static_cast<int>(trunc_toward_zero(pop * 100)));
-    row->addWidget(bar, 3);
-    QLabel* pct = make_label(percent(pop), colour, 11, top, false);
-    pct->setObjectName(QString("genre_pct_%1").arg(i));
-    row->addWidget(pct);
+    const QRect inner = box.adjusted(10, 5, -10, -5);
+    const QString pct = percent(pop);
+    painter.setFont(painted_font(11, top));
+    const int pct_w = painter.fontMetrics().horizontalAdvance("100%") + 6;
+    // Name and bar share what is left one to three, as the row's stretches did.
+    const int rest = inner.width() - pct_w - 12;
+    const int name_w = rest / 4;
+    paint_text(painter, QRect(inner.left(), inner.top(), name_w, inner.height()),
+               (top ? QString::fromUtf8("★ ") : QString()) + q(genre), colour, 12, top);
+    const QRect groove(inner.left() + name_w + 6, inner.center().y() - 4, rest - name_w, 8);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(c.PANEL2));
+    painter.drawRoundedRect(groove, 2, 2);
+    const int filled = groove.width() * bar_value(pop) / 100;
+    if (filled > 0) {
+        painter.setBrush(QColor(top ? career_looks().TREND_BAR : career_looks().GENRE_BAR));
+        painter.drawRoundedRect(QRect(groove.left(), groove.top(), filled, groove.height()), 2, 2);
+    }
+    paint_text(painter, QRect(inner.right() - pct_w, inner.top(), pct_w, inner.height()), pct, colour, 11, top,
+               Qt::AlignRight | Qt::AlignVCenter);
 }
 
 }  // namespace
@@ -73,12 +91,24 @@ BgWidget* make_markt_tab(Player&, GameState& gs, PageContext& app) {
 
     lay->addWidget(make_sep());
     lay->addWidget(make_label(tq("markt_genre_popularity"), c.GRAY2, 13, true));
-    auto rows = std::make_shared<std::vector<std::pair<std::string, double>>>(m.genre_popularity);
+    auto rows = std::make_shared<GenreRows>(m.genre_popularity);
     std::stable_sort(rows->begin(), rows->end(), [](const auto& a, const auto& b) { return a.second > b.second; });
-    auto* list = new LazyList;
-    list->column()->setSpacing(3);
-    list->set_rows(rows->size(), [list, rows](size_t i) { genre_row(list, (*rows)[i].first, (*rows)[i].second, i == 0, i); },
-                   14);
+    // Painted: a row of widgets per genre made the page slow to open.
+    auto* list = new CardList;
+    list->setObjectName("genre_list");
+    QStringList order, shares;
+    QVariantList bars;
+    for (const auto& [name, pop] : *rows) {
+        order << q(name);
+        shares << percent(pop);
+        bars << bar_value(pop);
+    }
+    list->setProperty("order", order);
+    list->setProperty("percent", shares);
+    list->setProperty("bars", bars);
+    list->set_rows(rows->size(), sc(12) + 14, 3, [rows](QPainter& painter, const QRect& box, size_t i) {
+        paint_genre(painter, box, (*rows)[i].first, (*rows)[i].second, i == 0);
+    });
     lay->addWidget(list, 1);
     return page;
 }

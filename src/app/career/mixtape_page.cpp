@@ -1,16 +1,18 @@
 #include "app/career/mixtape_page.hpp"
 
-#include <QComboBox>
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
 #include <set>
 
+#include "app/frame/card_list.hpp"
+#include "app/frame/choice_box.hpp"
 #include "app/frame/crash_guard.hpp"
 #include "app/frame/kit.hpp"
 #include "app/frame/looks.hpp"
@@ -32,7 +34,6 @@ namespace tv::ui {
 namespace {
 
 // Rows made at a time, about what each list shows at once.
-constexpr size_t LIBRARY_CHUNK = 8;
 constexpr size_t SAVED_CHUNK = 3;
 constexpr size_t APPS_CHUNK = 4;
 
@@ -72,11 +73,9 @@ bool has_harmonic_mix(const Player& p) {
 }
 
 // The stored score of a mixtape; an empty record when it has none.
-const Json& quality_of(const Json& mixtape) {
+const Json& quality_of(const Mixtape& mixtape) {
     static const Json none = Json::object();
-    if (!mixtape.is_object()) return none;
-    const auto it = mixtape.find("quality");
-    return it != mixtape.end() && it->is_object() ? *it : none;
+    return mixtape.quality.is_object() ? mixtape.quality : none;
 }
 
 // A small square button of a card.
@@ -88,11 +87,46 @@ QPushButton* square_button(const QString& text, const QString& name, int side, c
     return b;
 }
 
-QComboBox* combo(const QString& name, bool small) {
-    auto* box = new QComboBox;
+ChoiceBox* combo(const QString& name, bool small) {
+    auto* box = new ChoiceBox;
     box->setObjectName(name);
     set_kind(box, "mix_combo", small ? "small" : "");
     return box;
+}
+
+// Every row's button alike: one text in one look.
+CardList::ButtonOf same_button(const QString& text, const RowButton::Look& look) {
+    RowButton b;
+    b.text = text;
+    b.look = look;
+    return [b](size_t) { return b; };
+}
+
+constexpr int LIBRARY_ROW = 50;
+constexpr int TRACK_ROW = 40;
+
+// The key badge in its look, its left edge at `x`, vertically in `line`;
+// returns its width, 0 for none.
+int paint_key_badge(QPainter& painter, int x, const QRect& line, const Json& record, double skill_djing,
+                    bool harmonic) {
+    const auto badge = key_badge_look(record, skill_djing, harmonic);
+    if (!badge) return 0;
+    painter.setFont(painted_font(9, true));
+    const int w = painter.fontMetrics().horizontalAdvance(badge->text) + 6;
+    const QRect b(x, line.top() + 1, w, line.height() - 2);
+    painter.setPen(QColor(badge->colour));
+    painter.setBrush(QColor(badge->ground));
+    painter.drawRoundedRect(b, 2, 2);
+    painter.drawText(b, Qt::AlignCenter, badge->text);
+    return w;
+}
+
+// The widest of the texts at a painted size.
+int text_width(QPainter& painter, const QStringList& texts, int size, bool bold = false) {
+    painter.setFont(painted_font(size, bold));
+    int w = 0;
+    for (const QString& t : texts) w = std::max(w, painter.fontMetrics().horizontalAdvance(t));
+    return w;
 }
 
 struct Line {
@@ -170,8 +204,14 @@ void MixtapeTab::build_panels() {
     for (const std::string& s : styles) style_->addItem(q(s), q(s));
     filter->addWidget(style_, 1);
     l->addLayout(filter);
-    library_ = new LazyList(left);
+    harmonic_ = has_harmonic_mix(p_);
+    library_ = new CardList(left);
     library_->setObjectName("mix_library");
+    library_->set_button(
+        26, 26, same_button("+", {looks().MIX_ADD_BG, c.WHITE, looks().MIX_ADD_BG, c.GREEN, c.WHITE, 14}),
+        guarded("MixtapeTab.add", [this](size_t row) {
+            if (row < listed_.size()) toggle_track(shown_[listed_[row]]);
+        }));
     l->addWidget(library_, 1);
 
     auto* m = new QVBoxLayout(middle);
@@ -180,8 +220,12 @@ void MixtapeTab::build_panels() {
     track_title_ = make_label(tq("set_tracklist"), c.CYAN, 13, true);
     track_title_->setObjectName("mix_tracklist_title");
     m->addWidget(track_title_);
-    track_list_ = new ScrollWidget(middle);
+    track_list_ = new CardList(middle);
     track_list_->setObjectName("mix_tracklist");
+    track_list_->set_button(22, 22, same_button("×", {c.PANEL2, c.RED, c.PANEL2, c.RED, c.WHITE, 13}),
+        guarded("MixtapeTab.remove", [this](size_t row) {
+            if (row < tracklist_.size()) toggle_track(Json(tracklist_[row]));
+        }));
     m->addWidget(track_list_, 1);
     QFrame* box = card("mix_analysis", "data_box");
     m->addWidget(box);
@@ -235,9 +279,9 @@ void MixtapeTab::build_panels() {
     apps_->setObjectName("mix_apps_list");
     r->addWidget(apps_, 1);
 
-    connect(style_, &QComboBox::currentIndexChanged, this,
+    connect(style_, &ChoiceBox::currentIndexChanged, this,
             guarded("MixtapeTab.filter", [this](int) { rebuild_library(); }));
-    connect(club_, &QComboBox::currentIndexChanged, this,
+    connect(club_, &ChoiceBox::currentIndexChanged, this,
             guarded("MixtapeTab.club", [this](int) { update_club_info(); }));
 }
 
@@ -263,103 +307,87 @@ void MixtapeTab::rebuild_library() {
     std::stable_sort(shown_.begin(), shown_.end(), [](const Json& a, const Json& b) {
         return rec::num(a, "bpm", 0) < rec::num(b, "bpm", 0);
     });
-    // Records in the tracklist keep their card, hidden: a change of the
-    // tracklist then shows or hides cards instead of building the list anew.
-    lib_cards_.assign(shown_.size(), nullptr);
-    library_->set_rows(shown_.size(), [this](size_t i) { add_library_card(i); }, LIBRARY_CHUNK);
+    list_library();
 }
 
-void MixtapeTab::sync_library() {
-    for (size_t i = 0; i < lib_cards_.size(); ++i)
-        if (lib_cards_[i]) lib_cards_[i]->setVisible(!in_tracklist(tracklist_, shown_[i]));
+void MixtapeTab::list_library() {
+    listed_.clear();
+    for (size_t i = 0; i < shown_.size(); ++i)
+        if (!in_tracklist(tracklist_, shown_[i])) listed_.push_back(i);
+    library_->set_rows(listed_.size(), LIBRARY_ROW, 4, [this](QPainter& painter, const QRect& box, size_t row) {
+        paint_library_row(painter, box, row);
+    });
 }
 
-size_t MixtapeTab::visible_records() const {
-    return size_t(std::count_if(shown_.begin(), shown_.end(), [this](const Json& r) { return !in_tracklist(tracklist_, r); }));
-}
+size_t MixtapeTab::visible_records() const { return listed_.size(); }
 
-void MixtapeTab::add_library_card(size_t i) {
+void MixtapeTab::paint_library_row(QPainter& painter, const QRect& box, size_t row) const {
     const ThemePalette& c = pal();
-    const Json& r = shown_[i];
-    QFrame* f = card(QString("mix_lib_%1").arg(i), "stripe", "mix_record");
-    library_->place(f);
-    lib_cards_[i] = f;
-    auto* row = new QHBoxLayout(f);
-    row->setContentsMargins(8, 5, 8, 5);
-    row->setSpacing(6);
-    row->addWidget(two_lines({cut(r, "title", 28), c.WHITE, 11, true}, {cut(r, "artist", 25), c.GRAY3, 10, false}), 1);
-    auto* facts = new QVBoxLayout;
-    facts->setSpacing(0);
-    row->addLayout(facts);
-    facts->addWidget(two_lines({q(bpm_text(r)) + " BPM", c.CYAN, 10, false},
-                               {q(utf8::truncate(style_of(r), 12)), c.YELLOW, 9, false}));
-    if (QLabel* badge = key_badge(r, p_.skill_djing, has_harmonic_mix(p_))) facts->addWidget(badge);
-    QPushButton* add = square_button("+", QString("mix_add_%1").arg(i), 26, "mix_add");
-    const Json record = r;
-    connect(add, &QPushButton::clicked, this, guarded("MixtapeTab.add", [this, record] { toggle_track(record); }));
-    row->addWidget(add);
-    if (in_tracklist(tracklist_, r)) f->hide();
+    const Json& r = shown_[listed_[row]];
+    paint_card(painter, box, c.PANEL2, c.BORDER, 3, 2);
+    const QRect inner = box.adjusted(3 + 8, 5, -(8 + 26 + 6), -5);
+    const QString tempo = q(bpm_text(r)) + " BPM";
+    const QString style = q(utf8::truncate(style_of(r), 12));
+    const int facts = std::max(text_width(painter, {tempo}, 10), text_width(painter, {style}, 9));
+    const QRect fact_box(inner.right() - facts, inner.top(), facts, inner.height());
+    const int line = inner.height() / 3;
+    const QRect text_box(inner.left(), inner.top(), fact_box.left() - 6 - inner.left(), inner.height());
+    paint_text(painter, text_box.adjusted(0, 0, 0, -text_box.height() / 2), cut(r, "title", 28), c.WHITE, 11, true);
+    paint_text(painter, text_box.adjusted(0, text_box.height() / 2, 0, 0), cut(r, "artist", 25), c.GRAY3, 10);
+    paint_text(painter, QRect(fact_box.left(), fact_box.top(), facts, line), tempo, c.CYAN, 10);
+    paint_text(painter, QRect(fact_box.left(), fact_box.top() + line, facts, line), style, c.YELLOW, 9);
+    paint_key_badge(painter, fact_box.left(), QRect(fact_box.left(), fact_box.top() + 2 * line, facts, line), r,
+                    p_.skill_djing, harmonic_);
 }
 
 void MixtapeTab::toggle_track(const Json& record) {
-    // Where the record goes out of the tracklist, or its end when it comes in.
-    const size_t at = size_t(std::find(tracklist_.begin(), tracklist_.end(), record) - tracklist_.begin());
-    const bool removing = at < tracklist_.size();
     const Outcome out = toggle_mixtape_track(tracklist_, record);
     if (!out) {
         show_outcome(app_, out);
         return;
     }
     track_title_->setText(tq("mix_tracklist_count", {{"n", tracklist_.size()}}));
-    sync_library();
-    if (removing)
-        drop_track_card(at);
-    else
-        add_track_card(tracklist_.size() - 1);
+    list_library();
+    rebuild_tracklist();
     update_analyse();
 }
 
 void MixtapeTab::rebuild_tracklist() {
-    track_list_->clear();
-    track_cards_.clear();
-    for (size_t i = 0; i < tracklist_.size(); ++i) add_track_card(i);
+    track_list_->set_rows(tracklist_.size(), TRACK_ROW, 3, [this](QPainter& painter, const QRect& box, size_t row) {
+        paint_track_row(painter, box, row);
+    });
 }
 
-void MixtapeTab::add_track_card(size_t i) {
+void MixtapeTab::paint_track_row(QPainter& painter, const QRect& box, size_t row) const {
     const ThemePalette& c = pal();
-    const Json& r = tracklist_[i];
-    QFrame* f = card(QString("mix_track_%1").arg(i), "stripe", "mix_track");
-    track_list_->add(f);
-    auto* row = new QHBoxLayout(f);
-    row->setContentsMargins(8, 4, 8, 4);
-    row->setSpacing(6);
-    QLabel* pos = make_label(QString("%1.").arg(i + 1), c.GRAY3, 10, false, false);
-    row->addWidget(pos);
-    row->addWidget(two_lines({cut(r, "title", 26), c.WHITE, 11, false}, {cut(r, "artist", 22), c.GRAY3, 9, false}), 1);
+    const Json& r = tracklist_[row];
+    paint_card(painter, box, looks().MIX_TRACK_BG, c.CYAN, 3, 2);
+    QRect inner = box.adjusted(3 + 8, 4, -(8 + 22 + 6), -4);
+    const QString pos = QString("%1.").arg(row + 1);
+    const int pos_w = text_width(painter, {pos}, 10);
+    paint_text(painter, QRect(inner.left(), inner.top(), pos_w, inner.height()), pos, c.GRAY3, 10);
+    inner.setLeft(inner.left() + pos_w + 6);
     const double energy = rec::num(r, "energy", 0);
     const long long full = std::clamp<long long>(trunc_toward_zero(energy * 5), 0, 5);
     const QString bar = QString("▓").repeated(int(full)) + QString("░").repeated(int(5 - full));
-    row->addWidget(two_lines({q(bpm_text(r)), c.CYAN, 10, false},
-                             {bar, energy > 0.7 ? c.GREEN : energy > 0.4 ? c.YELLOW : c.GRAY3, 10, false}));
-    if (QLabel* badge = key_badge(r, p_.skill_djing, has_harmonic_mix(p_))) row->addWidget(badge);
-    QPushButton* x = square_button("×", QString("mix_remove_%1").arg(i), 22, "mix_remove");
-    const Json record = r;
-    connect(x, &QPushButton::clicked, this, guarded("MixtapeTab.remove", [this, record] {
-                if (in_tracklist(tracklist_, record)) toggle_track(record);
-            }));
-    row->addWidget(x);
-    track_cards_.push_back({f, pos, x});
-}
-
-void MixtapeTab::drop_track_card(size_t i) {
-    if (i >= track_cards_.size()) return;
-    track_cards_[i].card->hide();
-    track_cards_[i].card->deleteLater();
-    track_cards_.erase(track_cards_.begin() + long(i));
-    for (size_t j = i; j < track_cards_.size(); ++j) {
-        track_cards_[j].position->setText(QString("%1.").arg(j + 1));
-        track_cards_[j].card->setObjectName(QString("mix_track_%1").arg(j));
-        track_cards_[j].remove->setObjectName(QString("mix_remove_%1").arg(j));
+    const QString tempo = q(bpm_text(r));
+    const int facts = std::max(text_width(painter, {tempo, bar}, 10), 1);
+    const auto badge = key_badge_look(r, p_.skill_djing, harmonic_);
+    int badge_w = 0;
+    if (badge) badge_w = text_width(painter, {badge->text}, 9, true) + 6 + 6;
+    const int fact_left = inner.right() - badge_w - facts;
+    const int half = inner.height() / 2;
+    const QRect text_box(inner.left(), inner.top(), fact_left - 6 - inner.left(), inner.height());
+    paint_text(painter, text_box.adjusted(0, 0, 0, -half), cut(r, "title", 26), c.WHITE, 11);
+    paint_text(painter, text_box.adjusted(0, half, 0, 0), cut(r, "artist", 22), c.GRAY3, 9);
+    paint_text(painter, QRect(fact_left, inner.top(), facts, half), tempo, c.CYAN, 10);
+    paint_text(painter, QRect(fact_left, inner.top() + half, facts, half), bar,
+               energy > 0.7 ? c.GREEN : energy > 0.4 ? c.YELLOW : c.GRAY3, 10);
+    if (badge) {
+        const int line = inner.height() / 2;
+        paint_key_badge(painter, fact_left + facts + 6,
+                        QRect(fact_left + facts + 6, inner.center().y() - line / 2, badge_w - 6, line), r,
+                        p_.skill_djing, harmonic_);
     }
 }
 
@@ -415,7 +443,7 @@ void MixtapeTab::rebuild_saved() {
 
 void MixtapeTab::add_saved_card(size_t i) {
     const ThemePalette& c = pal();
-    const Json& m = p_.mixtapes[i];
+    const Mixtape& m = p_.mixtapes[i];
     const Json& quality = quality_of(m);
     const std::string grade = rec::text(quality, "grade", "F");
     QFrame* f = card(QString("mix_saved_%1").arg(i), "stripe", "mix_saved");
@@ -425,8 +453,8 @@ void MixtapeTab::add_saved_card(size_t i) {
     col->setSpacing(3);
     auto* top = new QHBoxLayout;
     col->addLayout(top);
-    const size_t n = m.is_object() && m.contains("tracklist") && m["tracklist"].is_array() ? m["tracklist"].size() : 0;
-    top->addWidget(two_lines({q(rec::text(m, "name", "?")), c.WHITE, 12, true},
+    const size_t n = m.tracklist.size();
+    top->addWidget(two_lines({q(m.name), c.WHITE, 12, true},
                              {tq("mix_saved_line", {{"n", n}, {"bpm", round_half_even_int(rec::num(quality, "avg_bpm", 0))}}),
                               c.GRAY3, 10, false}),
                    1);
@@ -444,9 +472,9 @@ void MixtapeTab::add_saved_card(size_t i) {
     }
     auto* row = new QHBoxLayout;
     col->addLayout(row);
-    QComboBox* apps = combo(QString("mix_saved_apps_%1").arg(i), true);
+    ChoiceBox* apps = combo(QString("mix_saved_apps_%1").arg(i), true);
     for (size_t a : waiting_)
-        apps->addItem("⏳ " + q(rec::text(p_.resident_applications[a], "club_name", "?")), qulonglong(a));
+        apps->addItem("⏳ " + q(p_.resident_applications[a].club_name), qulonglong(a));
     row->addWidget(apps, 1);
     QPushButton* apply = dark_btn(tq("btn_apply"));
     apply->setObjectName(QString("mix_saved_apply_%1").arg(i));
@@ -463,7 +491,7 @@ void MixtapeTab::hand_in(size_t app_index, size_t mixtape_index, bool from_saved
     Outcome out = hand_in_mixtape(p_, gs_.current_week, app_index, p_.mixtapes[mixtape_index]);
     if (out && from_saved_card)
         out = Outcome::ok("mix_sent_reply_info",
-                          {{"club", rec::text(p_.resident_applications[app_index], "club_name", "?")}}, "CYAN");
+                          {{"club", p_.resident_applications[app_index].club_name}}, "CYAN");
     show_outcome(app_, out);
     // Both lists offer the application: a stale entry in either would hand it in again.
     rebuild_saved();
@@ -473,8 +501,8 @@ void MixtapeTab::hand_in(size_t app_index, size_t mixtape_index, bool from_saved
 void MixtapeTab::confirm_delete(size_t mixtape_index) {
     if (mixtape_index >= p_.mixtapes.size()) return;
     const ThemePalette& c = pal();
-    const Json mixtape = p_.mixtapes[mixtape_index];
-    const std::string name = rec::text(mixtape, "name", "?");
+    const Mixtape mixtape = p_.mixtapes[mixtape_index];
+    const std::string name = mixtape.name;
     QDialog d(app_.dialog_parent(), Qt::Dialog | Qt::FramelessWindowHint);
     d.setObjectName("mix_delete_dialog");
     set_kind(&d, "delete_dialog");
@@ -484,12 +512,8 @@ void MixtapeTab::confirm_delete(size_t mixtape_index) {
     v->setSpacing(10);
     v->addWidget(make_label(tq("mixtape_delete_confirm"), c.RED, 13, true));
     v->addWidget(make_label("\"" + q(name) + "\"" + tq("mix_delete_forever"), c.WHITE, 12));
-    const bool in_use = std::any_of(p_.resident_applications.begin(), p_.resident_applications.end(), [&](const Json& a) {
-        if (!a.is_object()) return false;
-        const std::string status = rec::text(a, "status");
-        const auto it = a.find("mixtape");
-        return (status == "pending" || status == "open") && it != a.end() && it->is_object() &&
-               rec::text(*it, "name", "") == name;
+    const bool in_use = std::any_of(p_.resident_applications.begin(), p_.resident_applications.end(), [&](const ResidentApplication& a) {
+        return (a.status == "pending" || a.status == "open") && a.mixtape && a.mixtape->name == name;
     });
     if (in_use) {
         auto* warn = make_label(tq("mix_delete_in_use"), c.YELLOW, 11, true);
@@ -524,9 +548,7 @@ void MixtapeTab::rebuild_apps() {
     app_rows_.clear();
     std::vector<AppRow> others;
     for (size_t i = 0; i < p_.resident_applications.size(); ++i) {
-        const Json& a = p_.resident_applications[i];
-        if (!a.is_object()) continue;
-        if (rec::text(a, "status") == "open") {
+        if (p_.resident_applications[i].status == "open") {
             if (app_rows_.empty()) app_rows_.push_back({AppRow::waiting_heading, 0});
             app_rows_.push_back({AppRow::waiting, i});
         } else {
@@ -551,27 +573,27 @@ void MixtapeTab::add_app_row(size_t r) {
     case AppRow::waiting:
         break;
     case AppRow::submitted: {
-        const Json& a = p_.resident_applications[i];
-        const auto [text, colour] = status_look(rec::text(a, "status"));
+        const ResidentApplication& a = p_.resident_applications[i];
+        const auto [text, colour] = status_look(a.status);
         QFrame* f = card(QString("mix_submitted_%1").arg(i), "stripe", q("panel2_" + colour));
         apps_->place(f);
         auto* row = new QHBoxLayout(f);
         row->setContentsMargins(8, 5, 8, 5);
         row->setSpacing(8);
-        row->addWidget(make_label(q(rec::text(a, "club_name", "?")), c.WHITE, 11, true, false), 1);
+        row->addWidget(make_label(q(a.club_name), c.WHITE, 11, true, false), 1);
         auto* status = make_label(text, colour_named(colour), 11, false, false);
         status->setObjectName(QString("mix_status_%1").arg(i));
         row->addWidget(status);
         return;
     }
     }
-    const Json& a = p_.resident_applications[i];
+    const ResidentApplication& a = p_.resident_applications[i];
     QFrame* f = card(QString("mix_waiting_%1").arg(i), "stripe", "mix_waiting");
     apps_->place(f);
     auto* col = new QVBoxLayout(f);
     col->setContentsMargins(8, 6, 8, 6);
     col->setSpacing(4);
-    col->addWidget(two_lines({q(rec::text(a, "club_name", "?")), c.WHITE, 12, true},
+    col->addWidget(two_lines({q(a.club_name), c.WHITE, 12, true},
                              {tq("mix_no_mixtape_assigned"), c.GRAY3, 10, false}));
     if (p_.mixtapes.empty()) {
         col->addWidget(make_label(tq("mix_create_first"), c.RED, 10));
@@ -579,12 +601,12 @@ void MixtapeTab::add_app_row(size_t r) {
     }
     auto* row = new QHBoxLayout;
     col->addLayout(row);
-    QComboBox* tapes = combo(QString("mix_waiting_combo_%1").arg(i), true);
+    ChoiceBox* tapes = combo(QString("mix_waiting_combo_%1").arg(i), true);
     for (size_t m = 0; m < p_.mixtapes.size(); ++m) {
-        const Json& tape = p_.mixtapes[m];
+        const Mixtape& tape = p_.mixtapes[m];
         const Json& quality = quality_of(tape);
         tapes->addItem(QString("%1  [%2 / %3]")
-                           .arg(q(rec::text(tape, "name", "?")), q(rec::text(quality, "grade", "F")))
+                           .arg(q(tape.name), q(rec::text(quality, "grade", "F")))
                            .arg(rec::whole(quality, "score", 0)),
                        qulonglong(m));
     }

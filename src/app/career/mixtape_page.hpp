@@ -10,11 +10,12 @@
 #include "app/frame/bg_widget.hpp"
 #include "core/base/json_io.hpp"
 
-class QComboBox;
 class QFrame;
 class QPushButton;
 class QLabel;
 class QLineEdit;
+class QPainter;
+class QRect;
 
 namespace tv {
 struct Player;
@@ -23,9 +24,10 @@ class GameState;
 
 namespace tv::ui {
 
+class CardList;
+class ChoiceBox;
 class LazyList;
 class PageContext;
-class ScrollWidget;
 
 class MixtapeTab : public BgWidget {
 public:
@@ -46,13 +48,15 @@ public:
     const std::vector<Json>& tracklist() const { return tracklist_; }
     // How many records the collection list offers (those not in the tracklist).
     size_t visible_records() const;
+    // The painted collection and tracklist, for clicking a row's button.
+    CardList* library_list() const { return library_; }
+    CardList* track_list() const { return track_list_; }
 
 private:
     void build_panels();
-    void add_library_card(size_t i);
-    void sync_library();
-    void add_track_card(size_t i);
-    void drop_track_card(size_t i);
+    void list_library();
+    void paint_library_row(QPainter& painter, const QRect& box, size_t row) const;
+    void paint_track_row(QPainter& painter, const QRect& box, size_t row) const;
     void add_saved_card(size_t i);
     void add_app_row(size_t r);
     void hand_in(size_t app_index, size_t mixtape_index, bool from_saved_card);
@@ -64,24 +68,19 @@ private:
     GameState& gs_;
     PageContext& app_;
     std::vector<Json> tracklist_;
-    std::vector<Json> shown_;  // the collection as filtered and sorted
-    std::vector<QFrame*> lib_cards_;  // by position in shown_; none until built
-    struct TrackCard {
-        QFrame* card;
-        QLabel* position;
-        QPushButton* remove;
-    };
-    std::vector<TrackCard> track_cards_;
+    std::vector<Json> shown_;      // the collection as filtered and sorted
+    std::vector<size_t> listed_;  // rows of the collection list: shown_ less the tracklist
     std::vector<Json> clubs_;
-    QComboBox* style_ = nullptr;
-    LazyList* library_ = nullptr;
+    ChoiceBox* style_ = nullptr;
+    CardList* library_ = nullptr;
     QLabel* track_title_ = nullptr;
-    ScrollWidget* track_list_ = nullptr;
+    CardList* track_list_ = nullptr;
+    bool harmonic_ = false;
     QLabel* score_ = nullptr;
     QLabel* grade_ = nullptr;
     QLabel* detail_ = nullptr;
     QLineEdit* name_ = nullptr;
-    QComboBox* club_ = nullptr;
+    ChoiceBox* club_ = nullptr;
     QLabel* club_line_ = nullptr;
     QLabel* chance_ = nullptr;
     LazyList* saved_ = nullptr;

@@ -82,9 +82,8 @@ private:
             {"pending", "YELLOW"}, {"probeset", "ORANGE"}, {"invited", "CYAN"}};
         bool headed = false;
         for (size_t i = 0; i < p_.resident_applications.size(); ++i) {
-            const Json& a = p_.resident_applications[i];
-            if (!a.is_object()) continue;
-            const std::string status = rec::text(a, "status");
+            const ResidentApplication& a = p_.resident_applications[i];
+            const std::string& status = a.status;
             const auto* st = std::find_if(std::begin(states), std::end(states),
                                           [&](const auto& s) { return status == s.first; });
             if (st == std::end(states)) continue;
@@ -95,14 +94,13 @@ private:
             auto* row = new QHBoxLayout(f);
             row->setContentsMargins(12, 7, 12, 7);
             row->setSpacing(10);
-            row->addWidget(make_label(q(rec::text(a, "club_name", "?")), c.WHITE, 12, false, false), 1);
+            row->addWidget(make_label(q(a.club_name), c.WHITE, 12, false, false), 1);
             auto* state = make_label(tq(std::string("resident_state_") + status), colour_named(st->second), 11, true, false);
             state->setObjectName(QString("application_state_%1").arg(i));
             row->addWidget(state);
-            const auto m = a.find("mixtape");
-            if (m != a.end() && m->is_object()) {
-                const std::string grade = m->contains("quality") ? rec::text((*m)["quality"], "grade", "?") : "?";
-                row->addWidget(make_label(q(rec::text(*m, "name", "?")) + " (" + q(grade) + ")", c.GRAY3, 10, false, false));
+            if (a.mixtape) {
+                const std::string grade = rec::text(a.mixtape->quality, "grade", "?");
+                row->addWidget(make_label(q(a.mixtape->name) + " (" + q(grade) + ")", c.GRAY3, 10, false, false));
             }
             if (status == "probeset") {
                 auto* accept = orange_btn(tq("booking_probeset_accept"), [this, i] {
@@ -158,10 +156,9 @@ private:
         const ThemePalette& c = pal();
         const std::string id = rec::text(club, "club_id", rec::text(club, "id", ""));
         const bool urgent = rec::flag(club, "urgent", false);
-        const bool already = std::any_of(p_.resident_applications.begin(), p_.resident_applications.end(), [&](const Json& a) {
-            if (!a.is_object() || rec::text(a, "club_id", rec::text(a, "id", "")) != id) return false;
-            const std::string s = rec::text(a, "status");
-            return s == "pending" || s == "probeset" || s == "invited";
+        const bool already = std::any_of(p_.resident_applications.begin(), p_.resident_applications.end(), [&](const ResidentApplication& a) {
+            if (a.club_key() != id) return false;
+            return a.status == "pending" || a.status == "probeset" || a.status == "invited";
         });
         const bool contract = std::any_of(p_.resident_contracts.begin(), p_.resident_contracts.end(),
                                           [&](const ResidentContract& k) { return k.club_id == id; });

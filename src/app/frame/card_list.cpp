@@ -103,6 +103,11 @@ void CardList::paint_button(QPainter& painter, size_t row) {
         text = hot ? looks().CHECKED_TEXT : b.outline;
         border = b.outline;
     }
+    if (b.look) {
+        ground = hot ? b.look->hover_ground : b.look->ground;
+        text = hot ? b.look->hover_text : b.look->text;
+        border = b.look->border;
+    }
     if (!b.enabled) {
         ground = c.PANEL;
         text = c.GRAY;
@@ -110,7 +115,10 @@ void CardList::paint_button(QPainter& painter, size_t row) {
     painter.setPen(QColor(border));
     painter.setBrush(QColor(ground));
     painter.drawRoundedRect(box.adjusted(0, 0, -1, -1), 3, 3);
-    painter.setFont(painted_font(b.outline.isEmpty() ? 11 : 12, b.primary || !b.outline.isEmpty()));
+    if (b.look)
+        painter.setFont(painted_font(b.look->size, true));
+    else
+        painter.setFont(painted_font(b.outline.isEmpty() ? 11 : 12, b.primary || !b.outline.isEmpty()));
     painter.setPen(QColor(text));
     painter.drawText(box, Qt::AlignCenter, b.text);
 }

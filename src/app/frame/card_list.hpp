@@ -11,6 +11,7 @@
 #include <QPixmap>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <unordered_map>
 
@@ -26,6 +27,13 @@ struct RowButton {
     // An outlined button in this colour (text and border; filled on hover)
     // instead of the kit's plain or primary look.
     QString outline;
+    // Colours of its own (ground, text, border; ground and text on hover) and
+    // a bold text of this size, for a button the page gives a look of its own.
+    struct Look {
+        QString ground, text, border, hover_ground, hover_text;
+        int size = 11;
+    };
+    std::optional<Look> look;
 };
 
 class CardList : public QAbstractScrollArea {

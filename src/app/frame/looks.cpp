@@ -648,9 +648,10 @@ QString kit_qss(const ThemePalette& c) {
         s += QString("QProgressBar[kind=\"profile_bar\"][accent=\"%1\"]::chunk { background: %2; border-radius: 2px; }\n")
                  .arg(accent, col);
     }
-    s += QString("QComboBox[kind=\"mix_combo\"] { background: %1; color: %2; border: 1px solid %3; border-radius: 3px;"
-                 " padding: 4px; font-family: \"%4\"; font-size: %5px; }\n"
-                 "QComboBox[kind=\"mix_combo\"][variant=\"small\"] { font-size: %6px; }\n")
+    // A choice box: a button in a closed combo box's look, its arrow painted on the right.
+    s += QString("QPushButton[kind=\"mix_combo\"] { background: %1; color: %2; border: 1px solid %3; border-radius: 3px;"
+                 " padding: 4px 18px 4px 4px; text-align: left; font-family: \"%4\"; font-size: %5px; }\n"
+                 "QPushButton[kind=\"mix_combo\"][variant=\"small\"] { font-size: %6px; }\n")
              .arg(c.PANEL2, c.WHITE, c.BORDER, c.FONT_FAMILY)
              .arg(sc(11))
              .arg(sc(10));

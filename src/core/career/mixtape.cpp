@@ -324,12 +324,10 @@ std::vector<Json> get_available_resident_clubs(Player& player) {
     std::vector<std::string> active;
     for (const auto& c : player.resident_contracts) active.push_back(c.club_id);
     static const std::vector<std::string> live = {"open", "pending", "probeset", "invited", "accepted"};
-    for (const Json& app : player.resident_applications) {
-        if (!app.is_object()) continue;
-        const std::string status = rec::text(app, "status", "");
-        if (std::find(live.begin(), live.end(), status) == live.end()) continue;
-        active.push_back(rec::text(app, "club_id", ""));
-        if (auto id = rec::opt_text(app, "id")) active.push_back(*id);
+    for (const ResidentApplication& app : player.resident_applications) {
+        if (std::find(live.begin(), live.end(), app.status) == live.end()) continue;
+        active.push_back(app.club_id);
+        if (app.id) active.push_back(*app.id);
     }
     auto is_active = [&](const std::string& id) {
         return std::find(active.begin(), active.end(), id) != active.end();

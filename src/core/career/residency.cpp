@@ -18,14 +18,8 @@ std::string club_id_of(const Json& club) {
     return id.empty() ? rec::text(club, "id", "") : id;
 }
 
-bool carries_mixtape(const Json& app) {
-    const auto it = app.find("mixtape");
-    return it != app.end() && !it->is_null();
-}
-
-const Json* application_at(const Player& p, std::size_t i) {
-    if (i >= p.resident_applications.size() || !p.resident_applications[i].is_object()) return nullptr;
-    return &p.resident_applications[i];
+const ResidentApplication* application_at(const Player& p, std::size_t i) {
+    return i < p.resident_applications.size() ? &p.resident_applications[i] : nullptr;
 }
 
 void raise_burnout(Player& p, double by) { p.burnout_risk = std::min(100.0, p.burnout_risk + by); }
@@ -51,19 +45,16 @@ int weeks_to_rotation(int weeks_played) {
 std::vector<std::size_t> waiting_applications(const Player& p) {
     std::vector<std::size_t> out;
     for (std::size_t i = 0; i < p.resident_applications.size(); ++i) {
-        const Json* app = application_at(p, i);
-        if (app && rec::text(*app, "status") == "open" && !carries_mixtape(*app)) out.push_back(i);
+        const ResidentApplication& app = p.resident_applications[i];
+        if (app.status == "open" && !app.mixtape) out.push_back(i);
     }
     return out;
 }
 
 std::vector<Json> mixtape_clubs(Player& p) {
     std::vector<Json> clubs;
-    for (const Json& app : p.resident_applications) {
-        if (!app.is_object() || rec::text(app, "status") != "open") continue;
-        const auto it = app.find("club_data");
-        if (it != app.end() && it->is_object()) clubs.push_back(*it);
-    }
+    for (const ResidentApplication& app : p.resident_applications)
+        if (app.status == "open" && app.club_data.is_object()) clubs.push_back(app.club_data);
     for (Json& club : get_available_resident_clubs(p)) {
         const std::string id = club_id_of(club);
         const bool listed =
@@ -76,22 +67,19 @@ std::vector<Json> mixtape_clubs(Player& p) {
 Refusal check_apply_residency(const Player& p, const Json& club) {
     const std::string id = club_id_of(club);
     if (!club.is_object() || id.empty()) return Outcome::refused("resident_already_applied", {}, "YELLOW");
-    for (const Json& app : p.resident_applications)
-        if (app.is_object() && club_id_of(app) == id) return Outcome::refused("resident_already_applied", {}, "YELLOW");
+    for (const ResidentApplication& app : p.resident_applications)
+        if (app.club_key() == id) return Outcome::refused("resident_already_applied", {}, "YELLOW");
     return std::nullopt;
 }
 
 Outcome apply_residency(Player& p, const Json& club) {
     if (Refusal r = check_apply_residency(p, club)) return *r;
     const std::string name = rec::text(club, "club_name", "");
-    Json app = Json::object();
-    app["club_id"] = club_id_of(club);
-    app["club_name"] = name;
-    app["club_data"] = club;
-    app["mixtape"] = nullptr;
-    app["status"] = "open";
-    app["week_sent"] = nullptr;
-    app["response_week"] = nullptr;
+    ResidentApplication app;
+    app.club_id = club_id_of(club);
+    app.club_name = name;
+    app.club_data = club;
+    app.status = "open";
     p.resident_applications.push_back(std::move(app));
     return Outcome::ok("resident_applied_msg", {{"club", name}}, "CYAN");
 }
@@ -120,20 +108,20 @@ Outcome save_mixtape(Player& p, int current_week, const std::vector<Json>& track
                      const std::optional<std::string>& club_id) {
     if (Refusal r = check_save_mixtape(tracklist)) return *r;
     const MixtapeQuality quality = calc_mixtape_quality(tracklist, club_id);
-    Json mixtape = Json::object();
-    mixtape["name"] = name.empty() ? "Mixtape #" + std::to_string(p.mixtapes.size() + 1) : name;
-    mixtape["tracklist"] = tracklist;
-    mixtape["quality"] = quality.to_dict();
-    mixtape["week"] = current_week;
-    const std::string saved_name = mixtape["name"].get<std::string>();
+    Mixtape mixtape;
+    mixtape.name = name.empty() ? "Mixtape #" + std::to_string(p.mixtapes.size() + 1) : name;
+    mixtape.tracklist = tracklist;
+    mixtape.quality = quality.to_dict();
+    mixtape.week = current_week;
+    const std::string saved_name = mixtape.name;
     p.mixtapes.push_back(std::move(mixtape));
     raise_burnout(p, 2);
     return Outcome::ok("mixtape_saved_grade", {{"name", saved_name}, {"grade", quality.grade}});
 }
 
-Outcome delete_mixtape(Player& p, const Json& mixtape) {
+Outcome delete_mixtape(Player& p, const Mixtape& mixtape) {
     const auto it = std::find(p.mixtapes.begin(), p.mixtapes.end(), mixtape);
-    const std::string name = rec::text(mixtape, "name", "?");
+    const std::string name = mixtape.name;
     if (it != p.mixtapes.end()) p.mixtapes.erase(it);
     return Outcome::ok("msg_mixtape_deleted", {{"name", name}}, "YELLOW");
 }
@@ -147,43 +135,39 @@ std::string mixtape_detail_text(const MixtapeQuality& quality) {
              {{"bpm", bpm}, {"energy", round_half_even_int(quality.avg_energy * 100)}, {"style", style}});
 }
 
-Refusal check_hand_in_mixtape(const Player& p, std::size_t app_index, const Json& mixtape) {
-    if (!mixtape.is_object()) return Outcome::refused("mixtape_no_selected");
-    const Json* app = application_at(p, app_index);
-    if (!app || rec::text(*app, "status") != "open" || carries_mixtape(*app))
+Refusal check_hand_in_mixtape(const Player& p, std::size_t app_index) {
+    const ResidentApplication* app = application_at(p, app_index);
+    if (!app || app->status != "open" || app->mixtape)
         return Outcome::refused("resident_already_applied", {}, "YELLOW");
     return std::nullopt;
 }
 
-Outcome hand_in_mixtape(Player& p, int current_week, std::size_t app_index, const Json& mixtape) {
-    if (Refusal r = check_hand_in_mixtape(p, app_index, mixtape)) return *r;
-    Json& app = p.resident_applications[app_index];
-    const long long reply = current_week + rng().randint(2, 4);
-    app["mixtape"] = mixtape;
-    app["status"] = "pending";
-    app["week_sent"] = current_week;
-    app["response_week"] = reply;
-    return Outcome::ok("mix_sent_msg",
-                       {{"name", rec::text(mixtape, "name", "?")},
-                        {"club", rec::text(app, "club_name", "?")},
-                        {"week", reply}});
+Outcome hand_in_mixtape(Player& p, int current_week, std::size_t app_index, const Mixtape& mixtape) {
+    if (Refusal r = check_hand_in_mixtape(p, app_index)) return *r;
+    ResidentApplication& app = p.resident_applications[app_index];
+    const int reply = current_week + static_cast<int>(rng().randint(2, 4));
+    app.mixtape = mixtape;
+    app.status = "pending";
+    app.week_sent = current_week;
+    app.response_week = reply;
+    return Outcome::ok("mix_sent_msg", {{"name", mixtape.name}, {"club", app.club_name}, {"week", reply}});
 }
 
 Refusal check_accept_probeset(const Player& p, std::size_t app_index) {
-    const Json* app = application_at(p, app_index);
-    if (!app || rec::text(*app, "status") != "probeset") return Outcome::refused("resident_probeset_gone", {}, "YELLOW");
+    const ResidentApplication* app = application_at(p, app_index);
+    if (!app || app->status != "probeset") return Outcome::refused("resident_probeset_gone", {}, "YELLOW");
     return std::nullopt;
 }
 
 Outcome accept_probeset(Player& p, int current_week, std::size_t app_index) {
     if (Refusal r = check_accept_probeset(p, app_index)) return *r;
-    Json& app = p.resident_applications[app_index];
-    const std::string club_name = rec::text(app, "club_name", "?");
+    ResidentApplication& app = p.resident_applications[app_index];
+    const std::string club_name = app.club_name;
     raise_burnout(p, 2);
-    app["status"] = "invited";
-    app["invite_week"] = current_week;
+    app.status = "invited";
+    app.invite_week = current_week;
     BookingOffer offer;
-    offer.venue_id = club_id_of(app);
+    offer.venue_id = app.club_key();
     offer.venue_name = club_name + " (Probe-Gig)";
     offer.city_id = "berlin";
     offer.fee = 0;
@@ -191,7 +175,7 @@ Outcome accept_probeset(Player& p, int current_week, std::size_t app_index) {
     offer.ttl = 2;
     offer.accepted = true;
     offer.is_probeset = true;
-    offer.app_ref = app;  // a copy, as offers hold it; nothing reads it back
+    offer.app_ref = app.to_dict();  // a copy, as offers hold it; nothing reads it back
     p.booking_offers.push_back(std::move(offer));
     return Outcome::ok("resident_probeset", {{"club", club_name}}, "ORANGE");
 }

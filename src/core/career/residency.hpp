@@ -17,6 +17,7 @@ namespace tv {
 
 struct Player;
 struct MixtapeQuality;
+struct Mixtape;
 
 // The most records a mixtape holds.
 inline constexpr std::size_t MIXTAPE_MAX_TRACKS = 20;
@@ -61,7 +62,7 @@ Outcome save_mixtape(Player& p, int current_week, const std::vector<Json>& track
 
 // Takes the first mixtape equal to `mixtape` out of the list; applications
 // keep the copy they were given.
-Outcome delete_mixtape(Player& p, const Json& mixtape);
+Outcome delete_mixtape(Player& p, const Mixtape& mixtape);
 
 // The analysis line of a scored mixtape, in the current language: "Ø BPM:
 // 133.5  Ø Energie: 67%  Style: Techno" (tempo to one decimal, energy a
@@ -71,9 +72,9 @@ std::string mixtape_detail_text(const MixtapeQuality& quality);
 // --- Hand in ----------------------------------------------------------------
 
 // Only an open application without a mixtape takes one.
-Refusal check_hand_in_mixtape(const Player& p, std::size_t app_index, const Json& mixtape);
+Refusal check_hand_in_mixtape(const Player& p, std::size_t app_index);
 // Attaches the mixtape and sets the reply 2 to 4 weeks ahead (the one draw).
-Outcome hand_in_mixtape(Player& p, int current_week, std::size_t app_index, const Json& mixtape);
+Outcome hand_in_mixtape(Player& p, int current_week, std::size_t app_index, const Mixtape& mixtape);
 
 // --- Probe set and contracts -------------------------------------------------
 

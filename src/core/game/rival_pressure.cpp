@@ -23,17 +23,11 @@ void post(GameState& gs, const std::string& key, const TParams& params, const Pl
     gs.add_news(t(key, params), &about, type, key, params_json(params));
 }
 
-std::vector<Json*> pending(std::vector<Json>& records) {
-    std::vector<Json*> out;
-    for (Json& r : records)
-        if (r.is_object() && rec::text(r, "status", "") == "pending") out.push_back(&r);
-    return out;
-}
-
-std::vector<LabelDemo*> pending(std::vector<LabelDemo>& demos) {
-    std::vector<LabelDemo*> out;
-    for (LabelDemo& d : demos)
-        if (d.status == "pending") out.push_back(&d);
+template <class R>
+std::vector<R*> pending(std::vector<R>& records) {
+    std::vector<R*> out;
+    for (R& r : records)
+        if (r.status == "pending") out.push_back(&r);
     return out;
 }
 
@@ -66,10 +60,10 @@ void take_demo(GameState& gs, Player& rival, Player& human, LabelDemo& demo) {
         {"\U0001F4DC", t("toast_rival_label_stolen", {{"ai", rival.name}, {"label", label}}), "bad"});
 }
 
-void delay_application(GameState& gs, Player& rival, Player& human, Json& app) {
-    const long long due = rec::whole(app, "response_week", gs.current_week + 2);
-    app["response_week"] = due + rng().randint(2, 4);
-    const std::string club = rec::text(app, "club_name", "?");
+void delay_application(GameState& gs, Player& rival, Player& human, ResidentApplication& app) {
+    const int due = app.response_week.value_or(gs.current_week + 2);
+    app.response_week = due + static_cast<int>(rng().randint(2, 4));
+    const std::string club = app.club_name;
     post(gs, "news_rival_resident_block", {{"ai", rival.name}, {"club", club}, {"human", human.name}},
          rival, "bad");
     gs._rival_toasts.push_back(
@@ -126,7 +120,7 @@ void _ai_compete(GameState& gs, Player& rival) {
     if (!demos.empty() && rival.reputation > human.reputation - 10 && r.random() < 0.08)
         take_demo(gs, rival, human, *r.choice(demos));
 
-    const std::vector<Json*> apps = pending(human.resident_applications);
+    const std::vector<ResidentApplication*> apps = pending(human.resident_applications);
     if (!apps.empty() && rival.reputation > human.reputation + 5 && r.random() < 0.1)
         delay_application(gs, rival, human, *r.choice(apps));
 

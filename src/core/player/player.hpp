@@ -219,8 +219,8 @@ struct Player {
     std::optional<RemixOffer> active_remix;
     std::vector<RemixOffer> completed_remixes;
     std::vector<PendingIncome> _pending_week_income;  // remix fees of the week
-    std::vector<Json> mixtapes;               // Mixtape records
-    std::vector<Json> resident_applications;  // ResidentApplication records
+    std::vector<Mixtape> mixtapes;
+    std::vector<ResidentApplication> resident_applications;
     std::vector<ResidentContract> resident_contracts;
     // The residency rotation of the current four-week cycle; never saved.
     std::optional<std::vector<Json>> _resident_club_cache;

@@ -192,17 +192,9 @@ inline Json write_objects(const std::vector<Json>& list) {
 }
 
 // A mixtape as saved: its name, week and score as held, its tracklist cleaned.
-inline Json saved_mixtape(const Json& m, bool rival) {
-    Json out = Json::object();
-    auto held = [&](const char* key, Json fallback) {
-        auto it = m.find(key);
-        return it == m.end() ? fallback : *it;
-    };
-    out["name"] = held("name", "?");
-    out["week"] = held("week", 0);
-    out["quality"] = held("quality", Json::object());
-    auto tl = m.find("tracklist");
-    out["tracklist"] = clean_entries(tl == m.end() ? Json::array() : *tl, rival, false);
+inline Json saved_mixtape(const Mixtape& m, bool rival) {
+    Json out = m.to_dict();
+    out["tracklist"] = clean_entries(m.tracklist, rival, false);
     return out;
 }
 
@@ -329,11 +321,10 @@ template <class T>
 struct Codec<player_form::Mixtapes<T>> {
     static Json write(const player_form::Mixtapes<T>& v) {
         Json a = Json::array();
-        for (const Json& m : v.value)
-            if (m.is_object()) a.push_back(player_form::saved_mixtape(m, v.rival));
+        for (const Mixtape& m : v.value) a.push_back(player_form::saved_mixtape(m, v.rival));
         return a;
     }
-    static bool read(const Json& j, std::vector<Json>& out) { return player_form::read_objects(j, out); }
+    static bool read(const Json& j, std::vector<Mixtape>& out) { return Codec<std::vector<Mixtape>>::read(j, out); }
 };
 
 template <class T>
@@ -341,16 +332,16 @@ struct Codec<player_form::Applications<T>> {
     // The application keeps its mixtape, cleaned like the player's own.
     static Json write(const player_form::Applications<T>& v) {
         Json apps = Json::array();
-        for (const Json& a : v.value) {
-            if (!a.is_object()) continue;
-            Json app = a;
-            auto m = a.find("mixtape");
-            if (m != a.end()) app["mixtape"] = m->is_object() ? player_form::saved_mixtape(*m, v.rival) : Json(nullptr);
+        for (const ResidentApplication& a : v.value) {
+            Json app = a.to_dict();
+            if (a.mixtape) app["mixtape"] = player_form::saved_mixtape(*a.mixtape, v.rival);
             apps.push_back(std::move(app));
         }
         return apps;
     }
-    static bool read(const Json& j, std::vector<Json>& out) { return player_form::read_objects(j, out); }
+    static bool read(const Json& j, std::vector<ResidentApplication>& out) {
+        return Codec<std::vector<ResidentApplication>>::read(j, out);
+    }
 };
 
 template <class T>

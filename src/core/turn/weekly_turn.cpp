@@ -102,37 +102,29 @@ void event(PlayerTurn& w, const std::string& text, const std::string& type) {
 
 const WeekPlan& plan_of(const PlayerTurn& w) { return w.player.active_week_plan(); }
 
-std::string club_id_of(const Json& app) {
-    if (auto id = rec::opt_text(app, "club_id")) return *id;
-    if (auto id = rec::opt_text(app, "id")) return *id;
-    return "";
-}
-
-const Json& object_or_empty(const Json& d, const char* key) {
+// The record when it is an object, else an empty one.
+const Json& object_or_empty(const Json* d) {
     static const Json empty = Json::object();
-    if (!d.is_object()) return empty;
-    auto it = d.find(key);
-    return it != d.end() && it->is_object() ? *it : empty;
+    return d && d->is_object() ? *d : empty;
 }
 
 // A fee of the club's record, else the application's, else none.
-std::optional<double> fee_of(const Json& club, const Json& app, const char* key) {
+std::optional<double> fee_of(const Json& club, const std::optional<double>& own, const char* key) {
     if (rec::has_number(club, key)) return rec::num(club, key, 0);
-    if (rec::has_number(app, key)) return rec::num(app, key, 0);
-    return std::nullopt;
+    return own;
 }
 
-Json resident_success(const Json& app, std::size_t index, const std::string& club_id, const std::string& club_name,
-                      bool great) {
-    const Json& club = object_or_empty(app, "club_data");
+Json resident_success(const ResidentApplication& app, std::size_t index, const std::string& club_id,
+                      const std::string& club_name, bool great) {
+    const Json& club = object_or_empty(&app.club_data);
     Json data = club;
-    const double base = fee_of(club, app, "base_fee").value_or(80);
+    const double base = fee_of(club, app.base_fee, "base_fee").value_or(80);
     data["club_id"] = club_id;
     data["club_name"] = club_name;
     data["base_fee"] = base;
-    data["max_fee"] = fee_of(club, app, "max_fee").value_or(base * 1.8);
+    data["max_fee"] = fee_of(club, app.max_fee, "max_fee").value_or(base * 1.8);
     data["start_offer"] = trunc_toward_zero(great ? base * 1.2 : base);
-    data["personality"] = rec::opt_text(app, "personality").value_or(rec::text(club, "personality", "fair"));
+    data["personality"] = app.personality.value_or(rec::text(club, "personality", "fair"));
     // The negotiation marks the application through its place in the list.
     data["ap_ref"] = index;
     Json success = Json::object();
@@ -647,24 +639,23 @@ void _residency_applications(PlayerTurn& w) {
     Player& p = w.player;
     init_resident_system(p);
     const SkillBonuses bonus = get_skill_bonuses(p);
-    for (Json& app : p.resident_applications) {
-        if (!app.is_object() || rec::text(app, "status") != "pending") continue;
-        if (rec::whole(app, "response_week", 9999) > w.week) continue;
-        const std::string club_id = club_id_of(app);
-        const std::string club_name = rec::text(app, "club_name");
-        const Json& club = object_or_empty(app, "club_data");
-        const Json& quality = object_or_empty(object_or_empty(app, "mixtape"), "quality");
+    for (ResidentApplication& app : p.resident_applications) {
+        if (app.status != "pending") continue;
+        if (app.response_week.value_or(9999) > w.week) continue;
+        const std::string club_id = app.club_key();
+        const std::string club_name = app.club_name;
+        const Json& club = object_or_empty(&app.club_data);
+        const Json& quality = object_or_empty(app.mixtape ? &app.mixtape->quality : nullptr);
         const long long chance = std::min<long long>(
             95, calc_resident_chance(p, club, quality) + trunc_toward_zero(bonus.resident_chance_bonus * 100));
-        // Read before the application changes: a new key may move its fields.
-        const double base_fee = fee_of(club, app, "base_fee").value_or(80);
+        const double base_fee = fee_of(club, app.base_fee, "base_fee").value_or(80);
         const int capacity = rec::whole_int(club, "capacity", 150);
         if (rng().randint(1, 100) <= chance) {
             BookingOffer offer;
             offer.id = _new_booking_id(club_id, w.week + 1);
             offer.venue_id = club_id;
             offer.venue_name = club_name;
-            offer.city_id = rec::text(app, "city", "berlin");
+            offer.city_id = app.city.value_or("berlin");
             offer.city_name = capitalized(offer.city_id);
             offer.fee = trunc_toward_zero(0.6 * base_fee);
             offer.capacity = capacity;
@@ -675,19 +666,19 @@ void _residency_applications(PlayerTurn& w) {
             offer.is_probe_gig = true;
             offer.probe_for = club_id;
             p.booking_offers.push_back(std::move(offer));
-            app["status"] = "probeset";
-            app["invite_week"] = w.week;
+            app.status = "probeset";
+            app.invite_week = w.week;
             event(w, t("ev_resident_invited", {{"club", club_name}}), "good");
             continue;
         }
         // Only a skill opens the second chance; without it nothing more is drawn.
         const long long second = trunc_toward_zero(bonus.demo_success_bonus * 30);
         if (second > 0 && rng().randint(1, 100) <= second) {
-            app["status"] = "probeset";
-            app["invite_week"] = w.week;
+            app.status = "probeset";
+            app.invite_week = w.week;
             event(w, t("resident_second_chance", {{"club", club_name}}), "good");
         } else {
-            app["status"] = "rejected";
+            app.status = "rejected";
             event(w, t("ev_resident_rejected", {{"club", club_name}}), "bad");
         }
     }
@@ -696,14 +687,11 @@ void _residency_applications(PlayerTurn& w) {
 void _probe_gigs(PlayerTurn& w) {
     Player& p = w.player;
     for (std::size_t i = 0; i < p.resident_applications.size(); ++i) {
-        Json& app = p.resident_applications[i];
-        if (!app.is_object()) continue;
-        const std::string status = rec::text(app, "status");
-        if (status != "probeset" && status != "invited") continue;
-        const long long invited = rec::has_number(app, "invite_week") ? rec::whole(app, "invite_week", 0)
-                                                                      : rec::whole(app, "response_week", 0) - 2;
-        const std::string club_id = club_id_of(app);
-        const std::string club_name = rec::text(app, "club_name");
+        ResidentApplication& app = p.resident_applications[i];
+        if (app.status != "probeset" && app.status != "invited") continue;
+        const long long invited = app.invite_week ? *app.invite_week : app.response_week.value_or(0) - 2;
+        const std::string club_id = app.club_key();
+        const std::string club_name = app.club_name;
         const GigHistoryEntry* probe = nullptr;
         for (const GigHistoryEntry& g : p.gig_history) {
             if (g.week < invited) continue;
@@ -712,9 +700,9 @@ void _probe_gigs(PlayerTurn& w) {
                 probe = &g;  // the newest decides
         }
         if (!probe) {
-            const long long since = rec::whole(app, "invite_week", w.week);
+            const long long since = app.invite_week.value_or(w.week);
             if (w.week - since >= 4) {
-                app["status"] = "rejected";
+                app.status = "rejected";
                 event(w, t("ev_resident_rejected", {{"club", club_name}}) + t("resident_no_probe_gig"), "bad");
             }
             continue;
@@ -722,14 +710,14 @@ void _probe_gigs(PlayerTurn& w) {
         const std::string result = probe->result.empty() ? std::string("BAD") : probe->result;
         const double crowd = probe->crowd_score;
         if (result == "GREAT" || result == "OK" || crowd >= 0.45) {
-            app["status"] = "negotiating";
-            app["probe_crowd"] = crowd;
-            app["probe_result"] = result;
+            app.status = "negotiating";
+            app.probe_crowd = crowd;
+            app.probe_result = result;
             p.reputation = std::min(100.0, p.reputation + 1);
             event(w, t("ev_resident_probegig_pass", {{"club", club_name}}), "good");
             w.result.resident_success = resident_success(app, i, club_id, club_name, result == "GREAT");
         } else {
-            app["status"] = "rejected";
+            app.status = "rejected";
             event(w, t("ev_resident_probegig_fail", {{"club", club_name}}), "bad");
         }
     }

@@ -79,18 +79,18 @@ void Negotiation::accept(Player& p, int current_week) {
     c.since_week = current_week;
     p.resident_contracts.push_back(c);
     // ap_ref is an index into the player's applications.
-    Json* app = nullptr;
+    ResidentApplication* app = nullptr;
     if (auto ref = club_.find("ap_ref"); ref != club_.end() && ref->is_number_integer()) {
         const auto i = ref->get<long long>();
         if (i >= 0 && static_cast<std::size_t>(i) < p.resident_applications.size()) app = &p.resident_applications[i];
     }
     if (!app)
-        for (Json& a : p.resident_applications)
-            if (a.is_object() && rec::text(a, "club_name") == club_name_ && rec::text(a, "status") == "negotiating") {
+        for (ResidentApplication& a : p.resident_applications)
+            if (a.club_name == club_name_ && a.status == "negotiating") {
                 app = &a;
                 break;
             }
-    if (app) (*app)["status"] = "accepted";
+    if (app) app->status = "accepted";
     p.reputation = std::min(100.0, p.reputation + 2);
     p._resident_club_cache.reset();
 }

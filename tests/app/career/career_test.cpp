@@ -19,6 +19,7 @@
 #include "app/career/career_pages.hpp"
 #include "app/career/skilltree_page.hpp"
 #include "app/frame/footer_bar.hpp"
+#include "app/frame/card_list.hpp"
 #include "app/frame/main_window.hpp"
 #include "app/frame/page_kit.hpp"
 #include "core/base/format.hpp"
@@ -222,12 +223,12 @@ TEST(MarketPage, TrendFirstTiesKeepTheirOrder) {
     ASSERT_TRUE(tab);
     EXPECT_EQ(label_text(tab, "trend_genre"), tq("markt_trend_genre") + "Techno");
     EXPECT_TRUE(label_text(tab, "trend_fee").contains("84%"));
-    auto* top = tab->findChild<QWidget*>("genre_0");
-    ASSERT_TRUE(top);
-    EXPECT_TRUE(top->findChild<QLabel*>()->text().endsWith("Techno"));
-    EXPECT_TRUE(tab->findChild<QWidget*>("genre_1")->findChild<QLabel*>()->text() == "Acid");
-    EXPECT_EQ(label_text(tab, "genre_pct_0"), "84%");
-    EXPECT_EQ(top->findChild<QProgressBar*>()->value(), 83);
+    auto* genres = tab->findChild<CardList*>("genre_list");
+    ASSERT_TRUE(genres);
+    EXPECT_EQ(genres->count(), 3u);
+    EXPECT_EQ(genres->property("order").toStringList(), (QStringList{"Techno", "Acid", "House"}));
+    EXPECT_EQ(genres->property("percent").toStringList().front(), "84%");
+    EXPECT_EQ(genres->property("bars").toList().front().toInt(), 83);
 
     g.gs().market.reset();
     tab = g.open("markt", "markt_tab");

@@ -2,7 +2,6 @@
 // club, record a mixtape and hand it in, end weeks until the club invites,
 // accept and play the probe set, agree the fee.
 
-#include <QComboBox>
 #include <QDialog>
 #include <QDir>
 #include <QLabel>
@@ -15,6 +14,8 @@
 
 #include "app/career/career_pages.hpp"
 #include "app/career/mixtape_page.hpp"
+#include "app/frame/card_list.hpp"
+#include "app/frame/choice_box.hpp"
 #include "app/frame/main_window.hpp"
 #include "core/base/lang.hpp"
 #include "core/base/random.hpp"
@@ -71,6 +72,15 @@ struct Game {
         b->click();
         tvtest::flush_deletes();
     }
+    // The button of a painted row, clicked `times` over (a picked record
+    // leaves the collection list, so the next one moves up into its row).
+    void click_row(CardList* list, size_t row, int times = 1) {
+        for (int i = 0; i < times; ++i) {
+            ASSERT_LT(row, list->count());
+            list->scroll_to(row);
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->button_rect(row).center());
+        }
+    }
 };
 
 // Eight Techno records from 130 to 137 BPM, their energy rising, and two
@@ -108,14 +118,15 @@ TEST(ResidencyRoad, ApplyRecordHandInProbeSetAndAgreeAFee) {
 
     // The mixtape page scores for that club; pick the eight Techno records by their "+".
     g.show("mixtape");
-    auto* clubs = g.find<QComboBox>("mix_club");
+    auto* clubs = g.find<ChoiceBox>("mix_club");
     ASSERT_TRUE(clubs);
     EXPECT_EQ(clubs->currentText().toStdString(), rec::text(club, "club_name"));
     EXPECT_EQ(g.find<QLabel>("mix_tracklist_title")->text(), tq("set_tracklist"));
     // Sorted by tempo: the two House records first, then the climb.
-    for (int i = 2; i < 10; ++i) g.click(QString("mix_add_%1").arg(i));
     auto* page = dynamic_cast<MixtapeTab*>(g.find<QWidget>("mixtape_tab"));
     ASSERT_TRUE(page);
+    g.click_row(page->library_list(), 2, 8);
+    EXPECT_EQ(page->library_list()->count(), 2u);
     ASSERT_EQ(page->tracklist().size(), 8u);
     EXPECT_EQ(page->tracklist().front()["bpm"], 130);
     EXPECT_EQ(g.find<QLabel>("mix_tracklist_title")->text(), tq("mix_tracklist_count", {{"n", 8}}));
@@ -129,19 +140,19 @@ TEST(ResidencyRoad, ApplyRecordHandInProbeSetAndAgreeAFee) {
     QTest::keyClicks(g.find<QLineEdit>("mix_name"), "Nachtfahrt");
     g.click("mix_save");
     ASSERT_TRUE(QTest::qWaitFor([&] { return p.mixtapes.size() == 1; }, 2000));
-    EXPECT_EQ(p.mixtapes[0]["name"], "Nachtfahrt");
+    EXPECT_EQ(p.mixtapes[0].name, "Nachtfahrt");
     const int sent = g.gs().current_week;
     g.click("mix_submit_0");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return rec::text(p.resident_applications[0], "status") == "pending"; }, 2000));
-    EXPECT_EQ(p.resident_applications[0]["response_week"], sent + 2);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return p.resident_applications[0].status == "pending"; }, 2000));
+    EXPECT_EQ(p.resident_applications[0].response_week, sent + 2);
     // Both lists were built again: no entry offers the application any more.
     EXPECT_FALSE(g.find<QPushButton>("mix_submit_0"));
-    EXPECT_FALSE(g.find<QComboBox>("mix_saved_apps_0"));
+    EXPECT_FALSE(g.find<ChoiceBox>("mix_saved_apps_0"));
     EXPECT_EQ(g.find<QLabel>("mix_status_0")->text(), tq("mix_status_pending"));
 
     // End weeks until the club answers.
     tvtest::WeekDriver week(*g.w, 1.0);  // the probe set goes down well
-    auto status = [&] { return rec::text(p.resident_applications[0], "status"); };
+    auto status = [&] { return p.resident_applications[0].status; };
     for (int i = 0; i < 4 && status() == "pending"; ++i) week.end_week();
     ASSERT_EQ(status(), "probeset");
 
@@ -226,7 +237,8 @@ TEST(ResidencyPage, ClubCardsShowFeesSoundProfileAndWhereThePlayerStands) {
     // under contract shows grey without its button.
     p.weeks_played = 5;
     on_show(p, {resident_club("kiezkeller"), resident_club("rote_sonne")});
-    p.resident_applications.push_back(Json{{"club_id", "rote_sonne"}, {"club_name", "Rote Sonne München"}, {"status", "pending"}});
+    p.resident_applications.push_back(
+        ResidentApplication::from_dict(Json{{"club_id", "rote_sonne"}, {"club_name", "Rote Sonne München"}, {"status", "pending"}}));
     p.resident_contracts.push_back(ResidentContract{"kiezkeller", "Kiezkeller Berlin", 80, 3});
     // The rotation hides both now; the page is shown the rows as they were offered.
     g.show("resident");
@@ -242,7 +254,7 @@ TEST(MixtapePage, TracklistLimitsShortListsAndTheDeleteDialog) {
     Player& p = g.p();
     g.show("mixtape");
     EXPECT_TRUE(g.find<QLabel>("mix_no_collection"));
-    EXPECT_FALSE(g.find<QComboBox>("mix_club"));
+    EXPECT_FALSE(g.find<ChoiceBox>("mix_club"));
 
     stock_collection(p);
     for (int i = 0; i < 12; ++i)
@@ -251,45 +263,48 @@ TEST(MixtapePage, TracklistLimitsShortListsAndTheDeleteDialog) {
     g.show("mixtape");
     auto* page = dynamic_cast<MixtapeTab*>(g.find<QWidget>("mixtape_tab"));
     ASSERT_TRUE(page);
-    EXPECT_EQ(g.find<QComboBox>("mix_club")->currentText(), "Kein Club verfügbar");
+    EXPECT_EQ(g.find<ChoiceBox>("mix_club")->currentText(), "Kein Club verfügbar");
     EXPECT_TRUE(g.find<QLabel>("mix_club_line")->text().isEmpty());
 
     // Three tracks: score 0, grade F; the averages of the last full result stay.
-    for (int i = 0; i < 4; ++i) g.click(QString("mix_add_%1").arg(i));
+    g.click_row(page->library_list(), 0, 4);
     const QString detail = g.find<QLabel>("mix_detail")->text();
     EXPECT_FALSE(detail.isEmpty());
-    g.click("mix_remove_3");
+    g.click_row(page->track_list(), 3);
     EXPECT_EQ(g.find<QLabel>("mix_score")->text(), "Score: 0/100");
     EXPECT_EQ(g.find<QLabel>("mix_grade")->text(), tq("grade_var", {{"grade", "F"}}));
     EXPECT_EQ(g.find<QLabel>("mix_detail")->text(), detail);
     g.click("mix_save");
     EXPECT_TRUE(p.mixtapes.empty());
 
-    // Twenty is the most; the 21st stays in the collection. A picked record's card hides.
-    for (int i = 3; page->tracklist().size() < 20; ++i) g.click(QString("mix_add_%1").arg(i));
-    EXPECT_FALSE(g.find<QWidget>("mix_lib_0")->isVisible());
-    g.click("mix_add_21");
+    // Twenty is the most; the 21st stays in the collection. A picked record leaves its list.
+    g.click_row(page->library_list(), 0, 17);
+    EXPECT_EQ(page->tracklist().size(), 20u);
+    EXPECT_EQ(page->library_list()->count(), 2u);
+    g.click_row(page->library_list(), 0);
     EXPECT_EQ(page->tracklist().size(), 20u);
     EXPECT_EQ(page->visible_records(), 2u);
-    EXPECT_TRUE(g.find<QWidget>("mix_lib_21")->isVisible());
-    // Taking one out renumbers the cards after it.
+    EXPECT_EQ(page->track_list()->count(), 20u);
+    // Taking one out moves the rest up and gives the record its row back.
+    const Json first = page->tracklist()[0];
     const Json second = page->tracklist()[1];
-    g.click("mix_remove_0");
+    g.click_row(page->track_list(), 0);
     EXPECT_EQ(page->tracklist().front(), second);
-    EXPECT_EQ(g.find<QWidget>("mix_track_0")->findChild<QLabel*>()->text(), "1.");
-    EXPECT_TRUE(g.find<QWidget>("mix_lib_0")->isVisible());
-    g.click("mix_add_0");
+    EXPECT_EQ(page->track_list()->count(), 19u);
+    EXPECT_EQ(page->visible_records(), 3u);
+    g.click_row(page->library_list(), 0);
+    EXPECT_EQ(page->tracklist().back(), first);
 
     // A mixtape handed in from its own card, then deleted: the warning shows
     // while the application carries it, and the application keeps its copy.
     g.click("mix_save");
     ASSERT_EQ(p.mixtapes.size(), 1u);
-    EXPECT_EQ(p.mixtapes[0]["name"], "Mixtape #1");
-    p.resident_applications.push_back(Json{{"club_id", "ohm"}, {"club_name", "OHM Berlin"}, {"club_data", resident_club("ohm")},
-                                           {"mixtape", nullptr}, {"status", "open"}});
+    EXPECT_EQ(p.mixtapes[0].name, "Mixtape #1");
+    p.resident_applications.push_back(ResidentApplication::from_dict(
+        Json{{"club_id", "ohm"}, {"club_name", "OHM Berlin"}, {"club_data", resident_club("ohm")}, {"status", "open"}}));
     g.show("mixtape");
     g.click("mix_saved_apply_0");
-    ASSERT_EQ(rec::text(p.resident_applications[0], "status"), "pending");
+    ASSERT_EQ(p.resident_applications[0].status, "pending");
     bool warned = false;
     tvtest::on_modal<QDialog>([&](QDialog& d) {
         warned = d.findChild<QLabel*>("mix_delete_warning") != nullptr;
@@ -298,7 +313,8 @@ TEST(MixtapePage, TracklistLimitsShortListsAndTheDeleteDialog) {
     g.click("mix_saved_delete_0");
     EXPECT_TRUE(warned);
     EXPECT_TRUE(p.mixtapes.empty());
-    EXPECT_EQ(p.resident_applications[0]["mixtape"]["name"], "Mixtape #1");
+    ASSERT_TRUE(p.resident_applications[0].mixtape);
+    EXPECT_EQ(p.resident_applications[0].mixtape->name, "Mixtape #1");
     EXPECT_TRUE(g.find<QLabel>("mix_status_0"));
 }
 
@@ -313,8 +329,8 @@ TEST(ResidencyPages, Screenshots) {
     apply_residency(p, resident_club("hafenklang"));
     save_mixtape(p, 1, std::vector<Json>(p.music_library.begin(), p.music_library.begin() + 8), "Nachtfahrt",
                  std::string("hafenklang"));
-    p.resident_applications.push_back(Json{{"club_id", "ohm"}, {"club_name", "OHM Berlin"}, {"status", "probeset"},
-                                           {"mixtape", p.mixtapes[0]}});
+    p.resident_applications.push_back(ResidentApplication::from_dict(
+        Json{{"club_id", "ohm"}, {"club_name", "OHM Berlin"}, {"status", "probeset"}, {"mixtape", p.mixtapes[0].to_dict()}}));
     p.resident_contracts.push_back(ResidentContract{"club_bahnhof", "Club Bahnhof Ehrenfeld", 110, 2});
     const QString dir = TONVELAR_SCREENSHOT_DIR;
     QDir().mkpath(dir);
@@ -323,7 +339,9 @@ TEST(ResidencyPages, Screenshots) {
         g.show("resident");
         EXPECT_TRUE(g.w->grab().save(dir + "/" + lang + "_resident.png"));
         g.show("mixtape");
-        for (int i = 1; i < 7; ++i) g.click(QString("mix_add_%1").arg(i));
+        auto* page = dynamic_cast<MixtapeTab*>(g.find<QWidget>("mixtape_tab"));
+        ASSERT_TRUE(page);
+        g.click_row(page->library_list(), 1, 6);
         EXPECT_TRUE(g.w->grab().save(dir + "/" + lang + "_mixtape.png"));
     }
 }
@@ -332,20 +350,26 @@ TEST(ResidencyPages, RecordsOfTheWrongKindTakeDefaults) {
     Game g;
     Player& p = g.p();
     stock_collection(p);
-    p.mixtapes = {Json("not a mixtape"), Json{{"name", 7}, {"tracklist", "none"}, {"quality", "high"}}};
-    p.resident_applications = {Json(3),
-                               Json{{"club_name", "Ohne Daten"}, {"status", "open"}},
-                               Json{{"club_id", "ohm"}, {"status", "probeset"}, {"mixtape", "tape"}},
-                               Json{{"club_id", "uebel"}, {"club_name", "Übel"}, {"status", 5}}};
+    // Read as a load reads them: what is no record drops out, a field of the
+    // wrong kind keeps its default.
+    ASSERT_TRUE(rec::Codec<std::vector<Mixtape>>::read(
+        Json::array({"not a mixtape", Json{{"name", 7}, {"tracklist", "none"}, {"quality", "high"}}}), p.mixtapes));
+    ASSERT_TRUE(rec::Codec<std::vector<ResidentApplication>>::read(
+        Json::array({3, Json{{"club_name", "Ohne Daten"}, {"status", "open"}},
+                     Json{{"club_id", "ohm"}, {"status", "probeset"}, {"mixtape", "tape"}},
+                     Json{{"club_id", "uebel"}, {"club_name", "Übel"}, {"status", 5}}}),
+        p.resident_applications));
+    ASSERT_EQ(p.mixtapes.size(), 1u);
+    EXPECT_EQ(p.mixtapes[0].name, "?");
+    EXPECT_TRUE(p.mixtapes[0].tracklist.empty());
+    ASSERT_EQ(p.resident_applications.size(), 3u);
+    EXPECT_EQ(p.resident_applications[1].club_name, "?");
+    EXPECT_FALSE(p.resident_applications[1].mixtape);
+    EXPECT_EQ(p.resident_applications[2].status, "");
     p.resident_contracts.push_back(ResidentContract{"x", "", 0, 0});
     for (const char* id : {"mixtape", "resident"}) {
         g.show(id);
         EXPECT_TRUE(g.find<QWidget>(QString(id) == "mixtape" ? "mixtape_tab" : "resident_tab")) << id;
     }
-    // A hand-in of a mixtape that is none is refused and changes nothing.
-    g.show("mixtape");
-    const std::vector<Json> before = p.resident_applications;
-    g.click("mix_submit_1");
-    EXPECT_EQ(p.resident_applications, before);
     EXPECT_EQ(tvtest::crash_entries(), 0);
 }

@@ -4,6 +4,9 @@
 #include <QFontMetrics>
 #include <QImage>
 #include <QLabel>
+#include <QMenu>
+#include <QTimer>
+#include <QApplication>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
@@ -13,6 +16,7 @@
 #include <fstream>
 
 #include "app/frame/bg_widget.hpp"
+#include "app/frame/choice_box.hpp"
 #include "app/frame/crash_guard.hpp"
 #include "app/frame/cover_receiver.hpp"
 #include "app/frame/cover_worker.hpp"
@@ -321,4 +325,45 @@ TEST_F(Kit, CoverWorkersRunAFewAtATimeAndDeleteThemselves) {
     for (const auto& w : workers) EXPECT_TRUE(w.isNull());
     EXPECT_TRUE(label->pixmap().isNull());
     delete label;
+}
+
+// A choice box takes its first entry, says when the choice changes (not when
+// it stays), and offers its entries as a menu with the chosen one checked.
+TEST(ChoiceBox, ChoosesFromItsEntriesAndItsMenu) {
+    tvtest::qapp();
+    tv::ui::ChoiceBox box;
+    EXPECT_EQ(box.currentIndex(), -1);
+    EXPECT_FALSE(box.currentData().isValid());
+    QList<int> said;
+    QObject::connect(&box, &tv::ui::ChoiceBox::currentIndexChanged, [&](int i) { said << i; });
+    box.addItem("Alle");
+    box.addItem("Techno", "Techno");
+    EXPECT_EQ(box.text(), "Alle");
+    EXPECT_FALSE(box.currentData().isValid());
+    box.setCurrentIndex(1);
+    box.setCurrentIndex(1);
+    EXPECT_EQ(box.currentData().toString(), "Techno");
+    box.setCurrentIndex(7);
+    EXPECT_EQ(box.currentIndex(), -1);
+    EXPECT_TRUE(box.text().isEmpty());
+    EXPECT_EQ(said, (QList<int>{0, 1, -1}));
+
+    box.setCurrentIndex(0);
+    box.show();
+    bool checked_first = false;
+    QTimer poll;
+    poll.setInterval(5);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu) return;
+        poll.stop();
+        checked_first = menu->actions().at(0)->isChecked();
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(menu->actions().at(1)).center());
+        if (menu->isVisible()) menu->close();  // a click that missed fails below, not by hanging
+    });
+    poll.start();
+    box.click();
+    EXPECT_TRUE(checked_first);
+    EXPECT_EQ(box.currentIndex(), 1);
+    EXPECT_EQ(box.text(), "Techno");
 }

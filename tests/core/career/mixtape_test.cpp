@@ -249,12 +249,12 @@ TEST(ResidentClubs, RotationIsFixedPerPlayerAndCycleAndCachedWithinIt) {
 
     // Applying removes the club at once without reshuffling the others;
     // a rejected application brings it back within the cycle.
-    tv::Json app = tv::Json::object();
-    app["club_id"] = first[1];
-    app["status"] = "open";
+    tv::ResidentApplication app;
+    app.club_id = first[1];
+    app.status = "open";
     a.resident_applications.push_back(app);
     EXPECT_EQ(ids_of(tv::get_available_resident_clubs(a)), (std::vector<std::string>{first[0], first[2]}));
-    a.resident_applications[0]["status"] = "rejected";
+    a.resident_applications[0].status = "rejected";
     EXPECT_EQ(ids_of(tv::get_available_resident_clubs(a)), first);
 
     // A new cycle is built afresh once the turn drops the cache.

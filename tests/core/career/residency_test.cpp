@@ -98,11 +98,11 @@ TEST(ResidencyActions, ApplyingOpensOneApplicationPerClubForEver) {
     EXPECT_EQ(first.key, "resident_applied_msg");
     EXPECT_EQ(first.colour, "CYAN");
     ASSERT_EQ(p.resident_applications.size(), 1u);
-    const Json& app = p.resident_applications[0];
-    EXPECT_EQ(app["status"], "open");
-    EXPECT_EQ(app["club_data"], club);
-    EXPECT_TRUE(app["mixtape"].is_null());
-    EXPECT_TRUE(app["response_week"].is_null());
+    const ResidentApplication& app = p.resident_applications[0];
+    EXPECT_EQ(app.status, "open");
+    EXPECT_EQ(app.club_data, club);
+    EXPECT_FALSE(app.mixtape);
+    EXPECT_FALSE(app.response_week);
 
     // The rotation now hides the club, but the mixtape page still scores for it, first.
     for (const Json& c : get_available_resident_clubs(p)) EXPECT_NE(c["club_id"], id);
@@ -111,8 +111,8 @@ TEST(ResidencyActions, ApplyingOpensOneApplicationPerClubForEver) {
 
     // A second application, and one after a rejection, are refused and change nothing.
     for (const char* status : {"open", "rejected"}) {
-        p.resident_applications[0]["status"] = status;
-        const std::vector<Json> before = p.resident_applications;
+        p.resident_applications[0].status = status;
+        const std::vector<ResidentApplication> before = p.resident_applications;
         const Outcome again = apply_residency(p, club);
         EXPECT_FALSE(again.done) << status;
         EXPECT_EQ(again.key, "resident_already_applied");
@@ -154,20 +154,19 @@ TEST(ResidencyActions, TracklistTogglesUpToTwentyAndSavesFromFourTracks) {
         EXPECT_EQ(param(saved, "grade"), "S");
     }
     EXPECT_EQ(p.burnout_risk, 100);
-    EXPECT_EQ(p.mixtapes[0]["tracklist"], p.mixtapes[1]["tracklist"]);
-    EXPECT_EQ(rec::whole(p.mixtapes[0]["quality"], "score", -1), 94);
-    EXPECT_EQ(p.mixtapes[0]["week"], 5);
+    EXPECT_EQ(p.mixtapes[0].tracklist, p.mixtapes[1].tracklist);
+    EXPECT_EQ(rec::whole(p.mixtapes[0].quality, "score", -1), 94);
+    EXPECT_EQ(p.mixtapes[0].week, 5);
 }
 
 TEST(ResidencyActions, HandingInDrawsTheReplyWeekOnceAndOnlyForAWaitingApplication) {
     Player p = applied_with_mixtape();
-    const Json mixtape = p.mixtapes[0];
+    const Mixtape mixtape = p.mixtapes[0];
     auto r = std::make_shared<ScriptedRandom>(Script{I(3)});
     ScopedRng scope(r);
 
     // Refusals draw nothing and change nothing.
-    const std::vector<Json> before = p.resident_applications;
-    EXPECT_EQ(hand_in_mixtape(p, 10, 0, Json()).key, "mixtape_no_selected");
+    const std::vector<ResidentApplication> before = p.resident_applications;
     EXPECT_EQ(hand_in_mixtape(p, 10, 7, mixtape).key, "resident_already_applied");
     EXPECT_EQ(p.resident_applications, before);
     EXPECT_EQ(r->used(), 0u);
@@ -176,11 +175,11 @@ TEST(ResidencyActions, HandingInDrawsTheReplyWeekOnceAndOnlyForAWaitingApplicati
     EXPECT_TRUE(sent.done);
     EXPECT_EQ(sent.key, "mix_sent_msg");
     EXPECT_EQ(param(sent, "club"), "Kiezkeller Berlin");
-    const Json& app = p.resident_applications[0];
-    EXPECT_EQ(app["status"], "pending");
-    EXPECT_EQ(app["week_sent"], 10);
-    EXPECT_EQ(app["response_week"], 13);
-    EXPECT_EQ(app["mixtape"], mixtape);
+    const ResidentApplication& app = p.resident_applications[0];
+    EXPECT_EQ(app.status, "pending");
+    EXPECT_EQ(app.week_sent, 10);
+    EXPECT_EQ(app.response_week, 13);
+    EXPECT_TRUE(app.mixtape == mixtape);
     EXPECT_TRUE(waiting_applications(p).empty());
 
     // The other path, or a stale entry, hands the same application in again: refused, no second draw.
@@ -188,13 +187,14 @@ TEST(ResidencyActions, HandingInDrawsTheReplyWeekOnceAndOnlyForAWaitingApplicati
     EXPECT_FALSE(again.done);
     EXPECT_EQ(again.key, "resident_already_applied");
     EXPECT_EQ(again.colour, "YELLOW");
-    EXPECT_EQ(p.resident_applications[0]["response_week"], 13);
+    EXPECT_EQ(p.resident_applications[0].response_week, 13);
     EXPECT_TRUE(r->finished());
 
     // Deleting the mixtape leaves the application's copy.
     EXPECT_EQ(delete_mixtape(p, mixtape).key, "msg_mixtape_deleted");
     EXPECT_TRUE(p.mixtapes.empty());
-    EXPECT_EQ(p.resident_applications[0]["mixtape"]["name"], "Nachtfahrt");
+    ASSERT_TRUE(p.resident_applications[0].mixtape);
+    EXPECT_EQ(p.resident_applications[0].mixtape->name, "Nachtfahrt");
 }
 
 TEST(ResidencyActions, AcceptingTheProbeSetBooksNextWeeksGigAndInvites) {
@@ -204,15 +204,15 @@ TEST(ResidencyActions, AcceptingTheProbeSetBooksNextWeeksGigAndInvites) {
     EXPECT_TRUE(p.booking_offers.empty());
     EXPECT_EQ(p.burnout_risk, 10);
 
-    p.resident_applications[0]["status"] = "probeset";
+    p.resident_applications[0].status = "probeset";
     const Outcome ok = accept_probeset(p, 20, 0);
     EXPECT_TRUE(ok.done);
     EXPECT_EQ(ok.colour, "ORANGE");
     EXPECT_EQ(param(ok, "club"), "Kiezkeller Berlin");
     EXPECT_EQ(p.burnout_risk, 12);
-    const Json& app = p.resident_applications[0];
-    EXPECT_EQ(app["status"], "invited");
-    EXPECT_EQ(app["invite_week"], 20);
+    const ResidentApplication& app = p.resident_applications[0];
+    EXPECT_EQ(app.status, "invited");
+    EXPECT_EQ(app.invite_week, 20);
     ASSERT_EQ(p.booking_offers.size(), 1u);
     const BookingOffer& o = p.booking_offers[0];
     EXPECT_FALSE(o.id.has_value());
@@ -225,7 +225,7 @@ TEST(ResidencyActions, AcceptingTheProbeSetBooksNextWeeksGigAndInvites) {
     EXPECT_TRUE(o.accepted);
     EXPECT_TRUE(o.is_probeset);
     EXPECT_FALSE(o.needs_travel);
-    EXPECT_EQ(o.app_ref, app);
+    EXPECT_EQ(o.app_ref, app.to_dict());
 
     EXPECT_FALSE(accept_probeset(p, 20, 0).done);
     EXPECT_EQ(p.booking_offers.size(), 1u);
@@ -233,7 +233,7 @@ TEST(ResidencyActions, AcceptingTheProbeSetBooksNextWeeksGigAndInvites) {
 
 TEST(ResidencyActions, QuittingEndsTheContractButKeepsTheApplication) {
     Player p = applied_with_mixtape();
-    p.resident_applications[0]["status"] = "accepted";
+    p.resident_applications[0].status = "accepted";
     p.resident_contracts.push_back(ResidentContract{"kiezkeller", "Kiezkeller Berlin", 90, 14});
     EXPECT_FALSE(quit_residency(p, 1).done);
     EXPECT_EQ(p.resident_contracts.size(), 1u);
@@ -242,7 +242,7 @@ TEST(ResidencyActions, QuittingEndsTheContractButKeepsTheApplication) {
     EXPECT_EQ(ended.key, "resident_contract_ended");
     EXPECT_EQ(ended.colour, "YELLOW");
     EXPECT_TRUE(p.resident_contracts.empty());
-    EXPECT_EQ(p.resident_applications[0]["status"], "accepted");
+    EXPECT_EQ(p.resident_applications[0].status, "accepted");
     // The club stays off the rotation.
     for (const Json& c : get_available_resident_clubs(p)) EXPECT_NE(c["club_id"], "kiezkeller");
 }

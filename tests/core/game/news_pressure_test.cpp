@@ -181,15 +181,15 @@ TEST_F(NewsPressureTest, RivalTakesAPendingDemoOnlyCloseEnoughInReputation) {
 TEST_F(NewsPressureTest, RivalDelaysAResidencyReply) {
     ana().reputation = 5;
     rex().reputation = 10.5;
-    ana().resident_applications = {Json{{"club_name", "Tresor"}, {"status", "pending"}},
-                                   Json{{"status", "pending"}, {"response_week", 20}}};
+    ana().resident_applications = {ResidentApplication::from_dict(Json{{"club_name", "Tresor"}, {"status", "pending"}}),
+                                   ResidentApplication::from_dict(Json{{"status", "pending"}, {"response_week", 20}})};
     compete({B(0), R(0), R(0.09), B(0), I(3), R(0.9)});
-    EXPECT_EQ(ana().resident_applications[0]["response_week"], 17);  // 12 + 2 + 3
+    EXPECT_EQ(ana().resident_applications[0].response_week, 17);  // 12 + 2 + 3
     EXPECT_EQ(gs._rival_toasts.back().icon, "\U0001F4CD");
     EXPECT_EQ(gs._rival_toasts.back().text, t("toast_rival_resident_block", {{"ai", "Rex"}, {"club", "Tresor"}}));
 
     compete({B(0), R(0), R(0.09), B(1), I(4), R(0.9)});
-    EXPECT_EQ(ana().resident_applications[1]["response_week"], 24);
+    EXPECT_EQ(ana().resident_applications[1].response_week, 24);
     EXPECT_EQ(gs.news_feed.back().text,
               t("news_rival_resident_block", {{"ai", "Rex"}, {"club", "?"}, {"human", "Ana"}}));
 }

@@ -402,3 +402,40 @@ TEST(LabelDemoRecord, AnswerKeysExistOnlyOnceGiven) {
     full["cooldown_until"] = 14;
     EXPECT_EQ(dump_json(LabelDemo::from_dict(full).to_dict()), dump_json(full));
 }
+
+// An application as the game writes it at each step of its road: the keys
+// the residency page gives it from the start, then what the turn adds. Each
+// reads back to the same text, and a key the record never got stays away.
+TEST(ResidentApplicationRecord, EachStepOfTheRoadReadsBackToTheSameText) {
+    const Json mixtape = {{"name", "Nachtfahrt"},
+                          {"week", 9},
+                          {"quality", {{"score", 88}, {"grade", "A"}, {"avg_bpm", 133.5}}},
+                          {"tracklist", Json::array({Json{{"title", "Schicht 1"}, {"bpm", 130}}})}};
+    const Json open = {{"club_id", "kiezkeller"}, {"club_name", "Kiezkeller Berlin"},
+                       {"club_data", {{"club_id", "kiezkeller"}, {"base_fee", 40}, {"urgent", true}}},
+                       {"mixtape", nullptr},       {"status", "open"},
+                       {"week_sent", nullptr},     {"response_week", nullptr}};
+    Json pending = open;
+    pending["mixtape"] = mixtape;
+    pending["status"] = "pending";
+    pending["week_sent"] = 10;
+    pending["response_week"] = 13;
+    Json invited = pending;
+    invited["status"] = "invited";
+    invited["invite_week"] = 13;
+    Json negotiating = invited;
+    negotiating["status"] = "negotiating";
+    negotiating["probe_crowd"] = 0.62;
+    negotiating["probe_result"] = "OK";
+    // An older record: an id for the club and fees of its own.
+    const Json older = {{"club_id", ""},   {"club_name", "Tresor"}, {"club_data", nullptr}, {"mixtape", nullptr},
+                        {"status", "pending"}, {"week_sent", 3},    {"response_week", 5},   {"id", "tresor"},
+                        {"city", "berlin"}, {"base_fee", 120.0},   {"max_fee", 200.0},     {"personality", "tough"}};
+    for (const Json& saved : {open, pending, invited, negotiating, older}) {
+        SCOPED_TRACE(saved.dump());
+        EXPECT_EQ(dump_json(ResidentApplication::from_dict(saved).to_dict()), dump_json(saved));
+    }
+    EXPECT_FALSE(ResidentApplication::from_dict(pending).invite_week.has_value());
+    EXPECT_EQ(ResidentApplication::from_dict(older).club_key(), "tresor");
+    EXPECT_EQ(dump_json(Mixtape::from_dict(mixtape).to_dict()), dump_json(mixtape));
+}

@@ -197,14 +197,14 @@ inline void fill_human(tv::GameState& gs, tv::Player& p) {
                     {"quality", Json{{"score", 61}, {"grade", "B"}}},
                     {"week", 33},
                     {"_page", "x"}};
-    p.mixtapes.push_back(mixtape);
-    p.resident_applications.push_back(Json{{"club_id", "kater_blau"},
+    p.mixtapes.push_back(Mixtape::from_dict(mixtape));
+    p.resident_applications.push_back(ResidentApplication::from_dict(Json{{"club_id", "kater_blau"},
                                            {"club_name", "Kater Blau"},
                                            {"club_data", Json{{"club_id", "kater_blau"}, {"base_fee", 90}}},
                                            {"mixtape", mixtape},
                                            {"status", "pending"},
                                            {"week_sent", 34},
-                                           {"response_week", 37}});
+                                           {"response_week", 37}}));
     p.resident_contracts.push_back(ResidentContract{"watergate", "Watergate", 120, 30});
 
     Track t1("BASSWERK 404", "Techno", 0.71, p.name, 20);

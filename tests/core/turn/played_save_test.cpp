@@ -70,14 +70,14 @@ GameState played_game() {
     std::vector<Json> tracklist(p.music_library.begin(), p.music_library.begin() + 5);
     const MixtapeQuality quality = calc_mixtape_quality(tracklist, "berghain");
     const Json mixtape{{"name", "Herbst Mix"}, {"tracklist", tracklist}, {"quality", quality.to_dict()}, {"week", 37}};
-    p.mixtapes.push_back(mixtape);
-    p.resident_applications.push_back(Json{{"club_id", "berghain"},
+    p.mixtapes.push_back(as_record<Player, &Player::mixtapes>(mixtape));
+    p.resident_applications.push_back(as_record<Player, &Player::resident_applications>(Json{{"club_id", "berghain"},
                                            {"club_name", "Berghain"},
                                            {"club_data", Json{{"club_id", "berghain"}, {"base_fee", 200}}},
                                            {"mixtape", mixtape},
                                            {"status", "pending"},
                                            {"week_sent", 37},
-                                           {"response_week", 39}});
+                                           {"response_week", 39}}));
     for (int w = 0; w < 6; ++w) end_week_core(gs, [](Player&, const BookingOffer&) { return 0.2; });
     return gs;
 }

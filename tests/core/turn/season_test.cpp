@@ -79,7 +79,7 @@ public:
         ASSERT_LT(ref, p.resident_applications.size());
         p.resident_contracts.push_back({rec::text(data, "club_id"), rec::text(data, "club_name"),
                                         static_cast<int>(rec::whole(data, "start_offer", 0)), week});
-        p.resident_applications[ref]["status"] = "accepted";
+        p.resident_applications[ref].status = "accepted";
         ++residencies;
     }
 
@@ -176,25 +176,25 @@ private:
 
     void residency(Player& p, int w) {
         bool open = false;
-        for (Json& app : p.resident_applications) {
-            const std::string status = rec::text(app, "status");
+        for (ResidentApplication& app : p.resident_applications) {
+            const std::string status = app.status;
             if (status == "probeset") {
                 // The residency page books the probe set of a second chance.
-                const std::string club = rec::text(app, "club_id");
+                const std::string club = app.club_id;
                 const bool offered = std::any_of(p.booking_offers.begin(), p.booking_offers.end(),
                                                  [&](const BookingOffer& o) { return o.probe_for == club; });
                 if (!offered) {
                     BookingOffer set;
                     set.venue_id = club;
-                    set.venue_name = rec::text(app, "club_name") + " (Probe-Gig)";
+                    set.venue_name = app.club_name + " (Probe-Gig)";
                     set.week = w + 1;
                     set.ttl = 2;
                     set.accepted = true;
                     set.is_probeset = true;
-                    set.app_ref = app;
+                    set.app_ref = app.to_dict();
                     p.booking_offers.push_back(set);
-                    app["status"] = "invited";
-                    app["invite_week"] = w;
+                    app.status = "invited";
+                    app.invite_week = w;
                 }
             }
             if (status != "rejected" && status != "accepted") open = true;
@@ -208,15 +208,15 @@ private:
         const MixtapeQuality quality = calc_mixtape_quality(tracklist, club_id);
         Json mixtape = Json{{"name", "Tape " + std::to_string(w)}, {"tracklist", tracklist},
                             {"quality", quality.to_dict()}, {"week", w}};
-        p.mixtapes.push_back(mixtape);
+        p.mixtapes.push_back(Mixtape::from_dict(mixtape));
         ++mixtapes;
-        p.resident_applications.push_back(Json{{"club_id", club_id},
+        p.resident_applications.push_back(ResidentApplication::from_dict(Json{{"club_id", club_id},
                                                {"club_name", club["club_name"]},
                                                {"club_data", club},
                                                {"mixtape", mixtape},
                                                {"status", "pending"},
                                                {"week_sent", w},
-                                               {"response_week", w + 3}});
+                                               {"response_week", w + 3}}));
     }
 };
 

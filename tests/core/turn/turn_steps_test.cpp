@@ -873,6 +873,10 @@ Json application(const std::string& club_id, const std::string& status, std::opt
     return app;
 }
 
+ResidentApplication applied(const std::string& club_id, const std::string& status, std::optional<int> mixtape_score) {
+    return ResidentApplication::from_dict(application(club_id, status, mixtape_score));
+}
+
 // Reputation 30 and Berlin 20, no gigs.
 Player& kater_blau_applicant(Week& w) {
     Player& p = w.human();
@@ -890,12 +894,12 @@ TEST(Residency, TheMixtapeScoresTheChanceAndAHitInvitesToAProbeGigNextWeek) {
     EXPECT_EQ(calc_resident_chance(p, club_row("kater_blau"), Json{{"score", 60}}), 33);
     EXPECT_EQ(calc_resident_chance(p, club_row("kater_blau"), Json::object()), 12);
 
-    p.resident_applications = {application("kater_blau", "pending", 60)};
+    p.resident_applications = {applied("kater_blau", "pending", 60)};
     Scripted s({I(33), I(4711)});
     PlayerTurn turn = w.turn();
     _residency_applications(turn);
     EXPECT_TRUE(s.r->finished());
-    const Json& app = p.resident_applications[0];
+    const Json app = p.resident_applications[0].to_dict();
     EXPECT_EQ(app["status"], "probeset");
     EXPECT_EQ(app["invite_week"], 20);
     ASSERT_EQ(p.booking_offers.size(), 1u);
@@ -919,15 +923,15 @@ TEST(Residency, TheMixtapeScoresTheChanceAndAHitInvitesToAProbeGigNextWeek) {
 TEST(Residency, AMissWithoutTheSkillIsRejectedWithoutASecondDraw) {
     Week w(20);
     Player& p = kater_blau_applicant(w);
-    p.resident_applications = {application("kater_blau", "pending", std::nullopt),
-                               application("kater_blau", "pending", 60)};
-    p.resident_applications[1]["response_week"] = 21;  // not yet
+    p.resident_applications = {applied("kater_blau", "pending", std::nullopt),
+                               applied("kater_blau", "pending", 60)};
+    p.resident_applications[1].response_week = 21;  // not yet
     Scripted s({I(13)});
     PlayerTurn turn = w.turn();
     _residency_applications(turn);
     EXPECT_TRUE(s.r->finished());
-    EXPECT_EQ(p.resident_applications[0]["status"], "rejected");
-    EXPECT_EQ(p.resident_applications[1]["status"], "pending");
+    EXPECT_EQ(p.resident_applications[0].status, "rejected");
+    EXPECT_EQ(p.resident_applications[1].status, "pending");
     EXPECT_TRUE(p.booking_offers.empty());
     EXPECT_TRUE(has_event(w.res, t("ev_resident_rejected", {{"club", "Kater Blau Berlin"}}), "bad"));
 }
@@ -937,12 +941,12 @@ TEST(Residency, SkillsRaiseTheChanceUpTo95AndOpenASecondChance) {
         Week w(20);
         Player& p = kater_blau_applicant(w);
         p.skill_tree_unlocked = {"sound_design"};  // second chance 6 %
-        p.resident_applications = {application("kater_blau", "pending", 60)};
+        p.resident_applications = {applied("kater_blau", "pending", 60)};
         Scripted s({I(34), I(6)});
         PlayerTurn turn = w.turn();
         _residency_applications(turn);
         EXPECT_TRUE(s.r->finished());
-        EXPECT_EQ(p.resident_applications[0]["status"], "probeset");
+        EXPECT_EQ(p.resident_applications[0].status, "probeset");
         EXPECT_TRUE(p.booking_offers.empty());  // the residency page books the probe set
         EXPECT_TRUE(has_event(w.res, t("resident_second_chance", {{"club", "Kater Blau Berlin"}}), "good"));
     }
@@ -952,11 +956,11 @@ TEST(Residency, SkillsRaiseTheChanceUpTo95AndOpenASecondChance) {
         p.reputation = 100;
         p.city_rep->add("berlin", 80);
         p.skill_tree_unlocked = {"berghain_resident"};  // +25, but never above 95
-        p.resident_applications = {application("kater_blau", "pending", 100)};
+        p.resident_applications = {applied("kater_blau", "pending", 100)};
         Scripted s({I(96), I(1)});  // a miss at 96; without a second chance the 1 is never drawn
         PlayerTurn turn = w.turn();
         _residency_applications(turn);
-        EXPECT_EQ(p.resident_applications[0]["status"], "rejected");
+        EXPECT_EQ(p.resident_applications[0].status, "rejected");
         EXPECT_EQ(s.r->used(), 1u);
     }
 }
@@ -967,14 +971,14 @@ TEST(ProbeGigs, WithoutAGigTheInvitationLapsesAfterFourWeeks) {
         Player& p = w.human();
         Json app = application("kater_blau", "invited", 60);
         app["invite_week"] = 10;
-        p.resident_applications = {app};
+        p.resident_applications = {ResidentApplication::from_dict(app)};
         PlayerTurn turn = w.turn();
         _probe_gigs(turn);
         if (week == 13) {
-            EXPECT_EQ(p.resident_applications[0]["status"], "invited");
+            EXPECT_EQ(p.resident_applications[0].status, "invited");
             EXPECT_TRUE(w.res.events.empty());
         } else {
-            EXPECT_EQ(p.resident_applications[0]["status"], "rejected");
+            EXPECT_EQ(p.resident_applications[0].status, "rejected");
             EXPECT_TRUE(has_event(w.res,
                                   t("ev_resident_rejected", {{"club", "Kater Blau Berlin"}}) + " (no probe gig played)",
                                   "bad"));
@@ -1005,7 +1009,7 @@ TEST(ProbeGigs, TheNewestProbeGigDecidesAndAPassCarriesTheNegotiationsTerms) {
         Json other = application("ohm", "rejected", std::nullopt);
         Json app = application("kater_blau", "probeset", 60);
         app["invite_week"] = 10;
-        p.resident_applications = {other, app};
+        p.resident_applications = {ResidentApplication::from_dict(other), ResidentApplication::from_dict(app)};
         GigHistoryEntry g;
         g.venue_id = c.venue_id;
         if (!c.venue_name.empty()) g.venue_name = c.venue_name;
@@ -1015,7 +1019,7 @@ TEST(ProbeGigs, TheNewestProbeGigDecidesAndAPassCarriesTheNegotiationsTerms) {
         p.gig_history = {g};
         PlayerTurn turn = w.turn();
         _probe_gigs(turn);
-        const Json& done = p.resident_applications[1];
+        const Json done = p.resident_applications[1].to_dict();
         EXPECT_EQ(done["status"], c.status);
         if (c.status != "negotiating") {
             EXPECT_FALSE(w.res.resident_success.has_value());
@@ -1045,7 +1049,7 @@ TEST(ProbeGigs, WithoutAClubMaximumTheCeilingIs18TimesTheBaseFee) {
     app["response_week"] = 12;  // invited from week 10
     app["club_data"] = Json{{"base_fee", 200}, {"personality", "tough"}};
     app["personality"] = "generous";
-    p.resident_applications = {app};
+    p.resident_applications = {ResidentApplication::from_dict(app)};
     GigHistoryEntry g;
     g.venue_id = "kater_blau";
     g.result = "GREAT";

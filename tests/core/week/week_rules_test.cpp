@@ -112,8 +112,8 @@ TEST(Negotiation, ArgumentsCountOnceAndAcceptingSignsTheContract) {
     GameState gs = game_in_week(40);
     Player& p = gs.players[0];
     p.reputation = 99.5;
-    p.resident_applications = {Json{{"club_name", "Tresor"}, {"status", "negotiating"}},
-                               Json{{"club_name", "Tresor"}, {"status", "negotiating"}}};
+    const Json negotiating{{"club_name", "Tresor"}, {"status", "negotiating"}};
+    p.resident_applications = {ResidentApplication::from_dict(negotiating), ResidentApplication::from_dict(negotiating)};
     p._resident_club_cache = std::vector<Json>{};
     Negotiation n(Json{{"club_id", "tresor"}, {"club_name", "Tresor"}, {"base_fee", 150}, {"ap_ref", 1}});
     EXPECT_TRUE(n.use_argument("rep", 8));
@@ -130,8 +130,8 @@ TEST(Negotiation, ArgumentsCountOnceAndAcceptingSignsTheContract) {
     ASSERT_EQ(p.resident_contracts.size(), 1u);
     EXPECT_EQ(p.resident_contracts[0].fee, 120);
     EXPECT_EQ(p.resident_contracts[0].since_week, 40);
-    EXPECT_EQ(p.resident_applications[1]["status"], "accepted");  // ap_ref is the index
-    EXPECT_EQ(p.resident_applications[0]["status"], "negotiating");
+    EXPECT_EQ(p.resident_applications[1].status, "accepted");  // ap_ref is the index
+    EXPECT_EQ(p.resident_applications[0].status, "negotiating");
     EXPECT_DOUBLE_EQ(p.reputation, 100);
     EXPECT_FALSE(p._resident_club_cache.has_value());
 }
