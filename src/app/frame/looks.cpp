@@ -281,6 +281,17 @@ QString kit_qss(const ThemePalette& c) {
              .arg(c.BG, c.BG2, c.GRAY2, c.FONT_FAMILY)
              .arg(sc(11))
              .arg(c.PANEL, c.YELLOW);
+    // Calendar: its two inner tabs, wide, with a cyan line under the chosen one.
+    s += QString("QTabWidget[kind=\"calendar_tabs\"]::pane { background: %1; border: 1px solid %2; border-radius: 4px; }\n"
+                 "QTabWidget[kind=\"calendar_tabs\"] > QTabBar::tab { background: %3; color: %4; padding: 10px 28px;"
+                 " font-family: \"%5\"; font-size: %6px; border: none; border-bottom: 2px solid transparent;"
+                 " min-width: 160px; }\n"
+                 "QTabWidget[kind=\"calendar_tabs\"] > QTabBar::tab:selected { background: %1; color: %7; font-weight: bold;"
+                 " border-bottom: 2px solid %8; }\n"
+                 "QTabWidget[kind=\"calendar_tabs\"] > QTabBar::tab:hover { background: %1; color: %7; }\n")
+             .arg(c.PANEL, c.BORDER, c.PANEL2, c.GRAY3, c.FONT_FAMILY)
+             .arg(sc(12))
+             .arg(c.WHITE, c.CYAN);
     s += QString("QTableWidget[kind=\"finance_table\"] { background: %1; color: %2; gridline-color: %3;"
                  " border: 1px solid %3; font-family: \"%4\"; font-size: %5px; alternate-background-color: %6;"
                  " selection-background-color: %7; selection-color: %8; }\n"

@@ -88,6 +88,10 @@ struct FixedLooks {
     QString OWN_MUSIC_HOVER = "#0F3A22";
     QString NO_MUSIC_HOVER = "#1A1A30";
     QString CATALOG_EDGE = "#1A3A1A";
+    // Calendar: the current week's header, a warning's card, every other card.
+    QString CAL_NOW_BG = "#1A1A00";
+    QString CAL_WARNING_BG = "#1A0A0A";
+    QString CAL_ENTRY_BG = "#0A0A14";
 };
 
 const FixedLooks& looks();
