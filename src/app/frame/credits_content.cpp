@@ -131,22 +131,30 @@ QLabel* cell(const QString& text, const QString& colour, int px, bool bold = fal
     return l;
 }
 
+// What a tab shows: its title, its spacing and what fills its column.
+struct TabDef {
+    std::string title_key;
+    int spacing;
+    void (*fill)(Column&, const CreditsLook&);
+};
+
 // A tab's column inside a borderless scroll area that resizes it.
-QVBoxLayout* add_tab(QTabWidget* tabs, const QString& title, const CreditsLook& look, int spacing) {
+QScrollArea* tab_page(const CreditsLook& look, const TabDef& def) {
     auto* scroll = new QScrollArea;
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     auto* inner = new QWidget;
     auto* col = new QVBoxLayout(inner);
     col->setContentsMargins(look.margin_x, look.margin_top, look.margin_x, look.margin_bottom);
-    col->setSpacing(spacing);
+    col->setSpacing(def.spacing);
+    Column c(col, look);
+    def.fill(c, look);
+    col->addStretch();
     scroll->setWidget(inner);
-    tabs->addTab(scroll, title);
-    return col;
+    return scroll;
 }
 
-void credits_tab(QTabWidget* tabs, const CreditsLook& look) {
-    Column c(add_tab(tabs, q(t(look.first_tab_key.toStdString())), look, look.dialog ? 4 : look.spacing), look);
+void credits_tab(Column& c, const CreditsLook& look) {
     c.lead(q(t("credits_dev")));
     c.para(q(t("credits_dev_text")), look.dim);
     c.para(kAuthorName, look.text, look.name_size);
@@ -170,8 +178,12 @@ void credits_tab(QTabWidget* tabs, const CreditsLook& look) {
     c.link(author_url());
     c.para(q(t("credits_tracks_label")), look.body, look.tracks_label_size);
     const int row_px = look.rows_scaled ? sc(look.row_size) : look.row_size;
-    for (const std::string& track : shipped_titles())
-        c.row(cell(QString::fromUtf8("  ·  ") + q(track), look.text, row_px), cell(kAuthorName, look.dim, row_px));
+    for (const std::string& track : shipped_titles()) {
+        QLabel* title = cell(QString::fromUtf8("  ·  ") + q(track), look.text, row_px);
+        // At the page's larger size a title would break beside the artist.
+        if (look.rows_scaled) title->setWordWrap(false);
+        c.row(title, cell(kAuthorName, look.dim, row_px));
+    }
 
     c.heading(q(t("credits_video")), look.sub);
     c.prose(q(t("credits_video_text")));
@@ -184,11 +196,9 @@ void credits_tab(QTabWidget* tabs, const CreditsLook& look) {
     c.prose(q(t("credits_tool_text")));
     c.link("https://cmake.org");
     c.link("https://www.kitware.com");
-    c.layout()->addStretch();
 }
 
-void legal_tab(QTabWidget* tabs, const CreditsLook& look) {
-    Column c(add_tab(tabs, q(t("credits_tab_disclaimer")), look, look.spacing), look);
+void legal_tab(Column& c, const CreditsLook& look) {
     c.heading(q(t("credits_disclaimer_title")), look.sub);
     c.prose(q(t("credits_disclaimer_p1")));
     c.prose(q(t("credits_disclaimer_p2")));
@@ -200,11 +210,9 @@ void legal_tab(QTabWidget* tabs, const CreditsLook& look) {
     c.heading(q(t("credits_opensource_title")), look.violet);
     c.prose(q(t(look.oss_key.toStdString())));
     if (look.source_link) c.link(source_url());
-    c.layout()->addStretch();
 }
 
-void version_tab(QTabWidget* tabs, const CreditsLook& look) {
-    Column c(add_tab(tabs, q(t("credits_tab_version")), look, look.dialog ? 4 : look.spacing), look);
+void version_tab(Column& c, const CreditsLook& look) {
     c.lead(q(t("credits_version_title")));
     std::string version;
     std::vector<std::string> changes;
@@ -241,11 +249,9 @@ void version_tab(QTabWidget* tabs, const CreditsLook& look) {
         const ChangeLine shown = change_line(line, look);
         c.para(blank ? " " : q(line), shown.colour, shown.size)->setObjectName("change_line");
     }
-    c.layout()->addStretch();
 }
 
-void thanks_tab(QTabWidget* tabs, const CreditsLook& look) {
-    Column c(add_tab(tabs, q(t("credits_tab_thanks")), look, look.spacing), look);
+void thanks_tab(Column& c, const CreditsLook& look) {
     c.lead(q(t("credits_thanks_title")));
     c.para(q(t("credits_thanks_text")), look.dim);
     c.heading(q(t("credits_friends_title")), look.sub);
@@ -257,7 +263,6 @@ void thanks_tab(QTabWidget* tabs, const CreditsLook& look) {
     c.lead(q(t("credits_home_title")));
     c.prose(q(t("credits_home_text")));
     c.link(publisher_url());
-    c.layout()->addStretch();
 }
 
 CreditsLook make_page_look() {
@@ -353,25 +358,56 @@ ChangeLine change_line(const std::string& line, const CreditsLook& look) {
 QString change_line_color(const std::string& line) { return change_line(line, credits_dialog_look()).colour; }
 
 std::vector<std::string> shipped_titles() {
-    std::vector<fs::path> files;
-    std::error_code ec;
-    for (fs::directory_iterator it(assets_dir() / "music", ec), end; !ec && it != end; it.increment(ec))
-        if (it->path().extension() == ".mp3") files.push_back(it->path());
-    std::sort(files.begin(), files.end());
-    std::vector<std::string> titles;
-    for (const fs::path& f : files) {
-        auto tags = media::read_raw_tags(f);
-        titles.push_back(tags && !tags->title.empty() ? tags->title : f.stem().string());
-    }
+    // The shipped files do not change while the game runs: their tags are
+    // read once.
+    static const std::vector<std::string> titles = [] {
+        std::vector<fs::path> files;
+        std::error_code ec;
+        for (fs::directory_iterator it(assets_dir() / "music", ec), end; !ec && it != end; it.increment(ec))
+            if (it->path().extension() == ".mp3") files.push_back(it->path());
+        std::sort(files.begin(), files.end());
+        std::vector<std::string> titles;
+        for (const fs::path& f : files) {
+            auto tags = media::read_raw_tags(f);
+            titles.push_back(tags && !tags->title.empty() ? tags->title : f.stem().string());
+        }
+        return titles;
+    }();
     return titles;
 }
 
-void fill_credits_tabs(QTabWidget* tabs, const CreditsLook& look) {
+void fill_credits_tabs(QTabWidget* tabs, const CreditsLook& look, bool lazily) {
     if (!look.tabs_sheet.isEmpty()) tabs->setStyleSheet(look.tabs_sheet);
-    credits_tab(tabs, look);
-    legal_tab(tabs, look);
-    version_tab(tabs, look);
-    thanks_tab(tabs, look);
+    const bool close = look.dialog;  // the dialog's credits and version tabs sit closer
+    const TabDef defs[] = {
+        {look.first_tab_key.toStdString(), close ? 4 : look.spacing, credits_tab},
+        {"credits_tab_disclaimer", look.spacing, legal_tab},
+        {"credits_tab_version", close ? 4 : look.spacing, version_tab},
+        {"credits_tab_thanks", look.spacing, thanks_tab},
+    };
+    for (int i = 0; i < 4; ++i) {
+        const TabDef& d = defs[i];
+        if (!lazily || i == 0) {
+            tabs->addTab(tab_page(look, d), q(t(d.title_key)));
+            continue;
+        }
+        // A tab not shown yet holds an empty frame until it is first chosen:
+        // a page built anew on each visit mostly shows one tab.
+        auto* holder = new QWidget;
+        holder->setProperty("unfilled", true);
+        auto* col = new QVBoxLayout(holder);
+        col->setContentsMargins(0, 0, 0, 0);
+        tabs->addTab(holder, q(t(d.title_key)));
+    }
+    if (!lazily) return;
+    std::vector<TabDef> later(std::begin(defs), std::end(defs));
+    QObject::connect(tabs, &QTabWidget::currentChanged, tabs,
+                     guarded("Credits.tab", [tabs, look, later](int i) {
+                         QWidget* holder = tabs->widget(i);
+                         if (!holder || !holder->property("unfilled").toBool()) return;
+                         holder->setProperty("unfilled", false);
+                         holder->layout()->addWidget(tab_page(look, later[size_t(i)]));
+                     }));
 }
 
 }  // namespace tv::ui

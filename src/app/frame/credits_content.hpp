@@ -63,8 +63,9 @@ QString change_line_color(const std::string& line);
 std::vector<std::string> shipped_titles();
 
 // Fills the four tabs (credits, legal notes, version and changes, thanks)
-// in the look. The version tab's label `credits_version` and the change
+// in the look; `lazily`, a tab other than the first is filled when it is
+// first chosen. The version tab's label `credits_version` and the change
 // lines `change_line` carry object names.
-void fill_credits_tabs(QTabWidget* tabs, const CreditsLook& look);
+void fill_credits_tabs(QTabWidget* tabs, const CreditsLook& look, bool lazily = false);
 
 }  // namespace tv::ui

@@ -19,7 +19,7 @@ BgWidget* CreditsTab(Player&, GameState&, PageContext&) {
     tabs->setObjectName("credits_tabs");
     tabs->setDocumentMode(true);
     tabs->tabBar()->setExpanding(true);
-    fill_credits_tabs(tabs, credits_page_look());
+    fill_credits_tabs(tabs, credits_page_look(), true);
     col->addWidget(tabs);
     return page;
 }

@@ -58,6 +58,8 @@ TEST(CreditsPage, TabsLinksAndChangeListByLineKind) {
     const char* titles[] = {"credits_tab_credits", "credits_tab_disclaimer", "credits_tab_version", "credits_tab_thanks"};
     for (int i = 0; i < 4; ++i) EXPECT_EQ(tabs->tabText(i), tq(titles[i]));
 
+    // Each tab is filled when it is first chosen.
+    for (int i = 1; i < 4; ++i) tabs->setCurrentIndex(i);
     const CreditsLook& look = credits_page_look();
     QStringList links;
     for (QPushButton* b : page->findChildren<QPushButton*>("credits_link")) {
@@ -95,6 +97,7 @@ TEST(CreditsPage, MissingChangeListLeavesTheHeadingAlone) {
     std::filesystem::remove(program.dir.path() / "CHANGELOG.md");
     QWidget* page = g.open("credits", "credits_tab");
     ASSERT_TRUE(page);
+    page->findChild<QTabWidget*>("credits_tabs")->setCurrentIndex(2);
     EXPECT_TRUE(page->findChildren<QLabel*>("change_line").isEmpty());
     EXPECT_TRUE(page->findChild<QLabel*>("credits_version"));
 }
