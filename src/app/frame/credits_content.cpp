@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -14,6 +15,7 @@
 #include <filesystem>
 
 #include "app/frame/crash_guard.hpp"
+#include "app/frame/looks.hpp"
 #include "app/frame/publisher.hpp"
 #include "app/frame/scale.hpp"
 #include "app/frame/theme.hpp"
@@ -144,6 +146,11 @@ QScrollArea* tab_page(const CreditsLook& look, const TabDef& def) {
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     auto* inner = new QWidget;
+    if (!look.tabs_kind.isEmpty()) {
+        scroll->setProperty("kind", "credits_scroll");
+        scroll->verticalScrollBar()->setProperty("kind", "credits_scroll");
+        inner->setProperty("kind", "credits_column");
+    }
     auto* col = new QVBoxLayout(inner);
     col->setContentsMargins(look.margin_x, look.margin_top, look.margin_x, look.margin_bottom);
     col->setSpacing(def.spacing);
@@ -267,16 +274,17 @@ void thanks_tab(Column& c, const CreditsLook& look) {
 
 CreditsLook make_page_look() {
     CreditsLook l;
-    l.heading = "#FA4C29";
-    l.sub = "#00E8D8";
-    l.text = l.prose = l.body = "#E8E8F0";
-    l.dim = "#B0B0C8";
-    l.accent = "#FFE040";
-    l.green = "#40E080";
-    l.violet = "#C080FF";
-    l.link = "#60D0FF";
+    const CreditsPageLooks& k = credits_page_looks();
+    l.heading = k.HEADING;
+    l.sub = k.SUB;
+    l.text = l.prose = l.body = k.TEXT;
+    l.dim = k.DIM;
+    l.accent = k.ACCENT;
+    l.green = k.GREEN;
+    l.violet = k.VIOLET;
+    l.link = k.LINK;
     l.link_hover = l.heading;
-    l.divider = "#2A2A40";
+    l.divider = k.DIVIDER;
     l.heading_size = 17;
     l.heading_above = 20;
     l.heading_below = 6;
@@ -290,17 +298,7 @@ CreditsLook make_page_look() {
     l.rows_scaled = true;
     l.tech_width = 200;
     l.tech_all = false;
-    l.tabs_sheet = QString(
-        "QTabWidget::pane { border: none; background: #08080F; }\n"
-        "QTabBar { background: #0D0D1A; }\n"
-        "QTabBar::tab { background: #0D0D1A; color: #8080A0; padding: 12px 0; border: none;"
-        " font-family: \"%1\"; font-size: 13px; }\n"
-        "QTabBar::tab:selected { background: #14142A; color: #FA4C29; border-bottom: 2px solid #FA4C29; }\n"
-        "QScrollArea, QScrollArea > QWidget > QWidget { border: none; background: #08080F; }\n"
-        "QScrollBar:vertical { background: #0D0D1A; width: 8px; }\n"
-        "QScrollBar::handle:vertical { background: #FA4C29; border-radius: 4px; min-height: 20px; }\n"
-        "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0px; }")
-                       .arg(pal().FONT_FAMILY);
+    l.tabs_kind = "credits_tabs";
     return l;
 }
 
@@ -335,9 +333,7 @@ CreditsLook make_dialog_look() {
 }  // namespace
 
 const CreditsLook& credits_page_look() {
-    // Built on each call: the sheet names the theme's font of this moment.
-    static CreditsLook look;
-    look = make_page_look();
+    static const CreditsLook look = make_page_look();
     return look;
 }
 
@@ -377,7 +373,7 @@ std::vector<std::string> shipped_titles() {
 }
 
 void fill_credits_tabs(QTabWidget* tabs, const CreditsLook& look, bool lazily) {
-    if (!look.tabs_sheet.isEmpty()) tabs->setStyleSheet(look.tabs_sheet);
+    if (!look.tabs_kind.isEmpty()) tabs->setProperty("kind", look.tabs_kind);
     const bool close = look.dialog;  // the dialog's credits and version tabs sit closer
     const TabDef defs[] = {
         {look.first_tab_key.toStdString(), close ? 4 : look.spacing, credits_tab},

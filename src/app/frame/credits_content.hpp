@@ -41,8 +41,8 @@ struct CreditsLook {
     // The dialog's version tab: bigger and bold, an old label when it is
     // missing, blank change lines left out and a note when the list fails.
     bool dialog = false;
-    // A sheet of its own for the tab widget; empty where the window around it styles it.
-    QString tabs_sheet;
+    // The tab widget's kind; empty where the window around it styles it.
+    QString tabs_kind;
 };
 
 // The page's fixed colours and sizes, and the start dialog's.

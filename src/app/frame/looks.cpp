@@ -13,6 +13,11 @@
 
 namespace tv::ui {
 
+const CreditsPageLooks& credits_page_looks() {
+    static const CreditsPageLooks k;
+    return k;
+}
+
 const FixedLooks& looks() {
     static const FixedLooks l;
     return l;
@@ -281,6 +286,22 @@ QString kit_qss(const ThemePalette& c) {
              .arg(c.BG, c.BG2, c.GRAY2, c.FONT_FAMILY)
              .arg(sc(11))
              .arg(c.PANEL, c.YELLOW);
+    // Credits: the tab bar over the page's own dark ground, the scroll bar
+    // in the heading colour.
+    const CreditsPageLooks& k = credits_page_looks();
+    s += QString("QTabWidget[kind=\"credits_tabs\"]::pane { border: none; background: %1; }\n"
+                 "QTabWidget[kind=\"credits_tabs\"] > QTabBar { background: %2; }\n"
+                 "QTabWidget[kind=\"credits_tabs\"] > QTabBar::tab { background: %2; color: %3; padding: 12px 0;"
+                 " border: none; font-family: \"%4\"; font-size: 13px; }\n"
+                 "QTabWidget[kind=\"credits_tabs\"] > QTabBar::tab:selected { background: %5; color: %6;"
+                 " border-bottom: 2px solid %6; }\n"
+                 "QScrollArea[kind=\"credits_scroll\"], QWidget[kind=\"credits_column\"] { border: none; background: %1; }\n"
+                 "QScrollBar[kind=\"credits_scroll\"]:vertical { background: %2; width: 8px; }\n"
+                 "QScrollBar[kind=\"credits_scroll\"]::handle:vertical { background: %6; border-radius: 4px;"
+                 " min-height: 20px; }\n"
+                 "QScrollBar[kind=\"credits_scroll\"]::add-line:vertical,"
+                 " QScrollBar[kind=\"credits_scroll\"]::sub-line:vertical { height: 0px; }\n")
+             .arg(k.BG, k.BAR, k.TAB_TEXT, c.FONT_FAMILY, k.TAB_SELECTED, k.HEADING);
     // Calendar: its two inner tabs, wide, with a cyan line under the chosen one.
     s += QString("QTabWidget[kind=\"calendar_tabs\"]::pane { background: %1; border: 1px solid %2; border-radius: 4px; }\n"
                  "QTabWidget[kind=\"calendar_tabs\"] > QTabBar::tab { background: %3; color: %4; padding: 10px 28px;"

@@ -276,6 +276,26 @@ struct DialogLooks {
 
 const DialogLooks& dialog_looks();
 
+// The credits page's own colours, whatever the theme: headings, text,
+// links, its ground and its tab bar.
+struct CreditsPageLooks {
+    QString HEADING = "#FA4C29";
+    QString SUB = "#00E8D8";
+    QString TEXT = "#E8E8F0";
+    QString DIM = "#B0B0C8";
+    QString ACCENT = "#FFE040";
+    QString GREEN = "#40E080";
+    QString VIOLET = "#C080FF";
+    QString LINK = "#60D0FF";
+    QString BG = "#08080F";
+    QString DIVIDER = "#2A2A40";
+    QString BAR = "#0D0D1A";
+    QString TAB_TEXT = "#8080A0";
+    QString TAB_SELECTED = "#14142A";
+};
+
+const CreditsPageLooks& credits_page_looks();
+
 // The window's own dialogs keep one fixed palette whatever the theme: the
 // colours of the content tables under the palette's names, in the theme's
 // font family.
