@@ -18,6 +18,11 @@ const CreditsPageLooks& credits_page_looks() {
     return k;
 }
 
+const NowPlayingLooks& now_playing_looks() {
+    static const NowPlayingLooks k;
+    return k;
+}
+
 const FixedLooks& looks() {
     static const FixedLooks l;
     return l;
@@ -286,6 +291,33 @@ QString kit_qss(const ThemePalette& c) {
              .arg(c.BG, c.BG2, c.GRAY2, c.FONT_FAMILY)
              .arg(sc(11))
              .arg(c.PANEL, c.YELLOW);
+    // The now-playing card: its frame, texts, flat buttons and cover.
+    const NowPlayingLooks& np = now_playing_looks();
+    s += QString("QFrame[kind=\"now_playing\"] { background: %1; border: 1px solid %2; border-radius: 8px; }\n").arg(np.BG, np.FRAME);
+    const std::tuple<const char*, QString, int, bool> np_texts[] = {
+        {"label", np.FRAME, sc(11), true}, {"title", np.TITLE, sc(17), true},
+        {"artist", np.ARTIST, sc(14), false}, {"genre", np.GENRE, sc(12), false}};
+    for (const auto& [variant, colour, px, bold] : np_texts)
+        s += QString("QLabel[kind=\"now_playing_text\"][variant=\"%1\"] { color: %2; font-size: %3px; font-weight: %4;"
+                     " font-family: \"%5\"; background: transparent; border: none; }\n")
+                 .arg(variant, colour)
+                 .arg(px)
+                 .arg(bold ? "bold" : "normal", c.FONT_FAMILY);
+    const std::tuple<const char*, QString, QString, int> np_buttons[] = {
+        {"skip", np.FRAME, np.TITLE, sc(13)}, {"close", np.DIM, np.CLOSE_HOVER, sc(11)}};
+    for (const auto& [variant, colour, hover, px] : np_buttons)
+        s += QString("QPushButton[kind=\"now_playing_button\"][variant=\"%1\"] { background: transparent; border: none;"
+                     " color: %2; font-size: %4px; padding: 0; }\n"
+                     "QPushButton[kind=\"now_playing_button\"][variant=\"%1\"]:hover { color: %3; }\n")
+                 .arg(variant, colour, hover)
+                 .arg(px);
+    s += QString("QLabel[kind=\"now_playing_cover\"] { background: %1; border: none; border-radius: 4px; }\n"
+                 "QLabel[kind=\"now_playing_cover\"][variant=\"glyph\"] { color: %2; font-size: %3px; }\n"
+                 "QLabel[kind=\"now_playing_cover\"][variant=\"glyph_small\"] { color: %2; font-size: %4px; background: %5; }\n")
+             .arg(np.COVER_BG, np.DIM)
+             .arg(sc(22))
+             .arg(sc(20))
+             .arg(np.BG);
     // Credits: the tab bar over the page's own dark ground, the scroll bar
     // in the heading colour.
     const CreditsPageLooks& k = credits_page_looks();

@@ -296,6 +296,21 @@ struct CreditsPageLooks {
 
 const CreditsPageLooks& credits_page_looks();
 
+// The card that names the background music's track: its own dark ground
+// and cyan frame, whatever the theme.
+struct NowPlayingLooks {
+    QString BG = "#0D0D1A";
+    QString FRAME = "#00DCC8";
+    QString TITLE = "#F0F0FF";
+    QString ARTIST = "#C0C0D8";
+    QString GENRE = "#808098";
+    QString DIM = "#606080";
+    QString CLOSE_HOVER = "#DC3C3C";
+    QString COVER_BG = "#1A1A2E";
+};
+
+const NowPlayingLooks& now_playing_looks();
+
 // The window's own dialogs keep one fixed palette whatever the theme: the
 // colours of the content tables under the palette's names, in the theme's
 // font family.
