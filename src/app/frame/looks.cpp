@@ -23,6 +23,11 @@ const NowPlayingLooks& now_playing_looks() {
     return k;
 }
 
+const ProgressLooks& progress_looks() {
+    static const ProgressLooks k;
+    return k;
+}
+
 const FixedLooks& looks() {
     static const FixedLooks l;
     return l;
@@ -291,6 +296,28 @@ QString kit_qss(const ThemePalette& c) {
              .arg(c.BG, c.BG2, c.GRAY2, c.FONT_FAMILY)
              .arg(sc(11))
              .arg(c.PANEL, c.YELLOW);
+    // The progress popup: its frame, title and bar in the accent, the
+    // subtitle and status line in the content palette's fixed colours.
+    const ProgressLooks& pg = progress_looks();
+    for (auto [name, accent] : {std::pair{"ORANGE", palette::ORANGE}, std::pair{"CYAN", palette::CYAN}})
+        s += QString("QDialog[kind=\"progress_popup\"][accent=\"%1\"] { background: %2; border: 2px solid %3;"
+                     " border-radius: 8px; }\n"
+                     "QLabel[kind=\"progress_title\"][accent=\"%1\"] { color: %3; font-size: %4px; font-weight: bold;"
+                     " font-family: \"%5\"; background: transparent; }\n"
+                     "QProgressBar[kind=\"progress_bar\"][accent=\"%1\"] { background: %6; border: 1px solid %7;"
+                     " border-radius: 6px; }\n"
+                     "QProgressBar[kind=\"progress_bar\"][accent=\"%1\"]::chunk { background: %3; border-radius: 5px; }\n")
+                 .arg(name, pg.BG, q_colour(accent))
+                 .arg(sc(17))
+                 .arg(c.FONT_FAMILY, pg.TROUGH, pg.TROUGH_EDGE);
+    s += QString("QLabel[kind=\"progress_subtitle\"] { color: %1; font-size: %2px; font-weight: bold; font-family: \"%3\";"
+                 " background: transparent; }\n"
+                 "QLabel[kind=\"progress_status\"] { color: %4; font-size: %5px; font-family: \"%3\";"
+                 " background: transparent; }\n")
+             .arg(q_colour(palette::ORANGE))
+             .arg(sc(13))
+             .arg(c.FONT_FAMILY, q_colour(palette::GRAY2))
+             .arg(sc(12));
     // The now-playing card: its frame, texts, flat buttons and cover.
     const NowPlayingLooks& np = now_playing_looks();
     s += QString("QFrame[kind=\"now_playing\"] { background: %1; border: 1px solid %2; border-radius: 8px; }\n").arg(np.BG, np.FRAME);

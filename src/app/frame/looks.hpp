@@ -311,6 +311,16 @@ struct NowPlayingLooks {
 
 const NowPlayingLooks& now_playing_looks();
 
+// The progress popup of loading and starting: its ground and the bar's
+// trough, with an accent of the content palette (orange or cyan).
+struct ProgressLooks {
+    QString BG = "#0A0A0F";
+    QString TROUGH = "#1A1A1A";
+    QString TROUGH_EDGE = "#333";
+};
+
+const ProgressLooks& progress_looks();
+
 // The window's own dialogs keep one fixed palette whatever the theme: the
 // colours of the content tables under the palette's names, in the theme's
 // font family.
