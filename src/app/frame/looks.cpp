@@ -296,6 +296,22 @@ QString kit_qss(const ThemePalette& c) {
              .arg(c.BG, c.BG2, c.GRAY2, c.FONT_FAMILY)
              .arg(sc(11))
              .arg(c.PANEL, c.YELLOW);
+    // The new game's setup: its fields and its two buttons, in the content
+    // palette's fixed colours.
+    const auto pc = [](std::string_view colour) { return q_colour(colour); };
+    s += QString("QLineEdit[kind=\"setup_field\"], QComboBox[kind=\"setup_field\"] { background: %1; border: 1px solid %2;"
+                 " color: %3; padding: 8px 10px; border-radius: 4px; font-family: \"%4\"; font-size: 14px; }\n"
+                 "QComboBox[kind=\"setup_field\"] QAbstractItemView { background: %1; color: %3;"
+                 " selection-background-color: %5; }\n")
+             .arg(pc(palette::PANEL), pc(palette::BORDER), pc(palette::WHITE), c.FONT_FAMILY, pc(palette::ORANGE_DIM));
+    s += QString("QPushButton[kind=\"setup_cancel\"] { background: %1; color: %2; border: 1px solid %3; border-radius: 4px;"
+                 " font-size: 14px; font-weight: bold; padding: 0 18px; }\n"
+                 "QPushButton[kind=\"setup_cancel\"]:hover { background: %4; color: %5; border-color: %6; }\n"
+                 "QPushButton[kind=\"setup_start\"] { background: %7; color: %5; border: 2px solid %6; border-radius: 4px;"
+                 " font-size: 14px; font-weight: bold; padding: 0 18px; }\n"
+                 "QPushButton[kind=\"setup_start\"]:hover { background: %6; }\n")
+             .arg(pc(palette::PANEL), pc(palette::GRAY2), pc(palette::BORDER), pc(palette::PANEL2), pc(palette::WHITE),
+                  pc(palette::ORANGE), pc(palette::ORANGE_DIM));
     // The progress popup: its frame, title and bar in the accent, the
     // subtitle and status line in the content palette's fixed colours.
     const ProgressLooks& pg = progress_looks();
