@@ -301,7 +301,7 @@ QString kit_qss(const ThemePalette& c) {
     const auto pc = [](std::string_view colour) { return q_colour(colour); };
     s += QString("QLineEdit[kind=\"setup_field\"], QComboBox[kind=\"setup_field\"] { background: %1; border: 1px solid %2;"
                  " color: %3; padding: 8px 10px; border-radius: 4px; font-family: \"%4\"; font-size: 14px; }\n"
-                 "QComboBox[kind=\"setup_field\"] QAbstractItemView { background: %1; color: %3;"
+                 "QAbstractItemView[kind=\"setup_field\"] { background: %1; color: %3;"
                  " selection-background-color: %5; }\n")
              .arg(pc(palette::PANEL), pc(palette::BORDER), pc(palette::WHITE), c.FONT_FAMILY, pc(palette::ORANGE_DIM));
     s += QString("QPushButton[kind=\"setup_cancel\"] { background: %1; color: %2; border: 1px solid %3; border-radius: 4px;"

@@ -1,5 +1,6 @@
 #include "app/start/setup_dialog.hpp"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -29,6 +30,7 @@ QComboBox* choice(const std::initializer_list<const char*>& keys, int selected) 
     box->setCurrentIndex(selected);
     box->setFixedHeight(40);
     set_kind(box, "setup_field");
+    set_kind(box->view(), "setup_field");
     return box;
 }
 
