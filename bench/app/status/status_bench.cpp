@@ -1,6 +1,6 @@
 // The status pages' budget, on the offscreen platform, late in a game (4
 // players, 2,000 records with covers, 260 finance weeks, 200 transactions,
-// 150 chart rows): a switch to each page within 30 ms; the collection's
+// 150 chart rows, a busy calendar): a switch to each page within 30 ms; the collection's
 // sort, filter and one keystroke of search within 10 ms; selling 2,000
 // faded records within 30 ms; the bar chart painted within 2 ms; the
 // memory flat over 100 rebuilds of the collection.
@@ -88,6 +88,34 @@ void late_game(tv::GameState& gs) {
         charts.entries.push_back(e);
     }
     gs.chart_system = charts;
+    // A busy calendar: offers and gigs abroad in every week ahead, journeys,
+    // residencies, remix offers, applications and demos.
+    const int now = gs.current_week;
+    for (int i = 0; i < 40; ++i) {
+        tv::BookingOffer o;
+        o.id = "o" + std::to_string(i);
+        o.venue_name = "Venue " + std::to_string(i);
+        o.city_id = i % 2 ? "hamburg" : "koeln";
+        o.week = now + i % 17;
+        o.fee = 400 + i;
+        o.accepted = i % 3 != 0;
+        o.needs_travel = i % 2 == 0;
+        o.travel_cost = 120;
+        p.booking_offers.push_back(o);
+    }
+    for (int i = 0; i < 8; ++i) {
+        tv::TravelPlanEntry j;
+        j.destination = i % 2 ? "hamburg" : "koeln";
+        j.arrive_week = now + 2 * i + 1;
+        j.depart_week = now + 2 * i;
+        p.travel_plan.push_back(j);
+        tv::RemixOffer r;
+        r.artist = "Artist " + std::to_string(i);
+        r.deadline = now + i * 2;
+        p.remix_offers.push_back(r);
+        p.resident_applications.push_back(tv::Json{{"club_name", "Club " + std::to_string(i)}, {"status", i % 2 ? "open" : "probeset"}});
+    }
+    for (int i = 0; i < 3; ++i) p.resident_contracts.push_back({"club" + std::to_string(i), "Club", 300, 1});
 }
 
 void BM_Page(benchmark::State& state, const char* id) {
@@ -102,6 +130,8 @@ BENCHMARK_CAPTURE(BM_Page, social, "social")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Page, score, "score")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Page, achievements, "achievements")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Page, settings, "settings")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Page, credits, "credits")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Page, kalender, "kalender")->Unit(benchmark::kMillisecond);
 
 tv::ui::CollectionTab* open_collection() {
     g_window->switch_tab("library");

@@ -13,6 +13,21 @@
 
 namespace tv::ui {
 
+const CreditsPageLooks& credits_page_looks() {
+    static const CreditsPageLooks k;
+    return k;
+}
+
+const NowPlayingLooks& now_playing_looks() {
+    static const NowPlayingLooks k;
+    return k;
+}
+
+const ProgressLooks& progress_looks() {
+    static const ProgressLooks k;
+    return k;
+}
+
 const FixedLooks& looks() {
     static const FixedLooks l;
     return l;
@@ -281,6 +296,98 @@ QString kit_qss(const ThemePalette& c) {
              .arg(c.BG, c.BG2, c.GRAY2, c.FONT_FAMILY)
              .arg(sc(11))
              .arg(c.PANEL, c.YELLOW);
+    // The new game's setup: its fields and its two buttons, in the content
+    // palette's fixed colours.
+    const auto pc = [](std::string_view colour) { return q_colour(colour); };
+    s += QString("QLineEdit[kind=\"setup_field\"], QComboBox[kind=\"setup_field\"] { background: %1; border: 1px solid %2;"
+                 " color: %3; padding: 8px 10px; border-radius: 4px; font-family: \"%4\"; font-size: 14px; }\n"
+                 "QAbstractItemView[kind=\"setup_field\"] { background: %1; color: %3;"
+                 " selection-background-color: %5; }\n")
+             .arg(pc(palette::PANEL), pc(palette::BORDER), pc(palette::WHITE), c.FONT_FAMILY, pc(palette::ORANGE_DIM));
+    s += QString("QPushButton[kind=\"setup_cancel\"] { background: %1; color: %2; border: 1px solid %3; border-radius: 4px;"
+                 " font-size: 14px; font-weight: bold; padding: 0 18px; }\n"
+                 "QPushButton[kind=\"setup_cancel\"]:hover { background: %4; color: %5; border-color: %6; }\n"
+                 "QPushButton[kind=\"setup_start\"] { background: %7; color: %5; border: 2px solid %6; border-radius: 4px;"
+                 " font-size: 14px; font-weight: bold; padding: 0 18px; }\n"
+                 "QPushButton[kind=\"setup_start\"]:hover { background: %6; }\n")
+             .arg(pc(palette::PANEL), pc(palette::GRAY2), pc(palette::BORDER), pc(palette::PANEL2), pc(palette::WHITE),
+                  pc(palette::ORANGE), pc(palette::ORANGE_DIM));
+    // The progress popup: its frame, title and bar in the accent, the
+    // subtitle and status line in the content palette's fixed colours.
+    const ProgressLooks& pg = progress_looks();
+    for (auto [name, accent] : {std::pair{"ORANGE", palette::ORANGE}, std::pair{"CYAN", palette::CYAN}})
+        s += QString("QDialog[kind=\"progress_popup\"][accent=\"%1\"] { background: %2; border: 2px solid %3;"
+                     " border-radius: 8px; }\n"
+                     "QLabel[kind=\"progress_title\"][accent=\"%1\"] { color: %3; font-size: %4px; font-weight: bold;"
+                     " font-family: \"%5\"; background: transparent; }\n"
+                     "QProgressBar[kind=\"progress_bar\"][accent=\"%1\"] { background: %6; border: 1px solid %7;"
+                     " border-radius: 6px; }\n"
+                     "QProgressBar[kind=\"progress_bar\"][accent=\"%1\"]::chunk { background: %3; border-radius: 5px; }\n")
+                 .arg(name, pg.BG, q_colour(accent))
+                 .arg(sc(17))
+                 .arg(c.FONT_FAMILY, pg.TROUGH, pg.TROUGH_EDGE);
+    s += QString("QLabel[kind=\"progress_subtitle\"] { color: %1; font-size: %2px; font-weight: bold; font-family: \"%3\";"
+                 " background: transparent; }\n"
+                 "QLabel[kind=\"progress_status\"] { color: %4; font-size: %5px; font-family: \"%3\";"
+                 " background: transparent; }\n")
+             .arg(q_colour(palette::ORANGE))
+             .arg(sc(13))
+             .arg(c.FONT_FAMILY, q_colour(palette::GRAY2))
+             .arg(sc(12));
+    // The now-playing card: its frame, texts, flat buttons and cover.
+    const NowPlayingLooks& np = now_playing_looks();
+    s += QString("QFrame[kind=\"now_playing\"] { background: %1; border: 1px solid %2; border-radius: 8px; }\n").arg(np.BG, np.FRAME);
+    const std::tuple<const char*, QString, int, bool> np_texts[] = {
+        {"label", np.FRAME, sc(11), true}, {"title", np.TITLE, sc(17), true},
+        {"artist", np.ARTIST, sc(14), false}, {"genre", np.GENRE, sc(12), false}};
+    for (const auto& [variant, colour, px, bold] : np_texts)
+        s += QString("QLabel[kind=\"now_playing_text\"][variant=\"%1\"] { color: %2; font-size: %3px; font-weight: %4;"
+                     " font-family: \"%5\"; background: transparent; border: none; }\n")
+                 .arg(variant, colour)
+                 .arg(px)
+                 .arg(bold ? "bold" : "normal", c.FONT_FAMILY);
+    const std::tuple<const char*, QString, QString, int> np_buttons[] = {
+        {"skip", np.FRAME, np.TITLE, sc(13)}, {"close", np.DIM, np.CLOSE_HOVER, sc(11)}};
+    for (const auto& [variant, colour, hover, px] : np_buttons)
+        s += QString("QPushButton[kind=\"now_playing_button\"][variant=\"%1\"] { background: transparent; border: none;"
+                     " color: %2; font-size: %4px; padding: 0; }\n"
+                     "QPushButton[kind=\"now_playing_button\"][variant=\"%1\"]:hover { color: %3; }\n")
+                 .arg(variant, colour, hover)
+                 .arg(px);
+    s += QString("QLabel[kind=\"now_playing_cover\"] { background: %1; border: none; border-radius: 4px; }\n"
+                 "QLabel[kind=\"now_playing_cover\"][variant=\"glyph\"] { color: %2; font-size: %3px; }\n"
+                 "QLabel[kind=\"now_playing_cover\"][variant=\"glyph_small\"] { color: %2; font-size: %4px; background: %5; }\n")
+             .arg(np.COVER_BG, np.DIM)
+             .arg(sc(22))
+             .arg(sc(20))
+             .arg(np.BG);
+    // Credits: the tab bar over the page's own dark ground, the scroll bar
+    // in the heading colour.
+    const CreditsPageLooks& k = credits_page_looks();
+    s += QString("QTabWidget[kind=\"credits_tabs\"]::pane { border: none; background: %1; }\n"
+                 "QTabWidget[kind=\"credits_tabs\"] > QTabBar { background: %2; }\n"
+                 "QTabWidget[kind=\"credits_tabs\"] > QTabBar::tab { background: %2; color: %3; padding: 12px 0;"
+                 " border: none; font-family: \"%4\"; font-size: 13px; }\n"
+                 "QTabWidget[kind=\"credits_tabs\"] > QTabBar::tab:selected { background: %5; color: %6;"
+                 " border-bottom: 2px solid %6; }\n"
+                 "QScrollArea[kind=\"credits_scroll\"], QWidget[kind=\"credits_column\"] { border: none; background: %1; }\n"
+                 "QScrollBar[kind=\"credits_scroll\"]:vertical { background: %2; width: 8px; }\n"
+                 "QScrollBar[kind=\"credits_scroll\"]::handle:vertical { background: %6; border-radius: 4px;"
+                 " min-height: 20px; }\n"
+                 "QScrollBar[kind=\"credits_scroll\"]::add-line:vertical,"
+                 " QScrollBar[kind=\"credits_scroll\"]::sub-line:vertical { height: 0px; }\n")
+             .arg(k.BG, k.BAR, k.TAB_TEXT, c.FONT_FAMILY, k.TAB_SELECTED, k.HEADING);
+    // Calendar: its two inner tabs, wide, with a cyan line under the chosen one.
+    s += QString("QTabWidget[kind=\"calendar_tabs\"]::pane { background: %1; border: 1px solid %2; border-radius: 4px; }\n"
+                 "QTabWidget[kind=\"calendar_tabs\"] > QTabBar::tab { background: %3; color: %4; padding: 10px 28px;"
+                 " font-family: \"%5\"; font-size: %6px; border: none; border-bottom: 2px solid transparent;"
+                 " min-width: 160px; }\n"
+                 "QTabWidget[kind=\"calendar_tabs\"] > QTabBar::tab:selected { background: %1; color: %7; font-weight: bold;"
+                 " border-bottom: 2px solid %8; }\n"
+                 "QTabWidget[kind=\"calendar_tabs\"] > QTabBar::tab:hover { background: %1; color: %7; }\n")
+             .arg(c.PANEL, c.BORDER, c.PANEL2, c.GRAY3, c.FONT_FAMILY)
+             .arg(sc(12))
+             .arg(c.WHITE, c.CYAN);
     s += QString("QTableWidget[kind=\"finance_table\"] { background: %1; color: %2; gridline-color: %3;"
                  " border: 1px solid %3; font-family: \"%4\"; font-size: %5px; alternate-background-color: %6;"
                  " selection-background-color: %7; selection-color: %8; }\n"

@@ -88,6 +88,10 @@ struct FixedLooks {
     QString OWN_MUSIC_HOVER = "#0F3A22";
     QString NO_MUSIC_HOVER = "#1A1A30";
     QString CATALOG_EDGE = "#1A3A1A";
+    // Calendar: the current week's header, a warning's card, every other card.
+    QString CAL_NOW_BG = "#1A1A00";
+    QString CAL_WARNING_BG = "#1A0A0A";
+    QString CAL_ENTRY_BG = "#0A0A14";
 };
 
 const FixedLooks& looks();
@@ -271,6 +275,51 @@ struct DialogLooks {
 };
 
 const DialogLooks& dialog_looks();
+
+// The credits page's own colours, whatever the theme: headings, text,
+// links, its ground and its tab bar.
+struct CreditsPageLooks {
+    QString HEADING = "#FA4C29";
+    QString SUB = "#00E8D8";
+    QString TEXT = "#E8E8F0";
+    QString DIM = "#B0B0C8";
+    QString ACCENT = "#FFE040";
+    QString GREEN = "#40E080";
+    QString VIOLET = "#C080FF";
+    QString LINK = "#60D0FF";
+    QString BG = "#08080F";
+    QString DIVIDER = "#2A2A40";
+    QString BAR = "#0D0D1A";
+    QString TAB_TEXT = "#8080A0";
+    QString TAB_SELECTED = "#14142A";
+};
+
+const CreditsPageLooks& credits_page_looks();
+
+// The card that names the background music's track: its own dark ground
+// and cyan frame, whatever the theme.
+struct NowPlayingLooks {
+    QString BG = "#0D0D1A";
+    QString FRAME = "#00DCC8";
+    QString TITLE = "#F0F0FF";
+    QString ARTIST = "#C0C0D8";
+    QString GENRE = "#808098";
+    QString DIM = "#606080";
+    QString CLOSE_HOVER = "#DC3C3C";
+    QString COVER_BG = "#1A1A2E";
+};
+
+const NowPlayingLooks& now_playing_looks();
+
+// The progress popup of loading and starting: its ground and the bar's
+// trough, with an accent of the content palette (orange or cyan).
+struct ProgressLooks {
+    QString BG = "#0A0A0F";
+    QString TROUGH = "#1A1A1A";
+    QString TROUGH_EDGE = "#333";
+};
+
+const ProgressLooks& progress_looks();
 
 // The window's own dialogs keep one fixed palette whatever the theme: the
 // colours of the content tables under the palette's names, in the theme's

@@ -5,14 +5,11 @@
 
 #include <QDialog>
 
-#include <string>
+#include "app/frame/credits_content.hpp"
 
 class QTabWidget;
 
 namespace tv::ui {
-
-// The colour of a change-list line by how it begins.
-QString change_line_color(const std::string& line);
 
 class CreditsDialog : public QDialog {
     Q_OBJECT

@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "app/frame/crash_guard.hpp"
+#include "app/frame/page_kit.hpp"
 #include "app/frame/scale.hpp"
 #include "app/frame/theme.hpp"
 #include "core/base/lang.hpp"
@@ -23,27 +24,19 @@ namespace {
 
 QString cut(const std::string& text, size_t n) { return q(utf8::truncate(text, n)); }
 
-QLabel* text_label(const QString& text, const char* color, int px, bool bold) {
+QLabel* text_label(const QString& text, const char* variant) {
     auto* l = new QLabel(text);
-    l->setStyleSheet(QString("color: %1; font-size: %2px; font-weight: %3; font-family: \"%4\"; background: transparent;"
-                             " border: none;")
-                         .arg(color)
-                         .arg(px)
-                         .arg(bold ? "bold" : "normal", pal().FONT_FAMILY));
+    set_kind(l, "now_playing_text", variant);
     return l;
 }
 
-QPushButton* flat_button(const QString& text, const QString& tip, int w, int h, const char* color,
-                         const char* hover, int px) {
+QPushButton* flat_button(const QString& text, const QString& tip, int w, int h, const char* variant) {
     auto* b = new QPushButton(text);
     b->setFixedSize(w, h);
     b->setToolTip(tip);
     b->setFlat(true);
     b->setCursor(Qt::PointingHandCursor);
-    b->setStyleSheet(QString("QPushButton { background: transparent; border: none; color: %1; font-size: %3px;"
-                             " padding: 0; }\nQPushButton:hover { color: %2; }")
-                         .arg(color, hover)
-                         .arg(px));
+    set_kind(b, "now_playing_button", variant);
     return b;
 }
 
@@ -52,7 +45,7 @@ QPushButton* flat_button(const QString& text, const QString& tip, int w, int h, 
 NowPlayingCard::NowPlayingCard(const NowPlayingMeta& meta, QWidget* parent) : QFrame(parent) {
     setObjectName("now_playing");
     setFixedWidth(360);
-    setStyleSheet("QFrame#now_playing { background: #0D0D1A; border: 1px solid #00DCC8; border-radius: 8px; }");
+    set_kind(this, "now_playing");
     auto* effect = new QGraphicsOpacityEffect(this);
     effect->setOpacity(1.0);
     setGraphicsEffect(effect);
@@ -64,10 +57,10 @@ NowPlayingCard::NowPlayingCard(const NowPlayingMeta& meta, QWidget* parent) : QF
     auto* top = new QHBoxLayout;
     top->setContentsMargins(10, 6, 8, 0);
     top->setSpacing(4);
-    top->addWidget(text_label(q(t("now_playing_label")), "#00DCC8", sc(11), true));
+    top->addWidget(text_label(q(t("now_playing_label")), "label"));
     top->addStretch();
-    skip_btn = flat_button(QString::fromUtf8("⏭"), q(t("music_next_track")), 24, 20, "#00DCC8", "#F0F0FF", sc(13));
-    close_btn = flat_button(QString::fromUtf8("✕"), q(t("music_close_card")), 20, 20, "#606080", "#DC3C3C", sc(11));
+    skip_btn = flat_button(QString::fromUtf8("⏭"), q(t("music_next_track")), 24, 20, "skip");
+    close_btn = flat_button(QString::fromUtf8("✕"), q(t("music_close_card")), 20, 20, "close");
     top->addWidget(skip_btn);
     top->addWidget(close_btn);
     col->addLayout(top);
@@ -77,36 +70,35 @@ NowPlayingCard::NowPlayingCard(const NowPlayingMeta& meta, QWidget* parent) : QF
     row->setSpacing(12);
     cover_lbl = new QLabel;
     cover_lbl->setAlignment(Qt::AlignCenter);
-    const QString glyph_style("color: #606080; font-size: %1px; background: %2; border: none; border-radius: 4px;");
     if (meta.cover_b64) {
         cover_lbl->setFixedSize(80, 80);
         QPixmap pic;
         if (pic.loadFromData(QByteArray::fromBase64(QByteArray::fromStdString(*meta.cover_b64)))) {
             cover_lbl->setPixmap(pic.scaled(80, 80, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation));
-            cover_lbl->setStyleSheet("background: #1A1A2E; border: none; border-radius: 4px;");
+            set_kind(cover_lbl, "now_playing_cover");
         } else {
             cover_lbl->setText(QString::fromUtf8("🎵"));
-            cover_lbl->setStyleSheet(glyph_style.arg(sc(22)).arg("#1A1A2E"));
+            set_kind(cover_lbl, "now_playing_cover", "glyph");
         }
     } else {
         cover_lbl->setFixedSize(40, 40);
         cover_lbl->setText(QString::fromUtf8(meta.source == "asset" ? "🔊" : "🎵"));
-        cover_lbl->setStyleSheet(glyph_style.arg(sc(20)).arg("#0D0D1A"));
+        set_kind(cover_lbl, "now_playing_cover", "glyph_small");
     }
     row->addWidget(cover_lbl, 0, Qt::AlignTop);
 
     auto* texts = new QVBoxLayout;
     texts->setSpacing(3);
     const std::string title = utf8::truncate(meta.title, 34);
-    title_lbl = text_label(title.empty() ? QString::fromUtf8("—") : q(title), "#F0F0FF", sc(17), true);
+    title_lbl = text_label(title.empty() ? QString::fromUtf8("—") : q(title), "title");
     title_lbl->setWordWrap(true);
     texts->addWidget(title_lbl);
     if (!meta.artist.empty()) {
-        artist_lbl = text_label(cut(meta.artist, 32), "#C0C0D8", sc(14), false);
+        artist_lbl = text_label(cut(meta.artist, 32), "artist");
         texts->addWidget(artist_lbl);
     }
     if (!meta.genre.empty()) {
-        genre_lbl = text_label(cut(meta.genre, 24), "#808098", sc(12), false);
+        genre_lbl = text_label(cut(meta.genre, 24), "genre");
         texts->addWidget(genre_lbl);
     }
     texts->addStretch();

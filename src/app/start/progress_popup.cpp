@@ -29,28 +29,24 @@ ProgressPopup::ProgressPopup(const QString& title, const QString& accent, const 
     setObjectName("progress_popup");
     setModal(false);
     setFixedSize(480, subtitle.isEmpty() ? 180 : 200);
-    setStyleSheet(QString("QDialog#progress_popup { background: #0A0A0F; border: 2px solid %1; border-radius: 8px; }")
-                      .arg(accent));
+    // The accent is one of the content palette's two, each with its look.
+    const QString accent_name = accent == q_colour(palette::CYAN) ? "CYAN" : "ORANGE";
+    auto accented = [&accent_name](QWidget* w, const char* kind) {
+        set_kind(w, kind);
+        w->setProperty("accent", accent_name);
+    };
+    accented(this, "progress_popup");
     auto* col = new QVBoxLayout(this);
     col->setContentsMargins(32, 24, 32, 24);
     col->setSpacing(12);
-    const QString font = pal().FONT_FAMILY;
     title_lbl = new QLabel(title);
     title_lbl->setAlignment(Qt::AlignCenter);
-    title_lbl->setStyleSheet(QString("color: %1; font-size: %2px; font-weight: bold; font-family: \"%3\";"
-                                     " background: transparent;")
-                                 .arg(accent)
-                                 .arg(sc(17))
-                                 .arg(font));
+    accented(title_lbl, "progress_title");
     col->addWidget(title_lbl);
     if (!subtitle.isEmpty()) {
         subtitle_lbl = new QLabel(subtitle);
         subtitle_lbl->setAlignment(Qt::AlignCenter);
-        subtitle_lbl->setStyleSheet(QString("color: %1; font-size: %2px; font-weight: bold; font-family: \"%3\";"
-                                            " background: transparent;")
-                                        .arg(q_colour(palette::ORANGE))
-                                        .arg(sc(13))
-                                        .arg(font));
+        set_kind(subtitle_lbl, "progress_subtitle");
         col->addWidget(subtitle_lbl);
     }
     bar = new QProgressBar;
@@ -58,16 +54,11 @@ ProgressPopup::ProgressPopup(const QString& title, const QString& accent, const 
     bar->setValue(0);
     bar->setTextVisible(false);
     bar->setFixedHeight(14);
-    bar->setStyleSheet(QString("QProgressBar { background: #1A1A1A; border: 1px solid #333; border-radius: 6px; }\n"
-                               "QProgressBar::chunk { background: %1; border-radius: 5px; }")
-                           .arg(accent));
+    accented(bar, "progress_bar");
     col->addWidget(bar);
     status_lbl = new QLabel;
     status_lbl->setAlignment(Qt::AlignCenter);
-    status_lbl->setStyleSheet(QString("color: %1; font-size: %2px; font-family: \"%3\"; background: transparent;")
-                                  .arg(q_colour(palette::GRAY2))
-                                  .arg(sc(12))
-                                  .arg(font));
+    set_kind(status_lbl, "progress_status");
     col->addWidget(status_lbl);
 
     QScreen* screen = window && window->screen() ? window->screen() : QGuiApplication::primaryScreen();

@@ -1,5 +1,6 @@
 #include "app/start/setup_dialog.hpp"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -9,6 +10,7 @@
 
 #include "app/frame/crash_guard.hpp"
 #include "app/frame/kit.hpp"
+#include "app/frame/page_kit.hpp"
 #include "app/frame/theme.hpp"
 #include "core/base/lang.hpp"
 #include "core/base/utf8.hpp"
@@ -22,19 +24,13 @@ namespace {
 const char* const kDifficulties[] = {"easy", "normal", "hardcore"};
 const char* const kWinConditions[] = {"sandbox", "headliner", "money", "reputation", "producer", "time"};
 
-QString field_style() {
-    return QString("QLineEdit, QComboBox { background: %1; border: 1px solid %2; color: %3; padding: 8px 10px;"
-                   " border-radius: 4px; font-family: \"%4\"; font-size: 14px; }\n"
-                   "QComboBox QAbstractItemView { background: %1; color: %3; selection-background-color: %5; }")
-        .arg(q_colour(palette::PANEL), q_colour(palette::BORDER), q_colour(palette::WHITE), pal().FONT_FAMILY, q_colour(palette::ORANGE_DIM));
-}
-
 QComboBox* choice(const std::initializer_list<const char*>& keys, int selected) {
     auto* box = new QComboBox;
     for (const char* key : keys) box->addItem(q(t(key)));
     box->setCurrentIndex(selected);
     box->setFixedHeight(40);
-    box->setStyleSheet(field_style());
+    set_kind(box, "setup_field");
+    set_kind(box->view(), "setup_field");
     return box;
 }
 
@@ -55,7 +51,7 @@ SetupDialog::SetupDialog(QWidget* parent) : QDialog(parent) {
     col->addWidget(make_label(q(t("setup_player_name")), q_colour(palette::GRAY2), 13));
     name_edit = new QLineEdit("BEDROOM DJ");
     name_edit->setFixedHeight(40);
-    name_edit->setStyleSheet(field_style());
+    set_kind(name_edit, "setup_field");
     col->addWidget(name_edit);
 
     col->addWidget(make_label(q(t("setup_difficulty")), q_colour(palette::GRAY2), 13));
@@ -84,19 +80,12 @@ SetupDialog::SetupDialog(QWidget* parent) : QDialog(parent) {
     cancel_btn = new QPushButton(btn_text(q(t("btn_cancel"))));
     cancel_btn->setFixedHeight(46);
     cancel_btn->setCursor(Qt::PointingHandCursor);
-    cancel_btn->setStyleSheet(QString("QPushButton { background: %1; color: %2; border: 1px solid %3; border-radius: 4px;"
-                                      " font-size: 14px; font-weight: bold; padding: 0 18px; }\n"
-                                      "QPushButton:hover { background: %4; color: %5; border-color: %6; }")
-                                  .arg(q_colour(palette::PANEL), q_colour(palette::GRAY2), q_colour(palette::BORDER), q_colour(palette::PANEL2),
-                                       q_colour(palette::WHITE), q_colour(palette::ORANGE)));
+    set_kind(cancel_btn, "setup_cancel");
     start_btn = new QPushButton(btn_text(q(t("setup_start_btn"))));
     start_btn->setFixedHeight(46);
     start_btn->setCursor(Qt::PointingHandCursor);
     start_btn->setDefault(true);
-    start_btn->setStyleSheet(QString("QPushButton { background: %1; color: %2; border: 2px solid %3; border-radius: 4px;"
-                                     " font-size: 14px; font-weight: bold; padding: 0 18px; }\n"
-                                     "QPushButton:hover { background: %3; }")
-                                 .arg(q_colour(palette::ORANGE_DIM), q_colour(palette::WHITE), q_colour(palette::ORANGE)));
+    set_kind(start_btn, "setup_start");
     row->addWidget(cancel_btn);
     row->addStretch();
     row->addWidget(start_btn);

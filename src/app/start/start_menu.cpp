@@ -28,7 +28,7 @@
 #include "app/frame/top_bar.hpp"
 #include "app/start/credits_dialog.hpp"
 #include "app/start/progress_popup.hpp"
-#include "app/start/publisher.hpp"
+#include "app/frame/publisher.hpp"
 #include "app/start/scanner_dialog.hpp"
 #include "core/base/config_files.hpp"
 #include "core/base/console.hpp"
@@ -36,7 +36,6 @@
 #include "core/base/paths.hpp"
 #include "core/base/version.hpp"
 #include "core/music/music_catalog.hpp"
-#include "media/scan/cover_loader.hpp"
 
 namespace tv::ui {
 
@@ -105,9 +104,6 @@ const char* const kButtons[] = {"menu_btn_new_game", "menu_btn_load",  "menu_btn
                                 "menu_btn_scan_music", "menu_btn_editor", "menu_btn_credits", "menu_quit"};
 
 }  // namespace
-
-QString publisher_url() { return q(media::cover_loader_settings().publisher_site); }
-QString author_url() { return publisher_url() + "/team"; }
 
 QImage flag_image(const std::string& code) {
     QImage img(48, 32, QImage::Format_RGB32);

@@ -2,7 +2,9 @@
 
 #include "app/frame/bg_widget.hpp"
 #include "app/frame/page_table.hpp"
+#include "app/status/calendar_page.hpp"
 #include "app/status/collection_page.hpp"
+#include "app/status/credits_page.hpp"
 #include "app/status/finance_page.hpp"
 #include "app/status/rivals_page.hpp"
 #include "app/status/score_page.hpp"
@@ -35,6 +37,8 @@ void register_status_pages() {
         register_page({"settings", "tab_lbl_settings", "tab_tooltip_settings", G::info, 0, {},
                        build<make_settings_tab>});
         register_page({"charts", "tab_lbl_charts", "tab_tooltip_charts", G::info, 0, {}, build<make_charts_tab>});
+        register_page({"credits", "tab_lbl_credits", "tab_tooltip_credits", G::info, 0, {}, build<CreditsTab>});
+        register_page({"kalender", "tab_lbl_kalender", "tab_tooltip_kalender", G::info, 0, {}, build<KalenderTab>});
         return true;
     }();
     (void)registered;

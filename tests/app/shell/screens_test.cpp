@@ -27,7 +27,9 @@
 #include "app/start/setup_dialog.hpp"
 #include "app/start/start_menu.hpp"
 #include "core/base/lang.hpp"
+#include "app/start/progress_popup.hpp"
 #include "core/base/paths.hpp"
+#include "core/content/palette.hpp"
 #include "core/music/music_catalog.hpp"
 #include "core/save/savegame.hpp"
 #include "every_screen.hpp"
@@ -230,5 +232,16 @@ TEST_P(Screens, WeekScreensAtBothScales) {
         tvtest::settle_layout(&hint);
         shot(&hint, "week_catalog_hint" + tag);
         EXPECT_EQ(taken.size(), 4u);
+    }
+}
+
+TEST_P(Screens, ProgressPopupInBothAccents) {
+    for (auto [name, accent, subtitle] :
+         {std::tuple{"progress_orange", palette::ORANGE, QString()}, std::tuple{"progress_cyan", palette::CYAN, QString("Clubnacht")}}) {
+        ProgressPopup popup(q(t("loading_title")), q_colour(accent), subtitle, w.get());
+        popup.set_progress(60, "Lade Katalog");
+        QTest::qWait(200);
+        const QImage img = shot(&popup, name);
+        EXPECT_TRUE(has_colour(img, rect_of(&popup), QColor(q_colour(accent)))) << name;
     }
 }

@@ -2,6 +2,8 @@
 // the card, pay it back at once; refusals leave everything as it was.
 
 #include <QLabel>
+#include <QPointer>
+#include <QTimer>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -72,6 +74,31 @@ TEST(FinancePage, TakeAndRepayTheBankLoan) {
     auto* recent = wait_for<CardList>(*g.w, "recent_list");
     ASSERT_TRUE(recent);
     EXPECT_EQ(recent->count(), 2u);
+}
+
+TEST(FinancePage, LeavingRightAfterALoanStaysLeft) {
+    tvtest::StatusGame g;
+    Player& p = g.p();
+    p.money = 600;
+    p.reputation = 10;
+    p.loans.clear();
+    QPointer<QWidget> page = g.open("finanzen", "finance_tab");
+    ASSERT_TRUE(page);
+    auto* take = wait_for<QPushButton>(*g.w, "take_mittel");
+    ASSERT_TRUE(take);
+    QTest::mouseClick(take, Qt::LeftButton);
+    ASSERT_EQ(p.loans.size(), 1u);
+    // Off to another page before the finance page comes back.
+    ASSERT_TRUE(g.open("score", "score_tab"));
+    QTRY_VERIFY((tvtest::flush_deletes(), !page || !page->isVisible()));
+    // A later timer comes after the page's own would have run: by then the
+    // player must still be where they went.
+    bool later = false;
+    QTimer::singleShot(200, g.w.get(), [&later] { later = true; });
+    QTRY_VERIFY(later);
+    tvtest::flush_deletes();
+    EXPECT_EQ(g.w->_active_tab, std::optional<std::string>("score"));
+    EXPECT_FALSE(g.w->findChild<QWidget*>("finance_tab") && g.w->findChild<QWidget*>("finance_tab")->isVisible());
 }
 
 TEST(FinancePage, ThreeLoansCloseTheOffersAndAStageLocksOne) {

@@ -70,6 +70,40 @@ void fill(tvtest::StatusGame& g) {
     p._social_posts_week = {{"studio_clip", 120, false}};
     p.reputation = 12;
     take_loan(p, "klein");
+    // The weeks ahead: a gig abroad without its journey, one with it, a
+    // residency, a remix due, an open application and a pending demo.
+    const int now = g.gs().current_week;
+    for (auto [city, week, venue] : {std::tuple{"hamburg", now + 2, "Golem"}, std::tuple{"koeln", now + 5, "Bahnhof"}}) {
+        BookingOffer o;
+        o.id = venue;
+        o.venue_name = venue;
+        o.city_id = city;
+        o.week = week;
+        o.fee = 800;
+        o.accepted = o.needs_travel = true;
+        o.travel_cost = 120;
+        p.booking_offers.push_back(o);
+    }
+    TravelPlanEntry j;
+    j.destination = "koeln";
+    j.arrive_week = now + 3;
+    j.depart_week = now + 2;
+    j.total_hours = 4;
+    j.total_cost = 90;
+    p.travel_plan.push_back(j);
+    p.resident_contracts = {ResidentContract{"klub", "Klub Kanal", 300, 1}};
+    RemixOffer remix;
+    remix.artist = "Mara";
+    remix.track_name = "Nachtzug";
+    remix.deadline = now + 1;
+    remix.status = "accepted";
+    p.active_remix = remix;
+    p.resident_applications.push_back(Json{{"club_name", "Tresor"}, {"status", "open"}});
+    LabelDemo demo;
+    demo.label_name = "Kanal Records";
+    demo.status = "pending";
+    demo.response_week = now + 2;
+    p.label_demos.push_back(demo);
 }
 
 }  // namespace
@@ -85,10 +119,18 @@ TEST(StatusScreens, EveryPageInBothLanguages) {
             tvtest::settle_layout(g.w.get());
             EXPECT_TRUE(g.w->grab().save(dir + QString("/%1_%2.png").arg(lang, name))) << name.toStdString();
         };
-        for (const char* id : {"rivals", "charts", "library", "social", "score", "achievements", "settings", "finanzen"}) {
+        for (const char* id : {"rivals", "charts", "library", "social", "score", "achievements", "settings", "credits", "kalender",
+                               "finanzen"}) {
             g.w->switch_tab(id, true);
             shoot(id);
         }
+        g.w->switch_tab("kalender", true);
+        g.w->findChild<QTabWidget*>("kalender_tabs")->setCurrentIndex(1);
+        shoot("kalender_tasks");
+        g.w->switch_tab("credits", true);
+        g.w->findChild<QTabWidget*>("credits_tabs")->setCurrentIndex(2);
+        shoot("credits_version");
+        g.w->switch_tab("finanzen", true);
         auto* tabs = g.w->findChild<QTabWidget*>("finance_tabs");
         ASSERT_TRUE(tabs);
         tabs->setCurrentIndex(1);

@@ -11,8 +11,10 @@ inline constexpr const char* kAuthorName = "Tonvelar-Team";
 inline constexpr const char* kPublisherName = "Werkhof Spiele";
 inline constexpr const char* kPublisherTown = "Leipzig";
 
-// The publisher's web page and the author's page below it.
+// The publisher's web page, and the author's page and the game's public
+// source code below it.
 QString publisher_url();
 QString author_url();
+QString source_url();
 
 }  // namespace tv::ui
