@@ -185,11 +185,11 @@ void report(benchmark::State& state, double median_ms) {
 void BM_SeasonTurn(benchmark::State& state) {
     const Season& s = season();
     const int first = static_cast<int>(state.range(0)) * 10;
-    std::vector<double> plain, autosave, plain_cpu;
+    std::vector<double> plain, autosave, plain_cpu, autosave_cpu;
     for (int w = first; w < std::min(first + 10, kWeeks); ++w) {
         const auto i = static_cast<std::size_t>(w);
         (s.autosaved[i] ? autosave : plain).push_back(s.turn_ms[i]);
-        if (!s.autosaved[i]) plain_cpu.push_back(s.turn_cpu_ms[i]);
+        (s.autosaved[i] ? autosave_cpu : plain_cpu).push_back(s.turn_cpu_ms[i]);
     }
     state.SetLabel("weeks " + std::to_string(first + 1) + "-" + std::to_string(first + 10));
     report(state, quantile(plain, 0.5));
@@ -198,6 +198,7 @@ void BM_SeasonTurn(benchmark::State& state) {
     state.counters["median_cpu_ms"] = quantile(plain_cpu, 0.5);
     state.counters["autosave_med_ms"] = quantile(autosave, 0.5);
     state.counters["autosave_max_ms"] = quantile(autosave, 1.0);
+    state.counters["autosave_med_cpu_ms"] = quantile(autosave_cpu, 0.5);
 }
 BENCHMARK(BM_SeasonTurn)->DenseRange(0, kWeeks / 10 - 1)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 

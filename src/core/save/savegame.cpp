@@ -17,6 +17,7 @@
 #include <utility>
 
 #include "core/base/console.hpp"
+#include "core/base/deferred_write.hpp"
 #include "core/base/field_list.hpp"
 #include "core/base/lang.hpp"
 #include "core/base/numbers.hpp"
@@ -477,8 +478,16 @@ void set_save_clock_for_testing(std::function<Clock::time_point()> clock) {
     g_clock = std::move(clock);
 }
 
-fs::path save_game(const GameState& gs, const GameCalendar* calendar, const std::string& save_name,
-                   SaveKind kind) {
+namespace {
+
+// Where a save goes and what it holds, settled on the caller's thread.
+struct PreparedSave {
+    fs::path file;
+    std::string text;
+};
+
+PreparedSave prepare_save(const GameState& gs, const GameCalendar* calendar, const std::string& save_name,
+                          SaveKind kind) {
     ensure_save_dir();
     const fs::path dir = save_dir();
     const Clock::time_point when = now();
@@ -490,7 +499,6 @@ fs::path save_game(const GameState& gs, const GameCalendar* calendar, const std:
         std::snprintf(slot, sizeof slot, "AUTOSAVE_%02lld", floor_mod(gs.current_week - 1, 10));
         name = slot;
         file = dir / (name + ".json");
-        remove_old_autosaves(dir);
     } else {
         name = cleaned_or_empty(save_name);
         if (name.empty()) name = default_save_name(when);
@@ -502,13 +510,36 @@ fs::path save_game(const GameState& gs, const GameCalendar* calendar, const std:
             for (int n = 2; name_taken(file); ++n) file = dir / (stamped + "_" + std::to_string(n) + ".json");
         }
     }
+    return {file, dump_save_text(save_record(gs, calendar, name, when))};
+}
 
+void clear_folder_before_write(const fs::path& dir, SaveKind kind) {
+    if (kind == SaveKind::autosave) remove_old_autosaves(dir);
     remove_dead_temporaries(dir);
-    write_file_atomic(file, dump_save_text(save_record(gs, calendar, name, when)));
-    return file;
+}
+
+}  // namespace
+
+fs::path save_game(const GameState& gs, const GameCalendar* calendar, const std::string& save_name,
+                   SaveKind kind) {
+    // An autosave still on its way lands first: the name checks below see it.
+    wait_for_file_writes();
+    PreparedSave save = prepare_save(gs, calendar, save_name, kind);
+    clear_folder_before_write(save.file.parent_path(), kind);
+    write_file_atomic(save.file, save.text);
+    return save.file;
+}
+
+void autosave_game(const GameState& gs, std::function<void(const std::string&)> failed) {
+    wait_for_file_writes();
+    PreparedSave save = prepare_save(gs, nullptr, "", SaveKind::autosave);
+    const fs::path dir = save.file.parent_path();
+    write_file_later(std::move(save.file), std::move(save.text),
+                     [dir] { clear_folder_before_write(dir, SaveKind::autosave); }, std::move(failed));
 }
 
 LoadedGame load_game(const fs::path& path, const LoadProgress& progress) {
+    wait_for_file_writes();
     report(progress, 5, t("loading_save_file"));
     Json data = read_save_file(path);
     check_loadable(data);
