@@ -2,16 +2,32 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstring>
 
 namespace tv {
 
 namespace {
 
 // Text that needs no escape and no check: printable ASCII without quote or
-// backslash. Anything else goes through the general writer.
+// backslash. Anything else goes through the general writer. Sixteen bytes
+// are looked at at once: a save's covers are megabytes of such text.
 bool plain_ascii(const std::string& s) {
-    for (unsigned char c : s)
+    using Bytes = unsigned char __attribute__((vector_size(16)));
+    const char* p = s.data();
+    std::size_t n = s.size();
+    for (; n >= 16; p += 16, n -= 16) {
+        Bytes b;
+        std::memcpy(&b, p, 16);
+        // Each lane all ones where the byte needs care.
+        const Bytes odd = (b < 0x20) | (b >= 0x80) | (b == '"') | (b == '\\');
+        std::uint64_t halves[2];
+        std::memcpy(halves, &odd, 16);
+        if (halves[0] | halves[1]) return false;
+    }
+    for (; n > 0; ++p, --n) {
+        const auto c = static_cast<unsigned char>(*p);
         if (c < 0x20 || c >= 0x80 || c == '"' || c == '\\') return false;
+    }
     return true;
 }
 

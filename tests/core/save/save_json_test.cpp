@@ -30,6 +30,15 @@ TEST(SaveText, WritesWhatTheGeneralWriterWrites) {
     odd["nested"] = Json{{"a", Json{{"b", Json::array({Json{{"c", 1}}})}}}};
     EXPECT_EQ(dump_save_text(odd), dump_json(odd));
     EXPECT_EQ(dump_save_text(Json("top")), dump_json(Json("top")));
+    // Every character that needs care, at every place of a text read
+    // sixteen bytes at a time.
+    for (const std::string odd_char : {"\x01", "\x1f", " ", "\"", "\\", "\x7f", "\xc3\xa4", "\xff"}) {
+        for (std::size_t at = 0; at <= 35; ++at) {
+            std::string text(35, 'a');
+            text.insert(at, odd_char);
+            EXPECT_EQ(dump_save_text(Json(text)), dump_json(Json(text))) << at;
+        }
+    }
     EXPECT_EQ(dump_save_text(Json::array()), dump_json(Json::array()));
 }
 
