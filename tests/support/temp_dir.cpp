@@ -6,6 +6,7 @@
 #include <atomic>
 #include <string>
 
+#include "core/base/deferred_write.hpp"
 #include "core/base/lang.hpp"
 #include "core/base/paths.hpp"
 
@@ -33,6 +34,9 @@ std::unique_ptr<TempDir> g_home;
 }
 
 void isolate_home() {
+    // A file the last test handed to the writer's worker lands in its own
+    // home, before that home goes.
+    tv::wait_for_file_writes();
     g_home = std::make_unique<TempDir>();
     ::setenv("HOME", g_home->path().c_str(), 1);
     tv::set_path_layout_for_testing(tv::PathLayout{project_dir(), false});

@@ -32,7 +32,9 @@
 #include <vector>
 
 #include "bench_home.hpp"
+#include "core/base/field_list.hpp"
 #include "core/base/json_io.hpp"
+#include "core/base/json_text.hpp"
 #include "core/base/paths.hpp"
 #include "core/base/random.hpp"
 #include "core/economy/market.hpp"
@@ -185,11 +187,11 @@ void report(benchmark::State& state, double median_ms) {
 void BM_SeasonTurn(benchmark::State& state) {
     const Season& s = season();
     const int first = static_cast<int>(state.range(0)) * 10;
-    std::vector<double> plain, autosave, plain_cpu;
+    std::vector<double> plain, autosave, plain_cpu, autosave_cpu;
     for (int w = first; w < std::min(first + 10, kWeeks); ++w) {
         const auto i = static_cast<std::size_t>(w);
         (s.autosaved[i] ? autosave : plain).push_back(s.turn_ms[i]);
-        if (!s.autosaved[i]) plain_cpu.push_back(s.turn_cpu_ms[i]);
+        (s.autosaved[i] ? autosave_cpu : plain_cpu).push_back(s.turn_cpu_ms[i]);
     }
     state.SetLabel("weeks " + std::to_string(first + 1) + "-" + std::to_string(first + 10));
     report(state, quantile(plain, 0.5));
@@ -198,6 +200,7 @@ void BM_SeasonTurn(benchmark::State& state) {
     state.counters["median_cpu_ms"] = quantile(plain_cpu, 0.5);
     state.counters["autosave_med_ms"] = quantile(autosave, 0.5);
     state.counters["autosave_max_ms"] = quantile(autosave, 1.0);
+    state.counters["autosave_med_cpu_ms"] = quantile(autosave_cpu, 0.5);
 }
 BENCHMARK(BM_SeasonTurn)->DenseRange(0, kWeeks / 10 - 1)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
@@ -247,6 +250,35 @@ void BM_SeasonSave(benchmark::State& state) {
     state.counters["MB"] = static_cast<double>(fs::file_size(path)) / 1e6;
 }
 BENCHMARK(BM_SeasonSave)->Apply(fifteen_runs);
+
+// The players' text at week 520 (nearly all of the save), written the two
+// ways: /0 through their saved objects' trees, /1 straight from the field
+// lists as the save does. The same bytes (checked here); the time apart.
+void BM_SeasonPlayersText(benchmark::State& state) {
+    const tv::GameState& gs = *season().game;
+    const bool streamed = state.range(0) != 0;
+    state.SetLabel(streamed ? "streamed" : "tree");
+    const auto text = [&] {
+        std::string out;
+        for (const tv::Player& p : gs.players) {
+            if (streamed) {
+                tv::rec::TextOut at{out, 4, -1, 10};
+                p.write_text(at);
+            } else {
+                tv::Json d = p.to_dict();
+                for (tv::Json& field : d) tv::rec::make_safe_depth(field, 0, 10);
+                tv::append_json_text(out, d, 4);
+            }
+        }
+        return out;
+    };
+    static std::string first;
+    if (first.empty()) first = text();
+    else if (text() != first) state.SkipWithError("the two ways wrote different text");
+    for (auto _ : state) benchmark::DoNotOptimize(text());
+    state.counters["MB"] = static_cast<double>(first.size()) / 1e6;
+}
+BENCHMARK(BM_SeasonPlayersText)->Arg(0)->Arg(1)->Apply(fifteen_runs);
 
 void BM_SeasonLoad(benchmark::State& state) {
     const fs::path path = week_520_save();

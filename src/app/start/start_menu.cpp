@@ -161,6 +161,10 @@ void StartMenu::set_credits_action(std::function<void(QWidget*)> a) { credits_ac
 
 StartMenu::StartMenu(int save_count, QWidget* parent) : MenuScreen(Bare{}, parent), save_count_(save_count) {
     setObjectName("menu_screen");
+    // Every pixel is the menu's own (the frame drawn to cover, or the plain
+    // ground), so nothing behind it is filled first: a fill of the whole
+    // window before the first frame and before every one after it.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     const ThemePalette& c = pal();
     auto* col = new QVBoxLayout(this);
     col->setContentsMargins(0, 0, 0, 0);

@@ -37,6 +37,7 @@
 #include <vector>
 
 #include "core/base/json_io.hpp"
+#include "core/base/json_text.hpp"
 #include "core/base/named_format.hpp"
 #include "core/base/numbers.hpp"
 #include "core/base/record_fields.hpp"
@@ -103,12 +104,16 @@ template <class W>
 inline constexpr bool is_wrapper_v = IsWrapper<W>::value;
 
 // Reads and writes one kind of value. `read` returns false when the JSON
-// value cannot stand for the kind; the field then keeps its default.
+// value cannot stand for the kind; the field then keeps its default. A codec
+// marked `streamed` has a TextCodec below that writes the same text without
+// the tree; a codec of a particular list or map (replacing the general one)
+// is written through its tree.
 template <class T, class Enable = void>
 struct Codec;
 
 template <>
 struct Codec<bool> {
+    static constexpr bool streamed = true;
     static Json write(bool v) { return Json(v); }
     static bool read(const Json& j, bool& out) {
         if (!j.is_boolean()) return false;
@@ -121,6 +126,7 @@ struct Codec<bool> {
 // beyond the field's limit (record_fields.hpp) or its type counts as wrong.
 template <class T>
 struct Codec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
+    static constexpr bool streamed = true;
     static Json write(T v) { return Json(v); }
     static bool read(const Json& j, T& out) {
         constexpr long long limit = sizeof(T) <= sizeof(int) ? kIntFieldLimit : kWideFieldLimit;
@@ -133,6 +139,7 @@ struct Codec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, boo
 
 template <>
 struct Codec<double> {
+    static constexpr bool streamed = true;
     static Json write(double v) { return Json(v); }
     static bool read(const Json& j, double& out) {
         if (!j.is_number()) return false;
@@ -143,6 +150,7 @@ struct Codec<double> {
 
 template <class T>
 struct Codec<WholeValued<T>> {
+    static constexpr bool streamed = true;
     static Json write(const WholeValued<T>& v) {
         const double x = v.value;
         if (std::isfinite(x) && x == std::floor(x) && std::fabs(x) < 1e15)
@@ -156,6 +164,7 @@ struct Codec<WholeValued<T>> {
 
 template <>
 struct Codec<std::string> {
+    static constexpr bool streamed = true;
     static Json write(const std::string& v) { return Json(v); }
     static bool read(const Json& j, std::string& out) {
         if (!j.is_string()) return false;
@@ -167,6 +176,7 @@ struct Codec<std::string> {
 // Raw JSON: kept as it stands (records that have no type of their own yet).
 template <>
 struct Codec<Json> {
+    static constexpr bool streamed = true;
     static Json write(const Json& v) { return v; }
     static bool read(const Json& j, Json& out) {
         out = j;
@@ -176,6 +186,7 @@ struct Codec<Json> {
 
 template <class T>
 struct Codec<std::optional<T>> {
+    static constexpr bool streamed = true;
     static Json write(const std::optional<T>& v) { return v ? Codec<T>::write(*v) : Json(nullptr); }
     static bool read(const Json& j, std::optional<T>& out) {
         if (j.is_null()) {
@@ -192,6 +203,7 @@ struct Codec<std::optional<T>> {
 // Lists: elements that cannot stand for the kind are left out.
 template <class T>
 struct Codec<std::vector<T>> {
+    static constexpr bool streamed = true;
     static Json write(const std::vector<T>& v) {
         Json a = Json::array();
         for (const auto& e : v) a.push_back(Codec<T>::write(e));
@@ -212,6 +224,7 @@ struct Codec<std::vector<T>> {
 // Sets are saved as sorted lists.
 template <class T>
 struct Codec<std::set<T>> {
+    static constexpr bool streamed = true;
     static Json write(const std::set<T>& v) {
         Json a = Json::array();
         for (const auto& e : v) a.push_back(Codec<T>::write(e));
@@ -230,6 +243,7 @@ struct Codec<std::set<T>> {
 
 template <class T>
 struct Codec<std::map<std::string, T>> {
+    static constexpr bool streamed = true;
     static Json write(const std::map<std::string, T>& v) {
         Json o = Json::object();
         for (const auto& [k, e] : v) o[k] = Codec<T>::write(e);
@@ -276,6 +290,7 @@ bool is_negative(const std::optional<T>& v) {
 
 template <class T>
 struct Codec<NonNegative<T>> {
+    static constexpr bool streamed = true;
     using Bare = std::remove_const_t<T>;
     static Json write(const NonNegative<T>& v) { return Codec<Bare>::write(v.value); }
     static bool read(const Json& j, Bare& out) {
@@ -288,6 +303,7 @@ struct Codec<NonNegative<T>> {
 
 template <class T>
 struct Codec<SavedWhenPositive<T>> {
+    static constexpr bool streamed = true;
     using Bare = std::remove_const_t<T>;
     static Json write(const SavedWhenPositive<T>& v) { return Codec<Bare>::write(v.value); }
     static bool read(const Json& j, Bare& out) { return Codec<NonNegative<T>>::read(j, out); }
@@ -295,6 +311,7 @@ struct Codec<SavedWhenPositive<T>> {
 
 template <class T>
 struct Codec<TextOrNumber<T>> {
+    static constexpr bool streamed = true;
     static Json write(const TextOrNumber<T>& v) { return Json(v.value); }
     static bool read(const Json& j, std::string& out) {
         if (j.is_string()) {
@@ -424,6 +441,251 @@ Json write_fields(const R& record) {
     return d;
 }
 
+
+// ---------------------------------------------------------------------------
+// Writing a record's field list straight into a file's text: the same bytes
+// as dumping the object write_fields builds, without building it. A save of
+// a late game is megabytes; the tree alone cost more than writing its text.
+
+// Where the next value goes: how far it is indented and how deep it lies
+// below the value the depth is counted from. A value deeper than
+// `depth_limit` is written as null, as make_safe_depth does to a tree.
+struct TextOut {
+    std::string& out;
+    int indent = 0;
+    int depth = 0;
+    int depth_limit = std::numeric_limits<int>::max();
+
+    TextOut child() const { return TextOut{out, indent + 2, depth + 1, depth_limit}; }
+};
+
+// Anything nested more than `limit` levels below `depth` becomes null, as
+// does what JSON text cannot hold. Works in place.
+inline void make_safe_depth(Json& v, int depth, int limit) {
+    if (depth > limit || v.is_binary() || v.is_discarded()) {
+        v = nullptr;
+        return;
+    }
+    if (v.is_array() || v.is_object())
+        for (Json& e : v) make_safe_depth(e, depth + 1, limit);
+}
+
+inline bool safe_as_is(const Json& v, int depth, int limit) {
+    if (depth > limit || v.is_binary() || v.is_discarded()) return false;
+    if (v.is_array() || v.is_object())
+        for (const Json& e : v)
+            if (!safe_as_is(e, depth + 1, limit)) return false;
+    return true;
+}
+
+// A kind written without a tree gets a TextCodec; any other is written
+// through its Codec's tree.
+template <class T, class Enable = void>
+struct TextCodec;
+
+template <class T>
+concept HasTextCodec = Codec<T>::streamed && requires(TextOut& o, const T& v) { TextCodec<T>::write(o, v); };
+
+template <class T>
+concept HasRecordText = requires(TextOut& o, const T& v) { v.write_text(o); };
+
+template <class T>
+void write_text_value(TextOut& o, const T& v);
+
+inline void write_json_text(TextOut& o, const Json& v) {
+    if (o.depth_limit == std::numeric_limits<int>::max() || safe_as_is(v, o.depth, o.depth_limit)) {
+        append_json_text(o.out, v, o.indent);
+        return;
+    }
+    Json copy = v;
+    make_safe_depth(copy, o.depth, o.depth_limit);
+    append_json_text(o.out, copy, o.indent);
+}
+
+template <class T>
+void write_text_value(TextOut& o, const T& v) {
+    if (o.depth > o.depth_limit) {
+        o.out += "null";
+    } else if constexpr (HasTextCodec<T>) {
+        TextCodec<T>::write(o, v);
+    } else if constexpr (HasRecordText<T>) {
+        v.write_text(o);
+    } else {
+        write_json_text(o, Codec<T>::write(v));
+    }
+}
+
+// An object or a list written member by member: "{}" or "[]" when nothing
+// comes, else one member a line, as the general writer lays them out.
+class ContainerText {
+public:
+    ContainerText(TextOut& o, char open, char close) : o_(o), open_(open), close_(close) {}
+
+    // The place of the next element of a list.
+    TextOut next() {
+        if (first_) {
+            o_.out += open_;
+            o_.out += '\n';
+            first_ = false;
+        } else {
+            o_.out += ",\n";
+        }
+        append_json_indent(o_.out, o_.indent + 2);
+        return o_.child();
+    }
+    // The place of the next member of an object.
+    TextOut key(const std::string& k) {
+        TextOut at = next();
+        append_json_string(o_.out, k);
+        o_.out += ": ";
+        return at;
+    }
+    void close() {
+        if (first_) {
+            o_.out += open_;
+        } else {
+            o_.out += '\n';
+            append_json_indent(o_.out, o_.indent);
+        }
+        o_.out += close_;
+    }
+
+private:
+    TextOut& o_;
+    char open_, close_;
+    bool first_ = true;
+};
+
+template <class List>
+void write_list_text(TextOut& o, const List& list) {
+    ContainerText a(o, '[', ']');
+    for (const auto& e : list) {
+        TextOut at = a.next();
+        write_text_value(at, e);
+    }
+    a.close();
+}
+
+template <>
+struct TextCodec<bool> {
+    static void write(TextOut& o, bool v) { o.out += v ? "true" : "false"; }
+};
+
+template <class T>
+struct TextCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
+    static void write(TextOut& o, T v) {
+        if constexpr (std::is_unsigned_v<T>) append_json_number(o.out, static_cast<std::uint64_t>(v));
+        else append_json_number(o.out, static_cast<std::int64_t>(v));
+    }
+};
+
+template <>
+struct TextCodec<double> {
+    static void write(TextOut& o, double v) { append_json_number(o.out, v); }
+};
+
+template <>
+struct TextCodec<std::string> {
+    static void write(TextOut& o, const std::string& v) { append_json_string(o.out, v); }
+};
+
+template <>
+struct TextCodec<Json> {
+    static void write(TextOut& o, const Json& v) { write_json_text(o, v); }
+};
+
+template <class T>
+struct TextCodec<std::optional<T>> {
+    static void write(TextOut& o, const std::optional<T>& v) {
+        if (v) write_text_value(o, *v);
+        else o.out += "null";
+    }
+};
+
+template <class T>
+struct TextCodec<std::vector<T>> {
+    static void write(TextOut& o, const std::vector<T>& v) { write_list_text(o, v); }
+};
+
+template <class T>
+struct TextCodec<std::set<T>> {
+    static void write(TextOut& o, const std::set<T>& v) { write_list_text(o, v); }
+};
+
+template <class T>
+struct TextCodec<std::map<std::string, T>> {
+    static void write(TextOut& o, const std::map<std::string, T>& v) {
+        ContainerText obj(o, '{', '}');
+        for (const auto& [k, e] : v) {
+            TextOut at = obj.key(k);
+            write_text_value(at, e);
+        }
+        obj.close();
+    }
+};
+
+template <class T>
+struct TextCodec<WholeValued<T>> {
+    static void write(TextOut& o, const WholeValued<T>& v) {
+        const double x = v.value;
+        if (std::isfinite(x) && x == std::floor(x) && std::fabs(x) < 1e15)
+            append_json_number(o.out, static_cast<std::int64_t>(x));
+        else
+            append_json_number(o.out, x);
+    }
+};
+
+template <class T>
+struct TextCodec<NonNegative<T>> {
+    static void write(TextOut& o, const NonNegative<T>& v) { write_text_value(o, v.value); }
+};
+
+template <class T>
+struct TextCodec<SavedWhenPositive<T>> {
+    static void write(TextOut& o, const SavedWhenPositive<T>& v) { write_text_value(o, v.value); }
+};
+
+template <class T>
+struct TextCodec<TextOrNumber<T>> {
+    static void write(TextOut& o, const TextOrNumber<T>& v) { append_json_string(o.out, v.value); }
+};
+
+// The field list's visitor that writes each field as a member of the
+// record's object, in list order.
+class FieldTextWriter {
+public:
+    explicit FieldTextWriter(TextOut& o) : object_(o, '{', '}') {}
+
+    template <class T>
+    void operator()(const char* key, const T& value) {
+        TextOut at = object_.key(key);
+        write_text_value(at, value);
+    }
+    template <class T>
+    void operator()(const char* key, const SavedWhenPositive<T>& value) {
+        if (value.value > 0) (*this)(key, value.value);
+    }
+    template <class T, class Fallback>
+    void operator()(const char* key, const T& value, Fallback&&) {
+        (*this)(key, value);
+    }
+    template <class T>
+    void required(const char* key, const T& value) {
+        (*this)(key, value);
+    }
+    void close() { object_.close(); }
+
+private:
+    ContainerText object_;
+};
+
+template <class R>
+void write_fields_text(const R& record, TextOut& o) {
+    FieldTextWriter w(o);
+    R::fields(record, w);
+    w.close();
+}
+
 template <class R>
 void read_fields_into(const Json& d, R& record) {
     FieldReader r(d);
@@ -439,13 +701,15 @@ R read_fields(const Json& d) {
 
 }  // namespace tv::rec
 
-// to_dict/from_dict of a record from its `fields` list: the record's header
+// to_dict/write_text/from_dict of a record from its `fields` list: the record's header
 // declares them with TV_SAVED_RECORD(Type), its source file defines them
 // with TV_SAVED_RECORD_DEFINE(Type), so only that file needs the JSON library.
-#define TV_SAVED_RECORD(Type)  \
-    ::tv::Json to_dict() const; \
+#define TV_SAVED_RECORD(Type)                        \
+    ::tv::Json to_dict() const;                       \
+    void write_text(::tv::rec::TextOut& out) const;   \
     static Type from_dict(const ::tv::Json& d);
 
-#define TV_SAVED_RECORD_DEFINE(Type)                                                  \
-    ::tv::Json Type::to_dict() const { return ::tv::rec::write_fields(*this); }      \
+#define TV_SAVED_RECORD_DEFINE(Type)                                                     \
+    ::tv::Json Type::to_dict() const { return ::tv::rec::write_fields(*this); }         \
+    void Type::write_text(::tv::rec::TextOut& out) const { ::tv::rec::write_fields_text(*this, out); } \
     Type Type::from_dict(const ::tv::Json& d) { return ::tv::rec::read_fields<Type>(d); }

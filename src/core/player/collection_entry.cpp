@@ -58,6 +58,22 @@ Json clean_entry(const Json& e, bool rival, bool with_defaults) {
     return out;
 }
 
+bool entry_saved_as_is(const Json& e, bool rival, bool with_defaults) {
+    if (!e.is_object()) return false;
+    const auto& keys = kept_entry_keys();
+    for (auto it = e.begin(); it != e.end(); ++it) {
+        if (!keys.count(it.key()) || !plain_value(it.value())) return false;
+        if (rival && it.key() == "cover_b64" && !(it->is_string() && it->get_ref<const std::string&>().empty()))
+            return false;
+    }
+    if (!with_defaults) return true;
+    // Every default apply_fixed_entry_defaults would set is already there.
+    auto year = e.find("year");
+    return entry_number_usable(e, "week_bought") && is_text(e, "title") && is_text(e, "artist") &&
+           is_text(e, "style") && is_text(e, "genre") && is_text(e, "label") && year != e.end() &&
+           (year->is_string() || year->is_number()) && is_text(e, "cover_b64");
+}
+
 Json clean_entries(const Json& list, bool rival, bool with_defaults) {
     Json out = Json::array();
     if (!list.is_array()) return out;

@@ -23,6 +23,10 @@ void apply_fixed_entry_defaults(Json& entry);
 // make a save of fifteen megabytes.
 Json clean_entry(const Json& entry, bool rival, bool with_defaults);
 
+// Whether clean_entry would give the entry back as it stands, so a writer
+// may take it without the copy.
+bool entry_saved_as_is(const Json& entry, bool rival, bool with_defaults);
+
 // The objects of a list, cleaned; anything else is no entry and is left out.
 Json clean_entries(const Json& list, bool rival, bool with_defaults);
 Json clean_entries(const std::vector<Json>& list, bool rival, bool with_defaults);

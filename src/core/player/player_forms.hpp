@@ -221,8 +221,25 @@ struct Codec<player_form::IdList<T>> {
 
 template <class T>
 struct Codec<player_form::Entries<T>> {
+    static constexpr bool streamed = true;
     static Json write(const player_form::Entries<T>& v) { return clean_entries(v.value, v.rival, v.with_defaults); }
     static bool read(const Json& j, std::vector<Json>& out) { return player_form::read_objects(j, out); }
+};
+
+// The collection is most of a save: written straight into the text, an
+// entry copied only where cleaning changes it.
+template <class T>
+struct TextCodec<player_form::Entries<T>> {
+    static void write(TextOut& o, const player_form::Entries<T>& v) {
+        ContainerText list(o, '[', ']');
+        for (const Json& e : v.value) {
+            if (!e.is_object()) continue;
+            TextOut at = list.next();
+            if (entry_saved_as_is(e, v.rival, v.with_defaults)) write_text_value(at, e);
+            else write_text_value(at, clean_entry(e, v.rival, v.with_defaults));
+        }
+        list.close();
+    }
 };
 
 template <class T, std::size_t W, std::size_t R>

@@ -47,11 +47,15 @@ void close_week(GameState& gs) {
 }
 
 void _do_autosave(GameState& gs) {
+    // Called here or, for the file itself, on the writer's worker.
+    const auto failed = [](const std::string& what) {
+        log_tagged("Autosave", what);
+        tell_file_notice(FileNotice::autosave_failed, what);
+    };
     try {
-        save_game(gs, nullptr, "AUTOSAVE_W" + std::to_string(gs.current_week), SaveKind::autosave);
+        autosave_game(gs, failed);
     } catch (const std::exception& e) {
-        log_tagged("Autosave", e.what());
-        tell_file_notice(FileNotice::autosave_failed, e.what());
+        failed(e.what());
     }
 }
 

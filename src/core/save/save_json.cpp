@@ -2,9 +2,9 @@
 
 #include <simdjson.h>
 
-#include <charconv>
-#include <cmath>
 #include <string>
+
+#include "core/base/json_text.hpp"
 
 namespace tv {
 
@@ -55,102 +55,6 @@ void convert(dom::element e, Json& out) {
     }
 }
 
-// Text that needs no escape and no check: printable ASCII without quote or
-// backslash. Anything else goes through the general writer.
-bool plain_ascii(const std::string& s) {
-    for (unsigned char c : s)
-        if (c < 0x20 || c >= 0x80 || c == '"' || c == '\\') return false;
-    return true;
-}
-
-void put_text(std::string& out, const std::string& s) {
-    if (plain_ascii(s)) {
-        out += '"';
-        out += s;
-        out += '"';
-    } else {
-        out += dump_json(Json(s), -1);
-    }
-}
-
-void put_indent(std::string& out, int n) { out.append(static_cast<std::size_t>(n), ' '); }
-
-void put(std::string& out, const Json& v, int indent) {
-    switch (v.type()) {
-        case Json::value_t::object: {
-            if (v.empty()) {
-                out += "{}";
-                return;
-            }
-            out += "{\n";
-            bool first = true;
-            for (auto it = v.begin(); it != v.end(); ++it) {
-                if (!first) out += ",\n";
-                first = false;
-                put_indent(out, indent + 2);
-                put_text(out, it.key());
-                out += ": ";
-                put(out, it.value(), indent + 2);
-            }
-            out += '\n';
-            put_indent(out, indent);
-            out += '}';
-            return;
-        }
-        case Json::value_t::array: {
-            if (v.empty()) {
-                out += "[]";
-                return;
-            }
-            out += "[\n";
-            bool first = true;
-            for (const Json& e : v) {
-                if (!first) out += ",\n";
-                first = false;
-                put_indent(out, indent + 2);
-                put(out, e, indent + 2);
-            }
-            out += '\n';
-            put_indent(out, indent);
-            out += ']';
-            return;
-        }
-        case Json::value_t::string:
-            put_text(out, v.get_ref<const std::string&>());
-            return;
-        case Json::value_t::number_integer:
-        case Json::value_t::number_unsigned: {
-            char buf[24];
-            const auto r = v.is_number_unsigned() ? std::to_chars(buf, buf + sizeof buf, v.get<std::uint64_t>())
-                                                  : std::to_chars(buf, buf + sizeof buf, v.get<std::int64_t>());
-            out.append(buf, r.ptr);
-            return;
-        }
-        case Json::value_t::number_float: {
-            const double x = v.get<double>();
-            if (!std::isfinite(x)) {
-                out += "null";
-                return;
-            }
-            // The general writer's own float form: shortest exact digits,
-            // "1.0" for a whole value, an exponent beyond 15 digits.
-            char buf[64];
-            out.append(buf, nlohmann::detail::to_chars(buf, buf + sizeof buf, x));
-            return;
-        }
-        case Json::value_t::boolean:
-            out += v.get<bool>() ? "true" : "false";
-            return;
-        case Json::value_t::null:
-            out += "null";
-            return;
-        default:
-            // Nothing else reaches a save; the general writer knows it anyway.
-            out += dump_json(v, -1);
-            return;
-    }
-}
-
 }  // namespace
 
 std::string dump_save_text(const Json& value) {
@@ -158,7 +62,7 @@ std::string dump_save_text(const Json& value) {
     thread_local std::size_t last_size = 1 << 16;
     std::string out;
     out.reserve(last_size + last_size / 8);
-    put(out, value, 0);
+    append_json_text(out, value, 0);
     last_size = out.size();
     return out;
 }

@@ -19,6 +19,7 @@
 #include <string_view>
 
 #include "core/base/console.hpp"
+#include "core/base/deferred_write.hpp"
 #include "core/base/json_io.hpp"
 #include "core/base/record_fields.hpp"
 #include "core/save/savegame.hpp"
@@ -238,6 +239,8 @@ std::optional<SaveSummary> summarise(simdjson::dom::parser& parser, const fs::pa
 }  // namespace
 
 std::vector<SaveSummary> list_saves() {
+    // An autosave still being written is listed whole, not as it was before.
+    wait_for_file_writes();
     std::error_code ec;
     try {
         ensure_save_dir();

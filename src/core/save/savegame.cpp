@@ -17,6 +17,7 @@
 #include <utility>
 
 #include "core/base/console.hpp"
+#include "core/base/deferred_write.hpp"
 #include "core/base/field_list.hpp"
 #include "core/base/lang.hpp"
 #include "core/base/numbers.hpp"
@@ -216,72 +217,56 @@ void fill_loaded_entry(Json& e) {
 // Writing
 
 // Held values as JSON can carry them: anything nested more than ten levels
-// below its field becomes null. Works on the written copy in place.
-void make_safe(Json& v, int depth) {
-    if (depth > 10 || v.is_binary() || v.is_discarded()) {
-        v = nullptr;
-        return;
-    }
-    if (v.is_array() || v.is_object())
-        for (Json& e : v) make_safe(e, depth + 1);
+// below a player's field, or below a calendar entry, is written as null.
+constexpr int kHeldDepth = 10;
+
+template <class List, class Each>
+void write_list(rec::TextOut at, const List& list, std::size_t from, Each&& each) {
+    rec::ContainerText a(at, '[', ']');
+    for (std::size_t i = from; i < list.size(); ++i) each(a.next(), list[i]);
+    a.close();
 }
 
-Json safe(Json v) {
-    make_safe(v, 0);
-    return v;
-}
+const auto plain = [](rec::TextOut at, const auto& v) { rec::write_text_value(at, v); };
 
-template <class T>
-Json enc(const T& v) {
-    return rec::Codec<T>::write(v);
-}
-
-template <class C>
-Json last_n(const C& list, size_t n) {
-    Json a = Json::array();
-    const size_t from = list.size() > n ? list.size() - n : 0;
-    for (size_t i = from; i < list.size(); ++i) a.push_back(enc(list[i]));
-    return a;
-}
-
-// The player's own field list, with every held value made safe.
-Json write_player(const Player& p) {
-    Json d = p.to_dict();
-    for (Json& field : d) make_safe(field, 0);
-    return d;
-}
-
-Json save_record(const GameState& gs, const GameCalendar* calendar, const std::string& save_name,
-                 Clock::time_point when) {
-    Json d = Json::object();
-    // The players are megabytes: the object must not grow (and copy them) after.
-    d.get_ref<Json::object_t&>().reserve(16);
-    d["save_name"] = save_name;
-    d["save_date"] = iso_local(when);
-    d["current_week"] = gs.current_week;
-    d["current_year"] = gs.current_year();
-    d["current_player_idx"] = gs.current_player_idx;
-    d["win_condition"] = gs.win_condition;
-    d["difficulty"] = gs.difficulty;
-    Json names = Json::array();
-    for (const Player& p : gs.players) names.push_back(p.name);
-    d["player_names"] = std::move(names);
-    Json players = Json::array();
-    for (const Player& p : gs.players) players.push_back(write_player(p));
-    d["players"] = std::move(players);
-    d["news_feed"] = last_n(gs.news_feed, 30);
-    Json entries = Json::array();
-    if (calendar)
-        for (const CalendarEntry& e : calendar->entries) entries.push_back(safe(e.to_dict()));
-    d["calendar_entries"] = std::move(entries);
-    Json stats = Json::array();
-    for (const StatSnapshot& s : gs.stat_history) stats.push_back(s.to_dict());
-    d["stat_history"] = std::move(stats);
-    Json chart = Json::array();
-    if (gs.chart_system)
-        for (const ChartEntry& e : gs.chart_system->entries) chart.push_back(e.to_dict());
-    d["chart_entries"] = std::move(chart);
-    return d;
+// The save's text, written straight from the game: no tree of it is built.
+std::string save_text(const GameState& gs, const GameCalendar* calendar, const std::string& save_name,
+                      Clock::time_point when) {
+    // A save is about as long as the last one.
+    thread_local std::size_t last_size = 1 << 16;
+    std::string out;
+    out.reserve(last_size + last_size / 8);
+    rec::TextOut top{out};
+    rec::ContainerText d(top, '{', '}');
+    const auto field = [&](const char* key, const auto& value) { plain(d.key(key), value); };
+    field("save_name", save_name);
+    field("save_date", iso_local(when));
+    field("current_week", gs.current_week);
+    field("current_year", gs.current_year());
+    field("current_player_idx", gs.current_player_idx);
+    field("win_condition", gs.win_condition);
+    field("difficulty", gs.difficulty);
+    write_list(d.key("player_names"), gs.players, 0, [](rec::TextOut at, const Player& p) { plain(at, p.name); });
+    write_list(d.key("players"), gs.players, 0, [](rec::TextOut at, const Player& p) {
+        // The depth counts from each field of the player.
+        at.depth = -1;
+        at.depth_limit = kHeldDepth;
+        p.write_text(at);
+    });
+    write_list(d.key("news_feed"), gs.news_feed, gs.news_feed.size() > 30 ? gs.news_feed.size() - 30 : 0, plain);
+    static const std::vector<CalendarEntry> no_entries;
+    write_list(d.key("calendar_entries"), calendar ? calendar->entries : no_entries, 0,
+               [](rec::TextOut at, const CalendarEntry& e) {
+                   at.depth = 0;
+                   at.depth_limit = kHeldDepth;
+                   e.write_text(at);
+               });
+    write_list(d.key("stat_history"), gs.stat_history, 0, plain);
+    static const std::vector<ChartEntry> no_chart;
+    write_list(d.key("chart_entries"), gs.chart_system ? gs.chart_system->entries : no_chart, 0, plain);
+    d.close();
+    last_size = out.size();
+    return out;
 }
 
 // ---------------------------------------------------------------------------
@@ -477,8 +462,16 @@ void set_save_clock_for_testing(std::function<Clock::time_point()> clock) {
     g_clock = std::move(clock);
 }
 
-fs::path save_game(const GameState& gs, const GameCalendar* calendar, const std::string& save_name,
-                   SaveKind kind) {
+namespace {
+
+// Where a save goes and what it holds, settled on the caller's thread.
+struct PreparedSave {
+    fs::path file;
+    std::string text;
+};
+
+PreparedSave prepare_save(const GameState& gs, const GameCalendar* calendar, const std::string& save_name,
+                          SaveKind kind) {
     ensure_save_dir();
     const fs::path dir = save_dir();
     const Clock::time_point when = now();
@@ -490,7 +483,6 @@ fs::path save_game(const GameState& gs, const GameCalendar* calendar, const std:
         std::snprintf(slot, sizeof slot, "AUTOSAVE_%02lld", floor_mod(gs.current_week - 1, 10));
         name = slot;
         file = dir / (name + ".json");
-        remove_old_autosaves(dir);
     } else {
         name = cleaned_or_empty(save_name);
         if (name.empty()) name = default_save_name(when);
@@ -502,13 +494,36 @@ fs::path save_game(const GameState& gs, const GameCalendar* calendar, const std:
             for (int n = 2; name_taken(file); ++n) file = dir / (stamped + "_" + std::to_string(n) + ".json");
         }
     }
+    return {file, save_text(gs, calendar, name, when)};
+}
 
+void clear_folder_before_write(const fs::path& dir, SaveKind kind) {
+    if (kind == SaveKind::autosave) remove_old_autosaves(dir);
     remove_dead_temporaries(dir);
-    write_file_atomic(file, dump_save_text(save_record(gs, calendar, name, when)));
-    return file;
+}
+
+}  // namespace
+
+fs::path save_game(const GameState& gs, const GameCalendar* calendar, const std::string& save_name,
+                   SaveKind kind) {
+    // An autosave still on its way lands first: the name checks below see it.
+    wait_for_file_writes();
+    PreparedSave save = prepare_save(gs, calendar, save_name, kind);
+    clear_folder_before_write(save.file.parent_path(), kind);
+    write_file_atomic(save.file, save.text);
+    return save.file;
+}
+
+void autosave_game(const GameState& gs, std::function<void(const std::string&)> failed) {
+    wait_for_file_writes();
+    PreparedSave save = prepare_save(gs, nullptr, "", SaveKind::autosave);
+    const fs::path dir = save.file.parent_path();
+    write_file_later(std::move(save.file), std::move(save.text),
+                     [dir] { clear_folder_before_write(dir, SaveKind::autosave); }, std::move(failed));
 }
 
 LoadedGame load_game(const fs::path& path, const LoadProgress& progress) {
+    wait_for_file_writes();
     report(progress, 5, t("loading_save_file"));
     Json data = read_save_file(path);
     check_loadable(data);

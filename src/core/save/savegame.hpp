@@ -55,6 +55,12 @@ enum class SaveKind { manual, autosave };
 std::filesystem::path save_game(const GameState& gs, const GameCalendar* calendar,
                                 const std::string& save_name, SaveKind kind = SaveKind::manual);
 
+// The weekly turn's autosave: the text is made here, the slot file written
+// by a worker (deferred_write.hpp), so the week does not wait for the disk.
+// What fails here throws; what fails in the worker calls `failed` there.
+// save_game, load_game and list_saves wait for the worker first.
+void autosave_game(const GameState& gs, std::function<void(const std::string&)> failed);
+
 // The name a manual save is filed under after cleaning (the default name for
 // one that cleans to nothing). The save dialog shows it.
 std::string clean_save_name(const std::string& save_name);

@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 
+#include "core/base/deferred_write.hpp"
 #include "core/base/random.hpp"
 #include "core/save/game_end.hpp"
 #include "core/save/savegame.hpp"
@@ -29,7 +30,9 @@ GameState small_game(const std::string& win_condition) {
     return gs;
 }
 
+// The folder once the autosave handed to the worker has landed.
 std::vector<std::string> save_files() {
+    wait_for_file_writes();
     std::vector<std::string> names;
     std::error_code ec;
     for (fs::directory_iterator it(save_dir(), ec), end; !ec && it != end; it.increment(ec))

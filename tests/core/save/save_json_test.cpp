@@ -5,6 +5,8 @@
 
 #include <limits>
 
+#include "core/base/field_list.hpp"
+#include "core/economy/charts.hpp"
 #include "core/save/save_json.hpp"
 #include "save_fixtures.hpp"
 
@@ -28,6 +30,15 @@ TEST(SaveText, WritesWhatTheGeneralWriterWrites) {
     odd["nested"] = Json{{"a", Json{{"b", Json::array({Json{{"c", 1}}})}}}};
     EXPECT_EQ(dump_save_text(odd), dump_json(odd));
     EXPECT_EQ(dump_save_text(Json("top")), dump_json(Json("top")));
+    // Every character that needs care, at every place of a text read
+    // sixteen bytes at a time.
+    for (const std::string odd_char : {"\x01", "\x1f", " ", "\"", "\\", "\x7f", "\xc3\xa4", "\xff"}) {
+        for (std::size_t at = 0; at <= 35; ++at) {
+            std::string text(35, 'a');
+            text.insert(at, odd_char);
+            EXPECT_EQ(dump_save_text(Json(text)), dump_json(Json(text))) << at;
+        }
+    }
     EXPECT_EQ(dump_save_text(Json::array()), dump_json(Json::array()));
 }
 
@@ -57,4 +68,59 @@ TEST(SaveText, ReadsWhatTheGeneralReaderReads) {
             EXPECT_EQ(dump_json(*own), dump_json(general));  // key order too
         }
     }
+}
+
+namespace {
+
+// What a record's own text writer gives, the record standing `indent` in.
+template <class R>
+std::string record_text(const R& r, int depth, int limit) {
+    std::string out;
+    rec::TextOut at{out, 0, depth, limit};
+    r.write_text(at);
+    return out;
+}
+
+// A value nested `levels` deep: {"in": {"in": ... 1}}.
+Json nested(int levels) {
+    Json v = 1;
+    for (int i = 0; i < levels; ++i) v = Json{{"in", std::move(v)}};
+    return v;
+}
+
+}  // namespace
+
+TEST(SaveText, ARecordWritesTheTextOfItsSavedObject) {
+    GameState gs = savefx::mid_game();
+    for (Player& p : gs.players) {
+        // Entries the writer must clean: unknown and nested keys, a missing
+        // title and style, a rival's cover, something that is no entry.
+        p.music_library.push_back(Json{{"id", "odd"}, {"mine", 1}, {"bpm", Json::array({1, 2})}, {"genre", "House"}});
+        p.music_library.push_back(Json{{"id", "bare"}, {"cover_b64", nullptr}, {"year", Json::object()}});
+        p.music_library.push_back(Json("no entry"));
+        // Held values deeper than the save keeps, text beyond ASCII, numbers
+        // JSON cannot hold.
+        p.current_set.push_back(Json{{"id", "deep"}, {"held", nested(12)}});
+        p.week_plan["deep"] = nested(11);
+        p.career_path = Json::array({nested(9), nested(10), "path"});
+        p.best_venue = "Tresor – Zoë \"Ost\" \\ 東京";
+        p.money = std::numeric_limits<double>::quiet_NaN();
+        p.total_earned = 1e16;
+        p._merch_notified = {100, 1000};
+    }
+    for (const Player& p : gs.players) {
+        SCOPED_TRACE(p.name);
+        // The save's rule: held values below a player's field down to ten levels.
+        Json expected = p.to_dict();
+        for (Json& field : expected) rec::make_safe_depth(field, 0, 10);
+        EXPECT_EQ(record_text(p, -1, 10), dump_json(expected));
+        // Without the rule, the record as its tree has it.
+        EXPECT_EQ(record_text(p, 0, std::numeric_limits<int>::max()), dump_json(p.to_dict()));
+    }
+
+    // A field written only when above zero.
+    ChartEntry promoted, plain;
+    promoted._promo_weeks = 3;
+    for (const ChartEntry* e : {&promoted, &plain})
+        EXPECT_EQ(record_text(*e, 0, std::numeric_limits<int>::max()), dump_json(e->to_dict()));
 }

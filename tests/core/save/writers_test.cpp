@@ -9,6 +9,7 @@
 
 #include "core/base/config_files.hpp"
 #include "core/base/console.hpp"
+#include "core/base/deferred_write.hpp"
 #include "core/base/lang.hpp"
 #include "core/base/paths.hpp"
 #include "core/content/custom_content.hpp"
@@ -158,6 +159,7 @@ TEST(Writers, SavesAndAutosavesUnderAFailingDisk) {
         gs._autosave_counter = 3;
         testing::internal::CaptureStdout();
         close_week(gs);
+        wait_for_file_writes();  // the file itself is the worker's
         const std::string out = testing::internal::GetCapturedStdout();
         EXPECT_EQ(gs.current_week, 9);
         EXPECT_NE(out.find("[Autosave] "), std::string::npos) << out;

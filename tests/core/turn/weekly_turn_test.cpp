@@ -6,6 +6,7 @@
 
 #include <filesystem>
 
+#include "core/base/deferred_write.hpp"
 #include "core/base/json_io.hpp"
 #include "core/economy/balance.hpp"
 #include "core/game/highscores.hpp"
@@ -121,6 +122,7 @@ TEST(WeeklyTurn, ANewGamesFourthTurnAutosavesTheRaisedWeekAndSoDoesTheFourthAfte
     for (int turn = 1; turn <= 3; ++turn) process_week_end(gs);
     EXPECT_FALSE(fs::exists(slot4));
     process_week_end(gs);
+    wait_for_file_writes();
     ASSERT_TRUE(fs::exists(slot4));
     EXPECT_EQ(read_json_file(slot4)["current_week"], 5);
     EXPECT_EQ(gs.current_week, 5);
@@ -131,6 +133,7 @@ TEST(WeeklyTurn, ANewGamesFourthTurnAutosavesTheRaisedWeekAndSoDoesTheFourthAfte
     for (int turn = 1; turn <= 3; ++turn) process_week_end(loaded.game);
     EXPECT_FALSE(fs::exists(save_dir() / "AUTOSAVE_07.json"));
     process_week_end(loaded.game);
+    wait_for_file_writes();
     ASSERT_TRUE(fs::exists(slot8));
     EXPECT_EQ(read_json_file(slot8)["current_week"], 9);
 }
