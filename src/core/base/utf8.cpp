@@ -86,6 +86,23 @@ std::u32string decode(std::string_view s) {
     return out;
 }
 
+std::string drop_invalid(std::string_view s) {
+    std::string out;
+    out.reserve(s.size());
+    size_t i = 0;
+    while (i < s.size()) {
+        char32_t c;
+        const size_t n = decode_one(s, i, c);
+        if (n == 0) {
+            ++i;
+        } else {
+            out.append(s.substr(i, n));
+            i += n;
+        }
+    }
+    return out;
+}
+
 std::string encode(std::u32string_view s) {
     std::string out;
     out.reserve(s.size());
