@@ -2,9 +2,11 @@
 // /bin/sh scripts standing in for a converter that fails or hangs.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
 #include <string>
 
+#include "media/video/media_copy.hpp"
 #include "media/video/video_convert.hpp"
 #include "support/run_quiet.hpp"
 #include "support/temp_dir.hpp"
@@ -191,4 +193,28 @@ TEST(VideoJobs, OnePerTargetAndNoneOutliveTheShutdown) {
     jobs.wait_all();
     EXPECT_TRUE(again->done.load());
     EXPECT_EQ(again->error, "e");
+}
+
+// A copy lands whole with its time, or not at all: a folder in the target's place and the target
+// itself as the source fail with a reason and leave nothing beside it.
+TEST(MediaCopy, WholeOrNothing) {
+    tvtest::TempDir dir;
+    const fs::path source = dir.path() / "photo.jpg";
+    std::ofstream(source, std::ios::binary) << std::string("\xFF\xD8jpeg\0bytes", 12);
+    const auto when = fs::last_write_time(source) - std::chrono::hours(30);
+    fs::last_write_time(source, when);
+    const fs::path target = dir.path() / "own" / "studio_0.png";
+    tv::media::copy_over(source, target);
+    EXPECT_EQ(file_text(target), file_text(source));
+    EXPECT_EQ(fs::last_write_time(target), when);
+
+    EXPECT_THROW(tv::media::copy_over(target, target), std::exception);
+    EXPECT_EQ(file_text(target), file_text(source));
+    const fs::path folder = dir.path() / "own" / "studio_1.png";
+    fs::create_directories(folder / "inside");
+    EXPECT_THROW(tv::media::copy_over(source, folder), std::exception);
+    EXPECT_TRUE(fs::is_directory(folder / "inside"));
+    int files = 0;
+    for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir.path() / "own")) ++files;
+    EXPECT_EQ(files, 2);  // the picture and the folder, no leftover copy
 }
