@@ -128,13 +128,14 @@ void every(int ms, std::function<bool()> tick) {
 
 class AssetCard : public QFrame {
 public:
-    AssetCard(const std::string& file, const QString& title, const QString& desc, bool video, bool converter);
+    AssetCard(QWidget* parent, const std::string& file, const QString& title, const QString& desc, bool video,
+              bool converter);
 
 private:
     fs::path target() const { return asset_override_path(file_); }
     fs::path shown() const { return asset_path(file_); }
-    QWidget* picture_area();
-    QWidget* video_area();
+    void picture_area(QVBoxLayout* lay);
+    void video_area(QVBoxLayout* lay);
     void set_border(const QString& colour);
     void set_status(const QString& text, const QString& colour = C::CYAN);
     void show_picture(const QImage& img);
@@ -159,8 +160,9 @@ private:
     QLabel* status_ = nullptr;
 };
 
-AssetCard::AssetCard(const std::string& file, const QString& title, const QString& desc, bool video, bool converter)
-    : file_(file), video_(video), converter_(converter) {
+AssetCard::AssetCard(QWidget* parent, const std::string& file, const QString& title, const QString& desc, bool video,
+                     bool converter)
+    : QFrame(parent), file_(file), video_(video), converter_(converter) {
     setObjectName(qstr("asset_card_" + file));
     const bool exists = is_file(shown());
     set_border(exists ? C::GREEN : C::GRAY2);
@@ -177,7 +179,10 @@ AssetCard::AssetCard(const std::string& file, const QString& title, const QStrin
     head->addWidget(lbl(qstr(file), C::BORDER, 10));
     lay->addLayout(head);
 
-    lay->addWidget(video ? video_area() : picture_area());
+    if (video)
+        video_area(lay);
+    else
+        picture_area(lay);
 
     auto* text = lbl(desc, C::GRAY2, ui::sc(10));
     text->setWordWrap(true);
@@ -223,8 +228,9 @@ AssetCard::AssetCard(const std::string& file, const QString& title, const QStrin
     lay->addWidget(status_);
 }
 
-QWidget* AssetCard::picture_area() {
-    picture_ = new QLabel;
+void AssetCard::picture_area(QVBoxLayout* lay) {
+    picture_ = new QLabel(this);
+    lay->addWidget(picture_);
     picture_->setObjectName("asset_picture");
     picture_->setFixedHeight(80);
     picture_->setAlignment(Qt::AlignCenter);
@@ -236,22 +242,19 @@ QWidget* AssetCard::picture_area() {
     } else {
         picture_->setText(ui::tq("preview_unavailable"));
     }
-    return picture_;
 }
 
-QWidget* AssetCard::video_area() {
-    auto* area = new QWidget;
-    area->setStyleSheet("background: transparent;");
-    auto* row = new QHBoxLayout(area);
-    row->setContentsMargins(0, 0, 0, 0);
+void AssetCard::video_area(QVBoxLayout* lay) {
+    auto* row = new QHBoxLayout;
+    lay->addLayout(row);
     row->setSpacing(8);
-    thumb_ = new QLabel;
+    thumb_ = new QLabel(this);
     thumb_->setObjectName("asset_thumb");
     thumb_->setFixedSize(120, 68);
     thumb_->setAlignment(Qt::AlignCenter);
     thumb_->setScaledContents(false);
     thumb_->setStyleSheet(preview_style(text_style(C::GRAY3, ui::sc(10))));
-    info_ = new QLabel;
+    info_ = new QLabel(this);
     info_->setObjectName("asset_info");
     info_->setFixedHeight(68);
     info_->setWordWrap(true);
@@ -267,7 +270,6 @@ QWidget* AssetCard::video_area() {
         thumb_->setText("○");
         thumb_->setStyleSheet(preview_style(text_style(C::GRAY3, ui::sc(24))));
     }
-    return area;
 }
 
 void AssetCard::set_border(const QString& colour) {
@@ -509,33 +511,34 @@ QFrame* converter_banner(const std::optional<fs::path>& ffmpeg) {
     return banner;
 }
 
-QWidget* card_column(const QString& header, const QString& header_colour, const std::string& hint_key,
-                     const char* kind, bool video, bool converter, QMargins margins) {
-    auto* col = new QWidget;
+// A column of five cards. Each widget is made inside its final parent, top down: a finished
+// subtree put into a styled parent would have all its style sheets worked out again.
+void card_column(QSplitter* split, const QString& header, const QString& header_colour, const std::string& hint_key,
+                 const char* kind, bool video, bool converter, QMargins margins) {
+    auto* col = new QWidget(split);
+    split->addWidget(col);
     col->setStyleSheet("background: transparent;");
     auto* lay = new QVBoxLayout(col);
     lay->setContentsMargins(margins);
     lay->setSpacing(8);
     lay->addWidget(lbl(header, header_colour, 14, true));
     lay->addWidget(lbl(ui::tq(hint_key), C::GRAY2, 10));
-    auto* scroll = new QScrollArea;
+    auto* scroll = new QScrollArea(col);
+    lay->addWidget(scroll, 1);
     scroll->setWidgetResizable(true);
     scroll->setStyleSheet("QScrollArea { background: transparent; border: none; }");
     auto* inner = new QWidget;
+    scroll->setWidget(inner);
     inner->setStyleSheet("background: transparent;");
     auto* cards = new QVBoxLayout(inner);
     cards->setContentsMargins(0, 0, 0, 0);
     cards->setSpacing(8);
     for (int i = 0; i < 5; ++i) {
-        const std::string n = std::to_string(i);
-        const std::string stem = std::string(kind) + "_" + n;
-        cards->addWidget(new AssetCard(stem + (video ? ".mp4" : ".png"), ui::tq("asset_" + stem + "_title"),
+        const std::string stem = std::string(kind) + "_" + std::to_string(i);
+        cards->addWidget(new AssetCard(inner, stem + (video ? ".mp4" : ".png"), ui::tq("asset_" + stem + "_title"),
                                        ui::tq("asset_" + stem + "_desc"), video, converter));
     }
     cards->addStretch();
-    scroll->setWidget(inner);
-    lay->addWidget(scroll, 1);
-    return col;
 }
 
 }  // namespace
@@ -549,15 +552,15 @@ QWidget* build_assets_page() {
     const auto ffmpeg = media::find_ffmpeg();
     lay->addWidget(converter_banner(ffmpeg));
 
-    auto* split = new QSplitter(Qt::Horizontal);
+    auto* split = new QSplitter(Qt::Horizontal, page);
+    lay->addWidget(split, 1);
     split->setHandleWidth(2);
     split->setStyleSheet(QString("QSplitter::handle { background: %1; }").arg(C::BORDER));
-    split->addWidget(card_column(ui::tq("asset_studio_header"), C::ORANGE, "asset_header_studio", "studio", false,
-                                 ffmpeg.has_value(), QMargins(0, 0, 8, 0)));
-    split->addWidget(card_column(ui::tq("asset_venue_header"), C::CYAN, "asset_header_venue", "venue", true,
-                                 ffmpeg.has_value(), QMargins(8, 0, 0, 0)));
+    card_column(split, ui::tq("asset_studio_header"), C::ORANGE, "asset_header_studio", "studio", false,
+                ffmpeg.has_value(), QMargins(0, 0, 8, 0));
+    card_column(split, ui::tq("asset_venue_header"), C::CYAN, "asset_header_venue", "venue", true, ffmpeg.has_value(),
+                QMargins(8, 0, 0, 0));
     split->setSizes({500, 500});
-    lay->addWidget(split, 1);
     return page;
 }
 

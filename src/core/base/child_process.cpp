@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <pthread.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
@@ -34,6 +35,39 @@ void keep_tail(std::string& tail, std::string_view more, std::size_t limit) {
 void close_fd(int& fd) {
     if (fd >= 0) ::close(fd);
     fd = -1;
+}
+
+struct SpawnPlan {
+    pid_t parent = 0;
+    const char* program = nullptr;
+    char** argv = nullptr;
+    int null_in = -1;
+    int out = -1;
+    int err = -1;
+    int exec_report = -1;
+};
+
+// Kept apart so that nothing of the caller lives across the vfork.
+__attribute__((noinline)) pid_t spawn(const SpawnPlan& plan) {
+    const pid_t pid = ::vfork();
+    if (pid != 0) return pid;
+    // The child dies with the game, even when the game is killed: no converter keeps running
+    // (and writing) after the program that started it is gone.
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (::getppid() != plan.parent) ::_exit(127);
+    struct sigaction dfl {};
+    dfl.sa_handler = SIG_DFL;
+    for (int sig = 1; sig < NSIG; ++sig) ::sigaction(sig, &dfl, nullptr);
+    if (plan.null_in >= 0) ::dup2(plan.null_in, STDIN_FILENO);
+    ::dup2(plan.out, STDOUT_FILENO);
+    if (plan.err >= 0) ::dup2(plan.err, STDERR_FILENO);
+    sigset_t none;
+    sigemptyset(&none);
+    ::sigprocmask(SIG_SETMASK, &none, nullptr);
+    ::execve(plan.program, plan.argv, environ);
+    const int e = errno;
+    [[maybe_unused]] const ssize_t w = ::write(plan.exec_report, &e, sizeof e);
+    ::_exit(127);
 }
 
 }  // namespace
@@ -70,8 +104,8 @@ ChildResult run_child(const std::vector<std::string>& argv, const ChildOptions& 
         return result;
     }
 
-    // Everything the child needs is made before the fork: after it, only calls safe between fork
-    // and exec are allowed (other threads may hold the allocator's lock).
+    // Everything the child needs is made before it starts: until its exec it may only make plain
+    // system calls (other threads may hold the allocator's lock).
     std::vector<std::string> args = argv;
     std::vector<char*> cargs;
     cargs.reserve(args.size() + 1);
@@ -91,38 +125,31 @@ ChildResult run_child(const std::vector<std::string>& argv, const ChildOptions& 
         }
         return result;
     }
-    const pid_t parent = ::getpid();
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        // The child dies with the game, even when the game is killed: no converter keeps running
-        // (and writing) after the program that started it is gone.
-        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-        if (::getppid() != parent) ::_exit(127);
-        sigset_t none;
-        sigemptyset(&none);
-        ::sigprocmask(SIG_SETMASK, &none, nullptr);
-        struct sigaction dfl {};
-        dfl.sa_handler = SIG_DFL;
-        ::sigaction(SIGPIPE, &dfl, nullptr);
-        const int null_in = ::open("/dev/null", O_RDONLY);
-        if (null_in >= 0) ::dup2(null_in, STDIN_FILENO);
-        ::dup2(out_pipe[1], STDOUT_FILENO);
-        if (options.drop_errors) {
-            const int null_out = ::open("/dev/null", O_WRONLY);
-            if (null_out >= 0) ::dup2(null_out, STDERR_FILENO);
-        } else {
-            ::dup2(err_pipe[1], STDERR_FILENO);
-        }
-        ::execve(program_text.c_str(), cargs.data(), environ);
-        const int e = errno;
-        [[maybe_unused]] const ssize_t w = ::write(exec_pipe[1], &e, sizeof e);
-        ::_exit(127);
-    }
+    // vfork: the child borrows the game's memory until its exec, instead of a copy of the page
+    // tables that would stall every thread of a large program while it is made. Until the exec
+    // the child makes plain system calls only, with every signal held off in between.
+    sigset_t all, saved;
+    sigfillset(&all);
+    ::pthread_sigmask(SIG_SETMASK, &all, &saved);
+    SpawnPlan plan;
+    plan.parent = ::getpid();
+    plan.program = program_text.c_str();
+    plan.argv = cargs.data();
+    plan.null_in = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    const int null_out = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    plan.out = out_pipe[1];
+    plan.err = options.drop_errors ? null_out : err_pipe[1];
+    plan.exec_report = exec_pipe[1];
+    const pid_t pid = spawn(plan);
+    const int fork_errno = errno;
+    ::pthread_sigmask(SIG_SETMASK, &saved, nullptr);
+    if (plan.null_in >= 0) ::close(plan.null_in);
+    if (null_out >= 0) ::close(null_out);
     close_fd(out_pipe[1]);
     close_fd(err_pipe[1]);
     close_fd(exec_pipe[1]);
     if (pid < 0) {
-        result.start_error = std::strerror(errno);
+        result.start_error = std::strerror(fork_errno);
         close_fd(out_pipe[0]);
         close_fd(err_pipe[0]);
         close_fd(exec_pipe[0]);
