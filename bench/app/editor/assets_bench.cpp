@@ -2,14 +2,14 @@
 // editor's page size, painted and deleted within 30 ms, with empty folders and
 // with all ten media of the player's own in place (each venue video starts
 // its thumbnail then; the workers run on after the build and are not timed).
+// Run it on a quiet machine: the page is mostly style-sheet work, which a
+// loaded one stretches several times over.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QImage>
 #include <QWidget>
 
-#include <chrono>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -25,18 +25,11 @@ namespace fs = std::filesystem;
 namespace {
 
 void build_once() {
-    auto t0 = std::chrono::steady_clock::now();
     std::unique_ptr<QWidget> page(tv::editor::build_assets_page());
-    auto t1 = std::chrono::steady_clock::now();
     page->resize(1240, 700);
     page->show();
-    auto t2 = std::chrono::steady_clock::now();
     QApplication::processEvents();
-    auto t3 = std::chrono::steady_clock::now();
     page->grab();
-    auto t4 = std::chrono::steady_clock::now();
-    auto ms = [](auto a, auto b) { return std::chrono::duration<double, std::milli>(b - a).count(); };
-    std::fprintf(stderr, "build %.1f show %.1f events %.1f grab %.1f\n", ms(t0, t1), ms(t1, t2), ms(t2, t3), ms(t3, t4));
 }
 
 void put_media(bool present) {
