@@ -36,6 +36,8 @@
 namespace tv::editor {
 namespace fs = std::filesystem;
 
+// The page's helpers sit apart from those of the other editor pages they are compiled with.
+namespace media_page {
 namespace {
 
 // The page's own grounds: dark green for a found converter, dark red for none, near black behind
@@ -542,8 +544,10 @@ void card_column(QSplitter* split, const QString& header, const QString& header_
 }
 
 }  // namespace
+}  // namespace media_page
 
 QWidget* build_assets_page() {
+    using namespace media_page;
     auto* page = new QWidget;
     page->setObjectName("ed_assets_page");
     auto* lay = new QVBoxLayout(page);
