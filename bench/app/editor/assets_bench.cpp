@@ -27,8 +27,7 @@ namespace {
 void build_once() {
     std::unique_ptr<QWidget> page(tv::editor::build_assets_page());
     page->resize(1240, 700);
-    page->show();
-    QApplication::processEvents();
+    // Rendering lays the page out and paints it once, as its first showing would.
     page->grab();
 }
 

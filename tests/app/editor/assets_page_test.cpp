@@ -184,6 +184,14 @@ TEST_F(AssetsPageTest, PictureImportIsCheckedByContent) {
     }
     EXPECT_EQ(file_text(own), file_text(jpeg));
     EXPECT_TRUE(fs::is_directory(asset_override_path("studio_3.png") / "x"));
+
+    // Deleting the own copy brings the shipped picture back, which stays as it was.
+    page.reset(build_assets_page());
+    QTest::mouseClick(part<QPushButton>(page.get(), "studio_1.png", "asset_delete"), Qt::LeftButton);
+    EXPECT_FALSE(fs::exists(own));
+    EXPECT_EQ(asset_path("studio_1.png"), shipped / "studio_1.png");
+    EXPECT_EQ(file_text(shipped / "studio_1.png"), "shipped");
+    EXPECT_EQ(status(page.get(), "studio_1.png"), ui::tq("asset_deleted_shipped"));
 }
 
 // Sizes and their verdicts as a direct copy shows them; only above 15 MB does a found converter
