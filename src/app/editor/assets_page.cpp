@@ -165,7 +165,8 @@ private:
 AssetCard::AssetCard(QWidget* parent, const std::string& file, const QString& title, const QString& desc, bool video,
                      bool converter)
     : QFrame(parent), file_(file), video_(video), converter_(converter) {
-    setObjectName(qstr("asset_card_" + file));
+    // A style sheet's name selector stops at a dot: "studio_0.png" is named "studio_0_png".
+    setObjectName(qstr("asset_card_" + file).replace('.', '_'));
     const bool exists = is_file(shown());
     set_border(exists ? C::GREEN : C::GRAY2);
     auto* lay = new QVBoxLayout(this);

@@ -92,7 +92,7 @@ struct AssetsPageTest : ::testing::Test {
 };
 
 QFrame* card(QWidget* page, const std::string& file) {
-    return page->findChild<QFrame*>(QString::fromStdString("asset_card_" + file));
+    return page->findChild<QFrame*>(QString::fromStdString("asset_card_" + file).replace('.', '_'));
 }
 template <class W>
 W* part(QWidget* page, const std::string& file, const char* name) {
