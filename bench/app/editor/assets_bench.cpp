@@ -1,7 +1,7 @@
 // The editor's media page, on the offscreen platform: built, laid out at the
 // editor's page size, painted and deleted within 30 ms, with empty folders and
-// with all ten media of the player's own in place (each venue video starts
-// its thumbnail then; the workers run on after the build and are not timed).
+// with all ten media of the player's own in place (the venue videos' thumbnails
+// start once the page is up and are not part of it).
 // Run it on a quiet machine: the page is mostly style-sheet work, which a
 // loaded one stretches several times over.
 #include <benchmark/benchmark.h>

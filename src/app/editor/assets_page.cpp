@@ -267,7 +267,9 @@ void AssetCard::video_area(QVBoxLayout* lay) {
     row->addWidget(info_, 1);
     if (is_file(shown())) {
         info_->setText(video_info(shown()));
-        load_thumbnail(shown());
+        // Started once the page is up: five converters starting at once would hold up its first
+        // showing.
+        QTimer::singleShot(0, this, ui::guarded("AssetsPage.thumbnail", [this] { load_thumbnail(shown()); }));
     } else {
         info_->setText(ui::tq("asset_no_video"));
         thumb_->setText("○");

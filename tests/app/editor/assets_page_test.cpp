@@ -329,7 +329,7 @@ TEST_F(AssetsPageTest, InstallerThroughThePackageManager) {
         EXPECT_FALSE(page->findChild<QPushButton*>("asset_install"));
         EXPECT_TRUE(page->findChild<QLabel*>("asset_banner_text")->text().contains(ui::tq("asset_ffmpeg_package")));
         EXPECT_FALSE(part<QPushButton>(page.get(), "venue_0.mp4", "asset_convert"));
-        EXPECT_EQ(part<QLabel>(page.get(), "venue_0.mp4", "asset_thumb")->text(), ui::tq("ffmpeg_needed"));
+        QTRY_COMPARE(part<QLabel>(page.get(), "venue_0.mp4", "asset_thumb")->text(), ui::tq("ffmpeg_needed"));
     }
     const fs::path args = work.path() / "args";
     struct Case {
