@@ -66,19 +66,27 @@ const QString& editor_style() {
 QPushButton* btn(const QString& text, const QString& color, std::optional<int> width) {
     auto* b = new QPushButton(text);
     if (width) b->setFixedWidth(*width);
-    b->setStyleSheet(QString("QPushButton { background: %1; color: %2; border: 1px solid %2; border-radius: 3px; "
-                             "padding: 6px 12px; font-family: '%3'; font-size: %4; font-weight: bold; }\n"
-                             "QPushButton:hover { background: %2; color: #000; }")
-                         .arg(C::PANEL, color, editor_font(), px(ui::sc(11))));
+    b->setStyleSheet(btn_style(color));
     return b;
+}
+
+QString btn_style(const QString& color) {
+    return QString("QPushButton { background: %1; color: %2; border: 1px solid %2; border-radius: 3px; "
+                   "padding: 6px 12px; font-family: '%3'; font-size: %4; font-weight: bold; }\n"
+                   "QPushButton:hover { background: %2; color: #000; }")
+        .arg(C::PANEL, color, editor_font(), px(ui::sc(11)));
 }
 
 QLabel* lbl(const QString& text, const QString& color, int size, bool bold) {
     auto* l = new QLabel(text);
     l->setTextFormat(Qt::PlainText);
-    l->setStyleSheet(QString("color: %1; font-size: %2; font-family: '%3'; background: transparent;%4")
-                         .arg(color, px(size), editor_font(), bold ? " font-weight: bold;" : ""));
+    l->setStyleSheet(lbl_style(color, size, bold));
     return l;
+}
+
+QString lbl_style(const QString& color, int size, bool bold) {
+    return QString("color: %1; font-size: %2; font-family: '%3'; background: transparent;%4")
+        .arg(color, px(size), editor_font(), bold ? " font-weight: bold;" : "");
 }
 
 QFrame* sep(const QString& color) {

@@ -48,6 +48,9 @@ const QString& editor_style();
 // A push button whose text and border are `color`; fixed width when given.
 QPushButton* btn(const QString& text, const QString& color = C::ORANGE,
                  std::optional<int> width = std::nullopt);
+// The style texts of btn and lbl, for recolouring one of them later.
+QString btn_style(const QString& color);
+QString lbl_style(const QString& color, int size, bool bold = false);
 // A label in `color`, `size` pixels (not scaled), transparent ground.
 QLabel* lbl(const QString& text, const QString& color = C::WHITE, int size = 12, bool bold = false);
 // A one-pixel horizontal line.

@@ -74,9 +74,11 @@ fs::path program_dir() { return current_layout().program_dir; }
 
 fs::path assets_dir() { return program_dir() / "assets"; }
 
+fs::path asset_override_path(const std::string& name) { return userdata_dir() / "assets" / name; }
+
 fs::path asset_path(const std::string& name) {
     std::error_code ec;
-    const fs::path own = userdata_dir() / "assets" / name;
+    const fs::path own = asset_override_path(name);
     if (fs::is_regular_file(own, ec)) return own;
     return assets_dir() / name;
 }

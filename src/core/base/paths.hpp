@@ -23,6 +23,9 @@ std::filesystem::path assets_dir();
 // replacements live there), else the program's.
 std::filesystem::path asset_path(const std::string& name);
 
+// Where the user's own copy of a shipped medium goes (the folder may not exist yet).
+std::filesystem::path asset_override_path(const std::string& name);
+
 // True when the game runs from its project folder (decided at build time).
 bool run_from_project();
 

@@ -68,21 +68,38 @@ void append(std::string& out, char32_t c) {
     }
 }
 
-std::u32string decode(std::string_view s) {
-    std::u32string out;
-    out.reserve(s.size());
+// Walks the sequences of `s`: each valid one goes to `valid` (code point, its bytes), each byte
+// that starts none to `invalid`.
+namespace {
+template <class Valid, class Invalid>
+void walk_sequences(std::string_view s, Valid valid, Invalid invalid) {
     size_t i = 0;
     while (i < s.size()) {
         char32_t c;
-        size_t n = decode_one(s, i, c);
+        const size_t n = decode_one(s, i, c);
         if (n == 0) {
-            out.push_back(static_cast<unsigned char>(s[i]));
+            invalid(static_cast<unsigned char>(s[i]));
             ++i;
         } else {
-            out.push_back(c);
+            valid(c, s.substr(i, n));
             i += n;
         }
     }
+}
+}  // namespace
+
+std::u32string decode(std::string_view s) {
+    std::u32string out;
+    out.reserve(s.size());
+    walk_sequences(s, [&](char32_t c, std::string_view) { out.push_back(c); },
+         [&](unsigned char byte) { out.push_back(byte); });
+    return out;
+}
+
+std::string drop_invalid(std::string_view s) {
+    std::string out;
+    out.reserve(s.size());
+    walk_sequences(s, [&](char32_t, std::string_view bytes) { out.append(bytes); }, [](unsigned char) {});
     return out;
 }
 

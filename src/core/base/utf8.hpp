@@ -64,4 +64,8 @@ std::u32string decode(std::string_view s);
 std::string encode(std::u32string_view s);
 void append(std::string& out, char32_t c);
 
+// Well-formed UTF-8 with every byte that is no part of a valid sequence left
+// out (an outside program's output, read as it was meant).
+std::string drop_invalid(std::string_view s);
+
 }  // namespace tv::utf8

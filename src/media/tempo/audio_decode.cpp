@@ -1,24 +1,15 @@
 #include "media/tempo/audio_decode.hpp"
 
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
+#include "core/base/child_process.hpp"
+
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
-#include <chrono>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <vector>
 
 #include <sndfile.h>
-
-extern char** environ;
 
 namespace tv::media {
 namespace {
@@ -57,23 +48,6 @@ public:
 private:
     SF_INFO info_{};
     SNDFILE* handle_ = nullptr;
-};
-
-// The read end of the child's output pipe plus the child itself; whatever happens, the child is
-// killed and reaped and the pipe closed when this goes.
-class Child {
-public:
-    ~Child() {
-        if (fd_ >= 0) ::close(fd_);
-        if (pid_ > 0) {
-            ::kill(pid_, SIGKILL);
-            int status = 0;
-            while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
-            }
-        }
-    }
-    int fd_ = -1;
-    pid_t pid_ = -1;
 };
 
 }  // namespace
@@ -140,68 +114,21 @@ std::optional<AudioBlock> decode_with_ffmpeg(const std::filesystem::path& file, 
         "-ac", "1", "-ar", rate, "-f", "s16le", "-acodec", "pcm_s16le",
         "pipe:1",
     };
-    std::vector<char*> argv;
-    argv.reserve(args.size() + 1);
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-
-    int pipe_fds[2];
-    // Close-on-exec, so that a decoder started at the same time on another thread does not inherit
-    // our write end and keep the pipe open past our child's end.
-    if (::pipe2(pipe_fds, O_CLOEXEC) != 0) return std::nullopt;
-    Child child;
-    child.fd_ = pipe_fds[0];
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_adddup2(&actions, pipe_fds[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawnattr_t attr;
-    posix_spawnattr_init(&attr);
-    // The child starts with default signal handling whatever the game has set up.
-    sigset_t default_signals;
-    sigemptyset(&default_signals);
-    sigaddset(&default_signals, SIGPIPE);
-    posix_spawnattr_setsigdefault(&attr, &default_signals);
-    sigset_t no_signals;
-    sigemptyset(&no_signals);
-    posix_spawnattr_setsigmask(&attr, &no_signals);
-    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
-    pid_t pid = -1;
-    const int spawn_error = ::posix_spawnp(&pid, options.program.c_str(), &actions, &attr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    posix_spawnattr_destroy(&attr);
-    ::close(pipe_fds[1]);
-    if (spawn_error != 0) return std::nullopt;  // no ffmpeg on PATH
-    child.pid_ = pid;
-
     const std::size_t wanted_bytes = wanted_samples * 2;
     std::vector<unsigned char> raw;
     raw.reserve(std::min<std::size_t>(wanted_bytes, 8u << 20));
-    const auto deadline = std::chrono::steady_clock::now() +
-                          std::chrono::milliseconds(static_cast<long long>(options.timeout_seconds * 1000.0));
-    std::vector<unsigned char> buffer(1 << 16);
-    while (raw.size() < wanted_bytes) {
-        if (cancelled(cancel)) return std::nullopt;
-        const auto now = std::chrono::steady_clock::now();
-        if (now >= deadline) break;  // keep what came so far; the child is killed below
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now).count();
-        pollfd pfd{child.fd_, POLLIN, 0};
-        const int ready = ::poll(&pfd, 1, static_cast<int>(std::min<long long>(left, 100)));
-        if (ready < 0) {
-            if (errno == EINTR) continue;
-            break;
-        }
-        if (ready == 0) continue;
-        const ssize_t n = ::read(child.fd_, buffer.data(), std::min(buffer.size(), wanted_bytes - raw.size()));
-        if (n < 0) {
-            if (errno == EINTR || errno == EAGAIN) continue;
-            break;
-        }
-        if (n == 0) break;  // the decoder is done; a short file simply gives less
-        raw.insert(raw.end(), buffer.begin(), buffer.begin() + n);
-    }
+    ChildOptions child;
+    child.timeout_seconds = options.timeout_seconds;
+    child.cancel = cancel;
+    child.drop_errors = true;
+    child.on_output = [&](std::string_view chunk) {
+        const std::size_t take = std::min(chunk.size(), wanted_bytes - raw.size());
+        raw.insert(raw.end(), chunk.begin(), chunk.begin() + static_cast<std::ptrdiff_t>(take));
+        return raw.size() < wanted_bytes;
+    };
+    const ChildResult run = run_child(args, child);
+    // A time-out keeps what came so far; a short file simply gives less.
+    if (!run.started || run.cancelled) return std::nullopt;
 
     AudioBlock block;
     block.sample_rate = options.sample_rate;

@@ -38,6 +38,9 @@ TEST(Utf8, CutsByCodePointsAndRepairsBrokenBytes) {
     EXPECT_EQ(utf8::repair("Caf\xE9"), "Café");
     EXPECT_TRUE(utf8::is_valid(utf8::repair("\xFF\xFE\xC3")));
     EXPECT_EQ(utf8::repair("ok ü"), "ok ü");
+    // Dropping instead: a cut-off sequence and stray bytes go, letters stay.
+    EXPECT_EQ(utf8::drop_invalid("\x9F\x98" "Caf\xE9 ü \xF0\x9F\x8E\xA7\xC3"), "Caf ü 🎧");
+    EXPECT_EQ(utf8::decode("a\xE9"), std::u32string(U"a\u00E9"));
 }
 
 TEST(Utf8, AsciiLowerAndSplitWorkOnBytes) {

@@ -1,0 +1,105 @@
+#include "app/editor/video_preview.hpp"
+
+#include <QAudioOutput>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMediaPlayer>
+#include <QPushButton>
+#include <QUrl>
+#include <QVBoxLayout>
+#include <QVideoWidget>
+
+#include "app/editor/editor_kit.hpp"
+#include "app/frame/crash_guard.hpp"
+#include "app/frame/page_kit.hpp"
+#include "app/frame/scale.hpp"
+#include "media/video/video_convert.hpp"
+
+namespace tv::editor {
+
+namespace {
+
+constexpr const char* kVideoGround = "#050510";
+
+QPushButton* preview_button(const QString& text, const QString& name) {
+    auto* b = new QPushButton(text);
+    b->setObjectName(name);
+    b->setStyleSheet(QString("QPushButton { background: %1; color: %2; border: 1px solid %3; border-radius: 4px; "
+                             "padding: 6px 16px; font-family: '%4'; font-size: %5; }\n"
+                             "QPushButton:hover { background: %6; }")
+                         .arg(C::PANEL, C::WHITE, C::BORDER, editor_font(), px(ui::sc(11)), C::PANEL2));
+    return b;
+}
+
+}  // namespace
+
+VideoPreview::VideoPreview(const QString& path, QWidget* parent) : QDialog(parent) {
+    const QFileInfo fi(path);
+    setObjectName("ed_video_preview");
+    setWindowTitle(ui::tq("ed_video_preview_title", {{"file", fi.fileName().toStdString()}}));
+    setFixedSize(720, 340);
+    setStyleSheet(QString("QDialog { background: %1; }").arg(C::BG2));
+    auto* lay = new QVBoxLayout(this);
+    lay->setContentsMargins(10, 10, 10, 10);
+    lay->setSpacing(8);
+
+    auto* video = new QVideoWidget;
+    video->setObjectName("ed_preview_video");
+    video->setFixedSize(700, 230);
+    video->setAspectRatioMode(Qt::KeepAspectRatioByExpanding);
+    video->setStyleSheet(QString("background: %1; border: 1px solid %2;").arg(kVideoGround, C::BORDER));
+    lay->addWidget(video);
+
+    player_ = new QMediaPlayer(this);
+    audio_ = new QAudioOutput(player_);
+    audio_->setVolume(0.0);
+    audio_->setMuted(true);
+    player_->setAudioOutput(audio_);
+    player_->setVideoOutput(video);
+    connect(player_, &QMediaPlayer::mediaStatusChanged, this,
+            ui::guarded("VideoPreview.loop", [this](QMediaPlayer::MediaStatus st) {
+                if (st == QMediaPlayer::EndOfMedia) {
+                    player_->setPosition(0);
+                    player_->play();
+                }
+            }));
+
+    auto* row = new QHBoxLayout;
+    play_ = preview_button(ui::tq("ed_pause_btn"), "ed_preview_play");
+    connect(play_, &QPushButton::clicked, this, ui::guarded("VideoPreview.toggle", [this] { toggle(); }));
+    row->addWidget(play_);
+    const std::string mb = media::size_mb_text(static_cast<std::uintmax_t>(std::max<qint64>(0, fi.size())));
+    auto* info = lbl(ui::tq("ed_preview_info", {{"file", fi.fileName().toStdString()}, {"mb", mb}}), C::GRAY3,
+                     ui::sc(10));
+    info->setObjectName("ed_preview_info");
+    row->addWidget(info, 1);
+    auto* close = preview_button(ui::tq("ed_close_btn"), "ed_preview_close");
+    connect(close, &QPushButton::clicked, this, &QDialog::accept);
+    row->addWidget(close);
+    lay->addLayout(row);
+    // However the window ends, the player stops with it.
+    connect(this, &QDialog::finished, this, [this] { player_->stop(); });
+
+    player_->setSource(QUrl::fromLocalFile(path));
+    player_->play();
+}
+
+VideoPreview::~VideoPreview() { player_->stop(); }
+
+void VideoPreview::toggle() {
+    if (player_->playbackState() == QMediaPlayer::PlayingState) {
+        player_->pause();
+        play_->setText(ui::tq("ed_play_btn"));
+    } else {
+        player_->play();
+        play_->setText(ui::tq("ed_pause_btn"));
+    }
+}
+
+void open_video_preview(const QString& path, QWidget* parent) {
+    VideoPreview dlg(path, parent);
+    dlg.exec();
+}
+
+}  // namespace tv::editor

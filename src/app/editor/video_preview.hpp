@@ -1,0 +1,31 @@
+#pragma once
+// A venue video played in a window of its own, looping and without sound
+// (safe on a machine with no sound device), until the window closes.
+
+#include <QDialog>
+#include <QString>
+
+class QAudioOutput;
+class QMediaPlayer;
+class QPushButton;
+
+namespace tv::editor {
+
+class VideoPreview : public QDialog {
+public:
+    VideoPreview(const QString& path, QWidget* parent = nullptr);
+    ~VideoPreview() override;
+    QMediaPlayer* player() const { return player_; }
+    QAudioOutput* audio() const { return audio_; }
+
+private:
+    void toggle();
+    QMediaPlayer* player_ = nullptr;
+    QAudioOutput* audio_ = nullptr;
+    QPushButton* play_ = nullptr;
+};
+
+// Shows the preview of `path` and returns when it is closed.
+void open_video_preview(const QString& path, QWidget* parent = nullptr);
+
+}  // namespace tv::editor

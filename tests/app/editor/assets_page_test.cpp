@@ -1,0 +1,360 @@
+// The media page clicked as a player would: the ten cards, picture and video imports into the
+// user-data override place, deletes, a real conversion by ffmpeg and a failing one, the preview
+// and the installer, with stand-in programs on PATH where the test needs them.
+
+#include <QAudioOutput>
+#include <QFileDialog>
+#include <QLabel>
+#include <QMediaPlayer>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+
+#include "app/editor/editor_pages.hpp"
+#include "app/editor/video_preview.hpp"
+#include "app/frame/page_kit.hpp"
+#include "core/base/paths.hpp"
+#include "frame/frame_support.hpp"
+#include "media/video/video_convert.hpp"
+#include "support/run_quiet.hpp"
+#include "support/temp_dir.hpp"
+
+using namespace tv;
+using namespace tv::editor;
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* const kFiles[] = {"studio_0.png", "studio_1.png", "studio_2.png", "studio_3.png", "studio_4.png",
+                              "venue_0.mp4",  "venue_1.mp4",  "venue_2.mp4",  "venue_3.mp4",  "venue_4.mp4"};
+
+std::string file_text(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+void write_file(const fs::path& p, const std::string& text) {
+    fs::create_directories(p.parent_path());
+    std::ofstream(p, std::ios::binary) << text;
+}
+
+void write_script(const fs::path& p, const std::string& body) {
+    write_file(p, "#!/bin/sh\n" + body);
+    fs::permissions(p, fs::perms::owner_all);
+}
+
+// A program folder of its own (the shipped assets are checked to stay as they were), a folder of
+// stand-in programs, and PATH as each test sets it.
+struct AssetsPageTest : ::testing::Test {
+    tvtest::TempDir program;
+    tvtest::TempDir work;
+    fs::path shipped = program.path() / "assets";
+    fs::path bin = work.path() / "bin";
+    std::string old_path = std::getenv("PATH") ? std::getenv("PATH") : "";
+
+    void SetUp() override {
+        tvtest::qapp();
+        tvtest::fresh_look();
+        fs::create_directories(shipped);
+        fs::create_directories(bin);
+        fs::create_symlink(tvtest::project_dir() / "assets" / "lang", shipped / "lang");
+        fs::create_symlink(tvtest::project_dir() / "userdata", program.path() / "userdata");
+        set_path_layout_for_testing(PathLayout{program.path(), false});
+    }
+    void TearDown() override {
+        tvtest::stop_pollers();
+        media::VideoJobs::instance().wait_all();
+        ::setenv("PATH", old_path.c_str(), 1);
+        set_path_layout_for_testing(PathLayout{tvtest::project_dir(), false});
+    }
+    // Only the stand-ins are found: no ffmpeg, unless one is put there.
+    void only_stand_ins() { ::setenv("PATH", bin.string().c_str(), 1); }
+    void stand_ins_first() { ::setenv("PATH", (bin.string() + ":" + old_path).c_str(), 1); }
+
+    fs::path make_video(const std::string& name, double seconds) {
+        const fs::path out = work.path() / name;
+        EXPECT_TRUE(tvtest::run_quiet({"ffmpeg", "-nostdin", "-y", "-loglevel", "error", "-f", "lavfi", "-i",
+                                       "testsrc=duration=" + std::to_string(seconds) + ":size=320x240:rate=25",
+                                       "-c:v", "libx264", "-pix_fmt", "yuv420p", out.string()}));
+        return out;
+    }
+    fs::path sized_file(const std::string& name, std::uintmax_t bytes) {
+        const fs::path p = work.path() / name;
+        write_file(p, "");
+        fs::resize_file(p, bytes);
+        return p;
+    }
+};
+
+QFrame* card(QWidget* page, const std::string& file) {
+    return page->findChild<QFrame*>(QString::fromStdString("asset_card_" + file).replace('.', '_'));
+}
+template <class W>
+W* part(QWidget* page, const std::string& file, const char* name) {
+    QFrame* c = card(page, file);
+    return c ? c->findChild<W*>(name) : nullptr;
+}
+QString status(QWidget* page, const std::string& file) { return part<QLabel>(page, file, "asset_status")->text(); }
+
+// Clicks `button` of a card and picks `chosen` in the file dialog that opens.
+void click_choosing(QWidget* page, const std::string& file, const char* button, const fs::path& chosen) {
+    auto picked = tvtest::on_modal<QFileDialog>([chosen](QFileDialog& d) {
+        d.selectFile(QString::fromStdString(chosen.string()));
+        static_cast<QDialog&>(d).accept();  // the file dialog's own check of the choice runs
+    });
+    auto* b = part<QPushButton>(page, file, button);
+    ASSERT_TRUE(b) << file << " " << button;
+    QTest::mouseClick(b, Qt::LeftButton);
+    EXPECT_TRUE(*picked);
+}
+
+// Answers the next message box with `button` and keeps its text.
+std::shared_ptr<QString> answer_box(QMessageBox::StandardButton button) {
+    auto text = std::make_shared<QString>();
+    tvtest::on_modal<QMessageBox>([text, button](QMessageBox& box) {
+        *text = box.text();
+        box.button(button)->click();
+    });
+    return text;
+}
+
+}  // namespace
+
+// Nothing of the player's own and nothing shipped: ten grey cards without delete buttons, whose
+// previews say so; with ffmpeg found each video card converts.
+TEST_F(AssetsPageTest, EmptyFoldersGiveTenGreyCards) {
+    std::unique_ptr<QWidget> page(build_assets_page());
+    EXPECT_TRUE(part<QLabel>(page.get(), "venue_0.mp4", "asset_info"));
+    EXPECT_TRUE(page->findChild<QLabel*>("asset_banner_text")->text().startsWith("✓  ffmpeg gefunden (system): "));
+    for (const char* f : kFiles) {
+        const bool video = std::string(f).ends_with(".mp4");
+        ASSERT_TRUE(card(page.get(), f)) << f;
+        EXPECT_EQ(part<QLabel>(page.get(), f, "asset_mark")->text(), "○") << f;
+        EXPECT_FALSE(part<QPushButton>(page.get(), f, "asset_delete")) << f;
+        if (video) {
+            EXPECT_FALSE(part<QPushButton>(page.get(), f, "asset_preview")->isEnabled()) << f;
+            EXPECT_TRUE(part<QPushButton>(page.get(), f, "asset_convert")) << f;
+            EXPECT_EQ(part<QLabel>(page.get(), f, "asset_info")->text(), ui::tq("asset_no_video")) << f;
+        } else {
+            EXPECT_EQ(part<QLabel>(page.get(), f, "asset_picture")->text(), ui::tq("asset_no_image")) << f;
+        }
+    }
+}
+
+// A JPEG goes byte for byte under the ".png" name into the override place, which is what the
+// dashboard reads; files that are no picture or too large are refused and nothing is replaced.
+TEST_F(AssetsPageTest, PictureImportIsCheckedByContent) {
+    const fs::path jpeg = work.path() / "photo.jpg";
+    QImage img(700, 230, QImage::Format_RGB32);
+    img.fill(Qt::darkCyan);
+    ASSERT_TRUE(img.save(QString::fromStdString(jpeg.string()), "JPEG"));
+    write_file(shipped / "studio_1.png", "shipped");
+    std::unique_ptr<QWidget> page(build_assets_page());
+
+    auto box = answer_box(QMessageBox::Ok);
+    click_choosing(page.get(), "studio_1.png", "asset_import", jpeg);
+    const fs::path own = asset_override_path("studio_1.png");
+    EXPECT_EQ(file_text(own), file_text(jpeg));
+    EXPECT_EQ(asset_path("studio_1.png"), own);
+    EXPECT_EQ(file_text(shipped / "studio_1.png"), "shipped");
+    EXPECT_EQ(*box, "studio_1.png wurde ersetzt.\nBeim nächsten Dashboard-Wechsel sichtbar.");
+    EXPECT_FALSE(part<QLabel>(page.get(), "studio_1.png", "asset_picture")->pixmap().isNull());
+
+    QImage huge(8193, 1, QImage::Format_RGB32);
+    huge.fill(Qt::red);
+    const fs::path wide = work.path() / "wide.png";
+    ASSERT_TRUE(huge.save(QString::fromStdString(wide.string()), "PNG"));
+    const fs::path text = work.path() / "notes.png";
+    write_file(text, "not a picture");
+    // A folder in the target's place fails the copy itself.
+    fs::create_directories(asset_override_path("studio_3.png") / "x");
+    struct Case {
+        fs::path chosen;
+        std::string file;
+    };
+    for (const Case& c : {Case{wide, "studio_1.png"}, Case{text, "studio_1.png"}, Case{jpeg, "studio_3.png"}}) {
+        auto warning = answer_box(QMessageBox::Ok);
+        click_choosing(page.get(), c.file, "asset_import", c.chosen);
+        EXPECT_FALSE(warning->isEmpty()) << c.chosen;
+    }
+    EXPECT_EQ(file_text(own), file_text(jpeg));
+    EXPECT_TRUE(fs::is_directory(asset_override_path("studio_3.png") / "x"));
+
+    // Deleting the own copy brings the shipped picture back, which stays as it was.
+    page.reset(build_assets_page());
+    QTest::mouseClick(part<QPushButton>(page.get(), "studio_1.png", "asset_delete"), Qt::LeftButton);
+    EXPECT_FALSE(fs::exists(own));
+    EXPECT_EQ(asset_path("studio_1.png"), shipped / "studio_1.png");
+    EXPECT_EQ(file_text(shipped / "studio_1.png"), "shipped");
+    EXPECT_EQ(status(page.get(), "studio_1.png"), ui::tq("asset_deleted_shipped"));
+}
+
+// Sizes and their verdicts as a direct copy shows them; only above 15 MB does a found converter
+// bring the question.
+TEST_F(AssetsPageTest, VideoSizesAndTheConversionQuestion) {
+    std::unique_ptr<QWidget> page(build_assets_page());
+    struct Case {
+        std::uintmax_t bytes;
+        bool asks;
+        QString mb, verdict;
+    };
+    const Case cases[] = {
+        {15728640, false, "15.0", ui::tq("asset_optimized")},
+        {15728641, true, "15.0", "⚠ Konvertierung empfohlen"},
+        {52428800, true, "50.0", "⚠ Konvertierung empfohlen"},
+        {52428801, true, "50.0", "⚠ Zu groß – konvertieren!"},
+    };
+    for (const Case& c : cases) {
+        const fs::path source = sized_file("clip.mp4", c.bytes);
+        auto question = answer_box(QMessageBox::No);
+        click_choosing(page.get(), "venue_1.mp4", "asset_import", source);
+        tvtest::stop_pollers();
+        EXPECT_EQ(!question->isEmpty(), c.asks) << c.bytes;
+        EXPECT_EQ(status(page.get(), "venue_1.mp4"), "✓ clip.mp4 importiert (" + c.mb + " MB)");
+        const QString info = part<QLabel>(page.get(), "venue_1.mp4", "asset_info")->text();
+        EXPECT_EQ(info, ui::tq("asset_available") + "\nGröße: " + c.mb + " MB\n" + c.verdict) << c.bytes;
+        EXPECT_EQ(fs::file_size(asset_override_path("venue_1.mp4")), c.bytes);
+        EXPECT_TRUE(part<QPushButton>(page.get(), "venue_1.mp4", "asset_preview")->isEnabled());
+    }
+    // Not a video: its thumbnail is the mark.
+    QTRY_COMPARE(part<QLabel>(page.get(), "venue_1.mp4", "asset_thumb")->text(), QString("▶"));
+}
+
+// A 3 s video converted over an imported one: the new size, a thumbnail, no temporary; the same
+// video as a direct copy is the source of the preview, which plays muted and pauses.
+TEST_F(AssetsPageTest, ConvertsPreviewsAndDeletes) {
+    const fs::path clip = make_video("clip.mp4", 3.0);
+    std::unique_ptr<QWidget> page(build_assets_page());
+    page->show();
+    click_choosing(page.get(), "venue_2.mp4", "asset_import", clip);
+    const fs::path own = asset_override_path("venue_2.mp4");
+    ASSERT_EQ(file_text(own), file_text(clip));
+    QTRY_VERIFY(!part<QLabel>(page.get(), "venue_2.mp4", "asset_thumb")->pixmap().isNull());
+
+    click_choosing(page.get(), "venue_2.mp4", "asset_convert", clip);
+    EXPECT_TRUE(status(page.get(), "venue_2.mp4").startsWith(ui::tq("asset_converting")));
+    QTRY_VERIFY_WITH_TIMEOUT(status(page.get(), "venue_2.mp4").startsWith("✓  Konvertierung erfolgreich!  Neue Dateigröße: "),
+                             120000);
+    const std::string mb = media::size_mb_text(fs::file_size(own));
+    EXPECT_EQ(status(page.get(), "venue_2.mp4").toStdString(),
+              "✓  Konvertierung erfolgreich!  Neue Dateigröße: " + mb + " MB");
+    EXPECT_NE(file_text(own), file_text(clip));
+    EXPECT_FALSE(fs::exists(media::converting_path(own)));
+
+    bool muted = false;
+    QString paused;
+    auto shown = tvtest::on_modal<VideoPreview>([&](VideoPreview& d) {
+        muted = d.audio()->volume() == 0.0f;
+        auto* play = d.findChild<QPushButton*>("ed_preview_play");
+        if (d.player()->playbackState() == QMediaPlayer::PlayingState) {
+            QTest::mouseClick(play, Qt::LeftButton);
+            paused = play->text();
+        }
+        QTest::mouseClick(d.findChild<QPushButton*>("ed_preview_close"), Qt::LeftButton);
+    });
+    QTest::mouseClick(part<QPushButton>(page.get(), "venue_2.mp4", "asset_preview"), Qt::LeftButton);
+    EXPECT_TRUE(*shown);
+    EXPECT_TRUE(muted);
+    if (!paused.isEmpty()) {
+        EXPECT_EQ(paused, "▶  Play");
+    }
+
+    // An own copy built into the page can be deleted; a second delete reports the missing file.
+    page.reset(build_assets_page());
+    QTest::mouseClick(part<QPushButton>(page.get(), "venue_2.mp4", "asset_delete"), Qt::LeftButton);
+    EXPECT_FALSE(fs::exists(own));
+    EXPECT_EQ(status(page.get(), "venue_2.mp4"), "✓ Gelöscht – Platzhalter wird wieder verwendet");
+    QTest::mouseClick(part<QPushButton>(page.get(), "venue_2.mp4", "asset_delete"), Qt::LeftButton);
+    EXPECT_TRUE(status(page.get(), "venue_2.mp4").startsWith("✗ "));
+}
+
+// The preview window on its own: muted, looping source set, play/pause texts.
+TEST_F(AssetsPageTest, PreviewPlaysMutedAndPauses) {
+    const fs::path clip = make_video("loop.mp4", 3.0);
+    VideoPreview d(QString::fromStdString(clip.string()));
+    d.show();
+    EXPECT_EQ(d.audio()->volume(), 0.0f);
+    EXPECT_EQ(d.player()->source().toLocalFile().toStdString(), clip.string());
+    QTRY_COMPARE_WITH_TIMEOUT(d.player()->playbackState(), QMediaPlayer::PlayingState, 10000);
+    auto* play = d.findChild<QPushButton*>("ed_preview_play");
+    EXPECT_EQ(play->text(), ui::tq("ed_pause_btn"));
+    QTest::mouseClick(play, Qt::LeftButton);
+    EXPECT_EQ(play->text(), "▶  Play");
+    QTRY_COMPARE(d.player()->playbackState(), QMediaPlayer::PausedState);
+    QTest::mouseClick(play, Qt::LeftButton);
+    EXPECT_EQ(play->text(), ui::tq("ed_pause_btn"));
+    QTest::mouseClick(d.findChild<QPushButton*>("ed_preview_close"), Qt::LeftButton);
+    QTRY_COMPARE(d.player()->playbackState(), QMediaPlayer::StoppedState);
+}
+
+// A converter that fails with 250 characters of output: the status shows the last 100, the old
+// video stays, no temporary is left; the shipped video is never touched or offered for deletion.
+TEST_F(AssetsPageTest, FailedConversionKeepsTheOldVideo) {
+    std::string err;
+    for (int i = 0; i < 25; ++i) err += "Fehler-" + std::to_string(i % 10) + "ab";  // 250 characters
+    write_script(bin / "ffmpeg", "for a; do prev=$last; last=$a; done\n: > \"${prev#file:}\"\nprintf '%s' '" + err +
+                                     "' >&2\nexit 1\n");
+    stand_ins_first();
+    write_file(shipped / "venue_3.mp4", "shipped video");
+    write_file(asset_override_path("venue_4.mp4"), "old video");
+    const fs::path source = work.path() / "new.mov";
+    write_file(source, "anything");
+    std::unique_ptr<QWidget> page(build_assets_page());
+    EXPECT_EQ(part<QLabel>(page.get(), "venue_3.mp4", "asset_mark")->text(), "✓");
+    EXPECT_FALSE(part<QPushButton>(page.get(), "venue_3.mp4", "asset_delete"));
+    for (const char* f : {"venue_3.mp4", "venue_4.mp4"}) {
+        click_choosing(page.get(), f, "asset_convert", source);
+        QTRY_VERIFY_WITH_TIMEOUT(status(page.get(), f).startsWith("✗"), 30000);
+        EXPECT_EQ(status(page.get(), f).toStdString(), "✗  Konvertierung fehlgeschlagen: " + err.substr(150)) << f;
+    }
+    EXPECT_EQ(file_text(asset_override_path("venue_4.mp4")), "old video");
+    EXPECT_EQ(file_text(shipped / "venue_3.mp4"), "shipped video");
+    EXPECT_FALSE(fs::exists(asset_override_path("venue_3.mp4")));
+    for (const char* f : {"venue_3.mp4", "venue_4.mp4"})
+        EXPECT_FALSE(fs::exists(media::converting_path(asset_override_path(f)))) << f;
+}
+
+// Without ffmpeg: no convert buttons, thumbnails say so, and the installer runs only through the
+// system's package manager, its outcome shown; without one the banner names the package.
+TEST_F(AssetsPageTest, InstallerThroughThePackageManager) {
+    only_stand_ins();
+    write_file(asset_override_path("venue_0.mp4"), "video");
+    {
+        std::unique_ptr<QWidget> page(build_assets_page());
+        EXPECT_FALSE(page->findChild<QPushButton*>("asset_install"));
+        EXPECT_TRUE(page->findChild<QLabel*>("asset_banner_text")->text().contains(ui::tq("asset_ffmpeg_package")));
+        EXPECT_FALSE(part<QPushButton>(page.get(), "venue_0.mp4", "asset_convert"));
+        QTRY_COMPARE(part<QLabel>(page.get(), "venue_0.mp4", "asset_thumb")->text(), ui::tq("ffmpeg_needed"));
+    }
+    const fs::path args = work.path() / "args";
+    struct Case {
+        std::string body;
+        QString button;
+        QString banner_line;
+    };
+    const Case cases[] = {
+        {"printf '%s ' \"$@\" > '" + args.string() + "'\nexit 0\n", ui::tq("restart_needed"), ""},
+        {"echo 'Resolving'\necho 'Fatal error: ffmpeg not found in any repository' >&2\nexit 3\n",
+         ui::tq("asset_install_failed", {{"code", 3}}), "Fatal error: ffmpeg not found in any repository"},
+    };
+    for (const Case& c : cases) {
+        write_script(bin / "pkcon", c.body);
+        std::unique_ptr<QWidget> page(build_assets_page());
+        auto* install = page->findChild<QPushButton*>("asset_install");
+        ASSERT_TRUE(install);
+        EXPECT_EQ(install->text(), "pkcon install --noninteractive ffmpeg");
+        QTest::mouseClick(install, Qt::LeftButton);
+        EXPECT_FALSE(install->isEnabled());
+        QTRY_COMPARE_WITH_TIMEOUT(install->text(), c.button, 20000);
+        EXPECT_FALSE(install->isEnabled());
+        if (!c.banner_line.isEmpty()) {
+            EXPECT_TRUE(page->findChild<QLabel*>("asset_banner_text")->text().endsWith(c.banner_line));
+        }
+    }
+    EXPECT_EQ(file_text(args), "install --noninteractive ffmpeg ");
+}
