@@ -113,7 +113,10 @@ void late_game(tv::GameState& gs) {
         r.artist = "Artist " + std::to_string(i);
         r.deadline = now + i * 2;
         p.remix_offers.push_back(r);
-        p.resident_applications.push_back(tv::Json{{"club_name", "Club " + std::to_string(i)}, {"status", i % 2 ? "open" : "probeset"}});
+        tv::ResidentApplication application;
+        application.club_name = "Club " + std::to_string(i);
+        application.status = i % 2 ? "open" : "probeset";
+        p.resident_applications.push_back(application);
     }
     for (int i = 0; i < 3; ++i) p.resident_contracts.push_back({"club" + std::to_string(i), "Club", 300, 1});
 }

@@ -194,10 +194,9 @@ TaskList build_tasks(const Player& p, int current_week) {
                                   t("kal_task_booking_sub", {{"fee", fmt_money(double(o.fee))}, {"n", std::max(0, n)}}),
                                   "booking", "kal_goto_booking"});
     }
-    for (const Json& app : p.resident_applications) {
-        if (!app.is_object()) continue;
-        const std::string status = rec::text(app, "status");
-        const std::string club = or_unknown(rec::text(app, "club_name"));
+    for (const ResidentApplication& app : p.resident_applications) {
+        const std::string& status = app.status;
+        const std::string club = or_unknown(app.club_name);
         if (status == "open")
             tasks.soon.push_back({"🎤", "ORANGE", t("kal_task_mixtape", {{"club", club}}), t("kal_task_mixtape_sub"),
                                   "produktion", "kal_goto_studio"});

@@ -98,7 +98,10 @@ void fill(tvtest::StatusGame& g) {
     remix.deadline = now + 1;
     remix.status = "accepted";
     p.active_remix = remix;
-    p.resident_applications.push_back(Json{{"club_name", "Tresor"}, {"status", "open"}});
+    ResidentApplication application;
+    application.club_name = "Tresor";
+    application.status = "open";
+    p.resident_applications.push_back(application);
     LabelDemo demo;
     demo.label_name = "Kanal Records";
     demo.status = "pending";

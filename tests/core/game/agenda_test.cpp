@@ -174,9 +174,13 @@ TEST(Agenda, OpenOfferExpiryAndRemixDeadlines) {
 
 TEST(Agenda, TasksSortedBySourceIntoTheirSections) {
     Player p = in_berlin();
-    p.resident_applications = {Json{{"club_name", "Tresor"}, {"status", "open"}},
-                               Json{{"club_name", "Golem"}, {"status", "probeset"}},
-                               Json{{"club_name", "Zug"}, {"status", "rejected"}}};
+    for (const auto& [club, status] :
+         {std::pair{"Tresor", "open"}, std::pair{"Golem", "probeset"}, std::pair{"Zug", "rejected"}}) {
+        ResidentApplication a;
+        a.club_name = club;
+        a.status = status;
+        p.resident_applications.push_back(a);
+    }
     LabelDemo demo;
     demo.label_name = "Kanal";
     demo.status = "pending";
