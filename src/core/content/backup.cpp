@@ -172,6 +172,16 @@ private:
     bool keep_ = false;
 };
 
+// The archive an export with nothing to carry leaves: only the closing
+// record, which the reader does not take for an archive.
+bool is_empty_zip(const fs::path& path) {
+    std::error_code ec;
+    if (fs::file_size(path, ec) != 22 || ec) return false;
+    const std::string bytes = read_file(path);
+    return bytes.size() == 22 && bytes.compare(0, 4, "PK\x05\x06") == 0 &&
+           bytes.find_first_not_of('\0', 4) == std::string::npos;
+}
+
 }  // namespace
 
 const std::array<std::string, 10>& backup_media_names() {
@@ -258,8 +268,13 @@ BackupRestore restore_backup(const fs::path& archive_file, const BackupPlaces& p
             const char* why = archive_error_string(a.get());
             return Refused(what + (why ? std::string(": ") + why : std::string()));
         };
-        if (archive_read_open_filename(a.get(), archive_file.c_str(), kChunk) != ARCHIVE_OK)
+        if (archive_read_open_filename(a.get(), archive_file.c_str(), kChunk) != ARCHIVE_OK) {
+            if (is_empty_zip(archive_file)) {
+                out.result = BackupRestore::Result::nothing_known;
+                return out;
+            }
             throw fail(archive_file.filename().string());
+        }
 
         std::vector<char> buf(kChunk);
         std::uint64_t total = 0;

@@ -215,6 +215,11 @@ TEST_F(Backup, RefusesTruncatedAndForeignFilesAndBlockedTargets) {
         EXPECT_EQ(restore_backup(zip("cut.zip"), places).result, BackupRestore::Result::refused) << keep;
         EXPECT_EQ(listing(root.path()), before) << keep;
     }
+    // The empty archive an export with nothing to carry leaves.
+    const BackupPlaces nothing{other.path() / "none", other.path() / "none.json", other.path() / "none"};
+    EXPECT_TRUE(write_backup(zip("empty.zip"), nothing).empty());
+    const auto empty = restore_backup(zip("empty.zip"), places);
+    EXPECT_EQ(empty.result, BackupRestore::Result::nothing_known) << empty.reason;
     put(zip("text.zip"), "this is no archive");
     EXPECT_EQ(restore_backup(zip("text.zip"), places).result, BackupRestore::Result::refused);
     EXPECT_EQ(restore_backup(zip("absent.zip"), places).result, BackupRestore::Result::refused);
