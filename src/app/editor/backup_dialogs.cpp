@@ -3,7 +3,6 @@
 // stays painted and takes no click meanwhile.
 #include <QDir>
 #include <QEventLoop>
-#include <QFileDialog>
 #include <QMessageBox>
 #include <QProgressDialog>
 #include <QThread>
@@ -50,19 +49,6 @@ R run_busy(QWidget* parent, const QString& text, const std::function<R()>& work)
     return std::move(*result);
 }
 
-// The path the player picks, or nothing when the dialog is cancelled.
-std::optional<QString> pick_archive(QWidget* parent, const QString& title, QFileDialog::AcceptMode mode,
-                                    const QString& proposed) {
-    QFileDialog dlg(parent, title, QDir::currentPath(), ui::tq("ed_zip_filter"));
-    dlg.setObjectName("ed_backup_file");
-    dlg.setOption(QFileDialog::DontUseNativeDialog);
-    dlg.setAcceptMode(mode);
-    dlg.setFileMode(mode == QFileDialog::AcceptSave ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-    if (!proposed.isEmpty()) dlg.selectFile(proposed);
-    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return std::nullopt;
-    return dlg.selectedFiles().first();
-}
-
 // "<head>:" and one line "  · item" per item.
 QString item_lines(const QString& head, const std::vector<std::string>& items) {
     QString text = head + ":\n";
@@ -70,17 +56,11 @@ QString item_lines(const QString& head, const std::vector<std::string>& items) {
     return text;
 }
 
-void show_box(QWidget* parent, QMessageBox::Icon icon, const QString& title, const QString& text) {
-    QMessageBox box(icon, title, text, QMessageBox::Ok, parent);
-    box.setObjectName("ed_backup_box");
-    box.exec();
-}
-
 }  // namespace
 
 void export_backup(QWidget* window) {
-    const auto path = pick_archive(window, ui::tq("ed_export_title"), QFileDialog::AcceptSave,
-                                   QString::fromStdString(backup_file_name_today()));
+    const auto path = pick_file(window, ui::tq("ed_export_title"), ui::tq("ed_zip_filter"), true, QDir::currentPath(),
+                                QString::fromStdString(backup_file_name_today()));
     if (!path) return;
     std::vector<std::string> items;
     try {
@@ -89,21 +69,21 @@ void export_backup(QWidget* window) {
             return write_backup(target, default_backup_places());
         });
     } catch (const std::exception& e) {
-        show_box(window, QMessageBox::Critical, ui::tq("ed_dlg_error"),
+        QMessageBox::critical(window, ui::tq("ed_dlg_error"),
                  ui::tq("ed_export_failed") + ":\n" + QString::fromStdString(e.what()));
         return;
     }
     if (items.empty()) {
-        show_box(window, QMessageBox::Warning, ui::tq("ed_dlg_backup_none"),
+        QMessageBox::warning(window, ui::tq("ed_dlg_backup_none"),
                  ui::tq("ed_assets_no_data") + "\n" + ui::tq("ed_dlg_backup_hint"));
         return;
     }
     const QString head = ui::tq("ed_export_done", {{"n", static_cast<long long>(items.size())}});
-    show_box(window, QMessageBox::Information, ui::tq("ed_dlg_backup_ok"), item_lines(head, items) + "\n" + *path);
+    QMessageBox::information(window, ui::tq("ed_dlg_backup_ok"), item_lines(head, items) + "\n" + *path);
 }
 
 void import_backup(QWidget* window, TabHost& tabs) {
-    const auto path = pick_archive(window, ui::tq("ed_import_title"), QFileDialog::AcceptOpen, {});
+    const auto path = pick_file(window, ui::tq("ed_import_title"), ui::tq("ed_zip_filter"), false, QDir::currentPath());
     if (!path) return;
     const auto archive = std::filesystem::path(path->toStdString());
     const BackupRestore r = run_busy<BackupRestore>(window, ui::tq("ed_import_title"), [archive] {
@@ -117,16 +97,16 @@ void import_backup(QWidget* window, TabHost& tabs) {
     }
     switch (r.result) {
         case BackupRestore::Result::refused:
-            show_box(window, QMessageBox::Critical, ui::tq("ed_dlg_error"),
+            QMessageBox::critical(window, ui::tq("ed_dlg_error"),
                      ui::tq("ed_import_failed") + ":\n" + QString::fromStdString(r.reason));
             return;
         case BackupRestore::Result::nothing_known:
-            show_box(window, QMessageBox::Warning, ui::tq("ed_dlg_import_none"), ui::tq("ed_import_none_text"));
+            QMessageBox::warning(window, ui::tq("ed_dlg_import_none"), ui::tq("ed_import_none_text"));
             return;
         case BackupRestore::Result::restored: break;
     }
     const QString head = ui::tq("ed_import_done", {{"n", static_cast<long long>(r.items.size())}});
-    show_box(window, QMessageBox::Information, ui::tq("ed_dlg_import_ok"),
+    QMessageBox::information(window, ui::tq("ed_dlg_import_ok"),
              item_lines(head, r.items) + "\n" + ui::tq("ed_import_reloaded"));
 }
 
