@@ -138,6 +138,26 @@ std::optional<QString> pick_file(QWidget* parent, const QString& title, const QS
     return dlg.selectedFiles().first();
 }
 
+std::string unreadable_reason(const JsonLoad& load) {
+    if (load.unreadable) return load.reason;
+    if (!load.value.is_null() && !load.value.is_array()) return t("ed_file_not_list");
+    return {};
+}
+
+QLabel* unreadable_notice(const std::string& filename, const std::string& reason) {
+    auto* notice = lbl(ui::tq("ed_file_unreadable", {{"file", filename}, {"reason", reason}}), C::YELLOW, ui::sc(11));
+    notice->setObjectName("ed_unreadable_notice");
+    notice->setWordWrap(true);
+    notice->setVisible(!reason.empty());
+    return notice;
+}
+
+bool confirm_replace_unreadable(QWidget* parent, const std::string& filename, const std::string& reason) {
+    return QMessageBox::question(parent, ui::tq("ed_dlg_replace_title"),
+                                 ui::tq("ed_replace_unreadable", {{"file", filename}, {"reason", reason}}),
+                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
+}
+
 void show_save_error(QWidget* parent, const std::string& filename, const std::string& reason) {
     QMessageBox::critical(parent, ui::tq("ed_dlg_error"),
                           ui::tq("ed_save_failed", {{"file", filename}, {"reason", reason}}));

@@ -75,6 +75,18 @@ void save_json(const std::string& filename, const Json& data);
 std::optional<QString> pick_file(QWidget* parent, const QString& title, const QString& filter, bool save,
                                  const QString& start_dir, const QString& proposed = {});
 
+// Why a loaded content file must not be replaced unasked: it could not be
+// read, or it holds something other than a list. Empty when it may be.
+std::string unreadable_reason(const JsonLoad& load);
+
+// The page's notice that `filename` could not be read and the page opened
+// empty; hidden when `reason` is empty.
+QLabel* unreadable_notice(const std::string& filename, const std::string& reason);
+
+// Asks before a save replaces a file that could not be read; No is the
+// default, and a No keeps the file.
+bool confirm_replace_unreadable(QWidget* parent, const std::string& filename, const std::string& reason);
+
 // Shows the editor's error box for a failed save of `filename`.
 void show_save_error(QWidget* parent, const std::string& filename, const std::string& reason);
 

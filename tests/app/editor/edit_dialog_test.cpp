@@ -137,7 +137,7 @@ TEST_F(EditDialogTest, EnglishBoxTakesTheGermanTextOnlyWhileEmpty) {
             // focus leaves instead when more is to be done.
             if (c.clear_after) {
                 en->setFocus();
-                QTRY_COMPARE(en->text(), QString("Neu"));
+                EXPECT_TRUE(QTest::qWaitFor([&] { return en->text() == "Neu"; }));
                 en->clear();
                 click(d, "ed_btn_ok");
             } else {
