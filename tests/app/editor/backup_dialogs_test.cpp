@@ -3,7 +3,9 @@
 
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -80,7 +82,7 @@ TEST_F(BackupDialogs, ExportOffersTodaysNameAndListsTheTwoItems) {
     auto proposed = answer_file_dialog(path);
     auto box = read_box();
     click(w, "ed_export");
-    QTRY_VERIFY(!box->text.isEmpty());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !box->text.isEmpty(); }));
     EXPECT_EQ(fs::path(proposed->toStdString()).filename().string(), backup_file_name_today());
     EXPECT_EQ(box->icon, QMessageBox::Information);
     EXPECT_EQ(box->title, ui::tq("ed_dlg_backup_ok"));
@@ -103,7 +105,7 @@ TEST_F(BackupDialogs, ExportWithNothingWarnsAndFailureNamesTheReason) {
     answer_file_dialog(QString::fromStdString((out.path() / "empty.zip").string()));
     auto none = read_box();
     click(w, "ed_export");
-    QTRY_VERIFY(!none->text.isEmpty());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !none->text.isEmpty(); }));
     EXPECT_EQ(none->icon, QMessageBox::Warning);
     EXPECT_EQ(none->text, ui::tq("ed_assets_no_data") + "\n" + ui::tq("ed_dlg_backup_hint"));
     EXPECT_TRUE(fs::exists(out.path() / "empty.zip"));
@@ -111,7 +113,7 @@ TEST_F(BackupDialogs, ExportWithNothingWarnsAndFailureNamesTheReason) {
     answer_file_dialog(QString::fromStdString((out.path() / "gone" / "x.zip").string()));
     auto failed = read_box();
     click(w, "ed_export");
-    QTRY_VERIFY(!failed->text.isEmpty());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !failed->text.isEmpty(); }));
     EXPECT_EQ(failed->icon, QMessageBox::Critical);
     EXPECT_TRUE(failed->text.startsWith(ui::tq("ed_export_failed") + ":\n")) << failed->text.toStdString();
 }
@@ -126,10 +128,14 @@ TEST_F(BackupDialogs, ImportRestoresAndRebuildsTheShownPage) {
     w.show();
     w.switch_to(4);
     QWidget* before = w.page(4);
+    // An unsaved club on the shown page is dropped by the restore.
+    QTest::keyClicks(before->findChild<QLineEdit*>("ed_club_id"), "unsaved");
+    QTest::mouseClick(before->findChild<QPushButton*>("ed_btn_add"), Qt::LeftButton);
+    ASSERT_EQ(before->findChild<QTableWidget*>("ed_clubs_table")->rowCount(), 1);
     answer_file_dialog(QString::fromStdString(zip.string()));
     auto box = read_box();
     click(w, "ed_import");
-    QTRY_VERIFY(!box->text.isEmpty());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !box->text.isEmpty(); }));
     EXPECT_EQ(box->title, ui::tq("ed_dlg_import_ok"));
     EXPECT_EQ(box->text, ui::tq("ed_import_done", {{"n", 3}}) +
                              ":\n  · custom_clubs.json\n  · custom_styles.json\n  · tonvelar_catalog.json\n\n" +
@@ -138,6 +144,10 @@ TEST_F(BackupDialogs, ImportRestoresAndRebuildsTheShownPage) {
     EXPECT_EQ(w.current_index(), 4);
     EXPECT_TRUE(w.page(4));
     EXPECT_NE(w.page(4), before);
+    auto* table = w.page(4)->findChild<QTableWidget*>("ed_clubs_table");
+    ASSERT_TRUE(table);
+    ASSERT_EQ(table->rowCount(), 1);
+    EXPECT_EQ(table->item(0, 1)->text(), "kept");
     EXPECT_FALSE(w.page(0));
 }
 
@@ -150,7 +160,7 @@ TEST_F(BackupDialogs, ImportOfNoArchiveOrUnknownMembersChangesNothing) {
     answer_file_dialog(QString::fromStdString(text.string()));
     auto failed = read_box();
     click(w, "ed_import");
-    QTRY_VERIFY(!failed->text.isEmpty());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !failed->text.isEmpty(); }));
     EXPECT_EQ(failed->icon, QMessageBox::Critical);
     EXPECT_TRUE(failed->text.startsWith(ui::tq("ed_import_failed") + ":\n"));
 
@@ -163,7 +173,7 @@ TEST_F(BackupDialogs, ImportOfNoArchiveOrUnknownMembersChangesNothing) {
     answer_file_dialog(QString::fromStdString(media_only.string()));
     auto none = read_box();
     click(w, "ed_import");
-    QTRY_VERIFY(!none->text.isEmpty());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !none->text.isEmpty(); }));
     EXPECT_EQ(none->title, ui::tq("ed_dlg_import_none"));
     EXPECT_EQ(none->text, ui::tq("ed_import_none_text"));
     EXPECT_EQ(w.page(0), page);

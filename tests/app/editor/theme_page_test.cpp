@@ -102,7 +102,7 @@ TEST_F(ThemeTab, ApplySavesCheckedColoursAndScalesTheApplicationFont) {
 
     auto box = answer_box();
     click("ed_theme_apply");
-    QTRY_VERIFY(!box->isEmpty());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !box->isEmpty(); }));
     EXPECT_TRUE(box->startsWith(ui::tq("ed_theme_saved_title") + "|"));
     const Json saved = read_json_file(userdata_path("ui_theme.json"));
     EXPECT_EQ(saved["ORANGE"], "#FA4C29");
@@ -118,7 +118,7 @@ TEST_F(ThemeTab, ApplyThatCannotWriteShowsTheErrorAndAppliesNothing) {
     find<QSlider>("ed_theme_size")->setValue(18);
     auto box = answer_box();
     click("ed_theme_apply");
-    QTRY_VERIFY(!box->isEmpty());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !box->isEmpty(); }));
     EXPECT_TRUE(box->startsWith(ui::tq("ed_dlg_error") + "|"));
     EXPECT_EQ(QApplication::font(), font_before);
     fs::remove_all(userdata_path("ui_theme.json"));
@@ -130,7 +130,7 @@ TEST_F(ThemeTab, ColourDialogDropsTheAlpha) {
         d.accept();
     });
     click("ed_theme_swatch_PINK");
-    QTRY_COMPARE(hex("PINK")->text(), QString("#12AB56"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return hex("PINK")->text() == "#12AB56"; })) << hex("PINK")->text().toStdString();
     EXPECT_TRUE(swatch("PINK").contains("#12AB56"));
 }
 
@@ -141,7 +141,7 @@ TEST_F(ThemeTab, ImportFillsTheWidgetsFromAFileAndRefusesForeignOnes) {
     answer_file(size_only);
     auto box = answer_box();
     click("ed_theme_import");
-    QTRY_VERIFY(!box->isEmpty());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !box->isEmpty(); }));
     EXPECT_TRUE(box->startsWith(ui::tq("ed_theme_imported_title") + "|"));
     EXPECT_EQ(find<QSlider>("ed_theme_size")->value(), 18);
     for (const char* key : THEME_COLOUR_KEYS) EXPECT_EQ(hex(key)->text(), default_upper(key)) << key;
@@ -161,7 +161,7 @@ TEST_F(ThemeTab, ImportFillsTheWidgetsFromAFileAndRefusesForeignOnes) {
         answer_file(file);
         auto refusal = answer_box();
         click("ed_theme_import");
-        QTRY_VERIFY(!refusal->isEmpty());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !refusal->isEmpty(); }));
         EXPECT_TRUE(refusal->startsWith(ui::tq(title) + "|")) << text << " " << refusal->toStdString();
         EXPECT_EQ(hex("ORANGE")->text(), "#123456") << text;
         EXPECT_EQ(hex("BG")->text(), default_upper("BG")) << text;
@@ -174,7 +174,7 @@ TEST_F(ThemeTab, ExportAppendsTheExtensionAndNamesTheFile) {
     answer_file(dir.path() / "shared");
     auto box = answer_box();
     click("ed_theme_export");
-    QTRY_VERIFY(!box->isEmpty());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !box->isEmpty(); }));
     const fs::path written = dir.path() / "shared.json";
     EXPECT_TRUE(box->contains(QString::fromStdString(written.string()))) << box->toStdString();
     const Json file = read_json_file(written);
@@ -192,18 +192,18 @@ TEST_F(ThemeTab, ResetAllAsksFirstThenRestoresTheDefaults) {
     find<QSlider>("ed_theme_size")->setValue(17);
     auto apply_box = answer_box();
     click("ed_theme_apply");
-    QTRY_VERIFY(!apply_box->isEmpty());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !apply_box->isEmpty(); }));
     ASSERT_TRUE(fs::exists(userdata_path("ui_theme.json")));
 
     auto no = answer_box(QMessageBox::No);
     click("ed_theme_reset_all");
-    QTRY_VERIFY(!no->isEmpty());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !no->isEmpty(); }));
     EXPECT_TRUE(fs::exists(userdata_path("ui_theme.json")));
     EXPECT_EQ(hex("BG")->text(), "#101010");
 
     auto yes = answer_box(QMessageBox::Yes);
     click("ed_theme_reset_all");
-    QTRY_VERIFY(!yes->isEmpty());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !yes->isEmpty(); }));
     EXPECT_FALSE(fs::exists(userdata_path("ui_theme.json")));
     EXPECT_EQ(hex("BG")->text(), default_upper("BG"));
     EXPECT_EQ(find<QSlider>("ed_theme_size")->value(), 13);
