@@ -65,23 +65,25 @@ std::vector<ColourGroup> colour_groups() {
     };
 }
 
-QString group_style() {
-    return QString("QGroupBox { color: %1; font-family: '%2'; font-size: 11px; border: 1px solid %3; "
+// The reset buttons and hex fields share one sheet on the page: a sheet per
+// widget is parsed per widget, and the page has sixteen of each.
+QString page_style() {
+    return QString("QPushButton[role=\"reset\"] { background: %1; color: %2; border: 1px solid %3; "
+                   "border-radius: 3px; font-size: %4; }\n"
+                   "QPushButton[role=\"reset\"]:hover { color: %5; border-color: %6; }\n"
+                   "QLineEdit[role=\"hex\"] { background: %1; color: %5; border: 1px solid %3; "
+                   "border-radius: 3px; padding: 3px 6px; font-family: '%7'; font-size: %8; }\n"
+                   "QLineEdit[role=\"hex\"]:focus { border-color: %6; }\n"
+                   "QGroupBox { color: %2; font-family: '%7'; font-size: 11px; border: 1px solid %3; "
                    "border-radius: 4px; margin-top: 8px; padding-top: 8px; }\n"
                    "QGroupBox::title { subcontrol-origin: margin; left: 10px; }")
-        .arg(C::GRAY3, editor_font(), C::BORDER);
-}
-
-QString reset_style() {
-    return QString("QPushButton { background: %1; color: %2; border: 1px solid %3; border-radius: 3px; "
-                   "font-size: %4; }\nQPushButton:hover { color: %5; border-color: %6; }")
-        .arg(C::PANEL2, C::GRAY3, C::BORDER, px(ui::sc(12)), C::WHITE, C::ORANGE);
+        .arg(C::PANEL2, C::GRAY3, C::BORDER, px(ui::sc(12)), C::WHITE, C::ORANGE, editor_font(), px(ui::sc(11)));
 }
 
 QPushButton* reset_button(const QString& tooltip = {}) {
     auto* b = new QPushButton("↺");
     b->setFixedSize(28, 28);
-    b->setStyleSheet(reset_style());
+    b->setProperty("role", "reset");
     if (!tooltip.isEmpty()) b->setToolTip(tooltip);
     return b;
 }
@@ -103,6 +105,7 @@ class ThemePage : public QWidget {
 public:
     ThemePage() {
         setObjectName("ed_theme_page");
+        setStyleSheet(page_style());
         auto* root = new QVBoxLayout(this);
         root->setContentsMargins(16, 12, 16, 12);
         root->setSpacing(12);
@@ -132,7 +135,6 @@ public:
         scroll->setFrameShape(QFrame::NoFrame);
         scroll->setStyleSheet("QScrollArea { background: transparent; border: none; }");
         auto* body = new QWidget;
-        body->setStyleSheet("background: transparent;");
         auto* col = new QVBoxLayout(body);
         col->setContentsMargins(0, 0, 0, 0);
         col->setSpacing(12);
@@ -162,7 +164,6 @@ private:
 
     QWidget* build_group(const ColourGroup& group, const ThemeWidgetValues& values) {
         auto* box = new QGroupBox(ui::tq(group.title));
-        box->setStyleSheet(group_style());
         auto* grid = new QGridLayout(box);
         grid->setSpacing(6);
         grid->setContentsMargins(10, 14, 10, 10);
@@ -179,10 +180,7 @@ private:
             f.hex->setObjectName("ed_theme_hex_" + key);
             f.hex->setFixedWidth(90);
             f.hex->setMaxLength(7);
-            f.hex->setStyleSheet(QString("QLineEdit { background: %1; color: %2; border: 1px solid %3; "
-                                         "border-radius: 3px; padding: 3px 6px; font-family: '%4'; font-size: %5; }\n"
-                                         "QLineEdit:focus { border-color: %6; }")
-                                     .arg(C::PANEL2, C::WHITE, C::BORDER, editor_font(), px(ui::sc(11)), C::ORANGE));
+            f.hex->setProperty("role", "hex");
             const QString def = default_of(key);
             auto* reset = reset_button(ui::tq("ed_theme_tip_reset", {{"colour", def.toStdString()}}));
             reset->setObjectName("ed_theme_reset_" + key);
@@ -207,7 +205,6 @@ private:
 
     QWidget* build_typography(const ThemeWidgetValues& values) {
         auto* box = new QGroupBox(ui::tq("ed_theme_typography"));
-        box->setStyleSheet(group_style());
         auto* grid = new QGridLayout(box);
         grid->setSpacing(8);
         grid->setContentsMargins(10, 14, 10, 10);
@@ -266,7 +263,6 @@ private:
 
     QWidget* build_preview() {
         auto* box = new QGroupBox(ui::tq("ed_ui_preview"));
-        box->setStyleSheet(group_style());
         auto* row = new QHBoxLayout(box);
         row->setContentsMargins(10, 14, 10, 10);
         preview_ = new QFrame;

@@ -220,6 +220,9 @@ std::vector<std::string> write_backup(const fs::path& target, const BackupPlaces
     };
     check(archive_write_set_format_zip(a.get()));
     check(archive_write_zip_set_compression_deflate(a.get()));
+    // The fastest deflate: covers are base64 and media already compressed,
+    // so a harder try saves little and costs seconds.
+    check(archive_write_set_format_option(a.get(), "zip", "compression-level", "1"));
     check(archive_write_set_bytes_in_last_block(a.get(), 1));
     check(archive_write_open_fd(a.get(), tmp.fd()));
 
