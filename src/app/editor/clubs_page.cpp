@@ -22,6 +22,7 @@
 #include "app/frame/page_kit.hpp"
 #include "app/frame/scale.hpp"
 #include "core/content/club_form.hpp"
+#include "core/content/custom_tables.hpp"
 #include "core/content/genres.hpp"
 #include "core/content/world_venues.hpp"
 
@@ -73,7 +74,7 @@ public:
     ClubsPage() {
         setObjectName("ed_clubs_page");
         const JsonLoad load = load_json(kClubsFile, Json());
-        clubs_ = clubs_of(load.value);
+        clubs_ = custom_records(load.value);
 
         auto* root = new QVBoxLayout(this);
         root->setContentsMargins(16, 12, 16, 12);

@@ -5,25 +5,16 @@
 #include "core/base/named_format.hpp"
 #include "core/base/numbers.hpp"
 #include "core/base/utf8.hpp"
+#include "core/content/custom_tables.hpp"
 #include "core/content/world_venues.hpp"
 
 namespace tv {
 
 namespace {
 
-// A value as the table shows it: texts as they stand, numbers as the game
-// prints them.
-std::string cell_text(const Json& v) {
-    if (v.is_string()) return v.get<std::string>();
-    if (v.is_number_float()) return float_repr(v.get<double>());
-    if (v.is_number() || v.is_boolean()) return v.dump();
-    if (v.is_null()) return "";
-    return dump_json(v, -1);
-}
-
 std::string member_text(const Json& club, const char* key, const std::string& fallback) {
     const auto it = club.find(key);
-    return it == club.end() ? fallback : cell_text(*it);
+    return it == club.end() ? fallback : plain_text(*it, fallback);
 }
 
 }  // namespace
@@ -102,16 +93,16 @@ std::array<std::string, 9> club_cells(const Json& club) {
     if (const WorldCity* c = world_city(city)) city = c->name + " (" + c->country + ")";
     std::string fee = "300";
     if (club.contains("base_fee"))
-        fee = cell_text(club["base_fee"]);
+        fee = plain_text(club["base_fee"]);
     else if (club.contains("fee_base"))
-        fee = cell_text(club["fee_base"]);
+        fee = plain_text(club["fee_base"]);
     std::string styles = "Techno";
     if (const auto it = club.find("styles"); it != club.end()) {
         if (it->is_array()) {
             styles.clear();
-            for (const Json& s : *it) styles += (styles.empty() ? "" : ", ") + cell_text(s);
+            for (const Json& s : *it) styles += (styles.empty() ? "" : ", ") + plain_text(s);
         } else {
-            styles = cell_text(*it);
+            styles = plain_text(*it);
         }
     }
     return {city,
@@ -123,14 +114,6 @@ std::array<std::string, 9> club_cells(const Json& club) {
             fee,
             styles,
             member_text(club, "desc", "")};
-}
-
-std::vector<Json> clubs_of(const Json& file) {
-    std::vector<Json> out;
-    if (!file.is_array()) return out;
-    for (const Json& e : file)
-        if (e.is_object()) out.push_back(e);
-    return out;
 }
 
 }  // namespace tv

@@ -48,7 +48,4 @@ void club_after_edit(Json& club);
 // fee, styles and description, with the page's fallbacks for missing keys.
 std::array<std::string, 9> club_cells(const Json& club);
 
-// The clubs of a file as the page lists them: only records, in file order.
-std::vector<Json> clubs_of(const Json& file);
-
 }  // namespace tv

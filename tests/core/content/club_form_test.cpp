@@ -73,7 +73,4 @@ TEST(ClubForm, CellsFallBackForHandMadeEntries) {
          {"London (GB)", "", "", "500", "20", "3", "99.5", "Techno", ""}},
     };
     for (const auto& [club, cells] : cases) EXPECT_EQ(club_cells(club), cells) << club.dump();
-
-    EXPECT_EQ(clubs_of(Json::parse(R"([{"id": "a"}, 3, "x", [1], {"id": "b"}])")).size(), 2u);
-    EXPECT_TRUE(clubs_of(Json::object()).empty());
 }
