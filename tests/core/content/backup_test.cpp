@@ -28,11 +28,16 @@ struct Member {
     std::string link;  // symlink target, or hard link source
 };
 
-// Writes a ZIP archive member by member, as a hostile tool could.
-void make_zip(const fs::path& path, const std::vector<Member>& members) {
+// Writes a ZIP archive member by member, as a hostile tool could; with a
+// passphrase every member is encrypted.
+void make_zip(const fs::path& path, const std::vector<Member>& members, const char* passphrase = nullptr) {
     archive* a = archive_write_new();
     archive_write_set_format_zip(a);
     archive_write_zip_set_compression_deflate(a);
+    if (passphrase) {
+        ASSERT_EQ(archive_write_set_format_option(a, "zip", "encryption", "zipcrypt"), ARCHIVE_OK);
+        archive_write_set_passphrase(a, passphrase);
+    }
     archive_write_set_bytes_in_last_block(a, 1);
     ASSERT_EQ(archive_write_open_filename(a, path.c_str()), ARCHIVE_OK);
     for (const auto& m : members) {
@@ -220,6 +225,9 @@ TEST_F(Backup, RefusesTruncatedAndForeignFilesAndBlockedTargets) {
     EXPECT_TRUE(write_backup(zip("empty.zip"), nothing).empty());
     const auto empty = restore_backup(zip("empty.zip"), places);
     EXPECT_EQ(empty.result, BackupRestore::Result::nothing_known) << empty.reason;
+    make_zip(zip("locked.zip"), {{"custom_clubs.json", "[]"}}, "secret");
+    EXPECT_EQ(restore_backup(zip("locked.zip"), places).result, BackupRestore::Result::refused);
+    EXPECT_EQ(listing(root.path()), before);
     put(zip("text.zip"), "this is no archive");
     EXPECT_EQ(restore_backup(zip("text.zip"), places).result, BackupRestore::Result::refused);
     EXPECT_EQ(restore_backup(zip("absent.zip"), places).result, BackupRestore::Result::refused);
