@@ -65,8 +65,9 @@ void export_backup(QWidget* window) {
     std::vector<std::string> items;
     try {
         const auto target = std::filesystem::path(path->toStdString());
-        items = run_busy<std::vector<std::string>>(window, ui::tq("ed_export_title"), [target] {
-            return write_backup(target, default_backup_places());
+        const BackupPlaces places = default_backup_places();  // found here: the worker only packs
+        items = run_busy<std::vector<std::string>>(window, ui::tq("ed_export_title"), [target, places] {
+            return write_backup(target, places);
         });
     } catch (const std::exception& e) {
         QMessageBox::critical(window, ui::tq("ed_dlg_error"),
@@ -86,8 +87,9 @@ void import_backup(QWidget* window, TabHost& tabs) {
     const auto path = pick_file(window, ui::tq("ed_import_title"), ui::tq("ed_zip_filter"), false, QDir::currentPath());
     if (!path) return;
     const auto archive = std::filesystem::path(path->toStdString());
-    const BackupRestore r = run_busy<BackupRestore>(window, ui::tq("ed_import_title"), [archive] {
-        return restore_backup(archive, default_backup_places());
+    const BackupPlaces places = default_backup_places();
+    const BackupRestore r = run_busy<BackupRestore>(window, ui::tq("ed_import_title"), [archive, places] {
+        return restore_backup(archive, places);
     });
     // Whatever reached the disk is what the pages show from now on.
     if (!r.items.empty()) {
