@@ -3,6 +3,7 @@
 #include <archive.h>
 #include <archive_entry.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -40,9 +41,17 @@ class TempBeside {
 public:
     explicit TempBeside(const fs::path& target) {
         std::string pattern = (target.parent_path() / ("." + target.filename().string() + ".tmp-XXXXXX")).string();
-        fd_ = ::mkstemp(pattern.data());
+        fd_ = ::mkostemp(pattern.data(), O_CLOEXEC);
         if (fd_ < 0) throw std::runtime_error(errno_text(pattern, errno));
         path_ = pattern;
+        // The mode the game's other files get, not the private one of a
+        // temporary file: the file stays once renamed.
+        if (::fchmod(fd_, 0644) != 0) {
+            const int err = errno;
+            ::close(fd_);
+            ::unlink(pattern.c_str());
+            throw std::runtime_error(errno_text(pattern, err));
+        }
     }
     ~TempBeside() {
         close();
