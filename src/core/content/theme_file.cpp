@@ -11,15 +11,17 @@ namespace tv {
 
 namespace fs = std::filesystem;
 
+bool is_theme_colour(std::string_view text) {
+    return text.size() == 7 && text[0] == '#' && std::all_of(text.begin() + 1, text.end(), [](char c) {
+               return std::isxdigit(static_cast<unsigned char>(c)) != 0;
+           });
+}
+
 std::optional<std::string> theme_colour(std::string_view typed) {
     std::string s = utf8::strip(typed);
     if (s.empty() || s.front() != '#') s.insert(s.begin(), '#');
-    if (s.size() != 7) return std::nullopt;
-    for (std::size_t i = 1; i < s.size(); ++i) {
-        const auto c = static_cast<unsigned char>(s[i]);
-        if (!std::isxdigit(c)) return std::nullopt;
-        s[i] = static_cast<char>(std::toupper(c));
-    }
+    if (!is_theme_colour(s)) return std::nullopt;
+    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return s;
 }
 

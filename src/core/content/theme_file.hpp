@@ -27,6 +27,9 @@ inline constexpr int kThemeFontDefault = 13;
 inline constexpr const char* kThemeFontFamilyDefault = "Courier New";
 inline constexpr const char* kThemeExportName = "tonvelarwerkhof_theme.json";
 
+// Whether a text is exactly "#" and six hexadecimal digits, either case.
+bool is_theme_colour(std::string_view text);
+
 // A typed colour: trimmed, "#" put in front when missing. Nothing unless that
 // is "#" and six hexadecimal digits; then in upper case ("fa4c29" gives
 // "#FA4C29").
