@@ -1,6 +1,7 @@
 #include "app/editor/editor_kit.hpp"
 
 #include <QComboBox>
+#include <QFileDialog>
 #include <QFrame>
 #include <QLabel>
 #include <QListView>
@@ -129,6 +130,20 @@ JsonLoad load_json(const std::string& filename, Json fallback) {
 
 void save_json(const std::string& filename, const Json& data) {
     write_json_file(userdata_path(filename), data, 2, false);
+}
+
+std::optional<QString> pick_file(QWidget* parent, const QString& title, const QString& filter, bool save,
+                                 const QString& start_dir, const QString& proposed) {
+    // The toolkit's dialog, not the desktop's: it looks the same everywhere
+    // and answers to the offscreen tests.
+    QFileDialog dlg(parent, title, start_dir, filter);
+    dlg.setObjectName("ed_file_dialog");
+    dlg.setOption(QFileDialog::DontUseNativeDialog);
+    dlg.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dlg.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    if (!proposed.isEmpty()) dlg.selectFile(proposed);
+    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return std::nullopt;
+    return dlg.selectedFiles().first();
 }
 
 std::string unreadable_reason(const JsonLoad& load) {

@@ -72,6 +72,12 @@ JsonLoad load_json(const std::string& filename, Json fallback = Json::array());
 // is). Throws std::runtime_error naming the reason; the old file stays.
 void save_json(const std::string& filename, const Json& data);
 
+// A file picked in the toolkit's own file dialog (named "ed_file_dialog"),
+// to save (`save`) or to open; nothing when it is cancelled. `proposed` is
+// the file name first offered in `start_dir`.
+std::optional<QString> pick_file(QWidget* parent, const QString& title, const QString& filter, bool save,
+                                 const QString& start_dir, const QString& proposed = {});
+
 // Why a loaded content file must not be replaced unasked: it could not be
 // read, or it holds something other than a list. Empty when it may be.
 std::string unreadable_reason(const JsonLoad& load);

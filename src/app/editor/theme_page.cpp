@@ -1,10 +1,481 @@
-// Not built yet: an empty page stands in.
-#include <QWidget>
+// The colour theme tab: sixteen colours, the font family and base size,
+// a live preview, and the theme applied to the running game at once. The
+// editor keeps its own fixed look; only the game's pages follow the theme.
+#include <QApplication>
+#include <QColorDialog>
+#include <QDate>
+#include <QDir>
+#include <QFontDialog>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSlider>
+#include <QVBoxLayout>
 
+#include <map>
+
+#include "app/editor/editor_kit.hpp"
 #include "app/editor/editor_pages.hpp"
+#include "app/frame/crash_guard.hpp"
+#include "app/frame/page_kit.hpp"
+#include "app/frame/scale.hpp"
+#include "app/frame/theme.hpp"
+#include "core/content/theme_file.hpp"
 
 namespace tv::editor {
 
-QWidget* build_theme_page() { return new QWidget; }
+namespace {
+
+struct ColourRow {
+    const char* key;
+    const char* name;
+    const char* desc;
+};
+struct ColourGroup {
+    const char* title;
+    std::vector<ColourRow> rows;
+};
+
+std::vector<ColourGroup> colour_groups() {
+    return {
+        {"ed_ui_bg_panels",
+         {{"BG", "ed_ui_main_bg", "ed_ui_main_bg_desc"},
+          {"BG2", "ed_ui_sec_bg", "ed_ui_sec_bg_desc"},
+          {"PANEL", "ed_ui_panel_bg", "ed_ui_panel_bg_desc"},
+          {"PANEL2", "ed_ui_panel_dark", "ed_ui_panel_dark_desc"},
+          {"BORDER", "ed_ui_border", "ed_ui_border_desc"}}},
+        {"ed_ui_accent",
+         {{"ORANGE", "ed_ui_orange", "ed_ui_orange_desc"},
+          {"CYAN", "ed_ui_cyan", "ed_ui_cyan_desc"},
+          {"YELLOW", "ed_ui_yellow", "ed_ui_yellow_desc"},
+          {"GREEN", "ed_ui_green", "ed_ui_green_desc"},
+          {"RED", "ed_ui_red", "ed_ui_red_desc"},
+          {"PURPLE", "ed_ui_purple", "ed_ui_purple_desc"},
+          {"PINK", "ed_ui_pink", "ed_ui_pink_desc"}}},
+        {"ed_ui_text",
+         {{"WHITE", "ed_ui_white", "ed_ui_white_desc"},
+          {"GRAY", "ed_ui_gray_dark", "ed_ui_gray_dark_desc"},
+          {"GRAY2", "ed_ui_gray_mid", "ed_ui_gray_mid_desc"},
+          {"GRAY3", "ed_ui_gray_light", "ed_ui_gray_light_desc"}}},
+    };
+}
+
+// The reset buttons and hex fields share one sheet on the page: a sheet per
+// widget is parsed per widget, and the page has sixteen of each.
+QString page_style() {
+    return QString("QPushButton[role=\"reset\"] { background: %1; color: %2; border: 1px solid %3; "
+                   "border-radius: 3px; font-size: %4; }\n"
+                   "QPushButton[role=\"reset\"]:hover { color: %5; border-color: %6; }\n"
+                   "QLineEdit[role=\"hex\"] { background: %1; color: %5; border: 1px solid %3; "
+                   "border-radius: 3px; padding: 3px 6px; font-family: '%7'; font-size: %8; }\n"
+                   "QLineEdit[role=\"hex\"]:focus { border-color: %6; }\n"
+                   "QGroupBox { color: %2; font-family: '%7'; font-size: 11px; border: 1px solid %3; "
+                   "border-radius: 4px; margin-top: 8px; padding-top: 8px; }\n"
+                   "QGroupBox::title { subcontrol-origin: margin; left: 10px; }")
+        .arg(C::PANEL2, C::GRAY3, C::BORDER, px(ui::sc(12)), C::WHITE, C::ORANGE, editor_font(), px(ui::sc(11)));
+}
+
+QPushButton* reset_button(const QString& tooltip = {}) {
+    auto* b = new QPushButton("↺");
+    b->setFixedSize(28, 28);
+    b->setProperty("role", "reset");
+    if (!tooltip.isEmpty()) b->setToolTip(tooltip);
+    return b;
+}
+
+QString swatch_style(const QString& colour) {
+    return QString("QPushButton { background: %1; border: 1px solid %2; border-radius: 3px; }\n"
+                   "QPushButton:hover { border: 2px solid white; }")
+        .arg(colour, C::BORDER);
+}
+
+// A text as a style sheet may take it: only a colour "#RRGGBB" as it stands.
+std::optional<QString> plain_colour(const QString& text) {
+    const auto c = theme_colour(text.toStdString());
+    if (!c || !text.startsWith('#')) return std::nullopt;
+    return QString::fromStdString(*c);
+}
+
+class ThemePage : public QWidget {
+public:
+    ThemePage() {
+        setObjectName("ed_theme_page");
+        setStyleSheet(page_style());
+        auto* root = new QVBoxLayout(this);
+        root->setContentsMargins(16, 12, 16, 12);
+        root->setSpacing(12);
+
+        auto* header = new QHBoxLayout;
+        header->addWidget(lbl(ui::tq("ed_tab_theme"), C::ORANGE, 16, true));
+        header->addStretch();
+        auto add_btn = [&](const char* name, const char* key, const char* colour, int width, const char* tip) {
+            auto* b = btn(ui::tq(key), colour, width);
+            b->setObjectName(name);
+            b->setToolTip(ui::tq(tip));
+            header->addWidget(b);
+            return b;
+        };
+        auto* import_b = add_btn("ed_theme_import", "ed_btn_theme_import", C::CYAN, 160, "ed_theme_tip_import");
+        auto* export_b = add_btn("ed_theme_export", "ed_btn_theme_export", C::YELLOW, 160, "ed_theme_tip_export");
+        auto* apply_b = add_btn("ed_theme_apply", "ed_btn_apply", C::GREEN, 140, "ed_theme_tip_apply");
+        auto* reset_b = add_btn("ed_theme_reset_all", "ed_btn_reset_all", C::RED, 100, "ed_theme_tip_reset_all");
+        root->addLayout(header);
+        auto* notice = lbl(ui::tq("ed_theme_notice"), C::GRAY3, 10);
+        notice->setWordWrap(true);
+        root->addWidget(notice);
+        root->addWidget(sep());
+
+        auto* scroll = new QScrollArea;
+        scroll->setWidgetResizable(true);
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setStyleSheet("QScrollArea { background: transparent; border: none; }");
+        auto* body = new QWidget;
+        auto* col = new QVBoxLayout(body);
+        col->setContentsMargins(0, 0, 0, 0);
+        col->setSpacing(12);
+
+        const Json current = ui::get_current_theme();
+        const auto values = theme_widget_values(current, ui::theme_defaults());
+        for (const auto& group : colour_groups()) col->addWidget(build_group(group, values));
+        col->addWidget(build_typography(values));
+        col->addWidget(build_preview());
+        col->addStretch();
+        scroll->setWidget(body);
+        root->addWidget(scroll, 1);
+
+        connect(import_b, &QPushButton::clicked, this, ui::guarded("editor", [this] { import_theme(); }));
+        connect(export_b, &QPushButton::clicked, this, ui::guarded("editor", [this] { export_theme(); }));
+        connect(apply_b, &QPushButton::clicked, this, ui::guarded("editor", [this] { apply_theme(); }));
+        connect(reset_b, &QPushButton::clicked, this, ui::guarded("editor", [this] { reset_all(); }));
+        set_family(QString::fromStdString(values.font_family), true);
+        update_preview();
+    }
+
+private:
+    struct Field {
+        QPushButton* swatch = nullptr;
+        QLineEdit* hex = nullptr;
+    };
+
+    QWidget* build_group(const ColourGroup& group, const ThemeWidgetValues& values) {
+        auto* box = new QGroupBox(ui::tq(group.title));
+        auto* grid = new QGridLayout(box);
+        grid->setSpacing(6);
+        grid->setContentsMargins(10, 14, 10, 10);
+        grid->setColumnStretch(2, 1);
+        int r = 0;
+        for (const auto& row : group.rows) {
+            const QString key = row.key;
+            Field f;
+            f.swatch = new QPushButton;
+            f.swatch->setObjectName("ed_theme_swatch_" + key);
+            f.swatch->setFixedSize(36, 28);
+            f.swatch->setToolTip(ui::tq("ed_theme_tip_swatch"));
+            f.hex = new QLineEdit;
+            f.hex->setObjectName("ed_theme_hex_" + key);
+            f.hex->setFixedWidth(90);
+            f.hex->setMaxLength(7);
+            f.hex->setProperty("role", "hex");
+            const QString def = default_of(key);
+            auto* reset = reset_button(ui::tq("ed_theme_tip_reset", {{"colour", def.toStdString()}}));
+            reset->setObjectName("ed_theme_reset_" + key);
+            grid->addWidget(f.swatch, r, 0);
+            grid->addWidget(lbl(ui::tq(row.name), C::WHITE, 11, true), r, 1);
+            grid->addWidget(lbl(ui::tq(row.desc), C::GRAY3, 10), r, 2);
+            grid->addWidget(f.hex, r, 3);
+            grid->addWidget(reset, r, 4);
+            ++r;
+            fields_[key.toStdString()] = f;
+            order_.push_back(key.toStdString());
+            connect(f.hex, &QLineEdit::textChanged, this,
+                    ui::guarded("editor", [this, key](const QString&) { hex_changed(key); }));
+            connect(f.swatch, &QPushButton::clicked, this, ui::guarded("editor", [this, key] { pick(key); }));
+            connect(reset, &QPushButton::clicked, this, ui::guarded("editor", [this, key] {
+                set_colour(key, default_of(key).toUpper());
+            }));
+            set_colour(key, colour_of(values, key));
+        }
+        return box;
+    }
+
+    QWidget* build_typography(const ThemeWidgetValues& values) {
+        auto* box = new QGroupBox(ui::tq("ed_theme_typography"));
+        auto* grid = new QGridLayout(box);
+        grid->setSpacing(8);
+        grid->setContentsMargins(10, 14, 10, 10);
+        grid->setColumnStretch(1, 1);
+
+        grid->addWidget(lbl(ui::tq("ed_ui_font"), C::WHITE, 11, true), 0, 0);
+        grid->addWidget(lbl(ui::tq("ed_theme_font_hint"), C::GRAY3, 10), 0, 1);
+        font_label_ = new QLabel;
+        font_label_->setObjectName("ed_theme_font_label");
+        font_label_->setTextFormat(Qt::PlainText);
+        font_label_->setFixedWidth(200);
+        font_label_->setStyleSheet(QString("color: %1; background: %2; border: 1px solid %3; border-radius: 3px; "
+                                           "padding: 3px 8px;")
+                                       .arg(C::CYAN, C::PANEL2, C::BORDER));
+        grid->addWidget(font_label_, 0, 2);
+        auto* pick_b = btn(ui::tq("ed_btn_font_pick"), C::GRAY3, 160);
+        pick_b->setObjectName("ed_theme_font_pick");
+        grid->addWidget(pick_b, 0, 3);
+        auto* font_reset = reset_button();
+        font_reset->setObjectName("ed_theme_font_reset");
+        grid->addWidget(font_reset, 0, 4);
+
+        grid->addWidget(lbl(ui::tq("ed_theme_size"), C::WHITE, 11, true), 1, 0);
+        grid->addWidget(lbl(ui::tq("ed_theme_size_hint"), C::GRAY3, 10), 1, 1);
+        slider_ = new QSlider(Qt::Horizontal);
+        slider_->setObjectName("ed_theme_size");
+        slider_->setRange(kThemeFontMin, kThemeFontMax);
+        slider_->setFixedWidth(180);
+        slider_->setStyleSheet(
+            QString("QSlider::groove:horizontal { background: %1; height: 6px; border-radius: 3px; }\n"
+                    "QSlider::handle:horizontal { background: %2; width: 16px; height: 16px; margin: -5px 0; "
+                    "border-radius: 8px; }\nQSlider::sub-page:horizontal { background: %2; border-radius: 3px; }")
+                .arg(C::PANEL2, C::ORANGE));
+        grid->addWidget(slider_, 1, 2);
+        size_label_ = lbl({}, C::ORANGE, 11, true);
+        size_label_->setObjectName("ed_theme_size_value");
+        size_label_->setFixedWidth(35);
+        grid->addWidget(size_label_, 1, 3);
+        auto* size_reset = reset_button();
+        size_reset->setObjectName("ed_theme_size_reset");
+        grid->addWidget(size_reset, 1, 4);
+
+        connect(slider_, &QSlider::valueChanged, this,
+                ui::guarded("editor", [this](int v) { size_label_->setText(QString::number(v) + "px"); }));
+        slider_->setValue(values.font_size);
+        size_label_->setText(QString::number(slider_->value()) + "px");
+        connect(pick_b, &QPushButton::clicked, this, ui::guarded("editor", [this] { pick_font(); }));
+        connect(font_reset, &QPushButton::clicked, this, ui::guarded("editor", [this] {
+            set_family(kThemeFontFamilyDefault, false);
+            update_preview();
+        }));
+        connect(size_reset, &QPushButton::clicked, this,
+                ui::guarded("editor", [this] { slider_->setValue(kThemeFontDefault); }));
+        return box;
+    }
+
+    QWidget* build_preview() {
+        auto* box = new QGroupBox(ui::tq("ed_ui_preview"));
+        auto* row = new QHBoxLayout(box);
+        row->setContentsMargins(10, 14, 10, 10);
+        preview_ = new QFrame;
+        preview_->setObjectName("ed_theme_preview");
+        preview_->setFixedSize(380, 80);
+        auto* inner = new QHBoxLayout(preview_);
+        inner->setContentsMargins(10, 8, 10, 8);
+        inner->setSpacing(8);
+        auto* dots = new QVBoxLayout;
+        for (auto& dot : dots_) {
+            dot = new QLabel;
+            dot->setFixedSize(20, 20);
+            dots->addWidget(dot);
+        }
+        inner->addLayout(dots);
+        auto* texts = new QVBoxLayout;
+        preview_title_ = new QLabel("TONVELARWERKHOF");
+        preview_title_->setObjectName("ed_theme_preview_title");
+        preview_text_ = new QLabel(ui::tq("ed_ui_preview_text"));
+        preview_text_->setObjectName("ed_theme_preview_text");
+        texts->addWidget(preview_title_);
+        texts->addWidget(preview_text_);
+        inner->addLayout(texts, 1);
+        row->addWidget(preview_);
+        auto* hint = lbl(ui::tq("ed_ui_preview_hint") + "\n" + ui::tq("ed_theme_apply_hint") + "\n" +
+                             ui::tq("ed_theme_restart_hint"),
+                         C::GRAY3, 10);
+        hint->setWordWrap(true);
+        row->addWidget(hint, 1);
+        return box;
+    }
+
+    static QString default_of(const QString& key) {
+        const Json& d = ui::theme_defaults();
+        const auto it = d.find(key.toStdString());
+        return it != d.end() && it->is_string() ? QString::fromStdString(it->get<std::string>()) : "#FFFFFF";
+    }
+    static QString colour_of(const ThemeWidgetValues& v, const QString& key) {
+        for (const auto& [k, c] : v.colours)
+            if (k == key.toStdString()) return QString::fromStdString(c);
+        return "#FFFFFF";
+    }
+    QString hex(const std::string& key) const { return fields_.at(key).hex->text(); }
+
+    void set_colour(const QString& key, const QString& colour) {
+        fields_.at(key.toStdString()).hex->setText(colour);  // the swatch follows through hex_changed
+        hex_changed(key);
+    }
+
+    void hex_changed(const QString& key) {
+        const Field& f = fields_.at(key.toStdString());
+        if (const auto c = theme_colour(f.hex->text().toStdString()))
+            f.swatch->setStyleSheet(swatch_style(QString::fromStdString(*c)));
+        update_preview();
+    }
+
+    void pick(const QString& key) {
+        QString start = hex(key.toStdString()).trimmed();
+        if (!start.startsWith('#')) start.prepend('#');
+        QColorDialog dlg(QColor(start), this);
+        dlg.setObjectName("ed_theme_colour_dialog");
+        dlg.setWindowTitle(ui::tq("ed_theme_pick_title", {{"key", key.toStdString()}}));
+        dlg.setOptions(QColorDialog::ShowAlphaChannel | QColorDialog::DontUseNativeDialog);
+        if (dlg.exec() != QDialog::Accepted) return;
+        const QColor chosen = dlg.selectedColor();
+        if (!chosen.isValid()) return;
+        set_colour(key, chosen.name(QColor::HexRgb).toUpper());
+    }
+
+    void set_family(const QString& family, bool in_own_family) {
+        family_ = family;
+        font_label_->setText("  " + family);
+        QFont f(in_own_family ? family : editor_font());
+        font_label_->setFont(f);
+    }
+
+    void pick_font() {
+        QFontDialog dlg(QFont(family_), this);
+        dlg.setObjectName("ed_theme_font_dialog");
+        dlg.setOption(QFontDialog::DontUseNativeDialog);
+        if (dlg.exec() != QDialog::Accepted) return;
+        const QString family = dlg.selectedFont().family();
+        if (family.isEmpty()) return;
+        set_family(family, true);
+        update_preview();
+    }
+
+    void update_preview() {
+        if (!preview_) return;
+        auto colour = [this](const char* key, const char* fallback) {
+            const auto it = fields_.find(key);
+            if (it == fields_.end()) return QString(fallback);
+            return plain_colour(it->second.hex->text()).value_or(QString(fallback));
+        };
+        preview_->setStyleSheet(QString("QFrame#ed_theme_preview { background: %1; border: 1px solid %2; "
+                                        "border-radius: 4px; }")
+                                    .arg(colour("BG", "#06060E"), colour("BORDER", "#2A2A3C")));
+        const char* dot_keys[3][2] = {{"ORANGE", "#FA4C29"}, {"CYAN", "#00DCC8"}, {"GREEN", "#3CDC64"}};
+        for (int i = 0; i < 3; ++i)
+            dots_[static_cast<std::size_t>(i)]->setStyleSheet(
+                "border-radius: 3px; background: " + colour(dot_keys[i][0], dot_keys[i][1]) + ";");
+        QFont title(family_);
+        title.setPixelSize(ui::sc(13));
+        title.setBold(true);
+        preview_title_->setFont(title);
+        preview_title_->setStyleSheet("background: transparent; color: " + colour("ORANGE", "#FA4C29") + ";");
+        QFont text(family_);
+        text.setPixelSize(ui::sc(11));
+        preview_text_->setFont(text);
+        preview_text_->setStyleSheet("background: transparent; color: " + colour("WHITE", "#F0F0FF") + ";");
+    }
+
+    Json collect() const {
+        std::vector<std::pair<std::string, std::string>> typed;
+        for (const auto& key : order_) typed.emplace_back(key, hex(key).toStdString());
+        return collect_theme(typed, family_.toStdString(), slider_->value());
+    }
+
+    void set_widgets(const ThemeWidgetValues& v) {
+        for (const auto& [key, colour] : v.colours)
+            if (fields_.count(key)) set_colour(QString::fromStdString(key), QString::fromStdString(colour));
+        set_family(QString::fromStdString(v.font_family), true);
+        slider_->setValue(v.font_size);
+        update_preview();
+    }
+
+    void apply_theme() {
+        try {
+            ui::save_theme(collect());
+        } catch (const std::exception& e) {
+            show_save_error(this, "ui_theme.json", e.what());
+            return;
+        }
+        ui::load_theme();
+        QFont font(ui::live().FONT_FAMILY);
+        font.setPixelSize(ui::sc(13));
+        QApplication::setFont(font);
+        qApp->setStyleSheet(ui::global_qss());
+        QMessageBox::information(this, ui::tq("ed_theme_saved_title"),
+                                 ui::tq("ed_theme_saved_text") + "\n\n" + ui::tq("ed_theme_saved_full") + "\n" +
+                                     ui::tq("ed_theme_saved_restart"));
+    }
+
+    void reset_all() {
+        if (QMessageBox::question(this, ui::tq("ed_theme_reset_q_title"), ui::tq("ed_theme_reset_q"),
+                                  QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
+            return;
+        try {
+            ui::reset_theme();
+        } catch (const std::exception& e) {
+            show_save_error(this, "ui_theme.json", e.what());
+            return;
+        }
+        set_widgets(theme_widget_values(Json::object(), ui::theme_defaults()));
+    }
+
+    void export_theme() {
+        const Json theme = collect();
+        const auto picked = pick_file(this, ui::tq("ed_theme_export_title"), ui::tq("ed_theme_filter"), true,
+                                      QDir::currentPath(), kThemeExportName);
+        if (!picked) return;
+        const auto path = theme_export_path(picked->toStdString());
+        try {
+            write_theme_export(path, theme, QDate::currentDate().toString(Qt::ISODate).toStdString());
+        } catch (const std::exception& e) {
+            QMessageBox::warning(this, ui::tq("ed_dlg_error"),
+                                 ui::tq("ed_export_failed") + ":\n" + QString::fromStdString(e.what()));
+            return;
+        }
+        QMessageBox::information(this, ui::tq("ed_theme_exported_title"),
+                                 ui::tq("ed_theme_exported_at") + "\n" + QString::fromStdString(path.string()) +
+                                     "\n\n" + ui::tq("ed_theme_exported_share"));
+    }
+
+    void import_theme() {
+        const auto picked =
+            pick_file(this, ui::tq("ed_theme_import_title"), ui::tq("ed_theme_filter"), false, QDir::currentPath());
+        if (!picked) return;
+        const std::filesystem::path path = picked->toStdString();
+        ThemeWidgetValues values;
+        try {
+            // The whole file is checked before any widget changes.
+            const Json data = read_theme_import(path);
+            if (!holds_theme_key(data)) {
+                QMessageBox::warning(this, ui::tq("ed_theme_invalid_title"), ui::tq("ed_theme_invalid"));
+                return;
+            }
+            values = theme_widget_values(data, ui::theme_defaults());
+        } catch (const std::exception& e) {
+            QMessageBox::warning(this, ui::tq("ed_dlg_error"),
+                                 ui::tq("ed_import_failed") + ":\n" + QString::fromStdString(e.what()));
+            return;
+        }
+        set_widgets(values);
+        QMessageBox::information(this, ui::tq("ed_theme_imported_title"),
+                                 ui::tq("ed_theme_imported", {{"name", path.filename().string()}}) + "\n\n" +
+                                     ui::tq("ed_theme_imported_apply"));
+    }
+
+    std::map<std::string, Field> fields_;
+    std::vector<std::string> order_;
+    QString family_ = kThemeFontFamilyDefault;
+    QLabel* font_label_ = nullptr;
+    QSlider* slider_ = nullptr;
+    QLabel* size_label_ = nullptr;
+    QFrame* preview_ = nullptr;
+    std::array<QLabel*, 3> dots_{};
+    QLabel* preview_title_ = nullptr;
+    QLabel* preview_text_ = nullptr;
+};
+
+}  // namespace
+
+QWidget* build_theme_page() { return new ThemePage; }
 
 }  // namespace tv::editor

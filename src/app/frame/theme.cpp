@@ -12,6 +12,7 @@
 
 #include "app/frame/scale.hpp"
 #include "core/base/paths.hpp"
+#include "core/content/theme_file.hpp"
 
 namespace tv::ui {
 
@@ -32,12 +33,7 @@ fs::path theme_path() { return userdata_path("ui_theme.json"); }
 
 // The whole text, "#RRGGBB" and nothing after it: a pattern anchored with
 // "$" would pass "#RRGGBB\n", which QColor refuses and paints as black.
-bool is_colour(const Json& v) {
-    if (!v.is_string()) return false;
-    const std::string& s = v.get_ref<const std::string&>();
-    return s.size() == 7 && s[0] == '#' &&
-           std::all_of(s.begin() + 1, s.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; });
-}
+bool is_colour(const Json& v) { return v.is_string() && is_theme_colour(v.get_ref<const std::string&>()); }
 
 // A family name goes into style sheets inside quotes; anything that could
 // end the quote or the rule would make Qt drop the whole sheet.

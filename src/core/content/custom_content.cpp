@@ -71,17 +71,21 @@ std::vector<Json> keep_complete(std::vector<Json> rows, std::initializer_list<co
     return out;
 }
 
-bool save_custom_entries(const std::string& filename, const std::vector<Json>& entries) {
+bool save_custom_entries(const std::string& filename, const std::vector<Json>& entries, std::string* reason) {
     try {
         Json list = Json::array();
         for (const Json& e : entries) list.push_back(e);
         // Entries made by hand in a file that cannot be read are kept beside.
         const std::filesystem::path path = userdata_path(filename);
-        if (!keep_unreadable_beside(path, is_json_list, "Custom", kMaxCustomContentBytes)) return false;
+        if (!keep_unreadable_beside(path, is_json_list, "Custom", kMaxCustomContentBytes)) {
+            if (reason) *reason = filename + ": unreadable and could not be kept beside";
+            return false;
+        }
         write_json_file(path, list, 2, false);
         return true;
     } catch (const std::exception& e) {
         log_tagged("Custom", e.what());
+        if (reason) *reason = e.what();
         return false;
     }
 }

@@ -34,7 +34,9 @@ std::vector<Json> keep_complete(std::vector<Json> rows,
                                 std::initializer_list<const char*> number_keys);
 
 // Writes a whole user file (a JSON list, indent 2, non-ASCII kept), creating
-// the user-data folder when needed. False when the file cannot be written.
-bool save_custom_entries(const std::string& filename, const std::vector<Json>& entries);
+// the user-data folder when needed. False when the file cannot be written,
+// with the reason in `reason` when given.
+bool save_custom_entries(const std::string& filename, const std::vector<Json>& entries,
+                         std::string* reason = nullptr);
 
 }  // namespace tv

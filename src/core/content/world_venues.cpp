@@ -248,8 +248,8 @@ std::shared_ptr<const Json> shared_world_clubs() {
 
 Json get_world_clubs() { return *shared_world_clubs(); }
 
-bool save_custom_clubs(const std::vector<Json>& clubs_with_city) {
-    return save_custom_entries("custom_clubs.json", clubs_with_city);
+bool save_custom_clubs(const std::vector<Json>& clubs_with_city, std::string* reason) {
+    return save_custom_entries("custom_clubs.json", clubs_with_city, reason);
 }
 
 }  // namespace tv

@@ -44,7 +44,7 @@ Json get_world_clubs();
 std::shared_ptr<const Json> shared_world_clubs();
 
 // Writes the clubs (each with its `city_id`) as the whole of custom_clubs.json.
-// False when the file cannot be written.
-bool save_custom_clubs(const std::vector<Json>& clubs_with_city);
+// False when the file cannot be written, with the reason in `reason` when given.
+bool save_custom_clubs(const std::vector<Json>& clubs_with_city, std::string* reason = nullptr);
 
 }  // namespace tv

@@ -1,0 +1,103 @@
+// The backup's and the theme and clubs pages' budget, on the offscreen
+// platform: a backup of the 10,000-track catalogue with covers and ten media
+// files is written within 6 s and restored (checked, staged, renamed) within
+// 3 s; the theme and clubs pages build within 30 ms.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <random>
+
+#include "app/editor/editor_kit.hpp"
+#include "app/editor/editor_pages.hpp"
+#include "app_bench.hpp"
+#include "bench_home.hpp"
+#include "core/base/paths.hpp"
+#include "core/content/backup.hpp"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using tvbench::settle;
+
+fs::path archive_path() { return fs::path(tvbench::make_work_dir("editor-backup")) / "bench_backup.zip"; }
+
+// Ten media as the player replaces them: pictures of 600 KB and videos of
+// 6 MB, both as incompressible as real ones.
+void write_media() {
+    std::mt19937 gen(77u);
+    const fs::path dir = tv::userdata_path("assets");
+    fs::create_directories(dir);
+    for (const auto& name : tv::backup_media_names()) {
+        const std::size_t size = name.ends_with(".png") ? (600u << 10) : (6u << 20);
+        std::string bytes(size, '\0');
+        for (char& c : bytes) c = static_cast<char>(gen());
+        std::ofstream(dir / name, std::ios::binary) << bytes;
+    }
+}
+
+void BM_ExportBackup(benchmark::State& state) {
+    const auto places = tv::default_backup_places();
+    for (auto _ : state) benchmark::DoNotOptimize(tv::write_backup(archive_path(), places));
+    state.counters["bytes"] = static_cast<double>(fs::file_size(archive_path()));
+}
+BENCHMARK(BM_ExportBackup)->Unit(benchmark::kMillisecond);
+
+void BM_ImportBackup(benchmark::State& state) {
+    const auto places = tv::default_backup_places();
+    tv::write_backup(archive_path(), places);
+    for (auto _ : state) {
+        const auto r = tv::restore_backup(archive_path(), places);
+        if (r.result != tv::BackupRestore::Result::restored) state.SkipWithError(r.reason.c_str());
+    }
+}
+BENCHMARK(BM_ImportBackup)->Unit(benchmark::kMillisecond);
+
+// The page area of the editor window, its style sheet parsed once.
+QWidget& page_area() {
+    static QWidget* area = [] {
+        auto* w = new QWidget;
+        w->setStyleSheet(tv::editor::editor_style());
+        w->resize(1360, 720);
+        w->show();
+        return w;
+    }();
+    return *area;
+}
+
+// Timed: the page built, laid out at the page area's size and painted.
+void time_build(benchmark::State& state, QWidget* (*build)()) {
+    for (auto _ : state) {
+        std::unique_ptr<QWidget> page(build());
+        page->setParent(&page_area());
+        page->resize(page_area().size());
+        page->show();
+        settle();
+        state.PauseTiming();
+        page.reset();
+        settle();
+        state.ResumeTiming();
+    }
+}
+
+void BM_BuildThemePage(benchmark::State& state) { time_build(state, tv::editor::build_theme_page); }
+BENCHMARK(BM_BuildThemePage)->Unit(benchmark::kMillisecond);
+
+void BM_BuildClubsPage(benchmark::State& state) { time_build(state, tv::editor::build_clubs_page); }
+BENCHMARK(BM_BuildClubsPage)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const fs::path home = tvbench::app_home();
+    QApplication app(argc, argv);
+    tvbench::style_app(app);
+    tvbench::write_catalog(tvbench::CatalogOptions{});
+    write_media();
+    std::unique_ptr<tv::ui::TonvelarApp> no_window;
+    return tvbench::run_benchmarks(argc, argv, no_window, home);
+}
