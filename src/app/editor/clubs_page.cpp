@@ -49,17 +49,6 @@ QString styles_button_sheet() {
 }
 
 // A control under its caption.
-QWidget* captioned(const QString& caption, QWidget* control) {
-    auto* box = new QWidget;
-    box->setStyleSheet("background: transparent;");
-    auto* v = new QVBoxLayout(box);
-    v->setContentsMargins(0, 0, 0, 0);
-    v->setSpacing(2);
-    v->addWidget(lbl(caption, C::GRAY3, 9));
-    v->addWidget(control);
-    return box;
-}
-
 QSpinBox* spin(const char* name, int lo, int hi, int value, int step = 1) {
     auto* s = new QSpinBox;
     s->setObjectName(name);

@@ -7,6 +7,7 @@
 #include <QListView>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 #include <filesystem>
 #include <stdexcept>
@@ -88,6 +89,17 @@ QLabel* lbl(const QString& text, const QString& color, int size, bool bold) {
 QString lbl_style(const QString& color, int size, bool bold) {
     return QString("color: %1; font-size: %2; font-family: '%3'; background: transparent;%4")
         .arg(color, px(size), editor_font(), bold ? " font-weight: bold;" : "");
+}
+
+QWidget* captioned(const QString& caption, QWidget* control) {
+    auto* box = new QWidget;
+    box->setStyleSheet("background: transparent;");
+    auto* v = new QVBoxLayout(box);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(2);
+    v->addWidget(lbl(caption, C::GRAY3, 9));
+    v->addWidget(control);
+    return box;
 }
 
 QFrame* sep(const QString& color) {

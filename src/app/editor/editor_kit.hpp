@@ -53,6 +53,8 @@ QString btn_style(const QString& color);
 QString lbl_style(const QString& color, int size, bool bold = false);
 // A label in `color`, `size` pixels (not scaled), transparent ground.
 QLabel* lbl(const QString& text, const QString& color = C::WHITE, int size = 12, bool bold = false);
+// A small grey caption above a form control, on a transparent ground.
+QWidget* captioned(const QString& caption, QWidget* control);
 // A one-pixel horizontal line.
 QFrame* sep(const QString& color = C::BORDER);
 // Gives the box a plain list view as its popup and the dark look; returns it.

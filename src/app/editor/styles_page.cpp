@@ -90,16 +90,6 @@ private:
 };
 
 // A control of the add form under its caption.
-QWidget* captioned(const QString& caption, QWidget* control) {
-    auto* box = new QWidget;
-    auto* lay = new QVBoxLayout(box);
-    lay->setContentsMargins(0, 0, 0, 0);
-    lay->setSpacing(2);
-    lay->addWidget(lbl(caption, C::GRAY3, 9));
-    lay->addWidget(control);
-    return box;
-}
-
 class StylesPage : public QWidget {
 public:
     StylesPage() {
