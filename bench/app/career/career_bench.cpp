@@ -41,9 +41,9 @@ BENCHMARK_CAPTURE(BM_Page, endgame, "endgame")->Unit(benchmark::kMillisecond);
 // The skill tree alone: layout, panel and map built, laid out at the
 // window's page size, painted and deleted.
 void BM_SkilltreeBuild(benchmark::State& state) {
-    tv::Player& p = *g_window->gs->current_player();
+    tv::Player& p = *g_window->gs()->current_player();
     for (auto _ : state) {
-        QWidget* w = tv::ui::make_tab("skilltree", p, *g_window->gs, *g_window);
+        QWidget* w = tv::ui::make_tab("skilltree", p, *g_window->gs(), *g_window);
         w->resize(1280, 640);
         w->grab();
         delete w;

@@ -45,7 +45,7 @@ void BM_TracklistChange(benchmark::State& state) {
         state.SkipWithError("no mixtape page");
         return;
     }
-    const tv::Player& p = *g_window->gs->current_player();
+    const tv::Player& p = *g_window->gs()->current_player();
     for (size_t i = 0; i < 19; ++i) page->toggle_track(p.music_library[i]);
     tvbench::settle();
     const tv::Json record = p.music_library[100];

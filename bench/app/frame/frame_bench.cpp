@@ -31,12 +31,12 @@ void BM_SwitchTab(benchmark::State& state) {
         g_window->switch_tab(ids[i++ % 4]);
         settle();
     }
-    state.counters["pages_alive"] = double(g_window->stack->findChildren<tv::ui::BgWidget*>().size());
+    state.counters["pages_alive"] = double(g_window->stack()->findChildren<tv::ui::BgWidget*>().size());
 }
 BENCHMARK(BM_SwitchTab)->Unit(benchmark::kMillisecond);
 
 void BM_PanelOpen(benchmark::State& state) {
-    tv::ui::NavBar* bar = g_window->navbar;
+    tv::ui::NavBar* bar = g_window->navbar();
     int group = 0;
     for (auto _ : state) {
         QEnterEvent e(QPointF(2, 2), QPointF(2, 2), QPointF(2, 2));
@@ -70,10 +70,10 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     tvbench::style_app(app);
     auto window = tvbench::shown_window();
-    window->gs = std::make_unique<tv::GameState>();
-    window->gs->setup_players({"BENCH"}, 3, "normal");
-    window->gs->phase = "playing";
-    window->tutorial.active = false;
+    window->set_game(std::make_unique<tv::GameState>());
+    window->gs()->setup_players({"BENCH"}, 3, "normal");
+    window->gs()->phase = "playing";
+    window->tutorial().active = false;
     window->_start_game();
     settle();
     g_window = window.get();

@@ -181,7 +181,7 @@ BENCHMARK(BM_CollectionKeystroke)->Unit(benchmark::kMillisecond);
 
 // Every record faded: the one button sells all 2,000.
 void BM_SellAllFaded(benchmark::State& state) {
-    tv::Player& p = *g_window->gs->current_player();
+    tv::Player& p = *g_window->gs()->current_player();
     for (auto _ : state) {
         state.PauseTiming();
         p.music_library = records(0.002);
@@ -197,7 +197,7 @@ void BM_SellAllFaded(benchmark::State& state) {
 BENCHMARK(BM_SellAllFaded)->Unit(benchmark::kMillisecond);
 
 void BM_BarChart(benchmark::State& state) {
-    const auto rows = tv::week_periods(g_window->gs->current_player()->finance_history);
+    const auto rows = tv::week_periods(g_window->gs()->current_player()->finance_history);
     tv::ui::BarChart chart(rows);
     chart.resize(1200, 190);
     QPixmap target(chart.size());

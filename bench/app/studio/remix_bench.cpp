@@ -58,7 +58,7 @@ void mid_game(tv::Player& p, int week) {
 // screen, the page it replaces deleted. The page before is built untimed.
 // 1: with the active remix and its wave cut; 0: the offers alone.
 void BM_Page(benchmark::State& state) {
-    tv::Player& p = *g_window->gs->current_player();
+    tv::Player& p = *g_window->gs()->current_player();
     const std::optional<tv::RemixOffer> active = p.active_remix;
     if (state.range(0) == 0) p.active_remix.reset();
     tvbench::time_page_switch(state, *g_window, "dashboard", "remix");

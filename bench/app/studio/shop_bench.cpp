@@ -152,7 +152,7 @@ BENCHMARK(BM_Fetch)->Unit(benchmark::kMillisecond);
 
 void BM_BrowserSearch(benchmark::State& state) {
     tv::RecordShopBrowser browser(1);
-    for (auto _ : state) benchmark::DoNotOptimize(browser.search(*g_window->gs->current_player(), "", ""));
+    for (auto _ : state) benchmark::DoNotOptimize(browser.search(*g_window->gs()->current_player(), "", ""));
 }
 BENCHMARK(BM_BrowserSearch)->Unit(benchmark::kMillisecond);
 

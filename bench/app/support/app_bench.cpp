@@ -37,12 +37,12 @@ std::unique_ptr<tv::ui::TonvelarApp> shown_window() {
 }
 
 void start_bench_game(tv::ui::TonvelarApp& window, int week, const std::function<void(tv::GameState&)>& prepare) {
-    window.gs = std::make_unique<tv::GameState>();
-    window.gs->setup_players({"BENCH"}, 3, "normal");
-    window.gs->phase = "playing";
-    window.gs->current_week = week;
-    window.tutorial.active = false;
-    if (prepare) prepare(*window.gs);
+    window.set_game(std::make_unique<tv::GameState>());
+    window.gs()->setup_players({"BENCH"}, 3, "normal");
+    window.gs()->phase = "playing";
+    window.gs()->current_week = week;
+    window.tutorial().active = false;
+    if (prepare) prepare(*window.gs());
     window._start_game();
     settle();
 }
@@ -67,9 +67,9 @@ void time_page_switch(benchmark::State& state, tv::ui::TonvelarApp& window, cons
 }
 
 void time_page_build(benchmark::State& state, tv::ui::TonvelarApp& window, const char* id) {
-    tv::Player& p = *window.gs->current_player();
+    tv::Player& p = *window.gs()->current_player();
     for (auto _ : state) {
-        QWidget* w = tv::ui::make_tab(id, p, *window.gs, window);
+        QWidget* w = tv::ui::make_tab(id, p, *window.gs(), window);
         w->resize(1280, 640);
         w->grab();
         delete w;

@@ -68,7 +68,7 @@ void fill_history(tv::GameState& gs) {
 
 // A chart over 500 weekly snapshots of four players, drawn into its picture.
 void BM_Chart(benchmark::State& state) {
-    auto& gs = *g_window->gs;
+    auto& gs = *g_window->gs();
     fill_history(gs);
     const int chart = int(state.range(0));
     for (auto _ : state)
@@ -79,7 +79,7 @@ BENCHMARK(BM_Chart)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 // The same chart as the player gets it: chosen in the open dialog over the
 // whole history, drawn, scaled into the chart area and painted.
 void BM_ChartShown(benchmark::State& state) {
-    auto& gs = *g_window->gs;
+    auto& gs = *g_window->gs();
     fill_history(gs);
     tv::ui::StatsDialog d(gs, *gs.current_player(), g_window);
     d.resize(760, 620);

@@ -37,8 +37,8 @@ public:
 };
 
 void new_game() {
-    g_window->gs = std::make_unique<tv::GameState>();
-    tv::GameState& gs = *g_window->gs;
+    g_window->set_game(std::make_unique<tv::GameState>());
+    tv::GameState& gs = *g_window->gs();
     gs.setup_players({"BENCH"}, 3, "normal");
     gs.phase = "playing";
     gs.current_week = 30;
@@ -82,7 +82,7 @@ int main(int argc, char** argv) {
     auto window = tvbench::shown_window();
     g_window = window.get();
     new_game();
-    window->tutorial.active = false;
+    window->tutorial().active = false;
     window->_start_game();
     QCoreApplication::processEvents();
 

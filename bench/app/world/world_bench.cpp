@@ -38,7 +38,7 @@ BENCHMARK(BM_Page)->Unit(benchmark::kMillisecond);
 // where most markers, names and routes are, at the zoom given in hundredths.
 void BM_PaintView(benchmark::State& state) {
     const double zoom = state.range(0) / 100.0;
-    tv::Player& p = *g_window->gs->current_player();
+    tv::Player& p = *g_window->gs()->current_player();
     tv::ui::WorldMapView view(p, nullptr);
     view.set_zoom(zoom);
     view.set_selected("tokyo");

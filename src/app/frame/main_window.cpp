@@ -50,21 +50,21 @@ TonvelarApp::TonvelarApp(QWidget* parent) : QMainWindow(parent) {
     resize(1280, 800);
     setMinimumSize(1024, 700);
 
-    gs = std::make_unique<GameState>();
+    gs_ = std::make_unique<GameState>();
 
     auto* central = new QWidget;
     central->setObjectName("central");
     auto* col = new QVBoxLayout(central);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(0);
-    topbar = new TopBar;
-    stack = new QStackedWidget;
-    navbar = new NavBar;
-    footer = new FooterBar;
-    col->addWidget(topbar);
-    col->addWidget(stack, 1);
-    col->addWidget(navbar);
-    col->addWidget(footer);
+    topbar_ = new TopBar;
+    stack_ = new QStackedWidget;
+    navbar_ = new NavBar;
+    footer_ = new FooterBar;
+    col->addWidget(topbar_);
+    col->addWidget(stack_, 1);
+    col->addWidget(navbar_);
+    col->addWidget(footer_);
     setCentralWidget(central);
 
     // A file the game could not read and kept beside before writing a new
@@ -80,13 +80,13 @@ TonvelarApp::TonvelarApp(QWidget* parent) : QMainWindow(parent) {
         }, Qt::QueuedConnection);
     });
 
-    connect(topbar, &TopBar::sig_tutorial, this, guarded("TonvelarApp._restart_tutorial", [this] { _restart_tutorial(); }));
-    connect(navbar, &NavBar::sig_tab, this,
+    connect(topbar_, &TopBar::sig_tutorial, this, guarded("TonvelarApp._restart_tutorial", [this] { _restart_tutorial(); }));
+    connect(navbar_, &NavBar::sig_tab, this,
             guarded("TonvelarApp.switch_tab", [this](const QString& id) { switch_tab(id.toStdString()); }));
-    connect(footer, &FooterBar::sig_exit, this, guarded("TonvelarApp._exit_to_menu", [this] { _exit_to_menu(); }));
-    topbar->hide();
-    navbar->hide();
-    footer->hide();
+    connect(footer_, &FooterBar::sig_exit, this, guarded("TonvelarApp._exit_to_menu", [this] { _exit_to_menu(); }));
+    topbar_->hide();
+    navbar_->hide();
+    footer_->hide();
 
     if (!_maybe_show_eula_dialog()) {
         exit_hook()(0);
@@ -100,7 +100,7 @@ TonvelarApp::~TonvelarApp() { set_file_notice({}); }
 
 bool TonvelarApp::_maybe_show_eula_dialog() { return maybe_show_eula_dialog(this); }
 
-bool TonvelarApp::playing() const { return gs && gs->phase == "playing"; }
+bool TonvelarApp::playing() const { return gs_ && gs_->phase == "playing"; }
 
 void TonvelarApp::_setup_shortcuts() {
     for (const PageRow& row : page_rows()) {
@@ -124,7 +124,7 @@ void TonvelarApp::_setup_shortcuts() {
         auto* s = new QShortcut(QKeySequence(key), this);
         s->setContext(Qt::WindowShortcut);
         connect(s, &QShortcut::activated, this, guarded("TonvelarApp.return", [this] {
-                    if (!gs || QApplication::activeModalWidget()) return;
+                    if (!gs_ || QApplication::activeModalWidget()) return;
                     _end_week_if_no_input();
                 }));
     }
@@ -132,10 +132,10 @@ void TonvelarApp::_setup_shortcuts() {
 
 void TonvelarApp::_end_week_if_no_input() {
     if (is_text_input(QApplication::focusWidget())) return;
-    if (playing()) Q_EMIT footer->sig_end_week();
+    if (playing()) Q_EMIT footer_->sig_end_week();
 }
 
-QWidget* TonvelarApp::page_home() { return stack; }
+QWidget* TonvelarApp::page_home() { return stack_; }
 
 void TonvelarApp::switch_tab(const std::string& tab_id, bool force, std::optional<std::string> sub_tab) {
     _pending_sub_tab = std::move(sub_tab);
@@ -144,23 +144,23 @@ void TonvelarApp::switch_tab(const std::string& tab_id, bool force, std::optiona
         return;
     }
     _active_tab = tab_id;
-    navbar->set_active(tab_id);
+    navbar_->set_active(tab_id);
     _render_tab(tab_id);
 }
 
 void TonvelarApp::_render_tab(const std::string& tab_id) {
     // Deleted later: the page whose button led here is still on the stack.
-    while (stack->count() > 0) {
-        QWidget* old = stack->widget(0);
-        stack->removeWidget(old);
+    while (stack_->count() > 0) {
+        QWidget* old = stack_->widget(0);
+        stack_->removeWidget(old);
         old->hide();
         old->deleteLater();
     }
-    Player* p = gs ? gs->current_player() : nullptr;
+    Player* p = gs_ ? gs_->current_player() : nullptr;
     if (!p) return;
-    QWidget* page = make_tab(tab_id, *p, *gs, *this);
-    stack->addWidget(page);
-    stack->setCurrentWidget(page);
+    QWidget* page = make_tab(tab_id, *p, *gs_, *this);
+    stack_->addWidget(page);
+    stack_->setCurrentWidget(page);
     _clear_badge(tab_id, *p);
 }
 
@@ -172,24 +172,24 @@ void TonvelarApp::_update_badges(Player& p) {
         if (!mark.isEmpty()) badges[row.id] = mark;
     }
     _active_badges = badges;
-    navbar->update_badges(_active_badges);
+    navbar_->update_badges(_active_badges);
 }
 
 void TonvelarApp::_clear_badge(const std::string& tab_id, Player& p) {
     _active_badges.erase(tab_id);
     if (const PageRow* row = page_row(tab_id); row && row->badge.seen) row->badge.seen(p);
-    navbar->update_badges(_active_badges);
+    navbar_->update_badges(_active_badges);
 }
 
 void TonvelarApp::update_topbar() {
-    if (!gs) return;
-    Player* p = gs->current_player();
+    if (!gs_) return;
+    Player* p = gs_->current_player();
     if (!p) return;
-    topbar->update_player(p, *gs);
+    topbar_->update_player(p, *gs_);
     _update_badges(*p);
 }
 
-void TonvelarApp::set_msg(const QString& text, const QString& color) { footer->set_msg(text, color); }
+void TonvelarApp::set_msg(const QString& text, const QString& color) { footer_->set_msg(text, color); }
 
 void TonvelarApp::_show_toast(const QString& icon, const QString& text, const QString& color) {
     std::erase_if(_active_toasts, [](const QPointer<QLabel>& l) { return l.isNull() || !l->isVisible(); });
@@ -213,14 +213,14 @@ void TonvelarApp::_show_toast(const QString& icon, const QString& text, const QS
 }
 
 void TonvelarApp::_restart_tutorial() {
-    tutorial.active = true;
-    tutorial.completed.clear();
+    tutorial_.active = true;
+    tutorial_.completed.clear();
     const auto steps = get_tutorial_steps();
     if (!steps.empty()) _show_tutorial(steps.front());
 }
 
 void TonvelarApp::_show_tutorial(const std::optional<TutorialStep>& step) {
-    if (!step || !tutorial.active) return;
+    if (!step || !tutorial_.active) return;
     const auto steps = get_tutorial_steps();
     const int total = static_cast<int>(steps.size());
     int position = 0;
@@ -231,21 +231,21 @@ void TonvelarApp::_show_tutorial(const std::optional<TutorialStep>& step) {
     dlg.exec();
     switch (dlg.choice()) {
         case TutorialDialog::Choice::next: {
-            tutorial.complete(step->id);
-            if (auto next = tutorial.check())
+            tutorial_.complete(step->id);
+            if (auto next = tutorial_.check())
                 QTimer::singleShot(150, this, guarded("TonvelarApp._show_tutorial", [this, s = *next] { _show_tutorial(s); }));
             break;
         }
         case TutorialDialog::Choice::back: {
             if (position == 0) break;
-            tutorial.completed.erase(step->id);
-            tutorial.completed.erase(steps[position - 1].id);
+            tutorial_.completed.erase(step->id);
+            tutorial_.completed.erase(steps[position - 1].id);
             QTimer::singleShot(150, this, guarded("TonvelarApp._show_tutorial",
                                                   [this, s = steps[position - 1]] { _show_tutorial(s); }));
             break;
         }
         case TutorialDialog::Choice::skip:
-            tutorial.disable();
+            tutorial_.disable();
             break;
         case TutorialDialog::Choice::none:
             break;
@@ -253,13 +253,13 @@ void TonvelarApp::_show_tutorial(const std::optional<TutorialStep>& step) {
 }
 
 void TonvelarApp::_show_menu() {
-    if (gs) gs->phase = "menu";
-    topbar->hide();
-    navbar->hide();
-    footer->hide();
-    while (stack->count() > 0) {
-        QWidget* old = stack->widget(0);
-        stack->removeWidget(old);
+    if (gs_) gs_->phase = "menu";
+    topbar_->hide();
+    navbar_->hide();
+    footer_->hide();
+    while (stack_->count() > 0) {
+        QWidget* old = stack_->widget(0);
+        stack_->removeWidget(old);
         old->hide();
         old->deleteLater();
     }
@@ -268,21 +268,21 @@ void TonvelarApp::_show_menu() {
     connect(menu, &MenuScreen::sig_load_game, this, &TonvelarApp::sig_load_game);
     connect(menu, &MenuScreen::sig_highscores, this, &TonvelarApp::sig_highscores);
     connect(menu, &MenuScreen::sig_quit, this, guarded("TonvelarApp.quit", [this] { close(); }));
-    stack->addWidget(menu);
-    stack->setCurrentWidget(menu);
+    stack_->addWidget(menu);
+    stack_->setCurrentWidget(menu);
 }
 
 void TonvelarApp::_start_game() {
     // The rivals page and the week summary must not show the last game's turn.
     _last_week_results.clear();
-    topbar->show();
-    navbar->show();
-    footer->show();
-    footer->week_btn->setEnabled(true);
+    topbar_->show();
+    navbar_->show();
+    footer_->show();
+    footer_->week_btn->setEnabled(true);
     update_topbar();
     QTimer::singleShot(0, this, guarded("TonvelarApp._start_game.dashboard", [this] { switch_tab("dashboard", true); }));
-    if (tutorial.active) {
-        if (auto step = tutorial.check_at_start())
+    if (tutorial_.active) {
+        if (auto step = tutorial_.check_at_start())
             QTimer::singleShot(1200, this, guarded("TonvelarApp._show_tutorial", [this, s = *step] { _show_tutorial(s); }));
     }
 }
@@ -290,20 +290,36 @@ void TonvelarApp::_start_game() {
 void TonvelarApp::_exit_to_menu() {
     ExitDialog dlg(this);
     if (dlg.exec() != QDialog::Accepted) return;
-    gs.reset();
-    footer->hide();
-    navbar->hide();
+    gs_.reset();
+    footer_->hide();
+    navbar_->hide();
     _show_menu();
 }
 
 void TonvelarApp::retranslate() {
     // Each part relabels on its own: one that fails leaves the others done.
-    guard("TonvelarApp.retranslate.footer", [this] { footer->retranslate(); });
-    guard("TonvelarApp.retranslate.navbar", [this] { navbar->rebuild(); });
+    guard("TonvelarApp.retranslate.footer", [this] { footer_->retranslate(); });
+    guard("TonvelarApp.retranslate.navbar", [this] { navbar_->rebuild(); });
     guard("TonvelarApp.retranslate.topbar", [this] {
-        topbar->retranslate();
+        topbar_->retranslate();
         update_topbar();
     });
+}
+
+}  // namespace tv::ui
+
+namespace tv::ui {
+
+void TonvelarApp::set_week_button_enabled(bool enabled) { footer_->week_btn->setEnabled(enabled); }
+
+void TonvelarApp::bring_to_front() {
+    raise();
+    activateWindow();
+}
+
+std::optional<TutorialStep> TonvelarApp::tutorial_step(int week) {
+    if (!tutorial_.active) return std::nullopt;
+    return tutorial_.check(week, _active_tab.value_or("dashboard"));
 }
 
 }  // namespace tv::ui

@@ -35,7 +35,7 @@ class FooterBar;
 class NavBar;
 class TopBar;
 
-class TonvelarApp : public QMainWindow, public PageContext {
+class TonvelarApp : public QMainWindow, public WindowContext {
     Q_OBJECT
 public:
     explicit TonvelarApp(QWidget* parent = nullptr);
@@ -62,8 +62,8 @@ public:
     void _start_game();
     void _exit_to_menu();
 
-    GameState& game() override { return *gs; }
-    Player& player() override { return *gs->current_player(); }
+    GameState& game() override { return *gs_; }
+    Player& player() override { return *gs_->current_player(); }
     std::optional<std::string> pending_sub_tab() const override { return _pending_sub_tab; }
     std::optional<std::string> last_label_section() const override { return _last_label_section; }
     void set_last_label_section(const std::string& section) override { _last_label_section = section; }
@@ -79,22 +79,34 @@ public:
     // field has the focus.
     void _end_week_if_no_input();
 
-    // --- State ------------------------------------------------------------
-    std::unique_ptr<GameState> gs;
-    std::unique_ptr<GameCalendar> calendar;
-    TutorialSystem tutorial;
-    std::optional<std::string> _active_tab;
-    std::optional<std::string> _pending_sub_tab;
-    std::map<std::string, QString> _active_badges;
-    std::vector<QPointer<QLabel>> _active_toasts;
-    // The last weekly turn's results per player name; emptied by every game start.
-    std::map<std::string, Json> _last_week_results;
-    std::optional<std::string> _last_label_section;
+    // --- What the shell and the week's end reach ---------------------------
+    bool has_game() const override { return gs_ != nullptr; }
+    GameState* gs() const { return gs_.get(); }
+    // A new or loaded game (null: none); the calendar goes with it.
+    void set_game(std::unique_ptr<GameState> game) { gs_ = std::move(game); }
+    GameCalendar* calendar() const override { return calendar_.get(); }
+    void set_calendar(std::unique_ptr<GameCalendar> calendar) { calendar_ = std::move(calendar); }
+    TutorialSystem& tutorial() { return tutorial_; }
+    std::optional<std::string> active_tab() const override { return _active_tab; }
+    const std::map<std::string, QString>& active_badges() const { return _active_badges; }
+    const std::vector<QPointer<QLabel>>& active_toasts() const { return _active_toasts; }
+    void set_last_week_results(std::map<std::string, Json> results) override {
+        _last_week_results = std::move(results);
+    }
+    // The label page's last open section, kept while the game runs.
+    const std::optional<std::string>& last_label_section() const { return _last_label_section; }
+    void set_last_label_section(std::optional<std::string> section) { _last_label_section = std::move(section); }
+    void set_week_button_enabled(bool enabled) override;
+    void bring_to_front() override;
+    std::optional<TutorialStep> tutorial_step(int week) override;
+    void show_tutorial(const TutorialStep& step) override { _show_tutorial(step); }
+    void exit_to_menu() override { _show_menu(); }
+    void close_window() override { close(); }
 
-    TopBar* topbar;
-    QStackedWidget* stack;
-    NavBar* navbar;
-    FooterBar* footer;
+    TopBar* topbar() const { return topbar_; }
+    QStackedWidget* stack() const { return stack_; }
+    NavBar* navbar() const { return navbar_; }
+    FooterBar* footer() const { return footer_; }
 
     // What ends the process when the agreement is declined (tests replace it).
     static void set_exit_hook(std::function<void(int)> hook);
@@ -109,6 +121,22 @@ Q_SIGNALS:
     void sig_highscores();
 
 private:
+    std::unique_ptr<GameState> gs_;
+    std::unique_ptr<GameCalendar> calendar_;
+    TutorialSystem tutorial_;
+    std::optional<std::string> _active_tab;
+    std::optional<std::string> _pending_sub_tab;
+    std::map<std::string, QString> _active_badges;
+    std::vector<QPointer<QLabel>> _active_toasts;
+    // The last weekly turn's results per player name; emptied by every game start.
+    std::map<std::string, Json> _last_week_results;
+    std::optional<std::string> _last_label_section;
+
+    TopBar* topbar_;
+    QStackedWidget* stack_;
+    NavBar* navbar_;
+    FooterBar* footer_;
+
     MusicService* music_service_ = nullptr;
     bool _maybe_show_eula_dialog();
     void _setup_shortcuts();

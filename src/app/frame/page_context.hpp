@@ -6,6 +6,7 @@
 #include <QString>
 
 #include "core/base/json_io.hpp"
+#include "core/growth/tutorial.hpp"
 
 #include <filesystem>
 #include <map>
@@ -18,6 +19,7 @@ class QWidget;
 namespace tv {
 struct Player;
 class GameState;
+struct GameCalendar;
 }  // namespace tv
 
 namespace tv::ui {
@@ -105,6 +107,27 @@ public:
         static const std::map<std::string, Json> none;
         return none;
     }
+};
+
+// What the week's end and the window's own dialogs use beyond a page's
+// context: whether a game runs, the footer's week button, the window's place
+// on screen, the week's results, the tutorial and the way out to the menu.
+class WindowContext : public PageContext {
+public:
+    virtual bool has_game() const = 0;
+    // The running game's calendar (null before a game starts).
+    virtual GameCalendar* calendar() const = 0;
+    virtual void set_week_button_enabled(bool enabled) = 0;
+    // Raises the window above others and gives it the focus.
+    virtual void bring_to_front() = 0;
+    virtual void set_last_week_results(std::map<std::string, Json> results) = 0;
+    virtual std::optional<std::string> active_tab() const = 0;
+    // The tutorial's step due after `week` on the page shown, if it runs.
+    virtual std::optional<TutorialStep> tutorial_step(int week) = 0;
+    virtual void show_tutorial(const TutorialStep& step) = 0;
+    // Back to the start menu (the game over's way out) / the window closed.
+    virtual void exit_to_menu() = 0;
+    virtual void close_window() = 0;
 };
 
 }  // namespace tv::ui

@@ -45,9 +45,9 @@ GameWindow::GameWindow(QWidget* parent)
     // The rows stand before the frame reads them for its letter keys.
     : TonvelarApp((compose_pages(), parent)), music_(new BackgroundMusic(this)), week_(new WeekSequence(*this)) {
     set_music_service(music_);
-    connect(footer, &FooterBar::sig_end_week, this, guarded("TonvelarApp._end_week", [this] { _end_week(); }));
-    connect(footer, &FooterBar::sig_save, this, guarded("TonvelarApp._save_dialog", [this] { _save_dialog(); }));
-    connect(footer, &FooterBar::sig_stats, this, guarded("TonvelarApp._show_stats", [this] { _show_stats(); }));
+    connect(footer(), &FooterBar::sig_end_week, this, guarded("TonvelarApp._end_week", [this] { _end_week(); }));
+    connect(footer(), &FooterBar::sig_save, this, guarded("TonvelarApp._save_dialog", [this] { _save_dialog(); }));
+    connect(footer(), &FooterBar::sig_stats, this, guarded("TonvelarApp._show_stats", [this] { _show_stats(); }));
     connect(this, &TonvelarApp::sig_new_game, this, guarded("TonvelarApp._new_game", [this] { _new_game(); }));
     connect(this, &TonvelarApp::sig_load_game, this, guarded("TonvelarApp._load_dialog", [this] { _load_dialog(); }));
     connect(this, &TonvelarApp::sig_highscores, this,
@@ -99,9 +99,9 @@ void GameWindow::_new_game() {
         }
         popup->set_progress(100, q(t("loading_done")));
     }
-    gs = std::move(fresh);
-    calendar = std::move(fresh_calendar);
-    tutorial = TutorialSystem{};
+    set_game(std::move(fresh));
+    set_calendar(std::move(fresh_calendar));
+    tutorial() = TutorialSystem{};
     _start_game();
 }
 
@@ -136,24 +136,24 @@ void GameWindow::_do_load(const std::filesystem::path& path) {
             return;
         }
     }
-    gs = std::move(loaded);
-    calendar = std::move(loaded_calendar);
+    set_game(std::move(loaded));
+    set_calendar(std::move(loaded_calendar));
     _start_game();
     // A load continues a game: no tutorial step now, nor in a later week.
-    tutorial.active = false;
-    footer->week_btn->setEnabled(true);
+    tutorial().active = false;
+    set_week_button_enabled(true);
     set_msg(q(t("save_loaded")), q_colour(palette::GREEN));
     QTimer::singleShot(600, this, guarded("TonvelarApp._show_load_recap", [this] { _show_load_recap(); }));
 }
 
 void GameWindow::_show_load_recap() {
-    if (!gs || !gs->current_player()) return;
-    RecapDialog dlg(*gs, this);
+    if (!gs() || !gs()->current_player()) return;
+    RecapDialog dlg(*gs(), this);
     dlg.exec();
 }
 
 void GameWindow::_save_dialog() {
-    if (!gs) return;
+    if (!gs()) return;
     SaveDialog dlg(*this, this);
     dlg.exec();
 }

@@ -12,7 +12,7 @@
 
 #include "app/frame/crash_guard.hpp"
 #include "app/frame/kit.hpp"
-#include "app/frame/main_window.hpp"
+#include "app/frame/page_context.hpp"
 #include "app/frame/scale.hpp"
 #include "app/frame/scroll_widget.hpp"
 #include "app/frame/theme.hpp"
@@ -151,7 +151,7 @@ void LoadDialog::fill() {
 
 // ---------------------------------------------------------------------------
 
-SaveDialog::SaveDialog(TonvelarApp& app, QWidget* parent) : QDialog(parent), app_(app) {
+SaveDialog::SaveDialog(WindowContext& app, QWidget* parent) : QDialog(parent), app_(app) {
     const QString font = pal().FONT_FAMILY;
     setWindowTitle(q(t("save_window_title")));
     setFixedSize(420, 220);
@@ -165,7 +165,7 @@ SaveDialog::SaveDialog(TonvelarApp& app, QWidget* parent) : QDialog(parent), app
     label->setStyleSheet("background: transparent;");
     col->addWidget(label);
 
-    default_name_ = default_save_name(*app.gs);
+    default_name_ = default_save_name(app.game());
     name_edit = new QLineEdit(q(default_name_));
     name_edit->setStyleSheet(QString("QLineEdit { background: #0C0C1E; color: #F0F0FF; border: 1px solid #FA4C29;"
                                      " border-radius: 4px; padding: 6px; font-family: \"%1\"; font-size: %2px; }")
@@ -226,7 +226,7 @@ void SaveDialog::update_warning() {
 void SaveDialog::do_save() {
     const std::string name = clean_typed_save_name(name_edit->text().toStdString(), default_name_);
     try {
-        save_game(*app_.gs, app_.calendar.get(), name);
+        save_game(app_.game(), app_.calendar(), name);
     } catch (const std::exception& e) {
         app_.set_msg(q(t("error_msg", {{"msg", std::string(e.what())}})), "#DC3C3C");
         return;

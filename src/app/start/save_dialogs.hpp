@@ -18,7 +18,7 @@ class GameState;
 namespace tv::ui {
 
 class ScrollWidget;
-class TonvelarApp;
+class WindowContext;
 
 // What the save dialog files a typed name under: characters other than
 // letters, digits, "_" (of any script), "-", "." and blanks removed, blanks
@@ -53,7 +53,7 @@ private:
 class SaveDialog : public QDialog {
     Q_OBJECT
 public:
-    SaveDialog(TonvelarApp& app, QWidget* parent);
+    SaveDialog(WindowContext& app, QWidget* parent);
 
     QLineEdit* name_edit;
     QLabel* warning_lbl;
@@ -64,7 +64,7 @@ public:
 
 private:
     void update_warning();
-    TonvelarApp& app_;
+    WindowContext& app_;
     std::string default_name_;
     std::vector<std::string> taken_;
 };

@@ -8,7 +8,7 @@
 #include "app/frame/crash_guard.hpp"
 #include "app/frame/kit.hpp"
 #include "app/frame/looks.hpp"
-#include "app/frame/main_window.hpp"
+#include "app/frame/page_context.hpp"
 #include "app/frame/page_kit.hpp"
 #include "app/frame/scale.hpp"
 #include "app/frame/theme.hpp"
@@ -135,10 +135,10 @@ QWidget* total_row(const QString& label, const QString& value, const QString& co
 
 }  // namespace
 
-bool show_finance_preview(TonvelarApp& app, Player& p) {
-    const GameState& gs = *app.gs;
+bool show_finance_preview(WindowContext& app, Player& p) {
+    const GameState& gs = app.game();
     const FinancePreview fp = build_finance_preview(gs, p);
-    std::unique_ptr<QDialog> d(week_dialog(&app, q(t("week_summary_title"))));
+    std::unique_ptr<QDialog> d(week_dialog(app.dialog_parent(), q(t("week_summary_title"))));
     d->setObjectName("finance_preview");
     d->setFixedWidth(560);
     d->setMinimumHeight(400);
@@ -200,9 +200,8 @@ bool show_finance_preview(TonvelarApp& app, Player& p) {
     sr->addWidget(end);
     lay->addWidget(strip);
 
-    app.raise();
-    app.activateWindow();
-    centre_on(*d, &app);
+    app.bring_to_front();
+    centre_on(*d, app.dialog_parent());
     d->raise();
     d->activateWindow();
     return d->exec() == QDialog::Accepted;

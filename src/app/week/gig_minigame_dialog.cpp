@@ -15,7 +15,7 @@
 #include "app/frame/crash_guard.hpp"
 #include "app/frame/kit.hpp"
 #include "app/frame/looks.hpp"
-#include "app/frame/main_window.hpp"
+#include "app/frame/page_context.hpp"
 #include "app/frame/page_kit.hpp"
 #include "app/frame/scale.hpp"
 #include "app/frame/theme.hpp"
@@ -211,7 +211,7 @@ QDialog* base(const QString& title) {
 
 void set_tap_clock(TapClock clock) { tap_clock() = clock ? std::move(clock) : TapClock(steady_seconds); }
 
-double show_gig_minigame(TonvelarApp& app, Player& player, const BookingOffer& offer) {
+double show_gig_minigame(WindowContext& app, Player& player, const BookingOffer& offer) {
     const QString venue = venue_upper(offer);
     double approach = 0;
     {

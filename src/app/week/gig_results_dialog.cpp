@@ -8,7 +8,7 @@
 #include "app/frame/crash_guard.hpp"
 #include "app/frame/kit.hpp"
 #include "app/frame/looks.hpp"
-#include "app/frame/main_window.hpp"
+#include "app/frame/page_context.hpp"
 #include "app/frame/page_kit.hpp"
 #include "app/frame/theme.hpp"
 #include "app/week/week_dialogs.hpp"
@@ -41,7 +41,7 @@ QWidget* pair_row(QLabel* left, QLabel* right) {
 
 }  // namespace
 
-void show_gig_result(TonvelarApp& app, const GigResult& r) {
+void show_gig_result(WindowContext& app, const GigResult& r) {
     (void)app;
     const std::string grade = r.result.empty() ? std::string("OK") : r.result;
     const std::string colour_name = grade == "GREAT" ? "GREEN" : grade == "OK" ? "CYAN" : "RED";

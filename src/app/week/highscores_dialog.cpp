@@ -16,7 +16,7 @@
 #include "app/frame/crash_guard.hpp"
 #include "app/frame/kit.hpp"
 #include "app/frame/looks.hpp"
-#include "app/frame/main_window.hpp"
+#include "app/frame/page_context.hpp"
 #include "app/frame/page_kit.hpp"
 #include "app/frame/scale.hpp"
 #include "app/frame/scroll_widget.hpp"
@@ -54,12 +54,12 @@ QLabel* cell(const QString& text, const QString& color, int size, bool bold, int
     return l;
 }
 
-const Player* first_player(const TonvelarApp& app) {
-    if (!app.gs || app.gs->players.empty()) return nullptr;
-    return &app.gs->players.front();
+const Player* first_player(WindowContext& app) {
+    if (!app.has_game() || app.game().players.empty()) return nullptr;
+    return &app.game().players.front();
 }
 
-bool game_running(const TonvelarApp& app) { return first_player(app) && app.gs->phase == "playing"; }
+bool game_running(WindowContext& app) { return first_player(app) && app.game().phase == "playing"; }
 
 double number_or(const Json& e, const char* key, double fallback) {
     auto it = e.find(key);
@@ -111,7 +111,7 @@ constexpr int W_RANK = 30, W_NAME = 160, W_SCORE = 80, W_FANS = 80, W_REP = 50, 
 
 // ---------------------------------------------------------------------------
 
-HighscoresDialog::HighscoresDialog(TonvelarApp& app, QWidget* parent) : QDialog(parent), app_(&app) {
+HighscoresDialog::HighscoresDialog(WindowContext& app, QWidget* parent) : QDialog(parent), app_(app) {
     const ThemePalette& c = fixed_palette();
     setObjectName("highscores_dialog");
     use_fixed_palette(this);
@@ -362,7 +362,7 @@ void HighscoresDialog::upload_finished(const UploadResult& r) {
 
 // ---------------------------------------------------------------------------
 
-ConsentDialog::ConsentDialog(TonvelarApp& app, QWidget* parent) : QDialog(parent), app_(&app) {
+ConsentDialog::ConsentDialog(WindowContext& app, QWidget* parent) : QDialog(parent), app_(app) {
     const ThemePalette& c = fixed_palette();
     const QString host = highscore_service_host();
     setObjectName("consent_dialog");
@@ -468,8 +468,8 @@ void ConsentDialog::_submit() {
     // Built now, from the game as it stands; the player keeps its own name.
     const HighscoreSubmission s = submission_from_player(*first_player(*app_), VERSION, name);
     // The window keeps the upload: this dialog is gone before it answers.
-    auto* client = new HighscoreClient(app_.data());
-    QPointer<TonvelarApp> app = app_;
+    auto* client = new HighscoreClient(app_.alive.data());
+    LiveContext app = app_;
     const QString shown = q(s.player_name);
     client->submit(s, UploadKind::consent, [client, app, shown](UploadResult r) {
         client->deleteLater();
@@ -490,37 +490,35 @@ void ConsentDialog::_decline() {
 
 // ---------------------------------------------------------------------------
 
-void show_highscores_dialog(TonvelarApp& app) {
+void show_highscores_dialog(WindowContext& app) {
     if (game_running(app)) {
         try {
-            save_highscore(*first_player(app), *app.gs, "laufend");
+            save_highscore(*first_player(app), app.game(), "laufend");
         } catch (const std::exception& e) {
             log_tagged("Highscore", e.what());
         }
     }
     bool wants_consent = false;
     {
-        HighscoresDialog d(app, &app);
+        HighscoresDialog d(app, app.dialog_parent());
         fit_to_content(d);
-        app.raise();
-        app.activateWindow();
+        app.bring_to_front();
         d.raise();
         d.activateWindow();
         d.exec();
         wants_consent = d.consent_requested();
     }
     if (!wants_consent) return;
-    QPointer<TonvelarApp> alive(&app);
-    QTimer::singleShot(100, &app, guarded("TonvelarApp._consent_dialog", [alive] {
+    LiveContext alive(app);
+    QTimer::singleShot(100, app.dialog_parent(), guarded("TonvelarApp._consent_dialog", [alive] {
                            if (alive) _consent_dialog(*alive);
                        }));
 }
 
-bool _consent_dialog(TonvelarApp& app, QWidget* parent_dlg) {
-    ConsentDialog d(app, parent_dlg ? parent_dlg : &app);
+bool _consent_dialog(WindowContext& app, QWidget* parent_dlg) {
+    ConsentDialog d(app, parent_dlg ? parent_dlg : app.dialog_parent());
     fit_to_content(d);
-    app.raise();
-    app.activateWindow();
+    app.bring_to_front();
     d.raise();
     d.activateWindow();
     return d.exec() == QDialog::Accepted;

@@ -10,6 +10,7 @@
 
 #include <vector>
 
+#include "app/frame/page_context.hpp"
 #include "core/base/json_io.hpp"
 #include "core/game/highscore_submission.hpp"
 
@@ -23,8 +24,18 @@ class QVBoxLayout;
 namespace tv::ui {
 
 class HighscoreClient;
-class TonvelarApp;
 struct UploadResult;
+
+// The window's context for as long as the window lives: an upload may
+// answer after the window has gone.
+struct LiveContext {
+    WindowContext* ctx = nullptr;
+    QPointer<QWidget> alive;
+    explicit LiveContext(WindowContext& c) : ctx(&c), alive(c.dialog_parent()) {}
+    explicit operator bool() const { return ctx && alive; }
+    WindowContext* operator->() const { return ctx; }
+    WindowContext& operator*() const { return *ctx; }
+};
 
 class HighscoresDialog : public QDialog {
     Q_OBJECT
@@ -32,7 +43,7 @@ public:
     // Loads the local list and, with consent, asks for the global one; the
     // dialog shows at once and the global area fills in when the list comes
     // within the wait, else it shows the offline line.
-    explicit HighscoresDialog(TonvelarApp& app, QWidget* parent = nullptr);
+    explicit HighscoresDialog(WindowContext& app, QWidget* parent = nullptr);
     ~HighscoresDialog() override;
 
     // The global-participation button was pressed (the caller opens the
@@ -49,7 +60,7 @@ private:
     void show_offline();
     void upload_finished(const UploadResult& r);
 
-    QPointer<TonvelarApp> app_;
+    LiveContext app_;
     Json entries_;
     HighscoreClient* client_ = nullptr;
     QVBoxLayout* global_lay_ = nullptr;
@@ -63,7 +74,7 @@ private:
 class ConsentDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit ConsentDialog(TonvelarApp& app, QWidget* parent = nullptr);
+    explicit ConsentDialog(WindowContext& app, QWidget* parent = nullptr);
 
     // The agreement button: checks the box and the name, stores the consent
     // and closes as accepted; the first upload follows when a game runs.
@@ -74,7 +85,7 @@ public:
 private:
     void refuse(const QString& text);
 
-    QPointer<TonvelarApp> app_;
+    LiveContext app_;
     QLineEdit* name_ = nullptr;
     QCheckBox* box_ = nullptr;
     QLabel* feedback_ = nullptr;
@@ -83,10 +94,10 @@ private:
 // What the start menu's highscores button runs: adds the running game's
 // standing ("laufend") when a game is being played, shows the dialog modal,
 // and opens the consent dialog 100 ms after it when that was asked for.
-void show_highscores_dialog(TonvelarApp& app);
+void show_highscores_dialog(WindowContext& app);
 
 // The consent dialog, modal, over `parent_dlg` or else the main window.
 // Returns whether the user consented.
-bool _consent_dialog(TonvelarApp& app, QWidget* parent_dlg = nullptr);
+bool _consent_dialog(WindowContext& app, QWidget* parent_dlg = nullptr);
 
 }  // namespace tv::ui

@@ -8,7 +8,7 @@
 #include "app/frame/crash_guard.hpp"
 #include "app/frame/kit.hpp"
 #include "app/frame/looks.hpp"
-#include "app/frame/main_window.hpp"
+#include "app/frame/page_context.hpp"
 #include "app/frame/page_kit.hpp"
 #include "app/frame/scale.hpp"
 #include "app/frame/theme.hpp"
@@ -33,10 +33,10 @@ QPushButton* deal_button(const std::string& key, const char* name, const std::st
 
 }  // namespace
 
-void show_negotiation(TonvelarApp& app, const Json& club, Player& player) {
+void show_negotiation(WindowContext& app, const Json& club, Player& player) {
     Negotiation n(club);
     QWidget* body = nullptr;
-    std::unique_ptr<QDialog> d(framed_week_dialog(&app, 540, 480, "negotiation", "GREEN", &body));
+    std::unique_ptr<QDialog> d(framed_week_dialog(app.dialog_parent(), 540, 480, "negotiation", "GREEN", &body));
     d->setObjectName("negotiation");
     auto* lay = new QVBoxLayout(body);
     lay->setContentsMargins(22, 18, 22, 18);
@@ -111,7 +111,7 @@ void show_negotiation(TonvelarApp& app, const Json& club, Player& player) {
     lay->addLayout(row);
 
     QDialog* dp = d.get();
-    const int week = app.gs->current_week;
+    const int week = app.game().current_week;
     auto colour_line = [](QLabel* l, const QString& c, int size) { restyle_label(l, c, size, true, true); };
     auto sign = [&n, &player, &app, week, result, op, counter, cancel, accept, colour_line, club_name] {
         const Outcome out = sign_residency(n, player, week);
@@ -171,7 +171,7 @@ void show_negotiation(TonvelarApp& app, const Json& club, Player& player) {
                          }
                          }
                      }));
-    centre_on(*d, &app);
+    centre_on(*d, app.dialog_parent());
     d->exec();
 }
 

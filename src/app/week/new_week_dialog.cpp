@@ -6,7 +6,7 @@
 #include "app/frame/crash_guard.hpp"
 #include "app/frame/kit.hpp"
 #include "app/frame/looks.hpp"
-#include "app/frame/main_window.hpp"
+#include "app/frame/page_context.hpp"
 #include "app/frame/page_kit.hpp"
 #include "app/frame/scale.hpp"
 #include "app/frame/theme.hpp"
@@ -19,18 +19,18 @@
 
 namespace tv::ui {
 
-void show_new_week(TonvelarApp& app, Player& p, int wiy, int year) {
+void show_new_week(WindowContext& app, Player& p, int wiy, int year) {
     std::vector<std::size_t> fresh;
     for (std::size_t i = 0; i < p.booking_offers.size(); ++i)
         if (!p.booking_offers[i].seen && !p.booking_offers[i].accepted) fresh.push_back(i);
-    const std::vector<WeekNote> hints = new_week_hints(*app.gs, p);
+    const std::vector<WeekNote> hints = new_week_hints(app.game(), p);
     if (fresh.empty() && hints.empty()) {
         for (BookingOffer& o : p.booking_offers) o.seen = true;
         return;
     }
     QString title = q(t("week_header", {{"wiy", wiy}, {"yr", year}}));
     title.replace("  ·  ", " · ");
-    std::unique_ptr<QDialog> d(week_dialog(&app, title));
+    std::unique_ptr<QDialog> d(week_dialog(app.dialog_parent(), title));
     d->setObjectName("new_week");
     d->setFixedWidth(560);
     d->setMinimumHeight(200);
@@ -101,7 +101,7 @@ void show_new_week(TonvelarApp& app, Player& p, int wiy, int year) {
     sr->addWidget(go);
     lay->addWidget(strip);
     d->adjustSize();
-    centre_on(*d, &app);
+    centre_on(*d, app.dialog_parent());
     d->raise();
     d->activateWindow();
     d->exec();

@@ -393,15 +393,15 @@ void StatsDialog::render() {
 
 }  // namespace tv::ui
 
-#include "app/frame/main_window.hpp"
+#include "app/frame/page_context.hpp"
 
 namespace tv::ui {
 
-void show_stats_dialog(TonvelarApp& app) {
-    if (!app.gs) return;
-    const Player* p = app.gs->current_player();
+void show_stats_dialog(WindowContext& app) {
+    if (!app.has_game()) return;
+    const Player* p = app.game().current_player();
     if (!p) return;
-    StatsDialog d(*app.gs, *p, &app);
+    StatsDialog d(app.game(), *p, app.dialog_parent());
     d.exec();
 }
 

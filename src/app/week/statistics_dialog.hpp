@@ -43,8 +43,8 @@ private:
 }  // namespace tv::ui
 
 namespace tv::ui {
-class TonvelarApp;
+class WindowContext;
 // What the window's statistics button runs: the dialog for the current
 // player, modal; nothing without a running game.
-void show_stats_dialog(TonvelarApp& app);
+void show_stats_dialog(WindowContext& app);
 }  // namespace tv::ui

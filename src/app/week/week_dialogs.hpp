@@ -20,7 +20,7 @@ class QPushButton;
 
 namespace tv::ui {
 
-class TonvelarApp;
+class WindowContext;
 
 // A theme colour by its name ("RED", "GREEN" ...); YELLOW for others: the
 // window's footer and toasts.
@@ -43,24 +43,24 @@ QPushButton* dialog_btn(QPushButton* kit_button, bool primary);
 // "-" and the amount without the euro sign: how the preview writes costs.
 std::string preview_expense_text(double amount);
 
-bool show_finance_preview(TonvelarApp& app, Player& player);
-void show_day_night(TonvelarApp& app);
+bool show_finance_preview(WindowContext& app, Player& player);
+void show_day_night(WindowContext& app);
 
 // Seconds of a steady clock; tests replace it to time the taps.
 using TapClock = std::function<double()>;
 void set_tap_clock(TapClock clock);
-double show_gig_minigame(TonvelarApp& app, Player& player, const BookingOffer& offer);
+double show_gig_minigame(WindowContext& app, Player& player, const BookingOffer& offer);
 
-void show_gig_result(TonvelarApp& app, const GigResult& result);
-void show_week_summary(TonvelarApp& app, Player& player, const WeekResult& result, int week, int week_in_year, int year);
-void show_new_week(TonvelarApp& app, Player& player, int week_in_year, int year);
+void show_gig_result(WindowContext& app, const GigResult& result);
+void show_week_summary(WindowContext& app, Player& player, const WeekResult& result, int week, int week_in_year, int year);
+void show_new_week(WindowContext& app, Player& player, int week_in_year, int year);
 
-void show_dilemma(TonvelarApp& app, const WeeklyDecision& decision, Player& player);
-void show_stage_up(TonvelarApp& app, const StageUp& stage_up, Player& player);
-std::optional<std::string> show_crisis(TonvelarApp& app, Player& player);
-void show_burnout(TonvelarApp& app, Player& player);
-void show_game_over(TonvelarApp& app);
+void show_dilemma(WindowContext& app, const WeeklyDecision& decision, Player& player);
+void show_stage_up(WindowContext& app, const StageUp& stage_up, Player& player);
+std::optional<std::string> show_crisis(WindowContext& app, Player& player);
+void show_burnout(WindowContext& app, Player& player);
+void show_game_over(WindowContext& app);
 
-void show_negotiation(TonvelarApp& app, const Json& club_data, Player& player);
+void show_negotiation(WindowContext& app, const Json& club_data, Player& player);
 
 }  // namespace tv::ui

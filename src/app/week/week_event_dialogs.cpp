@@ -8,7 +8,7 @@
 #include "app/frame/crash_guard.hpp"
 #include "app/frame/kit.hpp"
 #include "app/frame/looks.hpp"
-#include "app/frame/main_window.hpp"
+#include "app/frame/page_context.hpp"
 #include "app/frame/page_kit.hpp"
 #include "app/frame/scale.hpp"
 #include "app/frame/theme.hpp"
@@ -60,8 +60,8 @@ QString stage_name(int i) {
 
 }  // namespace
 
-void show_dilemma(TonvelarApp& app, const WeeklyDecision& decision, Player& player) {
-    std::unique_ptr<QDialog> d(week_dialog(&app, q(t("dilemma_title"))));
+void show_dilemma(WindowContext& app, const WeeklyDecision& decision, Player& player) {
+    std::unique_ptr<QDialog> d(week_dialog(app.dialog_parent(), q(t("dilemma_title"))));
     d->setObjectName("dilemma");
     d->setMinimumSize(520, 400);
     auto* lay = new QVBoxLayout(d.get());
@@ -97,18 +97,18 @@ void show_dilemma(TonvelarApp& app, const WeeklyDecision& decision, Player& play
         lay->addWidget(f);
     }
     lay->addStretch();
-    centre_on(*d, &app);
+    centre_on(*d, app.dialog_parent());
     d->exec();
     if (!chosen) return;
     const Outcome out = answer_dilemma(player, decision, *chosen);
     if (!out.key.empty()) app.set_msg(q(out.text()), week_colour(out.colour));
 }
 
-void show_stage_up(TonvelarApp& app, const StageUp& s, Player&) {
+void show_stage_up(WindowContext& app, const StageUp& s, Player&) {
     const std::string colour = stage_colour_name(s.color);
     const QString c = fixed_colour_named(colour);
     QWidget* body = nullptr;
-    std::unique_ptr<QDialog> d(framed_week_dialog(&app, 580, 400, "stage_up", colour, &body));
+    std::unique_ptr<QDialog> d(framed_week_dialog(app.dialog_parent(), 580, 400, "stage_up", colour, &body));
     d->setObjectName("stage_up");
     auto* lay = new QVBoxLayout(body);
     lay->setContentsMargins(36, 30, 36, 30);
@@ -135,14 +135,14 @@ void show_stage_up(TonvelarApp& app, const StageUp& s, Player&) {
     QObject::connect(b, &QPushButton::clicked, dp, guarded("StageUp.close", [dp] { dp->accept(); }));
     lay->addWidget(b, 0, Qt::AlignCenter);
     QTimer::singleShot(10000, dp, guarded("StageUp.timeout", [dp] { dp->accept(); }));
-    centre_on(*d, &app);
+    centre_on(*d, app.dialog_parent());
     d->exec();
     app.update_topbar();
 }
 
-std::optional<std::string> show_crisis(TonvelarApp& app, Player& p) {
+std::optional<std::string> show_crisis(WindowContext& app, Player& p) {
     QWidget* body = nullptr;
-    std::unique_ptr<QDialog> d(framed_week_dialog(&app, 480, 300, "crisis", "YELLOW", &body));
+    std::unique_ptr<QDialog> d(framed_week_dialog(app.dialog_parent(), 480, 300, "crisis", "YELLOW", &body));
     d->setObjectName("crisis");
     auto* lay = new QVBoxLayout(body);
     lay->setContentsMargins(24, 20, 24, 20);
@@ -171,14 +171,14 @@ std::optional<std::string> show_crisis(TonvelarApp& app, Player& p) {
     add(t("btn_understood"), "crisis_ok", std::nullopt, "crisis_ok");
     lay->addLayout(row);
     QTimer::singleShot(10000, dp, guarded("Crisis.timeout", [dp] { dp->accept(); }));
-    centre_on(*d, &app);
+    centre_on(*d, app.dialog_parent());
     d->exec();
     return page;
 }
 
-void show_burnout(TonvelarApp& app, Player& p) {
+void show_burnout(WindowContext& app, Player& p) {
     QWidget* body = nullptr;
-    std::unique_ptr<QDialog> d(framed_week_dialog(&app, 460, 260, "burnout", "RED", &body));
+    std::unique_ptr<QDialog> d(framed_week_dialog(app.dialog_parent(), 460, 260, "burnout", "RED", &body));
     d->setObjectName("burnout");
     auto* lay = new QVBoxLayout(body);
     lay->setContentsMargins(24, 20, 24, 20);
@@ -199,18 +199,18 @@ void show_burnout(TonvelarApp& app, Player& p) {
     QObject::connect(b, &QPushButton::clicked, dp, guarded("Burnout.close", [dp] { dp->accept(); }));
     lay->addWidget(b, 0, Qt::AlignCenter);
     QTimer::singleShot(8000, dp, guarded("Burnout.timeout", [dp] { dp->accept(); }));
-    centre_on(*d, &app);
+    centre_on(*d, app.dialog_parent());
     d->exec();
 }
 
-void show_game_over(TonvelarApp& app) {
-    std::unique_ptr<QDialog> d(week_dialog(&app, q(t("game_over_title"))));
+void show_game_over(WindowContext& app) {
+    std::unique_ptr<QDialog> d(week_dialog(app.dialog_parent(), q(t("game_over_title"))));
     d->setObjectName("game_over");
     d->setMinimumSize(440, 400);
     auto* lay = new QVBoxLayout(d.get());
     lay->setContentsMargins(20, 20, 20, 20);
     lay->setSpacing(8);
-    const GameState& gs = *app.gs;
+    const GameState& gs = app.game();
     if (gs._bankrupt_player) {
         lay->addWidget(make_label(q(t("bankrupt_title")), fixed_palette().RED, 24, true));
         lay->addWidget(make_label(q(t("bankrupt_player", {{"name", *gs._bankrupt_player}})), fixed_palette().GRAY2, 13));
@@ -233,14 +233,14 @@ void show_game_over(TonvelarApp& app) {
     auto* again = dialog_btn(orange_btn(q(t("menu_new_game")),
                                         [dp, &app] {
                                             dp->accept();
-                                            app._show_menu();
+                                            app.exit_to_menu();
                                         }),
                              true);
     again->setObjectName("menu_new_game");
     auto* quit = dialog_btn(dark_btn(q(t("btn_quit")),
                                      [dp, &app] {
                                          dp->accept();
-                                         app.close();
+                                         app.close_window();
                                      }),
                             false);
     quit->setObjectName("btn_quit");
@@ -248,7 +248,7 @@ void show_game_over(TonvelarApp& app) {
     row->addStretch();
     row->addWidget(quit);
     lay->addLayout(row);
-    centre_on(*d, &app);
+    centre_on(*d, app.dialog_parent());
     d->exec();
 }
 

@@ -8,7 +8,7 @@
 #include "app/frame/crash_guard.hpp"
 #include "app/frame/footer_bar.hpp"
 #include "app/frame/looks.hpp"
-#include "app/frame/main_window.hpp"
+#include "app/frame/page_context.hpp"
 #include "app/frame/page_kit.hpp"
 #include "app/frame/theme.hpp"
 #include "core/base/console.hpp"
@@ -51,19 +51,19 @@ Json week_result_record(const WeekResult& r) {
     return out;
 }
 
-WeekSequence::WeekSequence(TonvelarApp& app, std::unique_ptr<WeekDialogs> dialogs)
-    : QObject(&app), app_(app), dialogs_(dialogs ? std::move(dialogs) : make_window_dialogs(app)), turn_(finish_week) {}
+WeekSequence::WeekSequence(WindowContext& app, std::unique_ptr<WeekDialogs> dialogs)
+    : QObject(app.dialog_parent()), app_(app), dialogs_(dialogs ? std::move(dialogs) : make_window_dialogs(app)), turn_(finish_week) {}
 
 WeekSequence::~WeekSequence() = default;
 
 void WeekSequence::set_dialogs(std::unique_ptr<WeekDialogs> dialogs) { dialogs_ = std::move(dialogs); }
 
-void WeekSequence::enable_button() { app_.footer->week_btn->setEnabled(true); }
+void WeekSequence::enable_button() { app_.set_week_button_enabled(true); }
 
 void WeekSequence::_end_week() {
-    if (running_ || !app_.gs || app_.gs->phase != "playing") return;
-    app_.footer->week_btn->setEnabled(false);
-    Player* p = app_.gs->current_player();
+    if (running_ || !app_.has_game() || app_.game().phase != "playing") return;
+    app_.set_week_button_enabled(false);
+    Player* p = app_.game().current_player();
     if (!p || !p->is_human) {
         enable_button();
         return;
@@ -91,15 +91,14 @@ void WeekSequence::_end_week() {
 void WeekSequence::_do_end_week() {
     running_ = true;
     chosen_page_.reset();
-    GameState& gs = *app_.gs;
+    GameState& gs = app_.game();
     Player* human = gs.current_player();
     if (!human || !human->is_human) {
         running_ = false;
         enable_button();
         return;
     }
-    app_.raise();
-    app_.activateWindow();
+    app_.bring_to_front();
 
     // A minigame that fails still lets the gig be played, with no bonus.
     auto minigame = [this](Player& p, const BookingOffer& offer) {
@@ -156,7 +155,7 @@ void WeekSequence::_process_week(Player& player) {
 }
 
 void WeekSequence::_process_week_inner(Player& p) {
-    GameState& gs = *app_.gs;
+    GameState& gs = app_.game();
     try {
         if (auto d = get_random_dilemma(p, gs)) dialogs_->dilemma(*d, p);
     } catch (const std::exception& e) {
@@ -167,8 +166,9 @@ void WeekSequence::_process_week_inner(Player& p) {
     const int ended_year = gs.current_year();
 
     last_results_ = turn_(gs);
-    app_._last_week_results.clear();
-    for (const auto& [name, r] : last_results_) app_._last_week_results[name] = week_result_record(r);
+    std::map<std::string, Json> records;
+    for (const auto& [name, r] : last_results_) records[name] = week_result_record(r);
+    app_.set_last_week_results(std::move(records));
 
     for (const Player& rival : gs.players) {
         if (rival.is_human) continue;
@@ -189,8 +189,8 @@ void WeekSequence::_process_week_inner(Player& p) {
     // Both open on top of the summary: the timers fire in its modal loop.
     const std::string name = p.name;
     auto human_now = [this, name]() -> Player* {
-        if (!app_.gs) return nullptr;
-        for (Player& x : app_.gs->players)
+        if (!app_.has_game()) return nullptr;
+        for (Player& x : app_.game().players)
             if (x.name == name && x.is_human) return &x;
         return nullptr;
     };
@@ -234,14 +234,12 @@ void WeekSequence::_process_week_inner(Player& p) {
 
     if (gs.phase == "gameover")
         QTimer::singleShot(1200, this, guarded("WeekSequence.gameover", [this] { dialogs_->game_over(); }));
-    if (app_.tutorial.active) {
-        if (auto step = app_.tutorial.check(gs.current_week, app_._active_tab.value_or("dashboard")))
-            QTimer::singleShot(900, this, guarded("WeekSequence.tutorial", [this, step] { app_._show_tutorial(step); }));
-    }
+    if (auto step = app_.tutorial_step(gs.current_week))
+        QTimer::singleShot(900, this, guarded("WeekSequence.tutorial", [this, step] { app_.show_tutorial(*step); }));
 }
 
 void WeekSequence::_check_notifications(Player& p) {
-    for (const WeekNote& n : week_notifications(*app_.gs, p)) app_._show_toast(q(n.icon), q(n.text), colour(n.color));
+    for (const WeekNote& n : week_notifications(app_.game(), p)) app_._show_toast(q(n.icon), q(n.text), colour(n.color));
 }
 
 }  // namespace tv::ui
@@ -258,14 +256,14 @@ void WeekSequence::_check_notifications(Player& p) {
 
 namespace tv::ui {
 
-void show_day_night(TonvelarApp& app) {
+void show_day_night(WindowContext& app) {
     QWidget* body = nullptr;
-    std::unique_ptr<QDialog> d(framed_week_dialog(&app, 320, 120, "day_night", "BORDER", &body));
+    std::unique_ptr<QDialog> d(framed_week_dialog(app.dialog_parent(), 320, 120, "day_night", "BORDER", &body));
     d->setObjectName("day_night");
     auto* lay = new QVBoxLayout(body);
     lay->setContentsMargins(16, 16, 16, 16);
     lay->setSpacing(8);
-    auto* title = make_label(q(t("week_anim_done", {{"week", app.gs->current_week_in_year()}})), fixed_palette().ORANGE, 13, true);
+    auto* title = make_label(q(t("week_anim_done", {{"week", app.game().current_week_in_year()}})), fixed_palette().ORANGE, 13, true);
     title->setAlignment(Qt::AlignCenter);
     lay->addWidget(title);
     QLabel* sym = make_label("☀️", fixed_palette().WHITE, 38, false, false);
@@ -294,7 +292,7 @@ void show_day_night(TonvelarApp& app) {
                          ++tick;
                      }));
     timer.start(160);
-    centre_on(*d, &app);
+    centre_on(*d, app.dialog_parent());
     d->exec();
 }
 
@@ -302,7 +300,7 @@ namespace {
 
 class WindowDialogs : public WeekDialogs {
 public:
-    explicit WindowDialogs(TonvelarApp& app) : app_(app) {}
+    explicit WindowDialogs(WindowContext& app) : app_(app) {}
     bool finance_preview(Player& p) override { return show_finance_preview(app_, p); }
     void day_night() override { show_day_night(app_); }
     double minigame(Player& p, const BookingOffer& o) override { return show_gig_minigame(app_, p, o); }
@@ -321,11 +319,11 @@ public:
     void game_over() override { show_game_over(app_); }
 
 private:
-    TonvelarApp& app_;
+    WindowContext& app_;
 };
 
 }  // namespace
 
-std::unique_ptr<WeekDialogs> make_window_dialogs(TonvelarApp& app) { return std::make_unique<WindowDialogs>(app); }
+std::unique_ptr<WeekDialogs> make_window_dialogs(WindowContext& app) { return std::make_unique<WindowDialogs>(app); }
 
 }  // namespace tv::ui

@@ -20,7 +20,7 @@
 
 namespace tv::ui {
 
-class TonvelarApp;
+class WindowContext;
 
 class WeekDialogs {
 public:
@@ -43,14 +43,14 @@ public:
 };
 
 // The dialogs of src/app/week, on the window.
-std::unique_ptr<WeekDialogs> make_window_dialogs(TonvelarApp& app);
+std::unique_ptr<WeekDialogs> make_window_dialogs(WindowContext& app);
 
 class WeekSequence : public QObject {
     Q_OBJECT
 public:
     using Turn = std::function<WeekResults(GameState&)>;
 
-    explicit WeekSequence(TonvelarApp& app, std::unique_ptr<WeekDialogs> dialogs = nullptr);
+    explicit WeekSequence(WindowContext& app, std::unique_ptr<WeekDialogs> dialogs = nullptr);
     ~WeekSequence() override;
 
     // The footer's button and Return.
@@ -71,7 +71,7 @@ public:
 
 private:
     void enable_button();
-    TonvelarApp& app_;
+    WindowContext& app_;
     std::unique_ptr<WeekDialogs> dialogs_;
     Turn turn_;
     WeekResults last_results_;

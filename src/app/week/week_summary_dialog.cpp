@@ -10,7 +10,7 @@
 #include "app/frame/crash_guard.hpp"
 #include "app/frame/kit.hpp"
 #include "app/frame/looks.hpp"
-#include "app/frame/main_window.hpp"
+#include "app/frame/page_context.hpp"
 #include "app/frame/page_kit.hpp"
 #include "app/frame/scale.hpp"
 #include "app/frame/theme.hpp"
@@ -237,9 +237,9 @@ void event_section(Body& b, const WeekResult& r, int wiy) {
         b.add(make_label(q("• " + e->text), e->type == "good" ? fixed_palette().GREEN : e->type == "bad" ? fixed_palette().RED : fixed_palette().GRAY3, 12));
 }
 
-void rival_section(Body& b, TonvelarApp& app) {
+void rival_section(Body& b, WindowContext& app) {
     bool any = false;
-    for (const Player& r : app.gs->players) {
+    for (const Player& r : app.game().players) {
         if (r.is_human) continue;
         if (!any) b.header(q("⚡  " + t("week_rivals_title")), fixed_palette().RED);
         any = true;
@@ -256,9 +256,9 @@ void rival_section(Body& b, TonvelarApp& app) {
         head->addWidget(make_label(q(fmt_money(static_cast<double>(trunc_toward_zero(r.money)))), fixed_palette().YELLOW, 10,
                                    false, false));
         cl->addLayout(head);
-        const auto it = app._last_week_results.find(r.name);
-        const Json ai = it != app._last_week_results.end() ? it->second.value("ai_actions", Json::object()) : Json::object();
-        const Json fin = it != app._last_week_results.end() ? it->second.value("finance", Json::object()) : Json::object();
+        const auto it = app.last_week_results().find(r.name);
+        const Json ai = it != app.last_week_results().end() ? it->second.value("ai_actions", Json::object()) : Json::object();
+        const Json fin = it != app.last_week_results().end() ? it->second.value("finance", Json::object()) : Json::object();
         int lines = 0;
         auto line = [&](const std::string& text, const QString& colour) {
             cl->addWidget(make_label(q(text), colour, 11));
@@ -291,11 +291,11 @@ void rival_section(Body& b, TonvelarApp& app) {
 
 }  // namespace
 
-void show_week_summary(TonvelarApp& app, Player& p, const WeekResult& r, int week, int wiy, int year) {
-    std::unique_ptr<QDialog> d(week_dialog(&app, q(t("wsum_title", {{"week", wiy}}))));
+void show_week_summary(WindowContext& app, Player& p, const WeekResult& r, int week, int wiy, int year) {
+    std::unique_ptr<QDialog> d(week_dialog(app.dialog_parent(), q(t("wsum_title", {{"week", wiy}}))));
     d->setObjectName("week_summary");
     d->setMinimumSize(520, 500);
-    d->resize(600, std::min(780, static_cast<int>(app.height() * 0.88)));
+    d->resize(600, std::min(780, static_cast<int>(app.dialog_parent()->height() * 0.88)));
     auto* lay = new QVBoxLayout(d.get());
     lay->setContentsMargins(0, 0, 0, 0);
     lay->setSpacing(0);
@@ -335,7 +335,7 @@ void show_week_summary(TonvelarApp& app, Player& p, const WeekResult& r, int wee
     QObject::connect(go, &QPushButton::clicked, dp, guarded("WeekSummary.close", [dp] { dp->accept(); }));
     sr->addWidget(go);
     lay->addWidget(strip);
-    centre_on(*d, &app);
+    centre_on(*d, app.dialog_parent());
     d->raise();
     d->activateWindow();
     d->exec();

@@ -41,8 +41,8 @@ struct Game {
         register_career_pages();
         tvtest::start_game(*w);
     }
-    Player& p() { return *w->gs->current_player(); }
-    GameState& gs() { return *w->gs; }
+    Player& p() { return *w->gs()->current_player(); }
+    GameState& gs() { return *w->gs(); }
     // Shows a page and waits until it is the one on screen.
     template <class T = QWidget>
     T* open(const char* tab, const char* name) {
@@ -55,7 +55,7 @@ struct Game {
         });
         return shown ? page : nullptr;
     }
-    QString footer() const { return w->footer->msg_lbl->text(); }
+    QString footer() const { return w->footer()->msg_lbl->text(); }
 };
 
 QString label_text(QWidget* root, const char* name) {

@@ -56,8 +56,8 @@ struct Game {
         tvtest::start_game(*w);
     }
     ~Game() { tvtest::stop_pollers(); }
-    Player& p() { return *w->gs->current_player(); }
-    GameState& gs() { return *w->gs; }
+    Player& p() { return *w->gs()->current_player(); }
+    GameState& gs() { return *w->gs(); }
     void show(const std::string& id) {
         w->switch_tab(id);
         tvtest::flush_deletes();
@@ -161,7 +161,7 @@ TEST(ResidencyRoad, ApplyRecordHandInProbeSetAndAgreeAFee) {
     EXPECT_EQ(g.find<QLabel>("application_state_0")->text(), tq("resident_state_probeset"));
     const int accepted_in = g.gs().current_week;
     g.click("probeset_0");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return g.w->_active_tab == std::optional<std::string>("booking"); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return g.w->active_tab() == std::optional<std::string>("booking"); }, 2000));
     EXPECT_EQ(status(), "invited");
     const auto probe = std::find_if(p.booking_offers.begin(), p.booking_offers.end(),
                                     [](const BookingOffer& o) { return o.is_probeset; });

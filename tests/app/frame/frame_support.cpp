@@ -104,15 +104,15 @@ std::unique_ptr<tv::ui::TonvelarApp> make_window() {
 }
 
 void start_game(tv::ui::TonvelarApp& w, bool tutorial) {
-    w.gs = std::make_unique<tv::GameState>();
-    w.gs->setup_players({"TESTER"}, 1, "normal");
-    w.gs->phase = "playing";
-    w.calendar = std::make_unique<tv::GameCalendar>(w.gs->current_year());
-    w.tutorial = tv::TutorialSystem{};
-    w.tutorial.active = tutorial;
+    w.set_game(std::make_unique<tv::GameState>());
+    w.gs()->setup_players({"TESTER"}, 1, "normal");
+    w.gs()->phase = "playing";
+    w.set_calendar(std::make_unique<tv::GameCalendar>(w.gs()->current_year()));
+    w.tutorial() = tv::TutorialSystem{};
+    w.tutorial().active = tutorial;
     w._start_game();
     // The dashboard comes in the next pass of the event loop.
-    (void)QTest::qWaitFor([&] { return w._active_tab == std::optional<std::string>("dashboard"); }, 2000);
+    (void)QTest::qWaitFor([&] { return w.active_tab() == std::optional<std::string>("dashboard"); }, 2000);
     flush_deletes();
 }
 

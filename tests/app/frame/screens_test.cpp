@@ -93,15 +93,15 @@ TEST_F(Screens, FrameWithAStubPage) {
     EXPECT_EQ(at(img, p(300, 775)), fixed(palette::BG2)) << "footer";
     EXPECT_TRUE(has_colour(img, QRect(p(16, 54), p(400, 80)), QColor(c.GRAY2))) << "stub title";
     EXPECT_TRUE(has_colour(img, QRect(p(12, 8), p(120, 30)), QColor(c.ORANGE))) << "player caption";
-    const QRect week = w->footer->week_btn->geometry().translated(w->footer->pos());
+    const QRect week = w->footer()->week_btn->geometry().translated(w->footer()->pos());
     EXPECT_EQ(at(img, p(week.left() + 4, week.center().y())), QColor("#96321A")) << "end-week button";
 }
 
 TEST_F(Screens, OpenNavigationPanel) {
-    QPushButton* b = w->navbar->buttons()[1];
+    QPushButton* b = w->navbar()->buttons()[1];
     QEnterEvent e(QPointF(3, 3), QPointF(3, 3), QPointF(3, 3));
     QApplication::sendEvent(b, &e);
-    DropdownPanel* panel = w->navbar->panel();
+    DropdownPanel* panel = w->navbar()->panel();
     ASSERT_NE(panel, nullptr);
     QTest::qWait(150);
     const QImage img = shot(composed() ? static_cast<QWidget*>(w.get()) : panel, "navigation_panel");
@@ -118,7 +118,7 @@ TEST_F(Screens, OpenNavigationPanel) {
 TEST_F(Screens, Toast) {
     w->_show_toast(QString::fromUtf8("⚡"), "DJ NOVA ist jetzt REGIONAL ACT", "#DC3C3C");
     QTest::qWait(50);
-    QLabel* toast = w->_active_toasts.back();
+    QLabel* toast = w->active_toasts().back();
     const QImage img = shot(w.get(), "toast");
     const QRect r = toast->geometry();
     EXPECT_EQ(r.right() + 1, 1260);
@@ -148,7 +148,7 @@ TEST_F(Screens, ExitDialog) {
 TEST_F(Screens, TutorialDialog) {
     QImage img;
     QRect r;
-    w->tutorial.active = true;
+    w->tutorial().active = true;
     auto ran = tvtest::on_modal<TutorialDialog>([&](TutorialDialog& d) {
         QTest::qWait(150);
         img = shot(&d, "tutorial_dialog");

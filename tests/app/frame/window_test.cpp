@@ -40,9 +40,9 @@ class CountingApp : public TonvelarApp {
 public:
     int end_weeks = 0, stats = 0, saves = 0, new_games = 0, loads = 0, highscores = 0;
     CountingApp() {
-        connect(footer, &FooterBar::sig_end_week, this, [this] { ++end_weeks; });
-        connect(footer, &FooterBar::sig_stats, this, [this] { ++stats; });
-        connect(footer, &FooterBar::sig_save, this, [this] { ++saves; });
+        connect(footer(), &FooterBar::sig_end_week, this, [this] { ++end_weeks; });
+        connect(footer(), &FooterBar::sig_stats, this, [this] { ++stats; });
+        connect(footer(), &FooterBar::sig_save, this, [this] { ++saves; });
         connect(this, &TonvelarApp::sig_new_game, this, [this] { ++new_games; });
         connect(this, &TonvelarApp::sig_load_game, this, [this] { ++loads; });
         connect(this, &TonvelarApp::sig_highscores, this, [this] { ++highscores; });
@@ -125,20 +125,20 @@ protected:
         tvtest::start_game(*w);
     }
     void TearDown() override { load_language("de"); }
-    Player& player() { return *w->gs->current_player(); }
-    QWidget* page() { return w->stack->currentWidget(); }
+    Player& player() { return *w->gs()->current_player(); }
+    QWidget* page() { return w->stack()->currentWidget(); }
     std::unique_ptr<CountingApp> w;
 };
 
 TEST_F(Window, StartShowsTheBarsAndTheDashboard) {
-    EXPECT_TRUE(w->topbar->isVisible());
-    EXPECT_TRUE(w->navbar->isVisible());
-    EXPECT_TRUE(w->footer->isVisible());
-    EXPECT_EQ(w->_active_tab, "dashboard");
-    EXPECT_EQ(w->stack->count(), 1);
+    EXPECT_TRUE(w->topbar()->isVisible());
+    EXPECT_TRUE(w->navbar()->isVisible());
+    EXPECT_TRUE(w->footer()->isVisible());
+    EXPECT_EQ(w->active_tab(), "dashboard");
+    EXPECT_EQ(w->stack()->count(), 1);
     EXPECT_EQ(stub_title(page()), QString::fromUtf8("── DASHBOARD ──"));
-    EXPECT_TRUE(w->navbar->button_active(0));
-    EXPECT_EQ(w->topbar->name_lbl->text(), "TESTER");
+    EXPECT_TRUE(w->navbar()->button_active(0));
+    EXPECT_EQ(w->topbar()->name_lbl->text(), "TESTER");
 }
 
 TEST_F(Window, TopBarShowsGermanMoneyInEveryLanguage) {
@@ -156,14 +156,14 @@ TEST_F(Window, TopBarShowsGermanMoneyInEveryLanguage) {
     for (const Case& c : cases) {
         p.money = c.money;
         w->update_topbar();
-        EXPECT_EQ(w->topbar->money_lbl->text(), QString::fromUtf8(c.text.toUtf8())) << c.money;
-        EXPECT_EQ(text_colour(w->topbar->money_lbl), QColor(c.colour)) << c.money;
+        EXPECT_EQ(w->topbar()->money_lbl->text(), QString::fromUtf8(c.text.toUtf8())) << c.money;
+        EXPECT_EQ(text_colour(w->topbar()->money_lbl), QColor(c.colour)) << c.money;
     }
     const std::pair<double, QString> reps[] = {{2.5, "REP: 2"}, {3.5, "REP: 4"}, {99.6, "REP: 100"}};
     for (const auto& [rep, text] : reps) {
         p.reputation = rep;
         w->update_topbar();
-        EXPECT_EQ(w->topbar->rep_lbl->text(), text);
+        EXPECT_EQ(w->topbar()->rep_lbl->text(), text);
     }
     const std::pair<long long, QString> fans[] = {
         {12999, "FANS: 12K"}, {1000, "FANS: 1K"}, {999, "FANS: 999"}, {1000000, "FANS: 1.0M"}, {1250000, "FANS: 1.2M"}};
@@ -171,17 +171,17 @@ TEST_F(Window, TopBarShowsGermanMoneyInEveryLanguage) {
         p.fans_local = n;
         p.fans_social = p.fans_streaming = p.fans_festival = 0;
         w->update_topbar();
-        EXPECT_EQ(w->topbar->fans_lbl->text(), text);
+        EXPECT_EQ(w->topbar()->fans_lbl->text(), text);
     }
     p.skill_points_earned = 5;
     p.skill_points_spent = 2;
     w->update_topbar();
-    EXPECT_EQ(w->topbar->sp_lbl->text(), "SP: 3");
-    auto* row = static_cast<QHBoxLayout*>(w->topbar->layout());
-    EXPECT_EQ(row->indexOf(w->topbar->sp_lbl), row->indexOf(w->topbar->fans_lbl) + 1) << "SP follows FANS";
-    EXPECT_EQ(w->topbar->week_lbl->text(),
-              q(t("topbar_week", {{"year", w->gs->current_year()}, {"week", w->gs->current_week_in_year()}})));
-    EXPECT_EQ(text_colour(w->topbar->name_lbl), QColor(q(p.color)));
+    EXPECT_EQ(w->topbar()->sp_lbl->text(), "SP: 3");
+    auto* row = static_cast<QHBoxLayout*>(w->topbar()->layout());
+    EXPECT_EQ(row->indexOf(w->topbar()->sp_lbl), row->indexOf(w->topbar()->fans_lbl) + 1) << "SP follows FANS";
+    EXPECT_EQ(w->topbar()->week_lbl->text(),
+              q(t("topbar_week", {{"year", w->gs()->current_year()}, {"week", w->gs()->current_week_in_year()}})));
+    EXPECT_EQ(text_colour(w->topbar()->name_lbl), QColor(q(p.color)));
 }
 
 TEST_F(Window, EveryTabIdAndAnyOtherLeavesOnePage) {
@@ -190,10 +190,10 @@ TEST_F(Window, EveryTabIdAndAnyOtherLeavesOnePage) {
     for (const std::string& id : ids) {
         w->switch_tab(id);
         tvtest::flush_deletes();
-        ASSERT_EQ(w->stack->count(), 1) << id;
-        EXPECT_EQ(w->_active_tab, id);
+        ASSERT_EQ(w->stack()->count(), 1) << id;
+        EXPECT_EQ(w->active_tab(), id);
         EXPECT_EQ(stub_title(page()), QString::fromUtf8("── ") + q(utf8::to_upper(id)) + QString::fromUtf8(" ──"));
-        EXPECT_EQ(w->stack->findChildren<BgWidget*>(Qt::FindDirectChildrenOnly).size(), 1) << id;
+        EXPECT_EQ(w->stack()->findChildren<BgWidget*>(Qt::FindDirectChildrenOnly).size(), 1) << id;
     }
 }
 
@@ -205,19 +205,19 @@ TEST_F(Window, AThousandSwitchesLeaveOnePage) {
     }
     tvtest::flush_deletes();
     EXPECT_EQ(w->findChildren<BgWidget*>().size(), 1);
-    EXPECT_EQ(w->stack->count(), 1);
+    EXPECT_EQ(w->stack()->count(), 1);
 }
 
 TEST_F(Window, SameTabRebuildsAndForceMarksTheNavigationAgain) {
     w->switch_tab("booking");
     QPointer<QWidget> first = page();
-    const QString name = w->navbar->active_label()->text();
-    w->navbar->active_label()->setText("untouched");
+    const QString name = w->navbar()->active_label()->text();
+    w->navbar()->active_label()->setText("untouched");
     w->switch_tab("booking");
     EXPECT_NE(page(), first.data()) << "built anew";
-    EXPECT_EQ(w->navbar->active_label()->text(), "untouched");
+    EXPECT_EQ(w->navbar()->active_label()->text(), "untouched");
     w->switch_tab("booking", true);
-    EXPECT_EQ(w->navbar->active_label()->text(), name);
+    EXPECT_EQ(w->navbar()->active_label()->text(), name);
 
     // The pending section is there while the page is built, and cleared by
     // the next switch without one.
@@ -229,7 +229,7 @@ TEST_F(Window, SameTabRebuildsAndForceMarksTheNavigationAgain) {
     w->switch_tab("label", false, "own_label");
     EXPECT_EQ(seen, "own_label");
     w->switch_tab("dashboard");
-    EXPECT_EQ(w->_pending_sub_tab, std::nullopt);
+    EXPECT_EQ(w->pending_sub_tab(), std::nullopt);
     override_tab_builder("label", nullptr);
 
     // A page's own button may rebuild the page it sits on.
@@ -244,7 +244,7 @@ TEST_F(Window, SameTabRebuildsAndForceMarksTheNavigationAgain) {
     w->switch_tab("shop");
     for (int i = 0; i < 3; ++i) QTest::mouseClick(page()->findChild<QPushButton*>("again"), Qt::LeftButton);
     tvtest::flush_deletes();
-    EXPECT_EQ(w->stack->count(), 1);
+    EXPECT_EQ(w->stack()->count(), 1);
     EXPECT_EQ(w->findChildren<BgWidget*>().size(), 1);
     EXPECT_EQ(tvtest::crash_entries(), 0);
     override_tab_builder("shop", nullptr);
@@ -256,19 +256,19 @@ TEST_F(Window, BadgesComeAndGoWithTheirPages) {
     p.booking_offers.clear();
     p.booking_offers.resize(2);
     w->update_topbar();
-    EXPECT_EQ(w->_active_badges.count("booking"), 0u);
+    EXPECT_EQ(w->active_badges().count("booking"), 0u);
 
     // An unreleased track lights the studio after every refresh.
     p.tracks.emplace_back("Demo", "Techno", 0.5, p.name, 1);
     w->update_topbar();
-    EXPECT_EQ(w->_active_badges["produktion"], QString::fromUtf8("●"));
+    EXPECT_EQ(w->active_badges().at("produktion"), QString::fromUtf8("●"));
     w->switch_tab("produktion");
-    EXPECT_EQ(w->_active_badges.count("produktion"), 0u);
+    EXPECT_EQ(w->active_badges().count("produktion"), 0u);
     w->update_topbar();
-    EXPECT_EQ(w->_active_badges.count("produktion"), 1u);
+    EXPECT_EQ(w->active_badges().count("produktion"), 1u);
     p.tracks.back().released = true;
     w->update_topbar();
-    EXPECT_EQ(w->_active_badges.count("produktion"), 0u);
+    EXPECT_EQ(w->active_badges().count("produktion"), 0u);
 }
 
 TEST_F(Window, RemixBadgeCountsOnlyRequestsAfterTheLastVisit) {
@@ -276,19 +276,19 @@ TEST_F(Window, RemixBadgeCountsOnlyRequestsAfterTheLastVisit) {
     p.pending_remixes = {remix_request(p, "expired")};
     p._remix_seen = 1;
     w->update_topbar();
-    EXPECT_EQ(w->_active_badges.count("remix"), 0u);
+    EXPECT_EQ(w->active_badges().count("remix"), 0u);
     p.pending_remixes.push_back(remix_request(p, "open"));
     w->update_topbar();
-    EXPECT_EQ(w->_active_badges["remix"], QString::fromUtf8("●"));
-    for (auto* b : w->navbar->buttons()) EXPECT_FALSE(b->text().endsWith(QString::fromUtf8("●"))) << "no group";
+    EXPECT_EQ(w->active_badges().at("remix"), QString::fromUtf8("●"));
+    for (auto* b : w->navbar()->buttons()) EXPECT_FALSE(b->text().endsWith(QString::fromUtf8("●"))) << "no group";
     w->switch_tab("remix");
     EXPECT_EQ(p._remix_seen, 2);
     w->update_topbar();
-    EXPECT_EQ(w->_active_badges.count("remix"), 0u);
+    EXPECT_EQ(w->active_badges().count("remix"), 0u);
     // An open request seen before stays quiet; one that is not open never lights it.
     p.pending_remixes.push_back(remix_request(p, "accepted"));
     w->update_topbar();
-    EXPECT_EQ(w->_active_badges.count("remix"), 0u);
+    EXPECT_EQ(w->active_badges().count("remix"), 0u);
 }
 
 TEST_F(Window, LetterShortcutsOpenPagesOnlyWhilePlaying) {
@@ -298,7 +298,7 @@ TEST_F(Window, LetterShortcutsOpenPagesOnlyWhilePlaying) {
         {Qt::Key_R, "remix"},   {Qt::Key_A, "achievements"}, {Qt::Key_M, "markt"},    {Qt::Key_D, "dashboard"}};
     for (const auto& [key, id] : keys) {
         QTest::keyClick(w.get(), key);
-        EXPECT_EQ(w->_active_tab, id);
+        EXPECT_EQ(w->active_tab(), id);
     }
 
     // A letter typed into a text field stays there.
@@ -316,7 +316,7 @@ TEST_F(Window, LetterShortcutsOpenPagesOnlyWhilePlaying) {
     QTest::keyClick(edit, Qt::Key_B);
     QTest::keyClick(edit, Qt::Key_Return);
     EXPECT_EQ(edit->text(), "b");
-    EXPECT_EQ(w->_active_tab, "plan");
+    EXPECT_EQ(w->active_tab(), "plan");
     EXPECT_EQ(w->end_weeks, 0);
     override_tab_builder("plan", nullptr);
     w->switch_tab("dashboard");
@@ -336,13 +336,13 @@ TEST_F(Window, LetterShortcutsOpenPagesOnlyWhilePlaying) {
     });
     dlg.exec();
     ASSERT_TRUE(*ran);
-    EXPECT_EQ(w->_active_tab, "dashboard");
+    EXPECT_EQ(w->active_tab(), "dashboard");
     EXPECT_EQ(w->end_weeks, 1);
 
     // After the game is over the letters rest; the pages stay usable.
-    w->gs->phase = "gameover";
+    w->gs()->phase = "gameover";
     QTest::keyClick(w.get(), Qt::Key_B);
-    EXPECT_EQ(w->_active_tab, "dashboard");
+    EXPECT_EQ(w->active_tab(), "dashboard");
     QTest::keyClick(w.get(), Qt::Key_Return);
     EXPECT_EQ(w->end_weeks, 1);
 }
@@ -353,10 +353,10 @@ TEST_F(Window, ToastsStackUpwardsAndLeaveAfterTheirOwnTime) {
     QTest::qWait(1900);
     w->_show_toast("i", "second", "#3CDC64");
     w->_show_toast("i", "third", "#FFDC3C");
-    ASSERT_EQ(w->_active_toasts.size(), 3u);
-    QLabel* a = w->_active_toasts[0];
-    QLabel* b = w->_active_toasts[1];
-    QLabel* c = w->_active_toasts[2];
+    ASSERT_EQ(w->active_toasts().size(), 3u);
+    QLabel* a = w->active_toasts()[0];
+    QLabel* b = w->active_toasts()[1];
+    QLabel* c = w->active_toasts()[2];
     EXPECT_EQ(a->text(), QString::fromUtf8("⚡  first"));
     for (QLabel* tl : {a, b, c}) EXPECT_EQ(tl->geometry().right() + 1, 1260);
     const int base = 800 - 70;
@@ -373,91 +373,91 @@ TEST_F(Window, ToastsStackUpwardsAndLeaveAfterTheirOwnTime) {
     // shown later stay.
     QPointer<QLabel> first = a;
     ASSERT_TRUE(QTest::qWaitFor([&] { return first.isNull(); }, 10000));
-    ASSERT_EQ(w->_active_toasts.size(), 2u);
+    ASSERT_EQ(w->active_toasts().size(), 2u);
     // A new toast counts only the toasts still listed; the others keep their place.
     const int b_y = b->y();
     w->_show_toast("i", "fourth", "#00DCC8");
-    QLabel* d = w->_active_toasts.back();
-    EXPECT_EQ(w->_active_toasts.size(), 3u);
+    QLabel* d = w->active_toasts().back();
+    EXPECT_EQ(w->active_toasts().size(), 3u);
     EXPECT_EQ(d->y(), base - d->height() - (b->height() + 8) - (c->height() + 8));
     EXPECT_EQ(b->y(), b_y);
     // Then the second and third go; the fourth, shown last, stays.
     QPointer<QLabel> fourth = d;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return w->_active_toasts.size() == 1u; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w->active_toasts().size() == 1u; }, 10000));
     tvtest::flush_deletes();
     EXPECT_FALSE(fourth.isNull());
-    EXPECT_EQ(w->_active_toasts.back(), d);
+    EXPECT_EQ(w->active_toasts().back(), d);
     EXPECT_EQ(w->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly).size(), 1);
 }
 
 TEST_F(Window, EveryMessageIsEmptiedFiveSecondsAfterItsOwnCall) {
     w->set_msg("first");
-    EXPECT_EQ(w->footer->msg_color(), "#3CDC64");
+    EXPECT_EQ(w->footer()->msg_color(), "#3CDC64");
     QTest::qWait(4000);
     w->set_msg("second", "#DC3C3C");
-    EXPECT_EQ(w->footer->msg_lbl->text(), "second");
-    EXPECT_EQ(text_colour(w->footer->msg_lbl), QColor("#DC3C3C"));
+    EXPECT_EQ(w->footer()->msg_lbl->text(), "second");
+    EXPECT_EQ(text_colour(w->footer()->msg_lbl), QColor("#DC3C3C"));
     QTest::qWait(1150);
-    EXPECT_EQ(w->footer->msg_lbl->text(), "") << "the first call's timer empties the second message";
+    EXPECT_EQ(w->footer()->msg_lbl->text(), "") << "the first call's timer empties the second message";
 }
 
 TEST_F(Window, FooterButtonsReachTheWindow) {
-    QTest::mouseClick(w->footer->week_btn, Qt::LeftButton);
-    QTest::mouseClick(w->footer->stats_btn, Qt::LeftButton);
-    QTest::mouseClick(w->footer->save_btn, Qt::LeftButton);
+    QTest::mouseClick(w->footer()->week_btn, Qt::LeftButton);
+    QTest::mouseClick(w->footer()->stats_btn, Qt::LeftButton);
+    QTest::mouseClick(w->footer()->save_btn, Qt::LeftButton);
     EXPECT_EQ(w->end_weeks, 1);
     EXPECT_EQ(w->stats, 1);
     EXPECT_EQ(w->saves, 1);
 
     w->set_msg("kept");
     load_language("en");
-    w->footer->retranslate();
-    EXPECT_EQ(w->footer->week_btn->text(), q(t("footer_week_btn")));
-    EXPECT_EQ(w->footer->msg_lbl->text(), "kept");
+    w->footer()->retranslate();
+    EXPECT_EQ(w->footer()->week_btn->text(), q(t("footer_week_btn")));
+    EXPECT_EQ(w->footer()->msg_lbl->text(), "kept");
 }
 
 TEST_F(Window, F11OnTheFooterSwitchesFullScreenAndRemembersIt) {
-    w->footer->save_btn->setFocus();
-    QTest::keyClick(w->footer->save_btn, Qt::Key_F11);
+    w->footer()->save_btn->setFocus();
+    QTest::keyClick(w->footer()->save_btn, Qt::Key_F11);
     EXPECT_TRUE(w->isFullScreen());
     EXPECT_EQ(read_file(userdata_path("settings.json")), "{\"fullscreen\": true}");
-    QTest::keyClick(w->footer->save_btn, Qt::Key_Escape);
+    QTest::keyClick(w->footer()->save_btn, Qt::Key_Escape);
     EXPECT_FALSE(w->isFullScreen());
     EXPECT_EQ(read_file(userdata_path("settings.json")), "{\"fullscreen\": false}");
-    QTest::keyClick(w->footer->save_btn, Qt::Key_Escape);
+    QTest::keyClick(w->footer()->save_btn, Qt::Key_Escape);
     EXPECT_FALSE(w->isFullScreen());
 }
 
 TEST_F(Window, ExitToMenuAsksFirstAndKeepsTheWindowFields) {
-    w->_last_week_results["RIVAL"] = Json{{"events", Json::array()}};
-    w->_last_label_section = "demo";
+    w->set_last_week_results({{"RIVAL", Json{{"events", Json::array()}}}});
+    w->set_last_label_section("demo");
 
     auto cancel = tvtest::on_modal<ExitDialog>([](ExitDialog& d) { QTest::mouseClick(d.cancel_btn, Qt::LeftButton); });
-    QTest::mouseClick(w->footer->exit_btn, Qt::LeftButton);
+    QTest::mouseClick(w->footer()->exit_btn, Qt::LeftButton);
     ASSERT_TRUE(*cancel);
-    ASSERT_NE(w->gs, nullptr);
-    EXPECT_TRUE(w->footer->isVisible());
+    ASSERT_NE(w->gs(), nullptr);
+    EXPECT_TRUE(w->footer()->isVisible());
 
     QRect dialog_rect;
     auto confirm = tvtest::on_modal<ExitDialog>([&](ExitDialog& d) {
         dialog_rect = d.geometry();
         QTest::mouseClick(d.confirm_btn, Qt::LeftButton);
     });
-    QTest::mouseClick(w->footer->exit_btn, Qt::LeftButton);
+    QTest::mouseClick(w->footer()->exit_btn, Qt::LeftButton);
     ASSERT_TRUE(*confirm);
     EXPECT_EQ(dialog_rect.size(), QSize(520, 170));
     EXPECT_EQ(dialog_rect.center(), w->geometry().center());
-    EXPECT_EQ(w->gs, nullptr);
-    EXPECT_FALSE(w->topbar->isVisible() || w->navbar->isVisible() || w->footer->isVisible());
+    EXPECT_EQ(w->gs(), nullptr);
+    EXPECT_FALSE(w->topbar()->isVisible() || w->navbar()->isVisible() || w->footer()->isVisible());
     tvtest::flush_deletes();
-    ASSERT_EQ(w->stack->count(), 1);
+    ASSERT_EQ(w->stack()->count(), 1);
     EXPECT_NE(qobject_cast<MenuScreen*>(page()), nullptr);
 
     // Without a game no key does anything.
-    const auto active = w->_active_tab;
+    const auto active = w->active_tab();
     QTest::keyClick(w.get(), Qt::Key_W);
     QTest::keyClick(w.get(), Qt::Key_Return);
-    EXPECT_EQ(w->_active_tab, active);
+    EXPECT_EQ(w->active_tab(), active);
     EXPECT_EQ(w->end_weeks, 0);
     w->update_topbar();
 
@@ -471,9 +471,9 @@ TEST_F(Window, ExitToMenuAsksFirstAndKeepsTheWindowFields) {
 
     // A new game forgets the last game's turn and keeps the label section.
     tvtest::start_game(*w);
-    EXPECT_TRUE(w->_last_week_results.empty());
-    EXPECT_EQ(w->_last_label_section, "demo");
-    EXPECT_EQ(w->gs->phase, "playing");
+    EXPECT_TRUE(w->last_week_results().empty());
+    EXPECT_EQ(w->last_label_section(), "demo");
+    EXPECT_EQ(w->gs()->phase, "playing");
     EXPECT_EQ(stub_title(page()), QString::fromUtf8("── DASHBOARD ──"));
 }
 
@@ -481,21 +481,21 @@ TEST_F(Window, AFailingPageLeavesAnEmptyAreaAndTheWindowRunning) {
     override_tab_builder("dashboard", [](Player&, GameState&, PageContext&) -> QWidget* {
         throw std::runtime_error("dashboard broke");
     });
-    Q_EMIT w->navbar->sig_tab("dashboard");
+    Q_EMIT w->navbar()->sig_tab("dashboard");
     tvtest::flush_deletes();
-    EXPECT_EQ(w->stack->count(), 0);
+    EXPECT_EQ(w->stack()->count(), 0);
     EXPECT_EQ(tvtest::crash_entries(), 1);
     EXPECT_NE(read_file(crash_log_path()).find("dashboard broke"), std::string::npos);
     EXPECT_TRUE(w->isVisible());
     override_tab_builder("dashboard", nullptr);
-    Q_EMIT w->navbar->sig_tab("plan");
+    Q_EMIT w->navbar()->sig_tab("plan");
     tvtest::flush_deletes();
-    EXPECT_EQ(w->stack->count(), 1);
+    EXPECT_EQ(w->stack()->count(), 1);
 
     // Without a current player the area stays empty.
-    w->gs->players.clear();
+    w->gs()->players.clear();
     w->switch_tab("shop");
-    EXPECT_EQ(w->stack->count(), 0);
+    EXPECT_EQ(w->stack()->count(), 0);
     w->update_topbar();
 }
 
@@ -524,25 +524,25 @@ TEST_F(Window, TutorialStepsForwardBackAndSkip) {
         },
         [&](TutorialDialog& d) {  // step 2 again, then Escape skips
             titles.push_back(d.title->text().toStdString());
-            EXPECT_EQ(w->tutorial.completed, (std::set<std::string>{steps[0].id}));
+            EXPECT_EQ(w->tutorial().completed, (std::set<std::string>{steps[0].id}));
             QTest::keyClick(&d, Qt::Key_Escape);
         },
     });
-    QTest::mouseClick(w->topbar->btn_help, Qt::LeftButton);
+    QTest::mouseClick(w->topbar()->btn_help, Qt::LeftButton);
     wait_for([&] { return *done == 4 && !QApplication::activeModalWidget(); });
     ASSERT_EQ(*done, 4u);
     const std::string bulb = "💡  ";
     EXPECT_EQ(titles, (std::vector<std::string>{bulb + steps[0].title, bulb + steps[1].title, bulb + steps[2].title,
                                                 bulb + steps[1].title}));
-    EXPECT_FALSE(w->tutorial.active);
+    EXPECT_FALSE(w->tutorial().active);
     QTest::qWait(200);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
 TEST_F(Window, LastTutorialStepEndsTheTour) {
     const auto steps = get_tutorial_steps();
-    w->tutorial.active = true;
-    for (int i = 0; i < 7; ++i) w->tutorial.complete(steps[i].id);
+    w->tutorial().active = true;
+    for (int i = 0; i < 7; ++i) w->tutorial().complete(steps[i].id);
     auto done = drive<TutorialDialog>({[&](TutorialDialog& d) {
         EXPECT_EQ(d.next_btn->text(), q(t("done_check")));
         EXPECT_EQ(d.counter->text(), q(t("tip_counter", {{"current", 8}, {"total", 8}})));
@@ -552,16 +552,16 @@ TEST_F(Window, LastTutorialStepEndsTheTour) {
     ASSERT_EQ(*done, 1u);
     QTest::qWait(250);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
-    EXPECT_EQ(w->tutorial.completed.size(), 8u);
+    EXPECT_EQ(w->tutorial().completed.size(), 8u);
 
     // Closing the dialog any other way leaves the step open; inactive shows nothing.
-    w->tutorial.completed.erase(steps[3].id);
+    w->tutorial().completed.erase(steps[3].id);
     auto closed = drive<TutorialDialog>({[](TutorialDialog& d) { d.reject(); }});
     w->_show_tutorial(steps[3]);
     EXPECT_EQ(*closed, 1u);
-    EXPECT_EQ(w->tutorial.completed.count(steps[3].id), 0u);
-    EXPECT_TRUE(w->tutorial.active);
-    w->tutorial.disable();
+    EXPECT_EQ(w->tutorial().completed.count(steps[3].id), 0u);
+    EXPECT_TRUE(w->tutorial().active);
+    w->tutorial().disable();
     w->_show_tutorial(steps[3]);
     w->_show_tutorial(std::nullopt);
 }
@@ -577,7 +577,7 @@ TEST(WindowStart, NewGameShowsTheFirstTutorialStepLater) {
     EXPECT_EQ(*done, 0u) << "not at once";
     wait_for([&] { return *done == 1; });
     EXPECT_EQ(shown, "💡  " + get_tutorial_steps()[0].title);
-    EXPECT_FALSE(w->tutorial.active);
+    EXPECT_FALSE(w->tutorial().active);
 }
 
 class Agreement : public ::testing::Test {
@@ -609,7 +609,7 @@ TEST_F(Agreement, ShownUntilAcceptedWithTheBoxTicked) {
     EXPECT_TRUE(exits.empty());
     EXPECT_EQ(read_json_file(home_config_path()), (Json{{"hide_catalog_hint", true}, {"eula_accepted", true}}));
     EXPECT_EQ(terms, q(media::cover_loader_settings().publisher_site + "/eula"));
-    EXPECT_NE(qobject_cast<MenuScreen*>(w.stack->currentWidget()), nullptr);
+    EXPECT_NE(qobject_cast<MenuScreen*>(w.stack()->currentWidget()), nullptr);
 
     // Accepted once: never again.
     auto again = tvtest::on_modal<EulaDialog>([](EulaDialog& d) { d.reject(); }, 200);

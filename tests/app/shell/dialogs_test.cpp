@@ -43,17 +43,17 @@ struct ErrorBoxes {
 };
 
 void start_a_game(GameWindow& w, const std::string& name = "TESTER") {
-    w.gs = std::make_unique<GameState>();
-    w.gs->setup_players({name}, 1, "normal");
-    w.gs->phase = "playing";
-    w.calendar = std::make_unique<GameCalendar>(w.gs->current_year());
-    w.tutorial.active = false;
+    w.set_game(std::make_unique<GameState>());
+    w.gs()->setup_players({name}, 1, "normal");
+    w.gs()->phase = "playing";
+    w.set_calendar(std::make_unique<GameCalendar>(w.gs()->current_year()));
+    w.tutorial().active = false;
     w._start_game();
-    (void)QTest::qWaitFor([&] { return w._active_tab == std::optional<std::string>("dashboard"); }, 2000);
+    (void)QTest::qWaitFor([&] { return w.active_tab() == std::optional<std::string>("dashboard"); }, 2000);
     tvstart::flush_deletes();
 }
 
-bool on_menu(GameWindow& w) { return qobject_cast<MenuScreen*>(w.stack->currentWidget()) != nullptr; }
+bool on_menu(GameWindow& w) { return qobject_cast<MenuScreen*>(w.stack()->currentWidget()) != nullptr; }
 
 }  // namespace
 
@@ -112,31 +112,31 @@ TEST(NewGame, AcceptedSetupStartsTheGameWithProgress) {
         d.win_combo->setCurrentIndex(2);
         QTest::mouseClick(d.start_btn, Qt::LeftButton);
     });
-    w->tutorial.completed.insert("old");
+    w->tutorial().completed.insert("old");
     w->_new_game();
     ASSERT_TRUE(*ran);
-    ASSERT_TRUE(w->gs);
-    EXPECT_EQ(w->gs->players.size(), 3u);
-    EXPECT_EQ(w->gs->players[0].name, "NOVA");
-    EXPECT_EQ(w->gs->win_condition, "money");
-    EXPECT_EQ(w->gs->phase, "playing");
-    ASSERT_TRUE(w->calendar);
-    EXPECT_EQ(w->calendar->game_year, w->gs->current_year());
-    EXPECT_TRUE(w->tutorial.completed.empty()) << "a fresh tutorial";
+    ASSERT_TRUE(w->gs());
+    EXPECT_EQ(w->gs()->players.size(), 3u);
+    EXPECT_EQ(w->gs()->players[0].name, "NOVA");
+    EXPECT_EQ(w->gs()->win_condition, "money");
+    EXPECT_EQ(w->gs()->phase, "playing");
+    ASSERT_TRUE(w->calendar());
+    EXPECT_EQ(w->calendar()->game_year, w->gs()->current_year());
+    EXPECT_TRUE(w->tutorial().completed.empty()) << "a fresh tutorial";
     EXPECT_FALSE(ProgressPopup::busy()) << "the progress popup is gone";
-    EXPECT_TRUE(w->footer->isVisible());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return w->_active_tab == std::optional<std::string>("dashboard"); }));
+    EXPECT_TRUE(w->footer()->isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return w->active_tab() == std::optional<std::string>("dashboard"); }));
 }
 
 TEST(NewGame, CancelledOrFailedSetupLeavesTheRunningState) {
     tvstart::own_program_dir();
     auto w = tvstart::make_window();
     ErrorBoxes boxes;
-    GameState* before = w->gs.get();
+    GameState* before = w->gs();
     auto ran = tvstart::on_modal<SetupDialog>([](SetupDialog& d) { d.reject(); });
     w->_new_game();
     ASSERT_TRUE(*ran);
-    EXPECT_EQ(w->gs.get(), before);
+    EXPECT_EQ(w->gs(), before);
     EXPECT_TRUE(on_menu(*w));
 
     // A set-up that throws: more rivals than there are names for.
@@ -146,15 +146,15 @@ TEST(NewGame, CancelledOrFailedSetupLeavesTheRunningState) {
     });
     w->_new_game();
     ASSERT_TRUE(*ran);
-    EXPECT_EQ(w->gs.get(), before);
-    EXPECT_EQ(w->gs->phase, "menu");
-    EXPECT_FALSE(w->calendar);
+    EXPECT_EQ(w->gs(), before);
+    EXPECT_EQ(w->gs()->phase, "menu");
+    EXPECT_FALSE(w->calendar());
     EXPECT_TRUE(on_menu(*w));
     EXPECT_FALSE(ProgressPopup::busy());
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(boxes.shown[0].first.toStdString(), "Fehler");
     EXPECT_TRUE(boxes.shown[0].second.startsWith("Neues Spiel fehlgeschlagen:\n"));
-    EXPECT_FALSE(w->footer->isVisible());
+    EXPECT_FALSE(w->footer()->isVisible());
 }
 
 TEST(LoadDialog, NoSavesGivesOnlyTheInformationBox) {
@@ -222,8 +222,8 @@ TEST(Load, SuccessReplacesTheGameAndShowsTheRecap) {
         save_game(gs, nullptr, "Keep");
     }
     const std::string path = list_saves().at(0).path;
-    w->tutorial.active = true;
-    w->tutorial.completed.clear();
+    w->tutorial().active = true;
+    w->tutorial().completed.clear();
     std::vector<QString> recap;
     auto ran = tvstart::on_modal<RecapDialog>([&](RecapDialog& d) {
         for (QLabel* l : d.lines) recap.push_back(l->text());
@@ -233,18 +233,18 @@ TEST(Load, SuccessReplacesTheGameAndShowsTheRecap) {
     auto picked = tvstart::on_modal<LoadDialog>([](LoadDialog& d) { QTest::mouseClick(d.load_buttons[0], Qt::LeftButton); });
     w->_load_dialog();
     ASSERT_TRUE(*picked);
-    ASSERT_TRUE(w->gs);
-    EXPECT_EQ(w->gs->players[0].name, "LOADED");
-    EXPECT_FALSE(w->tutorial.active) << "no tutorial step after a load";
-    EXPECT_EQ(w->footer->msg_lbl->text(), q(t("save_loaded")));
-    EXPECT_TRUE(w->footer->week_btn->isEnabled());
+    ASSERT_TRUE(w->gs());
+    EXPECT_EQ(w->gs()->players[0].name, "LOADED");
+    EXPECT_FALSE(w->tutorial().active) << "no tutorial step after a load";
+    EXPECT_EQ(w->footer()->msg_lbl->text(), q(t("save_loaded")));
+    EXPECT_TRUE(w->footer()->week_btn->isEnabled());
     ASSERT_TRUE(tvstart::wait_for([&] { return *ran; }, 3000));
     ASSERT_EQ(recap.size(), 6u);
     EXPECT_EQ(recap[0].toStdString(), "Jahr 2, Woche 8");
     EXPECT_EQ(recap[3].toStdString(), "Ruf: 0.3");
     EXPECT_EQ(recap[4].toStdString(), "Geld: 1,234,567.89 \u20AC");
     EXPECT_EQ(recap[5].toStdString(), "Gespielte Gigs: 7");
-    EXPECT_TRUE(recap[2].contains(",") || w->gs->players[0].total_fans() < 1000);
+    EXPECT_TRUE(recap[2].contains(",") || w->gs()->players[0].total_fans() < 1000);
     EXPECT_FALSE(ProgressPopup::busy());
     (void)path;
 }
@@ -254,18 +254,18 @@ TEST(Load, FailureKeepsTheRunningGame) {
     auto w = tvstart::make_window();
     ErrorBoxes boxes;
     start_a_game(*w, "RUNNING");
-    GameState* before = w->gs.get();
-    GameCalendar* cal = w->calendar.get();
+    GameState* before = w->gs();
+    GameCalendar* cal = w->calendar();
     tvstart::write_bytes(save_dir() / "broken.json", "{ not json");
     w->_do_load(save_dir() / "broken.json");
-    EXPECT_EQ(w->gs.get(), before);
-    EXPECT_EQ(w->calendar.get(), cal);
+    EXPECT_EQ(w->gs(), before);
+    EXPECT_EQ(w->calendar(), cal);
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(boxes.shown[0].first.toStdString(), "Fehler");
     EXPECT_TRUE(boxes.shown[0].second.startsWith("Laden fehlgeschlagen:\n")) << boxes.shown[0].second.toStdString();
     EXPECT_FALSE(ProgressPopup::busy());
     // From the menu, the menu stays.
-    w->gs->phase = "menu";
+    w->gs()->phase = "menu";
     w->_show_menu();
     w->_do_load(save_dir() / "missing.json");
     EXPECT_TRUE(on_menu(*w));
@@ -283,7 +283,7 @@ TEST(SaveDialog, NamesAreCleanedAndTakenNamesKeepBothSaves) {
     tvstart::own_program_dir();
     auto w = tvstart::make_window();
     start_a_game(*w, "BEDROOM DJ");
-    w->gs->current_week = 12;
+    w->gs()->current_week = 12;
     {
         SaveDialog d(*w, w.get());
         EXPECT_EQ(d.name_edit->text().toStdString(), "BEDROOM DJ_W12");
@@ -295,7 +295,7 @@ TEST(SaveDialog, NamesAreCleanedAndTakenNamesKeepBothSaves) {
         d.do_save();
         EXPECT_EQ(d.result(), QDialog::Accepted);
     }
-    EXPECT_EQ(w->footer->msg_lbl->text().toStdString(), "Gespeichert als 'MySave1'");
+    EXPECT_EQ(w->footer()->msg_lbl->text().toStdString(), "Gespeichert als 'MySave1'");
     ASSERT_EQ(list_saves().size(), 1u);
     EXPECT_EQ(list_saves()[0].name, "MySave1");
     {
@@ -308,7 +308,7 @@ TEST(SaveDialog, NamesAreCleanedAndTakenNamesKeepBothSaves) {
         d.name_edit->setText("MySave1");
         Q_EMIT d.name_edit->returnPressed();
     }
-    EXPECT_EQ(list_saves().size(), 2u) << "both saves stay: " << w->footer->msg_lbl->text().toStdString();
+    EXPECT_EQ(list_saves().size(), 2u) << "both saves stay: " << w->footer()->msg_lbl->text().toStdString();
     // A typed AUTOSAVE name is an ordinary save under that name.
     {
         SaveDialog d(*w, w.get());
@@ -331,8 +331,8 @@ TEST(SaveDialog, FailureReportsInTheFooterAndStaysOpen) {
     d.show();
     d.do_save();
     EXPECT_TRUE(d.isVisible());
-    EXPECT_TRUE(w->footer->msg_lbl->text().startsWith("Fehler: "));
-    EXPECT_EQ(w->footer->msg_color(), "#DC3C3C");
+    EXPECT_TRUE(w->footer()->msg_lbl->text().startsWith("Fehler: "));
+    EXPECT_EQ(w->footer()->msg_color(), "#DC3C3C");
     EXPECT_EQ(read_file(save_dir()), "in the way");
     d.reject();
 }
@@ -340,7 +340,7 @@ TEST(SaveDialog, FailureReportsInTheFooterAndStaysOpen) {
 TEST(SaveDialog, NothingWithoutAGame) {
     tvstart::own_program_dir();
     auto w = tvstart::make_window();
-    w->gs.reset();
+    w->set_game(nullptr);
     auto ran = tvstart::on_modal<SaveDialog>([](SaveDialog& d) { d.reject(); }, 300);
     w->_save_dialog();
     EXPECT_FALSE(*ran);

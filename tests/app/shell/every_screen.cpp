@@ -80,7 +80,7 @@ void visit_every_screen(GameWindow& w, const ScreenVisit& visit) {
         visit(&w, QString::fromStdString("page " + row.id));
     }
 
-    Player& p = *w.gs->current_player();
+    Player& p = *w.gs()->current_player();
     DialogWatch watch(visit);
     watch.answers["gig_mini_phase1"] = [](QDialog& d) { click(d, "gig_mini_hype"); };
     watch.answers["gig_tap_round"] = [](QDialog& d) { QTest::keyClick(&d, Qt::Key_Escape); };
@@ -99,8 +99,8 @@ void visit_every_screen(GameWindow& w, const ScreenVisit& visit) {
     r.fee = 300;
     r.fee_breakdown.factors = {{"venue_rep", 10}, {"city_rep", -5}, {"skill", 10}, {"agent", -10}, {"label_360", -20}};
     show_gig_result(w, r);
-    show_week_summary(w, p, WeekResult{}, w.gs->current_week, w.gs->current_week_in_year(), w.gs->current_year());
-    show_new_week(w, p, w.gs->current_week_in_year(), w.gs->current_year());
+    show_week_summary(w, p, WeekResult{}, w.gs()->current_week, w.gs()->current_week_in_year(), w.gs()->current_year());
+    show_new_week(w, p, w.gs()->current_week_in_year(), w.gs()->current_year());
     WeeklyDecision dilemma;
     dilemma.text = "Interview?";
     dilemma.options = {DilemmaOption{"Yes", Json{{"money", 120}, {"rep_delta", 2}}}, DilemmaOption{"No", Json::object()}};
@@ -122,7 +122,7 @@ void visit_every_screen(GameWindow& w, const ScreenVisit& visit) {
         tvtest::flush_deletes();
         visit(&save, "dialog save");
     }
-    save_game(*w.gs, w.calendar.get(), "every_screen");
+    save_game(*w.gs(), w.calendar(), "every_screen");
     {
         LoadDialog load(1, [](const QString&, const QString&) {}, &w);
         load.show();

@@ -31,7 +31,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-StartMenu* menu_of(GameWindow& w) { return qobject_cast<StartMenu*>(w.stack->currentWidget()); }
+StartMenu* menu_of(GameWindow& w) { return qobject_cast<StartMenu*>(w.stack()->currentWidget()); }
 
 void write_jpeg(const fs::path& path, QColor colour) {
     fs::create_directories(path.parent_path());
@@ -142,9 +142,9 @@ TEST(StartMenu, LanguageSwitchRetextsTheMenuAndTheWindowsBars) {
     EXPECT_EQ(menu->buttons[0].first->text().toStdString(), "\u25B6  NEW GAME");
     EXPECT_EQ(menu->tagline_lbl->text(), q(t("menu_tagline")));
     EXPECT_EQ(menu->fullscreen_box->text().toStdString(), "Full screen");
-    EXPECT_EQ(w->footer->save_btn->text(), q(t("footer_save_btn")));
-    EXPECT_EQ(w->topbar->caption->text(), q(t("topbar_player_caption")));
-    EXPECT_NE(w->topbar->caption->text().toStdString(), "SPIELER 1");
+    EXPECT_EQ(w->footer()->save_btn->text(), q(t("footer_save_btn")));
+    EXPECT_EQ(w->topbar()->caption->text(), q(t("topbar_player_caption")));
+    EXPECT_NE(w->topbar()->caption->text().toStdString(), "SPIELER 1");
     EXPECT_TRUE(menu->flag_en->styleSheet().contains("2px solid"));
     EXPECT_FALSE(menu->flag_de->styleSheet().contains("2px solid"));
     EXPECT_TRUE(menu->flag_en->styleSheet().contains("padding: 4px 14px")) << "the re-texted shape";

@@ -87,7 +87,7 @@ INSTANTIATE_TEST_SUITE_P(Languages, Screens, ::testing::Values("de", "en"));
 }  // namespace
 
 TEST_P(Screens, MenuOverItsFrames) {
-    auto* menu = qobject_cast<StartMenu*>(w->stack->currentWidget());
+    auto* menu = qobject_cast<StartMenu*>(w->stack()->currentWidget());
     ASSERT_NE(menu, nullptr);
     ASSERT_TRUE(tvstart::wait_for([&] { return !menu->frames.empty() || !menu->still.isNull(); }, 5000));
     QTest::qWait(200);
@@ -205,7 +205,7 @@ TEST_P(Screens, NowPlayingCard) {
 TEST_P(Screens, WeekScreensAtBothScales) {
     load_language(GetParam());
     tvtest::start_game(*w);
-    Player& p = *w->gs->current_player();
+    Player& p = *w->gs()->current_player();
     for (double scale : {1.0, 1.4}) {
         tvstart::AtScale look(scale);
         const QString tag = QString("_x%1").arg(scale == 1.0 ? "10" : "14");

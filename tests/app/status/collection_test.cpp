@@ -71,9 +71,9 @@ TEST(CollectionPage, SearchTickSortAndSell) {
     QTest::mouseClick(tab->findChild<QPushButton*>("sell_all_faded"), Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return p.music_library.size() == 1; }, 2000));
     EXPECT_EQ(p.music_library[0]["title"], "Sunrise");
-    EXPECT_TRUE(g.w->footer->msg_lbl->text().startsWith(tq("lib_sold_old", {{"n", 2}, {"price", 0.0}}).left(4)));
+    EXPECT_TRUE(g.w->footer()->msg_lbl->text().startsWith(tq("lib_sold_old", {{"n", 2}, {"price", 0.0}}).left(4)));
     QTest::mouseClick(tab->findChild<QPushButton*>("sell_all_faded"), Qt::LeftButton);
-    EXPECT_EQ(g.w->footer->msg_lbl->text(), tq("library_no_old_tracks"));
+    EXPECT_EQ(g.w->footer()->msg_lbl->text(), tq("library_no_old_tracks"));
     EXPECT_EQ(p.music_library.size(), 1u);
 }
 

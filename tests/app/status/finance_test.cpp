@@ -46,7 +46,7 @@ TEST(FinancePage, TakeAndRepayTheBankLoan) {
     auto* take = wait_for<QPushButton>(*g.w, "take_mittel");
     ASSERT_TRUE(take);
     QTest::mouseClick(take, Qt::LeftButton);
-    EXPECT_EQ(g.w->footer->msg_lbl->text(), "BANKKREDIT: 5000€ erhalten! Rate: 233€/Woche");
+    EXPECT_EQ(g.w->footer()->msg_lbl->text(), "BANKKREDIT: 5000€ erhalten! Rate: 233€/Woche");
     // The page comes back with the loan's card and the offer closed.
     auto* repay = wait_for<QPushButton>(*g.w, "repay_mittel");
     ASSERT_TRUE(repay);
@@ -59,7 +59,7 @@ TEST(FinancePage, TakeAndRepayTheBankLoan) {
     // Short of a cent: refused, nothing changes.
     p.money = 5599.99;
     QTest::mouseClick(repay, Qt::LeftButton);
-    EXPECT_EQ(g.w->footer->msg_lbl->text(), tq("shop_no_money_repay"));
+    EXPECT_EQ(g.w->footer()->msg_lbl->text(), tq("shop_no_money_repay"));
     EXPECT_EQ(p.loans.size(), 1u);
     EXPECT_DOUBLE_EQ(p.money, 5599.99);
 

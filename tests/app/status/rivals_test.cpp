@@ -37,7 +37,7 @@ TEST(RivalsPage, ThreatAndTheRecordedWeek) {
     EXPECT_EQ(label_text(page, "rival_0_line_0"), "  " + tq("rivals_idle"));
     EXPECT_EQ(label_text(page, "rival_0_line_1"), "<missing rival_0_line_1>");
 
-    g.w->_last_week_results[r.name] = Json{{"ai_actions", {{"gigs", 2}, {"gig_income", 640}}}};
+    g.w->set_last_week_results({{r.name, Json{{"ai_actions", {{"gigs", 2}, {"gig_income", 640}}}}}});
     r.burnout_risk = 75;
     page = g.open("rivals", "rivals_tab");
     ASSERT_TRUE(page);

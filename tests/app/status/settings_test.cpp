@@ -123,13 +123,13 @@ TEST(SettingsPage, ChooseEnglish) {
     EXPECT_EQ(read_json_file(userdata_path("language.json"), Json::object()), (Json{{"language", "en"}}));
     EXPECT_EQ(get_current_language(), "en");
     // The bars follow at once, the top bar's caption and week included.
-    EXPECT_EQ(s.g.w->topbar->caption->text(), QString::fromStdString(t("topbar_player_caption")));
-    EXPECT_EQ(s.g.w->topbar->week_lbl->text(),
-              QString::fromStdString(t("topbar_week", {{"year", s.g.w->gs->current_year()},
-                                                       {"week", s.g.w->gs->current_week_in_year()}})));
+    EXPECT_EQ(s.g.w->topbar()->caption->text(), QString::fromStdString(t("topbar_player_caption")));
+    EXPECT_EQ(s.g.w->topbar()->week_lbl->text(),
+              QString::fromStdString(t("topbar_week", {{"year", s.g.w->gs()->current_year()},
+                                                       {"week", s.g.w->gs()->current_week_in_year()}})));
     load_language("de");
     EXPECT_EQ(load_language(), "en");  // the stored preference
-    EXPECT_EQ(s.g.w->footer->msg_lbl->text(), QString::fromStdString(t("msg_lang_changed_de")));
+    EXPECT_EQ(s.g.w->footer()->msg_lbl->text(), QString::fromStdString(t("msg_lang_changed_de")));
     // The page comes back in English.
     ASSERT_TRUE(QTest::qWaitFor([&] {
         tvtest::flush_deletes();
@@ -149,6 +149,6 @@ TEST(SettingsPage, ALanguageThatCannotBeStoredLastsUntilExit) {
         box->setCurrentIndex(box->findData("en"));
     }
     EXPECT_EQ(get_current_language(), "en");
-    EXPECT_EQ(s.g.w->footer->msg_lbl->text(), QString::fromStdString(t("settings_lang_not_saved")));
+    EXPECT_EQ(s.g.w->footer()->msg_lbl->text(), QString::fromStdString(t("settings_lang_not_saved")));
     EXPECT_EQ(load_language(), "de");  // nothing stored: the next start speaks German
 }

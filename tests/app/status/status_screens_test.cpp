@@ -22,8 +22,7 @@ void fill(tvtest::StatusGame& g) {
     Player& p = g.p();
     Player& r = g.rival();
     r.burnout_risk = 72;
-    g.w->_last_week_results[r.name] =
-        Json{{"ai_actions", {{"gigs", 2}, {"gig_income", 640}, {"tracks_bought", 1}, {"stage_up", 2}}}};
+    g.w->set_last_week_results({{r.name, Json{{"ai_actions", {{"gigs", 2}, {"gig_income", 640}, {"tracks_bought", 1}, {"stage_up", 2}}}}}});
     ChartSystem charts;
     for (int i = 0; i < 120; ++i) {
         ChartEntry e;

@@ -35,10 +35,10 @@ struct StatusGame {
         tv::ui::register_status_pages();
         start_game(*w);
     }
-    tv::Player& p() { return *w->gs->current_player(); }
-    tv::GameState& gs() { return *w->gs; }
+    tv::Player& p() { return *w->gs()->current_player(); }
+    tv::GameState& gs() { return *w->gs(); }
     tv::Player& rival() {
-        for (tv::Player& pl : w->gs->players)
+        for (tv::Player& pl : w->gs()->players)
             if (!pl.is_human) return pl;
         throw std::logic_error("no rival");
     }

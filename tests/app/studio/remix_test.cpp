@@ -45,8 +45,8 @@ struct Game {
         tvtest::start_game(*w);
         gs().current_week = 10;
     }
-    Player& p() { return *w->gs->current_player(); }
-    GameState& gs() { return *w->gs; }
+    Player& p() { return *w->gs()->current_player(); }
+    GameState& gs() { return *w->gs(); }
     template <class T>
     T* find(const QString& name) {
         return w->findChild<T*>(name);
@@ -118,14 +118,14 @@ TEST(RemixPage, AcceptPlayAndDeliver) {
     p.burnout_risk = 20;
     RemixTab* tab = g.open();
     ASSERT_TRUE(tab);
-    EXPECT_EQ(g.w->_active_tab, std::optional<std::string>("remix"));
+    EXPECT_EQ(g.w->active_tab(), std::optional<std::string>("remix"));
     ASSERT_TRUE(g.find<QLabel>("remix_active_none"));
     EXPECT_FALSE(tab->wave_panel());
 
     g.click("remix_accept_a");
     ASSERT_TRUE(p.active_remix);
     EXPECT_EQ(p.active_remix->id, "a");
-    EXPECT_EQ(g.w->footer->msg_lbl->text(), tq("remix_accepted", {{"artist", "Ferrozell"}}));
+    EXPECT_EQ(g.w->footer()->msg_lbl->text(), tq("remix_accepted", {{"artist", "Ferrozell"}}));
     tab = g.find<RemixTab>("remix_tab");
     ASSERT_TRUE(tab && tab->wave_panel());
     EXPECT_FALSE(g.find<QFrame>("remix_offer_a"));  // no longer open
@@ -230,7 +230,7 @@ TEST(RemixPage, OffersUrgencyDeliveredRowsAndDecline) {
 
     g.click("remix_decline_three");
     EXPECT_EQ(p.remix_offers[1].status, "declined");
-    EXPECT_EQ(g.w->footer->msg_lbl->text(), tq("declined"));
+    EXPECT_EQ(g.w->footer()->msg_lbl->text(), tq("declined"));
     EXPECT_FALSE(g.find<QFrame>("remix_offer_three"));
     EXPECT_TRUE(g.find<QFrame>("remix_offer_two"));
 

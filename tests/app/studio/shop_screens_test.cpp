@@ -67,7 +67,7 @@ TEST(ShopScreens, BothLanguages) {
     register_studio_pages();
     auto w = tvtest::make_window();
     tvtest::start_game(*w);
-    Player& p = *w->gs->current_player();
+    Player& p = *w->gs()->current_player();
     p.money = 2400;
     p.dj_equipment = "ctrl_pro";
     p.equipment_wear["ctrl_pro"] = 0.55;

@@ -93,13 +93,13 @@ protected:
     }
     void TearDown() override { w_.reset(); }
 
-    Player& p() { return *w_->gs->current_player(); }
+    Player& p() { return *w_->gs()->current_player(); }
     ShopTab* open() {
         w_->switch_tab("shop");
         tvtest::flush_deletes();
         return w_->findChild<ShopTab*>("shop_tab");
     }
-    QString footer() { return w_->footer->msg_lbl->text(); }
+    QString footer() { return w_->footer()->msg_lbl->text(); }
     template <class W = QPushButton>
     W* find(const QString& name) {
         ShopTab* tab = w_->findChild<ShopTab*>("shop_tab");
@@ -243,7 +243,7 @@ TEST_F(Shop, RecordPagesPurchasesAndRefusals) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return put_away(find<QFrame>("record_0")); }));
     EXPECT_DOUBLE_EQ(p().money, 100 - 2.49);
     ASSERT_EQ(p().music_library.size(), 1u);
-    EXPECT_EQ(p().music_library[0]["week_bought"], w_->gs->current_week);
+    EXPECT_EQ(p().music_library[0]["week_bought"], w_->gs()->current_week);
     EXPECT_TRUE(footer().startsWith(tq("msg_track_bought", {{"title", ""}})));
     EXPECT_EQ(p()._week_transactions.back().category, "Musik");
 

@@ -52,8 +52,8 @@ struct Game {
         p().week_plan["production"] = 10;
         p()._locked_week_plan = p().week_plan;
     }
-    Player& p() { return *w->gs->current_player(); }
-    GameState& gs() { return *w->gs; }
+    Player& p() { return *w->gs()->current_player(); }
+    GameState& gs() { return *w->gs(); }
     void open() {
         w->switch_tab("produktion");
         tvtest::flush_deletes();
@@ -62,7 +62,7 @@ struct Game {
     T* find(const char* name) {
         return w->findChild<T*>(name);
     }
-    QString footer() const { return w->footer->msg_lbl->text(); }
+    QString footer() const { return w->footer()->msg_lbl->text(); }
 };
 
 void click(QWidget* w) {

@@ -116,7 +116,7 @@ protected:
         return i < cells.size() ? cells[i] : nullptr;
     }
 
-    QString footer() { return window().footer->msg_lbl->text(); }
+    QString footer() { return window().footer()->msg_lbl->text(); }
 
     media::CoverLoaderSettings saved_cover_;
     HighscoreClientSettings saved_client_;
@@ -379,7 +379,7 @@ TEST_F(Highscores, RunningGameAddsItsStandingAndUploadsItWhenItLeads) {
     save_highscore_consent(true);
     server_->route(ROUTE, 200, R"({"rank": 1})");
     tvtest::start_game(window());
-    Player& p = window().gs->players.front();
+    Player& p = window().gs()->players.front();
     p.weeks_played = 12;
     p.stage = 2;
     auto ran = tvtest::on_modal<HighscoresDialog>([&](HighscoresDialog& d) {
@@ -404,7 +404,7 @@ TEST_F(Highscores, RunningGameAddsItsStandingAndUploadsItWhenItLeads) {
     EXPECT_EQ(body["weeks"], 12);
 
     // Back in the menu the game no longer runs: no further entry.
-    window().gs->phase = "menu";
+    window().gs()->phase = "menu";
     auto again = tvtest::on_modal<HighscoresDialog>([](HighscoresDialog& d) { d.accept(); });
     show_highscores_dialog(window());
     EXPECT_TRUE(*again);
@@ -520,7 +520,7 @@ TEST_F(Highscores, ConsentWithoutAGameStoresItAndWithAGameUploadsUnderTheTypedNa
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(parse_json(seen[0].body)["player_name"], "Neuer Name");
     EXPECT_EQ(seen[0].headers.at("user-agent"), std::string("TonvelarWerkhof-DJ-Simulator/") + VERSION);
-    EXPECT_EQ(window().gs->players.front().name, "TESTER");
+    EXPECT_EQ(window().gs()->players.front().name, "TESTER");
 }
 
 TEST_F(Highscores, NameFieldHoldsFortyCodePointsWhateverThePlaneOfTheCharacters) {

@@ -56,8 +56,8 @@ struct Game {
         register_planning_pages();
         tvtest::start_game(*w);
     }
-    Player& p() { return *w->gs->current_player(); }
-    GameState& gs() { return *w->gs; }
+    Player& p() { return *w->gs()->current_player(); }
+    GameState& gs() { return *w->gs(); }
 };
 
 BookingOffer offer(const std::string& id, int week, bool accepted, int ttl = 2) {
@@ -213,13 +213,13 @@ TEST(BookingPage, BadgeCountsUnseenOffersUntilThePageIsShown) {
     Player& p = g.p();
     p.booking_offers = {offer("a", 11, false), offer("b", 12, false)};
     g.w->update_topbar();
-    EXPECT_EQ(g.w->_active_badges["booking"], QString::fromUtf8("● 2"));
-    EXPECT_TRUE(g.w->navbar->buttons()[0]->text().endsWith(QString::fromUtf8("  ●")));
+    EXPECT_EQ(g.w->active_badges().at("booking"), QString::fromUtf8("● 2"));
+    EXPECT_TRUE(g.w->navbar()->buttons()[0]->text().endsWith(QString::fromUtf8("  ●")));
     g.w->switch_tab("booking");
-    EXPECT_EQ(g.w->_active_badges.count("booking"), 0u);
+    EXPECT_EQ(g.w->active_badges().count("booking"), 0u);
     EXPECT_TRUE(p.booking_offers[0].seen && p.booking_offers[1].seen);
     g.w->update_topbar();
-    EXPECT_EQ(g.w->_active_badges.count("booking"), 0u);
+    EXPECT_EQ(g.w->active_badges().count("booking"), 0u);
 }
 
 TEST(PlanPage, SlidersKeepToTheWeek) {
@@ -394,7 +394,7 @@ TEST(Dashboard, HundredRebuildsLeaveOneMediaPlayer) {
     std::vector<QPointer<QMediaPlayer>> players;
     for (int i = 0; i < 100; ++i) {
         g.w->switch_tab("dashboard");
-        auto* d = qobject_cast<DashboardTab*>(g.w->stack->currentWidget());
+        auto* d = qobject_cast<DashboardTab*>(g.w->stack()->currentWidget());
         ASSERT_TRUE(d) << i;
         ASSERT_EQ(d->room_kind(), "video") << i;
         tvtest::flush_deletes();

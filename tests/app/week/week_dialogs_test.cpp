@@ -87,7 +87,7 @@ struct Window {
         tvtest::start_game(*w);
     }
     ~Window() { tvtest::stop_pollers(); }
-    Player& human() { return *w->gs->current_player(); }
+    Player& human() { return *w->gs()->current_player(); }
 };
 
 // A gig with a one-record set, so the minigame plays its tap rounds.
@@ -104,7 +104,7 @@ BookingOffer gig_with_a_set(Player& p, const std::string& id) {
 TEST(WeekDialogs, AWeekEndsThroughTheRealDialogs) {
     Window win;
     WeekSequence seq(*win.w);
-    const int week = win.w->gs->current_week;
+    const int week = win.w->gs()->current_week;
     Player& p = win.human();
     BookingOffer o;
     o.id = "g1";
@@ -124,18 +124,18 @@ TEST(WeekDialogs, AWeekEndsThroughTheRealDialogs) {
     drive.answers["week_summary"] = [](QDialog& d) { click(d, "week_continue"); };
     drive.answers["new_week"] = [](QDialog& d) { click(d, "week_lets_go"); };
     seq._end_week();
-    EXPECT_EQ(win.w->gs->current_week, week + 1);
+    EXPECT_EQ(win.w->gs()->current_week, week + 1);
     const std::vector<QString> start{"finance_preview", "day_night", "gig_mini_phase1", "gig_mini_no_set", "gig_result"};
     ASSERT_GE(drive.seen.size(), start.size());
     EXPECT_EQ(std::vector<QString>(drive.seen.begin(), drive.seen.begin() + 5), start);
     EXPECT_NE(std::find(drive.seen.begin(), drive.seen.end(), "week_summary"), drive.seen.end());
-    EXPECT_TRUE(win.w->footer->week_btn->isEnabled());
+    EXPECT_TRUE(win.w->footer()->week_btn->isEnabled());
     QTest::qWait(400);  // the crisis dialog's timer
 }
 
 TEST(WeekDialogs, PreviewShowsTheWeeksItemsAndItsBalance) {
     Window win;
-    GameState& gs = *win.w->gs;
+    GameState& gs = *win.w->gs();
     gs.current_week = 108;
     Player& p = win.human();
     p.money = 1000;
@@ -317,7 +317,7 @@ TEST(WeekDialogs, EventDialogsShowAndAnswer) {
     BookingOffer o;
     o.venue_name = "Berghain";
     o.fee = 900;
-    o.week = win.w->gs->current_week + 1;
+    o.week = win.w->gs()->current_week + 1;
     p.booking_offers = {o};
     p.booking_lock = false;
     show_new_week(*win.w, p, 6, 1);

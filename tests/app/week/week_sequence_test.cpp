@@ -44,7 +44,7 @@ struct Fixture {
         human().week_plan = Json{{"djing", 10}, {"production", 10}, {"rest", 10}};
     }
     ~Fixture() { tvtest::stop_pollers(); }
-    Player& human() { return *w->gs->current_player(); }
+    Player& human() { return *w->gs()->current_player(); }
 };
 
 BookingOffer due_offer(const std::string& id, bool probe, int week) {
@@ -65,13 +65,13 @@ BookingOffer due_offer(const std::string& id, bool probe, int week) {
 
 TEST(WeekSequence, StepsRunInOrderWithOneTurnAndProbeGigsLast) {
     Fixture f;
-    const int week = f.w->gs->current_week;
+    const int week = f.w->gs()->current_week;
     Player& p = f.human();
     p.booking_offers = {due_offer("probe", true, week), due_offer("a", false, week), due_offer("b", false, week - 1),
                         due_offer("later", false, week + 2)};
     f.seq->_end_week();
     EXPECT_EQ(f.turns, 1);
-    EXPECT_EQ(f.w->gs->current_week, week + 1);
+    EXPECT_EQ(f.w->gs()->current_week, week + 1);
     const std::vector<std::string> expected_start{"preview", "day_night", "minigame Club probe", "minigame Club a",
                                                   "minigame Club b", "results N,N,P"};
     ASSERT_GE(f.script->log.size(), expected_start.size());
@@ -89,14 +89,14 @@ TEST(WeekSequence, StepsRunInOrderWithOneTurnAndProbeGigsLast) {
                             [](const BookingOffer& o) { return o.accepted && o.id != std::optional<std::string>("later"); }),
               0);
     EXPECT_EQ(p._last_gig_results.size(), 3u);
-    EXPECT_TRUE(f.w->footer->week_btn->isEnabled());
-    EXPECT_EQ(f.w->_active_tab, "dashboard");
-    EXPECT_FALSE(f.w->_last_week_results.empty());
+    EXPECT_TRUE(f.w->footer()->week_btn->isEnabled());
+    EXPECT_EQ(f.w->active_tab(), "dashboard");
+    EXPECT_FALSE(f.w->last_week_results().empty());
 }
 
 TEST(WeekSequence, NoShowsOpenNoMinigameNoResultAndReportInTheFooter) {
     Fixture f;
-    const int week = f.w->gs->current_week;
+    const int week = f.w->gs()->current_week;
     Player& p = f.human();
     p.current_city = "berlin";
     BookingOffer far = due_offer("far", false, week);
@@ -120,17 +120,17 @@ TEST(WeekSequence, NoShowsOpenNoMinigameNoResultAndReportInTheFooter) {
 TEST(WeekSequence, LeavingThePreviewOrAFailingTurnKeepsTheWeek) {
     {
         Fixture f;
-        const int week = f.w->gs->current_week;
+        const int week = f.w->gs()->current_week;
         f.script->end_week = false;
         f.seq->_end_week();
         EXPECT_EQ(f.turns, 0);
-        EXPECT_EQ(f.w->gs->current_week, week);
-        EXPECT_TRUE(f.w->footer->week_btn->isEnabled());
+        EXPECT_EQ(f.w->gs()->current_week, week);
+        EXPECT_TRUE(f.w->footer()->week_btn->isEnabled());
         EXPECT_EQ(f.script->log, std::vector<std::string>{"preview"});
     }
     {
         Fixture f;
-        const int week = f.w->gs->current_week;
+        const int week = f.w->gs()->current_week;
         f.w->switch_tab("booking");
         f.seq->set_turn([&](GameState&) -> WeekResults {
             ++f.turns;
@@ -138,25 +138,25 @@ TEST(WeekSequence, LeavingThePreviewOrAFailingTurnKeepsTheWeek) {
         });
         f.seq->_end_week();
         EXPECT_EQ(f.turns, 1);
-        EXPECT_EQ(f.w->gs->current_week, week);
-        EXPECT_TRUE(f.w->footer->week_btn->isEnabled());
-        EXPECT_EQ(f.w->_active_tab, "dashboard");
+        EXPECT_EQ(f.w->gs()->current_week, week);
+        EXPECT_TRUE(f.w->footer()->week_btn->isEnabled());
+        EXPECT_EQ(f.w->active_tab(), "dashboard");
         EXPECT_FALSE(f.seq->running());
     }
 }
 
 TEST(WeekSequence, FailingDialogsStillPlayTheGigsAndRunTheTurnOnce) {
     Fixture f;
-    const int week = f.w->gs->current_week;
+    const int week = f.w->gs()->current_week;
     f.human().booking_offers = {due_offer("a", false, week)};
     f.script->throw_in = {"minigame", "results", "summary", "new_week"};
     f.seq->_end_week();
     EXPECT_EQ(f.turns, 1);
-    EXPECT_EQ(f.w->gs->current_week, week + 1);
+    EXPECT_EQ(f.w->gs()->current_week, week + 1);
     ASSERT_FALSE(f.human().gig_history.empty());
     EXPECT_EQ(f.human().gig_history.back().week, week);
     EXPECT_EQ(f.human()._last_gig_results.size(), 1u);
-    EXPECT_TRUE(f.w->footer->week_btn->isEnabled());
+    EXPECT_TRUE(f.w->footer()->week_btn->isEnabled());
 }
 
 TEST(WeekSequence, TimersOpenCrisisBurnoutAndGameOverAfterTheSequence) {
@@ -177,7 +177,7 @@ TEST(WeekSequence, TimersOpenCrisisBurnoutAndGameOverAfterTheSequence) {
         return r;
     });
     f.seq->_end_week();
-    const int ended = f.w->gs->current_week;
+    const int ended = f.w->gs()->current_week;
     EXPECT_EQ(f.human()._krise_shown_week, ended);
     auto count = [&](const std::string& s) { return std::count(f.script->log.begin(), f.script->log.end(), s); };
     // The later dialogs come from timers: wait until the last has shown.
@@ -185,7 +185,7 @@ TEST(WeekSequence, TimersOpenCrisisBurnoutAndGameOverAfterTheSequence) {
     EXPECT_EQ(count("burnout"), 1);
     EXPECT_EQ(count("crisis"), 1);
     EXPECT_EQ(count("game_over"), 1);
-    EXPECT_EQ(f.w->_active_tab, "booking");
+    EXPECT_EQ(f.w->active_tab(), "booking");
     // A game that is over ends no further week.
     f.seq->_end_week();
     EXPECT_EQ(f.turns, 1);

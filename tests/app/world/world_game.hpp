@@ -23,8 +23,8 @@ struct Game {
         tv::ui::register_world_pages();
         tvtest::start_game(*w);
     }
-    tv::Player& p() { return *w->gs->current_player(); }
-    int week() const { return w->gs->current_week; }
+    tv::Player& p() { return *w->gs()->current_player(); }
+    int week() const { return w->gs()->current_week; }
     // Switches to a page and gives it by its object name.
     QWidget* page(const char* id, const char* name) {
         w->switch_tab(id);
@@ -36,7 +36,7 @@ struct Game {
     T* find(const QString& name) {
         return w->findChild<T*>(name);
     }
-    QString footer() const { return w->footer->msg_lbl->text(); }
+    QString footer() const { return w->footer()->msg_lbl->text(); }
 };
 
 }  // namespace tvworld

@@ -119,7 +119,7 @@ TEST(WorldMapPage, AClickPicksACityAndItsTripIsBookedFromThePanel) {
     EXPECT_EQ(view->selected(), "london");
     auto* week = page->findChild<QSpinBox*>("map_week");
     ASSERT_TRUE(week);
-    const int now = g.w->gs->current_week;
+    const int now = g.w->gs()->current_week;
     EXPECT_EQ(week->minimum(), now + 1);
     EXPECT_EQ(week->maximum(), now + 12);
     week->setValue(now + 3);
@@ -129,7 +129,7 @@ TEST(WorldMapPage, AClickPicksACityAndItsTripIsBookedFromThePanel) {
     EXPECT_EQ(p.travel_plan[0].destination, "london");
     EXPECT_EQ(p.travel_plan[0].arrive_week, now + 3);
     EXPECT_EQ(p.money, money) << "the fare is paid on arrival";
-    EXPECT_EQ(g.w->footer->msg_lbl->text(),
+    EXPECT_EQ(g.w->footer()->msg_lbl->text(),
               QString::fromStdString(t("map_travel_planned", {{"city", "London"}, {"week", now + 3}})));
     // The page is built anew: back at 100 % with the current city in the panel.
     ASSERT_TRUE(QTest::qWaitFor([&] {
@@ -152,7 +152,7 @@ TEST(WorldMapPage, TooLittleMoneyRefusesTheTripAndKeepsTheSelection) {
     QTest::mouseClick(page->findChild<QPushButton*>("map_travel_btn"), Qt::LeftButton);
     EXPECT_TRUE(p.travel_plan.empty());
     const int fare = route_totals(find_route("berlin", "paris", JOURNEY_MAX_STOPS)).second;
-    EXPECT_EQ(g.w->footer->msg_lbl->text(),
+    EXPECT_EQ(g.w->footer()->msg_lbl->text(),
               QString::fromStdString(t("map_not_enough_travel", {{"cost", fmt_money(fare)}})));
     EXPECT_EQ(g.w->findChild<WorldMapTab*>("weltkarte_tab"), page);
     EXPECT_EQ(view->selected(), "paris");
@@ -173,7 +173,7 @@ TEST(WorldMapPage, Screenshots) {
         p.city_rep.emplace();
         p.city_rep->add("berlin", 64);
         p.city_rep->add("london", 35);
-        ASSERT_TRUE(book_journey(p, "london", g.w->gs->current_week + 2, g.w->gs->current_week).done);
+        ASSERT_TRUE(book_journey(p, "london", g.w->gs()->current_week + 2, g.w->gs()->current_week).done);
         g.w->resize(1280, 720);
         WorldMapTab* page = g.map();
         ASSERT_TRUE(page);
@@ -192,17 +192,17 @@ TEST(WorldMapPage, Screenshots) {
         BookingOffer gig;
         gig.venue_name = "Golem";
         gig.city_id = "hamburg";
-        gig.week = g.w->gs->current_week + 1;
+        gig.week = g.w->gs()->current_week + 1;
         gig.fee = 500;
         gig.accepted = true;
         gig.needs_travel = true;
         p.booking_offers = {gig};
-        ASSERT_TRUE(rent_second_home(p, "paris", g.w->gs->current_week).done);
+        ASSERT_TRUE(rent_second_home(p, "paris", g.w->gs()->current_week).done);
         ASSERT_TRUE(g.page("reise", "reise_tab"));
         EXPECT_TRUE(g.w->grab().save(dir + QString("/reise_%1.png").arg(lang)));
         ASSERT_TRUE(g.page("tour", "tour_tab"));
         EXPECT_TRUE(g.w->grab().save(dir + QString("/tour_offers_%1.png").arg(lang)));
-        ASSERT_TRUE(book_tour(p, "eu_tour", g.w->gs->current_week).done);
+        ASSERT_TRUE(book_tour(p, "eu_tour", g.w->gs()->current_week).done);
         ASSERT_TRUE(g.page("tour", "tour_tab"));
         EXPECT_TRUE(g.w->grab().save(dir + QString("/tour_running_%1.png").arg(lang)));
     }
