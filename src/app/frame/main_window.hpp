@@ -93,9 +93,6 @@ public:
     void set_last_week_results(std::map<std::string, Json> results) override {
         _last_week_results = std::move(results);
     }
-    // The label page's last open section, kept while the game runs.
-    const std::optional<std::string>& last_label_section() const { return _last_label_section; }
-    void set_last_label_section(std::optional<std::string> section) { _last_label_section = std::move(section); }
     void set_week_button_enabled(bool enabled) override;
     void bring_to_front() override;
     std::optional<TutorialStep> tutorial_step(int week) override;

@@ -48,8 +48,8 @@ struct Game {
         tvtest::start_game(*w);
     }
     ~Game() { set_rng(nullptr); }
-    Player& p() { return *w->gs->current_player(); }
-    int week() const { return w->gs->current_week; }
+    Player& p() { return *w->gs()->current_player(); }
+    int week() const { return w->gs()->current_week; }
     void open(std::optional<std::string> section = std::nullopt) {
         w->switch_tab("label", false, std::move(section));
         tvtest::flush_deletes();
@@ -75,7 +75,7 @@ struct Game {
         tvtest::flush_deletes();
         ASSERT_TRUE(QTest::qWaitFor([&] { return !before && find<QWidget>("label_tab"); }, 5000)) << name.toStdString();
     }
-    QString footer() const { return w->footer->msg_lbl->text(); }
+    QString footer() const { return w->footer()->msg_lbl->text(); }
 };
 
 Track song(const std::string& title, double quality, bool released) {
@@ -121,7 +121,7 @@ TEST(LabelPage, SubmitADemoPlayTurnsAndAcceptTheOffer) {
         ASSERT_EQ(p.label_demos.size(), sent + 1);
         EXPECT_TRUE(g.footer().startsWith("Demo eingereicht (kostenlos)! Antwort in ca. "));
         EXPECT_TRUE(g.section_is("demo")) << "an action rebuilds on its section";
-        for (int i = 0; i < 4 && p.label_demos.back().status == "pending"; ++i) process_week_end(*g.w->gs);
+        for (int i = 0; i < 4 && p.label_demos.back().status == "pending"; ++i) process_week_end(*g.w->gs());
         offered = std::any_of(p.label_demos.begin(), p.label_demos.end(), [](const LabelDemo& d) { return d.status == "offer"; });
         g.open("demo");
     }
@@ -148,7 +148,7 @@ TEST(LabelPage, SubmitADemoPlayTurnsAndAcceptTheOffer) {
 TEST(LabelPage, TheContractShowsWhatIsRecoupedAndWhatLeavingCosts) {
     Game g;
     Player& p = g.p();
-    g.w->gs->current_week = 30;
+    g.w->gs()->current_week = 30;
     p.money = 0;
     LabelDemo offer = sent("major_small", "Nachtflug", 27, "offer", 45000);
     offer.royalty_cut = 0.8;
@@ -185,7 +185,7 @@ TEST(LabelPage, TheContractShowsWhatIsRecoupedAndWhatLeavingCosts) {
 TEST(LabelPage, ADeclinedOfferKeepsTheLabelCoolingDown) {
     Game g;
     Player& p = g.p();
-    g.w->gs->current_week = 6;
+    g.w->gs()->current_week = 6;
     p.tracks = {song("Nachtflug", 0.7, false), song("Sturm", 0.6, false), song("Nebel", 0.5, false)};
     LabelDemo sturm = sent("indie_small", "Sturm", 5, "pending");
     sturm.response_week = 8;
@@ -195,7 +195,7 @@ TEST(LabelPage, ADeclinedOfferKeepsTheLabelCoolingDown) {
     EXPECT_EQ(g.footer(), "Angebot abgelehnt.");
     p.label_demos[1].status = "rejected";
     p.label_demos[1].rejection_reason = "Nicht unser Sound";
-    g.w->gs->current_week = 9;
+    g.w->gs()->current_week = 9;
     g.open("demo");
     auto* labels = g.find<QComboBox>("label_demo_label");
     ASSERT_TRUE(labels);
@@ -207,7 +207,7 @@ TEST(LabelPage, ADeclinedOfferKeepsTheLabelCoolingDown) {
     EXPECT_EQ(g.text("label_rejection_1"), "  x SCHATTEN RECORDS - Sturm (verfuegbar)");
     // Stage 0: a tier-4 label stays locked.
     EXPECT_EQ(labels->itemText(4), "GESPERRT GLOBALBEAT RECORDS (Stage 2)");
-    g.w->gs->current_week = 14;
+    g.w->gs()->current_week = 14;
     g.open("demo");
     EXPECT_TRUE(g.find<QComboBox>("label_demo_label")->itemText(0).startsWith("SCHATTEN RECORDS Tier1 Adv:"));
     EXPECT_EQ(g.text("label_rejection_0"), "  x SCHATTEN RECORDS - Nachtflug (verfuegbar)");
@@ -230,7 +230,7 @@ TEST(OwnLabelPage, FoundSignReleasePressAndCampaign) {
     ASSERT_TRUE(running_label(p));
     EXPECT_EQ(p.own_label->name, "<b>Nachtwerk</b>");
     EXPECT_EQ(g.footer(), QString::fromUtf8("🎉 <b>Nachtwerk</b> ist gegründet!"));
-    EXPECT_EQ(g.w->footer->msg_lbl->textFormat(), Qt::PlainText) << "a name is no markup";
+    EXPECT_EQ(g.w->footer()->msg_lbl->textFormat(), Qt::PlainText) << "a name is no markup";
     EXPECT_DOUBLE_EQ(p.money, 15000);
     ASSERT_TRUE(g.section_is("own_label"));
     ASSERT_TRUE(g.find<QTabWidget>("own_label_tabs"));
@@ -315,7 +315,7 @@ TEST(LabelPage, Screenshots) {
         Player& p = g.p();
         p.stage = 3;
         p.money = 80000;
-        g.w->gs->current_week = 20;
+        g.w->gs()->current_week = 20;
         p.tracks = {song("Nachtflug", 0.7, false), song("Sturm", 0.45, false)};
         for (int i = 0; i < 6; ++i) p.tracks.push_back(song("Release " + std::to_string(i), 0.5 + 0.05 * i, true));
         LabelDemo waiting = sent("indie_mid", "Sturm", 20, "pending");

@@ -17,7 +17,7 @@ using namespace tv::ui;
 TEST(EditorFromStartMenu, TheEditorButtonOpensTheEditorModallyOverTheMenu) {
     tvstart::own_program_dir();
     auto w = tvstart::make_window();
-    auto* menu = qobject_cast<StartMenu*>(w->stack->currentWidget());
+    auto* menu = qobject_cast<StartMenu*>(w->stack()->currentWidget());
     ASSERT_TRUE(menu);
     StartMenu::set_editor_action([](QWidget* parent) { editor::open_ingame_editor(parent); });
     bool seen = false;

@@ -23,7 +23,7 @@ bool click_row_to(tvtest::StatusGame& g, CardList* list, const QString& tab) {
     if (row < 0) return false;
     list->scroll_to(size_t(row));
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->button_rect(size_t(row)).center());
-    return QTest::qWaitFor([&] { return g.w->_active_tab == std::optional<std::string>(tab.toStdString()); }, 3000);
+    return QTest::qWaitFor([&] { return g.w->active_tab() == std::optional<std::string>(tab.toStdString()); }, 3000);
 }
 
 }  // namespace

@@ -97,7 +97,7 @@ TEST(FinancePage, LeavingRightAfterALoanStaysLeft) {
     QTimer::singleShot(200, g.w.get(), [&later] { later = true; });
     QTRY_VERIFY(later);
     tvtest::flush_deletes();
-    EXPECT_EQ(g.w->_active_tab, std::optional<std::string>("score"));
+    EXPECT_EQ(g.w->active_tab(), std::optional<std::string>("score"));
     EXPECT_FALSE(g.w->findChild<QWidget*>("finance_tab") && g.w->findChild<QWidget*>("finance_tab")->isVisible());
 }
 
