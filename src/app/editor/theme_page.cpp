@@ -163,7 +163,7 @@ private:
     };
 
     QWidget* build_group(const ColourGroup& group, const ThemeWidgetValues& values) {
-        auto* box = new QGroupBox(ui::tq(group.title));
+        auto* box = new QGroupBox(ui::tq(group.title).replace("&", "&&"));  // "&" as written, not a shortcut mark
         auto* grid = new QGridLayout(box);
         grid->setSpacing(6);
         grid->setContentsMargins(10, 14, 10, 10);
