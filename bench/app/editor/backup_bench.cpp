@@ -11,6 +11,7 @@
 #include <memory>
 #include <random>
 
+#include "editor_page_area.hpp"
 #include "app/editor/editor_kit.hpp"
 #include "app/editor/editor_pages.hpp"
 #include "app_bench.hpp"
@@ -57,24 +58,14 @@ void BM_ImportBackup(benchmark::State& state) {
 }
 BENCHMARK(BM_ImportBackup)->Unit(benchmark::kMillisecond);
 
-// The page area of the editor window, its style sheet parsed once.
-QWidget& page_area() {
-    static QWidget* area = [] {
-        auto* w = new QWidget;
-        w->setStyleSheet(tv::editor::editor_style());
-        w->resize(1360, 720);
-        w->show();
-        return w;
-    }();
-    return *area;
-}
+using tvbench::editor_page_area;
 
 // Timed: the page built, laid out at the page area's size and painted.
 void time_build(benchmark::State& state, QWidget* (*build)()) {
     for (auto _ : state) {
         std::unique_ptr<QWidget> page(build());
-        page->setParent(&page_area());
-        page->resize(page_area().size());
+        page->setParent(&editor_page_area());
+        page->resize(editor_page_area().size());
         page->show();
         settle();
         state.PauseTiming();

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "editor_page_area.hpp"
 #include "app/editor/editor_kit.hpp"
 #include "app/editor/editor_pages.hpp"
 #include "app_bench.hpp"
@@ -24,25 +25,14 @@ namespace {
 
 using tvbench::settle;
 
-// The page area of the editor window: its style sheet parsed once, as the
-// window's is.
-QWidget& page_area() {
-    static QWidget* area = [] {
-        auto* w = new QWidget;
-        w->setStyleSheet(tv::editor::editor_style());
-        w->resize(1360, 720);
-        w->show();
-        return w;
-    }();
-    return *area;
-}
+using tvbench::editor_page_area;
 
 // A page as the window shows it: at the page area's size, under the
 // editor's style sheet, laid out and painted.
 std::unique_ptr<QWidget> shown(QWidget* page) {
     std::unique_ptr<QWidget> p(page);
-    p->setParent(&page_area());
-    p->resize(page_area().size());
+    p->setParent(&editor_page_area());
+    p->resize(editor_page_area().size());
     p->show();
     settle();
     return p;
