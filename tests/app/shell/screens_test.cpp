@@ -240,7 +240,8 @@ TEST_P(Screens, ProgressPopupInBothAccents) {
          {std::tuple{"progress_orange", palette::ORANGE, QString()}, std::tuple{"progress_cyan", palette::CYAN, QString("Clubnacht")}}) {
         ProgressPopup popup(q(t("loading_title")), q_colour(accent), subtitle, w.get());
         popup.set_progress(60, "Lade Katalog");
-        QTest::qWait(200);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&popup));
+        tvtest::settle_layout(&popup);
         const QImage img = shot(&popup, name);
         EXPECT_TRUE(has_colour(img, rect_of(&popup), QColor(q_colour(accent)))) << name;
     }
