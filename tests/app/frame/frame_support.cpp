@@ -1,5 +1,6 @@
 #include "frame_support.hpp"
 
+#include <QGuiApplication>
 #include <QPointer>
 #include <QTest>
 
@@ -90,6 +91,17 @@ void settle_layout(QWidget* root) {
         return still;
     }, 2000);
     if (!settled) ADD_FAILURE() << "the layout under " << root->objectName().toStdString() << " kept moving";
+}
+
+bool ready_for_picture(QWidget* w) {
+    QWidget* top = w->window();
+    if (!QTest::qWaitForWindowExposed(top)) return false;
+    settle_layout(top);
+    top->repaint();
+    // Under X the paint reaches the server only when it is flushed; a
+    // picture of the screen taken before that shows the old contents.
+    QGuiApplication::sync();
+    return true;
 }
 
 std::unique_ptr<tv::ui::TonvelarApp> make_window() {

@@ -66,6 +66,10 @@ void flush_deletes();
 // Runs what is posted until no widget under `root` moves or resizes any
 // more: a page or dialog is laid out and ready for its picture.
 void settle_layout(QWidget* root);
+// The widget's window is exposed, laid out and painted, and the window
+// system has taken the paint: a screenshot taken now shows what a player
+// sees. False when the window never came on screen.
+[[nodiscard]] bool ready_for_picture(QWidget* w);
 
 // A window with the agreement already accepted, shown at 1280 × 800.
 std::unique_ptr<tv::ui::TonvelarApp> make_window();

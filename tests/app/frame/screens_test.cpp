@@ -71,7 +71,7 @@ protected:
         w = tvtest::make_window();
         w->move(0, 0);
         tvtest::start_game(*w);
-        QTest::qWait(100);
+        ASSERT_TRUE(tvtest::ready_for_picture(w.get()));
     }
     // A point of the window in the picture's coordinates.
     QPoint p(int x, int y) const { return composed() ? w->mapToGlobal(QPoint(x, y)) : QPoint(x, y); }
@@ -103,7 +103,8 @@ TEST_F(Screens, OpenNavigationPanel) {
     QApplication::sendEvent(b, &e);
     DropdownPanel* panel = w->navbar()->panel();
     ASSERT_NE(panel, nullptr);
-    QTest::qWait(150);
+    ASSERT_TRUE(tvtest::ready_for_picture(panel));
+    ASSERT_TRUE(tvtest::ready_for_picture(w.get()));
     const QImage img = shot(composed() ? static_cast<QWidget*>(w.get()) : panel, "navigation_panel");
     const QPoint origin = composed() ? panel->geometry().topLeft() : QPoint(0, 0);
     const ThemePalette& c = pal();
@@ -117,8 +118,8 @@ TEST_F(Screens, OpenNavigationPanel) {
 
 TEST_F(Screens, Toast) {
     w->_show_toast(QString::fromUtf8("⚡"), "DJ NOVA ist jetzt REGIONAL ACT", "#DC3C3C");
-    QTest::qWait(50);
     QLabel* toast = w->active_toasts().back();
+    ASSERT_TRUE(tvtest::ready_for_picture(toast));
     const QImage img = shot(w.get(), "toast");
     const QRect r = toast->geometry();
     EXPECT_EQ(r.right() + 1, 1260);
@@ -132,7 +133,7 @@ TEST_F(Screens, ExitDialog) {
     QImage img;
     QRect r;
     auto ran = tvtest::on_modal<ExitDialog>([&](ExitDialog& d) {
-        QTest::qWait(150);
+        EXPECT_TRUE(tvtest::ready_for_picture(&d));
         img = shot(&d, "exit_dialog");
         r = composed() ? d.geometry() : QRect(QPoint(0, 0), d.size());
         d.reject();
@@ -150,7 +151,7 @@ TEST_F(Screens, TutorialDialog) {
     QRect r;
     w->tutorial().active = true;
     auto ran = tvtest::on_modal<TutorialDialog>([&](TutorialDialog& d) {
-        QTest::qWait(150);
+        EXPECT_TRUE(tvtest::ready_for_picture(&d));
         img = shot(&d, "tutorial_dialog");
         r = composed() ? d.geometry() : QRect(QPoint(0, 0), d.size());
         d.reject();
@@ -172,7 +173,7 @@ TEST(ScreensAgreement, AgreementDialog) {
     QRect r;
     TonvelarApp::set_exit_hook([](int) {});
     auto ran = tvtest::on_modal<EulaDialog>([&](EulaDialog& d) {
-        QTest::qWait(150);
+        EXPECT_TRUE(tvtest::ready_for_picture(&d));
         img = shot(&d, "agreement_dialog");
         r = composed() ? d.geometry() : QRect(QPoint(0, 0), d.size());
         d.checkbox->setChecked(true);
