@@ -77,7 +77,7 @@ protected:
         w = tvstart::make_window();
         w->move(0, 0);
         w->resize(1280, 800);
-        QTest::qWait(300);
+        ASSERT_TRUE(tvtest::ready_for_picture(w.get()));
     }
     std::unique_ptr<GameWindow> w;
 };
@@ -90,7 +90,7 @@ TEST_P(Screens, MenuOverItsFrames) {
     auto* menu = qobject_cast<StartMenu*>(w->stack()->currentWidget());
     ASSERT_NE(menu, nullptr);
     ASSERT_TRUE(tvstart::wait_for([&] { return !menu->frames.empty() || !menu->still.isNull(); }, 5000));
-    QTest::qWait(200);
+    ASSERT_TRUE(tvtest::ready_for_picture(w.get()));
     const QImage img = shot(w.get(), "menu");
     auto* primary = menu->findChild<QPushButton*>("menu_btn_new_game");
     const QRect b(primary->mapTo(w.get(), QPoint(0, 0)), primary->size());
@@ -103,7 +103,7 @@ TEST_P(Screens, SetupDialog) {
     QImage img;
     QRect r;
     auto ran = tvstart::on_modal<SetupDialog>([&](SetupDialog& d) {
-        QTest::qWait(200);
+        EXPECT_TRUE(tvtest::ready_for_picture(&d));
         img = shot(&d, "setup_dialog");
         r = rect_of(&d);
         d.reject();
@@ -124,7 +124,7 @@ TEST_P(Screens, LoadDialog) {
     QImage img;
     QRect r;
     auto ran = tvstart::on_modal<LoadDialog>([&](LoadDialog& d) {
-        QTest::qWait(200);
+        EXPECT_TRUE(tvtest::ready_for_picture(&d));
         img = shot(&d, "load_dialog");
         r = rect_of(&d);
         d.reject();
@@ -149,7 +149,7 @@ TEST_P(Screens, ScannerMidScan) {
     d.show();
     QTest::mouseClick(d.scan_btn, Qt::LeftButton);
     ASSERT_TRUE(tvstart::wait_for([&] { return d.bar->value() == 246; }));
-    QTest::qWait(200);
+    ASSERT_TRUE(tvtest::ready_for_picture(&d));
     img = shot(&d, "scanner");
     r = rect_of(&d);
     go = true;
@@ -163,11 +163,11 @@ TEST_P(Screens, Credits) {
     QImage img;
     QRect r;
     auto ran = tvstart::on_modal<CreditsDialog>([&](CreditsDialog& d) {
-        QTest::qWait(200);
+        EXPECT_TRUE(tvtest::ready_for_picture(&d));
         img = shot(&d, "credits");
         r = rect_of(&d);
         d.tabs->setCurrentIndex(2);
-        QTest::qWait(100);
+        EXPECT_TRUE(tvtest::ready_for_picture(&d));
         shot(&d, "credits_version");
         d.accept();
     });
@@ -193,7 +193,7 @@ TEST_P(Screens, NowPlayingCard) {
     });
     w->_start_music();
     ASSERT_NE(w->background_music()._now_playing_widget, nullptr);
-    QTest::qWait(200);
+    ASSERT_TRUE(tvtest::ready_for_picture(w->background_music()._now_playing_widget));
     const QImage img = shot(w.get(), "now_playing");
     const QRect card = w->background_music()._now_playing_widget->geometry().translated(composed() ? w->geometry().topLeft() : QPoint());
     EXPECT_TRUE(has_colour(img, card, QColor("#00DCC8"))) << "border and caption";
