@@ -8,6 +8,7 @@
 
 #include "app/frame/crash_guard.hpp"
 #include "app/frame/kit.hpp"
+#include "app/frame/one_shot.hpp"
 #include "app/frame/theme.hpp"
 #include "core/base/config_files.hpp"
 #include "core/base/lang.hpp"
@@ -74,7 +75,7 @@ void FooterBar::set_msg(const QString& text, const QString& color) {
     msg_lbl->setText(text);
     msg_lbl->setStyleSheet(QString("color: %1; font-family: \"%2\"; font-size: 11px; background: transparent;")
                                .arg(color, pal().FONT_FAMILY));
-    QTimer::singleShot(5000, Qt::PreciseTimer, msg_lbl, guarded("Footer.clear_msg", [this] { msg_lbl->setText(QString()); }));
+    one_shot(msg_lbl, "msg_clear", 5000, Qt::PreciseTimer, guarded("Footer.clear_msg", [this] { msg_lbl->setText(QString()); }));
 }
 
 void FooterBar::keyPressEvent(QKeyEvent* event) {

@@ -20,6 +20,7 @@
 #include "app/frame/footer_bar.hpp"
 #include "app/frame/menu_screen.hpp"
 #include "app/frame/nav_bar.hpp"
+#include "app/frame/one_shot.hpp"
 #include "app/frame/page_table.hpp"
 #include "app/frame/tab_factory.hpp"
 #include "app/frame/theme.hpp"
@@ -206,7 +207,7 @@ void TonvelarApp::_show_toast(const QString& icon, const QString& text, const QS
     toast->raise();
     toast->show();
     _active_toasts.push_back(toast);
-    QTimer::singleShot(3500, Qt::PreciseTimer, toast, guarded("TonvelarApp.toast_timeout", [this, toast] {
+    one_shot(toast, "toast_timeout", 3500, Qt::PreciseTimer, guarded("TonvelarApp.toast_timeout", [this, toast] {
                            std::erase_if(_active_toasts, [toast](const QPointer<QLabel>& l) { return l == toast; });
                            toast->deleteLater();
                        }));
@@ -233,15 +234,16 @@ void TonvelarApp::_show_tutorial(const std::optional<TutorialStep>& step) {
         case TutorialDialog::Choice::next: {
             tutorial_.complete(step->id);
             if (auto next = tutorial_.check())
-                QTimer::singleShot(150, this, guarded("TonvelarApp._show_tutorial", [this, s = *next] { _show_tutorial(s); }));
+                one_shot(this, "tutorial_next", 150, Qt::CoarseTimer,
+                         guarded("TonvelarApp._show_tutorial", [this, s = *next] { _show_tutorial(s); }));
             break;
         }
         case TutorialDialog::Choice::back: {
             if (position == 0) break;
             tutorial_.completed.erase(step->id);
             tutorial_.completed.erase(steps[position - 1].id);
-            QTimer::singleShot(150, this, guarded("TonvelarApp._show_tutorial",
-                                                  [this, s = steps[position - 1]] { _show_tutorial(s); }));
+            one_shot(this, "tutorial_next", 150, Qt::CoarseTimer,
+                     guarded("TonvelarApp._show_tutorial", [this, s = steps[position - 1]] { _show_tutorial(s); }));
             break;
         }
         case TutorialDialog::Choice::skip:
