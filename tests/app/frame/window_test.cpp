@@ -116,6 +116,21 @@ auto remix_request(const P& p, const std::string& status) {
 
 void wait_for(const std::function<bool()>& cond, int ms = 3000) { (void)QTest::qWaitFor(cond, ms); }
 
+// The window's delayed steps still pending under `owner` by that name.
+QList<QTimer*> pending(QObject* owner, const char* name) {
+    QList<QTimer*> out;
+    for (QTimer* t : owner->findChildren<QTimer*>(name))
+        if (t->isActive()) out.push_back(t);
+    return out;
+}
+
+// Runs the one pending step at once, as if its time were up.
+void time_up(QObject* owner, const char* name) {
+    const QList<QTimer*> left = pending(owner, name);
+    ASSERT_EQ(left.size(), 1) << name;
+    left.front()->start(0);
+}
+
 }  // namespace
 
 class Window : public ::testing::Test {
@@ -350,7 +365,6 @@ TEST_F(Window, LetterShortcutsOpenPagesOnlyWhilePlaying) {
 TEST_F(Window, ToastsStackUpwardsAndLeaveAfterTheirOwnTime) {
     ASSERT_EQ(w->size(), QSize(1280, 800));
     w->_show_toast(QString::fromUtf8("⚡"), "first", "#DC3C3C");
-    QTest::qWait(1900);
     w->_show_toast("i", "second", "#3CDC64");
     w->_show_toast("i", "third", "#FFDC3C");
     ASSERT_EQ(w->active_toasts().size(), 3u);
@@ -369,9 +383,17 @@ TEST_F(Window, ToastsStackUpwardsAndLeaveAfterTheirOwnTime) {
         EXPECT_EQ(b->y(), 646);
         EXPECT_EQ(c->y(), 600);
     }
-    // Each toast leaves after its own time: the first goes while the two
-    // shown later stay.
+    // Each toast leaves after its own time: three and a half seconds of its
+    // own clock; when the first one's is up, it goes while the two shown
+    // later stay.
+    for (QLabel* tl : {a, b, c}) {
+        const QList<QTimer*> own = pending(tl, "toast_timeout");
+        ASSERT_EQ(own.size(), 1);
+        EXPECT_EQ(own.front()->interval(), 3500);
+        EXPECT_EQ(own.front()->timerType(), Qt::PreciseTimer);
+    }
     QPointer<QLabel> first = a;
+    time_up(a, "toast_timeout");
     ASSERT_TRUE(QTest::qWaitFor([&] { return first.isNull(); }, 10000));
     ASSERT_EQ(w->active_toasts().size(), 2u);
     // A new toast counts only the toasts still listed; the others keep their place.
@@ -383,6 +405,8 @@ TEST_F(Window, ToastsStackUpwardsAndLeaveAfterTheirOwnTime) {
     EXPECT_EQ(b->y(), b_y);
     // Then the second and third go; the fourth, shown last, stays.
     QPointer<QLabel> fourth = d;
+    time_up(b, "toast_timeout");
+    time_up(c, "toast_timeout");
     ASSERT_TRUE(QTest::qWaitFor([&] { return w->active_toasts().size() == 1u; }, 10000));
     tvtest::flush_deletes();
     EXPECT_FALSE(fourth.isNull());
@@ -391,14 +415,27 @@ TEST_F(Window, ToastsStackUpwardsAndLeaveAfterTheirOwnTime) {
 }
 
 TEST_F(Window, EveryMessageIsEmptiedFiveSecondsAfterItsOwnCall) {
+    QLabel* msg = w->footer()->msg_lbl;
+    const qsizetype before = pending(msg, "msg_clear").size();
     w->set_msg("first");
     EXPECT_EQ(w->footer()->msg_color(), "#3CDC64");
-    QTest::qWait(4000);
+    const QList<QTimer*> first_call = pending(msg, "msg_clear");
+    ASSERT_EQ(first_call.size(), before + 1);
+    QPointer<QTimer> first_timer = first_call.back();
     w->set_msg("second", "#DC3C3C");
-    EXPECT_EQ(w->footer()->msg_lbl->text(), "second");
-    EXPECT_EQ(text_colour(w->footer()->msg_lbl), QColor("#DC3C3C"));
-    QTest::qWait(1150);
-    EXPECT_EQ(w->footer()->msg_lbl->text(), "") << "the first call's timer empties the second message";
+    EXPECT_EQ(msg->text(), "second");
+    EXPECT_EQ(text_colour(msg), QColor("#DC3C3C"));
+    // The second call leaves the first call's timer running beside its own.
+    const QList<QTimer*> both = pending(msg, "msg_clear");
+    ASSERT_EQ(both.size(), before + 2);
+    ASSERT_TRUE(first_timer && first_timer->isActive());
+    for (QTimer* t : both.mid(before)) {
+        EXPECT_EQ(t->interval(), 5000);
+        EXPECT_EQ(t->timerType(), Qt::PreciseTimer);
+    }
+    first_timer->start(0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return msg->text().isEmpty(); }, 3000))
+        << "the first call's timer empties the second message";
 }
 
 TEST_F(Window, FooterButtonsReachTheWindow) {
@@ -535,8 +572,8 @@ TEST_F(Window, TutorialStepsForwardBackAndSkip) {
     EXPECT_EQ(titles, (std::vector<std::string>{bulb + steps[0].title, bulb + steps[1].title, bulb + steps[2].title,
                                                 bulb + steps[1].title}));
     EXPECT_FALSE(w->tutorial().active);
-    QTest::qWait(200);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_TRUE(pending(w.get(), "tutorial_next").empty()) << "skipping leaves no step to follow";
 }
 
 TEST_F(Window, LastTutorialStepEndsTheTour) {
@@ -550,8 +587,8 @@ TEST_F(Window, LastTutorialStepEndsTheTour) {
     }});
     w->_show_tutorial(steps[7]);
     ASSERT_EQ(*done, 1u);
-    QTest::qWait(250);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_TRUE(pending(w.get(), "tutorial_next").empty()) << "the last step has none to follow";
     EXPECT_EQ(w->tutorial().completed.size(), 8u);
 
     // Closing the dialog any other way leaves the step open; inactive shows nothing.
