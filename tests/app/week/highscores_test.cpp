@@ -11,6 +11,8 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QNetworkReply>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 
@@ -243,7 +245,9 @@ TEST_F(Highscores, NothingIsSentWithoutConsent) {
     EXPECT_NE(d.findChild<QLabel*>("hs_global_offline"), nullptr);
     EXPECT_NE(d.findChild<QPushButton*>("hs_join"), nullptr);
     EXPECT_EQ(d.findChild<QPushButton*>("hs_upload"), nullptr);
-    QTest::qWait(100);
+    // Not even under way: the dialog holds no request that could go out later.
+    EXPECT_TRUE(d.findChildren<QNetworkReply*>().isEmpty());
+    EXPECT_EQ(d.findChild<QLabel*>("hs_global_wait"), nullptr);
     EXPECT_TRUE(server_->requests().empty());
 }
 
@@ -317,19 +321,27 @@ TEST_F(Highscores, ALateListIsDroppedAndAClosedDialogIsLeftAlone) {
         HighscoresDialog d(window(), &window());
         d.show();
         ASSERT_TRUE(QTest::qWaitFor([&] { return d.findChild<QLabel*>("hs_global_offline") != nullptr; }, 2000));
-        QTest::qWait(900);  // the reply has come by now
+        // The list is dropped, not merely left unread: no request of the
+        // dialog's is still under way to fill the rows later.
+        tvtest::flush_deletes();
+        EXPECT_TRUE(d.findChildren<QNetworkReply*>().isEmpty());
         EXPECT_EQ(d.findChild<QWidget*>("hs_global_row_1"), nullptr);
         EXPECT_NE(d.findChild<QLabel*>("hs_global_offline"), nullptr);
     }
-    // Closed while the list is still under way, modal as the start menu runs it.
+    // Closed while the list is still under way, modal as the start menu
+    // runs it: the request goes with the dialog, so no answer can reach it.
     highscore_client_settings().dialog_list_wait_ms = 3000;
-    server_->route(ROUTE, 200, R"({"scores": [{"player_name": "Late"}]})", "", 300);
-    auto ran = tvtest::on_modal<HighscoresDialog>([](HighscoresDialog& d) {
+    server_->route(ROUTE, 200, R"({"scores": [{"player_name": "Late"}]})", "", -1);
+    QPointer<QNetworkReply> under_way;
+    auto ran = tvtest::on_modal<HighscoresDialog>([&](HighscoresDialog& d) {
+        under_way = d.findChild<QNetworkReply*>();
+        EXPECT_TRUE(under_way) << "the list is asked for";
         QTest::mouseClick(d.findChild<QPushButton*>("hs_close"), Qt::LeftButton);
     });
     show_highscores_dialog(window());
     EXPECT_TRUE(*ran);
-    QTest::qWait(600);
+    tvtest::flush_deletes();
+    EXPECT_TRUE(under_way.isNull());
     EXPECT_EQ(tvtest::crash_entries(), 0);
 }
 
@@ -352,7 +364,7 @@ TEST_F(Highscores, UploadFailureOffersARetryAndSuccessShowsTheRank) {
     EXPECT_EQ(footer(), tq("upload_failed", {{"msg", "Name ungueltig"}}));
     // The list was refused too: the offline line.
     EXPECT_TRUE(QTest::qWaitFor([&] { return d.findChild<QLabel*>("hs_global_offline") != nullptr; }, 3000));
-    QTest::qWait(30);
+    tvtest::settle_layout(&d);
     QDir().mkpath(TONVELAR_SCREENSHOT_DIR);
     d.grab().save(QString(TONVELAR_SCREENSHOT_DIR) + "/highscores_upload_failed_de.png");
 
@@ -388,7 +400,8 @@ TEST_F(Highscores, RunningGameAddsItsStandingAndUploadsItWhenItLeads) {
         p.reputation += 1;
         QTest::mouseClick(d.findChild<QPushButton*>("hs_upload"), Qt::LeftButton);
         EXPECT_TRUE(QTest::qWaitFor([&] { return !server_->requests().empty(); }, 3000));
-        QTest::qWait(50);
+        auto* up = d.findChild<QPushButton*>("hs_upload");
+        EXPECT_TRUE(QTest::qWaitFor([&] { return up->text() == tq("hs_uploaded"); }, 3000));
         d.accept();
     });
     show_highscores_dialog(window());
@@ -557,20 +570,20 @@ TEST_F(Highscores, Screenshots) {
             HighscoresDialog d(window(), &window());
             d.show();
             ASSERT_TRUE(QTest::qWaitFor([&] { return d.findChild<QWidget*>("hs_global_row_1") != nullptr; }, 30000));
-            QTest::qWait(30);
+            tvtest::settle_layout(&d);
             EXPECT_TRUE(d.grab().save(dir + QString("/highscores_rows_%1.png").arg(lang)));
         }
         save_highscore_consent(false);
         {
             HighscoresDialog d(window(), &window());
             d.show();
-            QTest::qWait(30);
+            tvtest::settle_layout(&d);
             EXPECT_TRUE(d.grab().save(dir + QString("/highscores_offline_%1.png").arg(lang)));
         }
         {
             ConsentDialog d(window(), &window());
             d.show();
-            QTest::qWait(30);
+            tvtest::settle_layout(&d);
             EXPECT_TRUE(d.grab().save(dir + QString("/consent_%1.png").arg(lang)));
         }
     }
