@@ -599,8 +599,7 @@ TEST(Screens, PlanningPages) {
     QDir().mkpath(dir);
     auto shoot = [&](const char* id, const QString& name) {
         g.w->switch_tab(id);
-        tvtest::flush_deletes();
-        QTest::qWait(30);
+        tvtest::settle_layout(g.w.get());
         EXPECT_TRUE(g.w->grab().save(dir + "/" + name + ".png")) << id;
     };
     for (const char* lang : {"de", "en"}) {

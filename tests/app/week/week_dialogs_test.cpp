@@ -130,7 +130,14 @@ TEST(WeekDialogs, AWeekEndsThroughTheRealDialogs) {
     EXPECT_EQ(std::vector<QString>(drive.seen.begin(), drive.seen.begin() + 5), start);
     EXPECT_NE(std::find(drive.seen.begin(), drive.seen.end(), "week_summary"), drive.seen.end());
     EXPECT_TRUE(win.w->footer()->week_btn->isEnabled());
-    QTest::qWait(400);  // the crisis dialog's timer
+    // The crisis dialog follows on its own timer, on top of whichever
+    // dialog is open then, or after the last one.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return std::find(drive.seen.begin(), drive.seen.end(), "crisis") != drive.seen.end() &&
+                   !QApplication::activeModalWidget();
+        },
+        5000));
 }
 
 TEST(WeekDialogs, PreviewShowsTheWeeksItemsAndItsBalance) {
@@ -551,7 +558,9 @@ TEST(WeekDialogs, MinigameRoundsPlayTheirTracksThroughTheMusic) {
             for (QLabel* l : d.findChildren<QLabel*>())
                 if (l->text().startsWith("♫")) names.push_back(l->text());
             // The jump comes 400 ms into the round, when the track has a length.
-            if (c.device) QTRY_VERIFY(music.length_asked >= round);
+            if (c.device) {
+                EXPECT_TRUE(QTest::qWaitFor([&] { return music.length_asked >= round; }, 5000));
+            }
             if (round == c.escape_in_round) {
                 QTest::keyClick(&d, Qt::Key_Escape);
                 return;
