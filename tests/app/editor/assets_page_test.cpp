@@ -222,7 +222,8 @@ TEST_F(AssetsPageTest, VideoSizesAndTheConversionQuestion) {
         EXPECT_TRUE(part<QPushButton>(page.get(), "venue_1.mp4", "asset_preview")->isEnabled());
     }
     // Not a video: its thumbnail is the mark.
-    QTRY_COMPARE(part<QLabel>(page.get(), "venue_1.mp4", "asset_thumb")->text(), QString("▶"));
+    ASSERT_TRUE(
+        tvtest::becomes([&] { return part<QLabel>(page.get(), "venue_1.mp4", "asset_thumb")->text(); }, QString("▶")));
 }
 
 // A 3 s video converted over an imported one: the new size, a thumbnail, no temporary; the same
@@ -234,12 +235,14 @@ TEST_F(AssetsPageTest, ConvertsPreviewsAndDeletes) {
     click_choosing(page.get(), "venue_2.mp4", "asset_import", clip);
     const fs::path own = asset_override_path("venue_2.mp4");
     ASSERT_EQ(file_text(own), file_text(clip));
-    QTRY_VERIFY(!part<QLabel>(page.get(), "venue_2.mp4", "asset_thumb")->pixmap().isNull());
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return !part<QLabel>(page.get(), "venue_2.mp4", "asset_thumb")->pixmap().isNull(); }, 5000));
 
     click_choosing(page.get(), "venue_2.mp4", "asset_convert", clip);
     EXPECT_TRUE(status(page.get(), "venue_2.mp4").startsWith(ui::tq("asset_converting")));
-    QTRY_VERIFY_WITH_TIMEOUT(status(page.get(), "venue_2.mp4").startsWith("✓  Konvertierung erfolgreich!  Neue Dateigröße: "),
-                             120000);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return status(page.get(), "venue_2.mp4").startsWith("✓  Konvertierung erfolgreich!  Neue Dateigröße: "); },
+        120000));
     const std::string mb = media::size_mb_text(fs::file_size(own));
     EXPECT_EQ(status(page.get(), "venue_2.mp4").toStdString(),
               "✓  Konvertierung erfolgreich!  Neue Dateigröße: " + mb + " MB");
@@ -280,16 +283,16 @@ TEST_F(AssetsPageTest, PreviewPlaysMutedAndPauses) {
     d.show();
     EXPECT_EQ(d.audio()->volume(), 0.0f);
     EXPECT_EQ(d.player()->source().toLocalFile().toStdString(), clip.string());
-    QTRY_COMPARE_WITH_TIMEOUT(d.player()->playbackState(), QMediaPlayer::PlayingState, 10000);
+    ASSERT_TRUE(tvtest::becomes([&] { return d.player()->playbackState(); }, QMediaPlayer::PlayingState, 10000));
     auto* play = d.findChild<QPushButton*>("ed_preview_play");
     EXPECT_EQ(play->text(), ui::tq("ed_pause_btn"));
     QTest::mouseClick(play, Qt::LeftButton);
     EXPECT_EQ(play->text(), "▶  Play");
-    QTRY_COMPARE(d.player()->playbackState(), QMediaPlayer::PausedState);
+    ASSERT_TRUE(tvtest::becomes([&] { return d.player()->playbackState(); }, QMediaPlayer::PausedState));
     QTest::mouseClick(play, Qt::LeftButton);
     EXPECT_EQ(play->text(), ui::tq("ed_pause_btn"));
     QTest::mouseClick(d.findChild<QPushButton*>("ed_preview_close"), Qt::LeftButton);
-    QTRY_COMPARE(d.player()->playbackState(), QMediaPlayer::StoppedState);
+    ASSERT_TRUE(tvtest::becomes([&] { return d.player()->playbackState(); }, QMediaPlayer::StoppedState));
 }
 
 // A converter that fails with 250 characters of output: the status shows the last 100, the old
@@ -309,7 +312,7 @@ TEST_F(AssetsPageTest, FailedConversionKeepsTheOldVideo) {
     EXPECT_FALSE(part<QPushButton>(page.get(), "venue_3.mp4", "asset_delete"));
     for (const char* f : {"venue_3.mp4", "venue_4.mp4"}) {
         click_choosing(page.get(), f, "asset_convert", source);
-        QTRY_VERIFY_WITH_TIMEOUT(status(page.get(), f).startsWith("✗"), 30000);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return status(page.get(), f).startsWith("✗"); }, 30000));
         EXPECT_EQ(status(page.get(), f).toStdString(), "✗  Konvertierung fehlgeschlagen: " + err.substr(150)) << f;
     }
     EXPECT_EQ(file_text(asset_override_path("venue_4.mp4")), "old video");
@@ -329,7 +332,8 @@ TEST_F(AssetsPageTest, InstallerThroughThePackageManager) {
         EXPECT_FALSE(page->findChild<QPushButton*>("asset_install"));
         EXPECT_TRUE(page->findChild<QLabel*>("asset_banner_text")->text().contains(ui::tq("asset_ffmpeg_package")));
         EXPECT_FALSE(part<QPushButton>(page.get(), "venue_0.mp4", "asset_convert"));
-        QTRY_COMPARE(part<QLabel>(page.get(), "venue_0.mp4", "asset_thumb")->text(), ui::tq("ffmpeg_needed"));
+        ASSERT_TRUE(tvtest::becomes([&] { return part<QLabel>(page.get(), "venue_0.mp4", "asset_thumb")->text(); },
+                                    ui::tq("ffmpeg_needed")));
     }
     const fs::path args = work.path() / "args";
     struct Case {
@@ -350,7 +354,7 @@ TEST_F(AssetsPageTest, InstallerThroughThePackageManager) {
         EXPECT_EQ(install->text(), "pkcon install --noninteractive ffmpeg");
         QTest::mouseClick(install, Qt::LeftButton);
         EXPECT_FALSE(install->isEnabled());
-        QTRY_COMPARE_WITH_TIMEOUT(install->text(), c.button, 20000);
+        ASSERT_TRUE(tvtest::becomes([&] { return install->text(); }, c.button, 20000));
         EXPECT_FALSE(install->isEnabled());
         if (!c.banner_line.isEmpty()) {
             EXPECT_TRUE(page->findChild<QLabel*>("asset_banner_text")->text().endsWith(c.banner_line));

@@ -97,7 +97,7 @@ TEST_F(CataloguePageTest, EditsUnderASearchReachTheMatchingTrackAndSaveWritesAll
     EXPECT_EQ(count->text(), ui::tq("ed_music_shown", {{"n", 4}, {"shown", 4}}));
 
     QTest::keyClicks(search, "deep");
-    QTRY_COMPARE(table->model()->rowCount(), 2);
+    ASSERT_TRUE(tvtest::becomes([&] { return table->model()->rowCount(); }, 2));
     EXPECT_EQ(column_texts(table, 0), (std::vector<std::string>{"Alpha", "Gamma"}));
     EXPECT_EQ(count->text(), ui::tq("ed_music_shown", {{"n", 4}, {"shown", 2}}));
 
@@ -108,12 +108,12 @@ TEST_F(CataloguePageTest, EditsUnderASearchReachTheMatchingTrackAndSaveWritesAll
     ASSERT_TRUE(type_into_cell(table, 1, 6, "0.875"));
     // Changing the search keeps the edits.
     search->clear();
-    QTRY_COMPARE(table->model()->rowCount(), 4);
+    ASSERT_TRUE(tvtest::becomes([&] { return table->model()->rowCount(); }, 4));
     EXPECT_EQ(column_texts(table, 0), (std::vector<std::string>{"Alpha", "Beta", "Gamma Edit", "Delta"}));
     EXPECT_EQ(column_texts(table, 6)[2], "0.88");
 
     QTest::keyClicks(search, "deep");
-    QTRY_COMPARE(table->model()->rowCount(), 2);
+    ASSERT_TRUE(tvtest::becomes([&] { return table->model()->rowCount(); }, 2));
     EXPECT_EQ(save(), ui::tq("ed_music_saved", {{"n", 4}}));
     const Json out = read_back();
     EXPECT_EQ(out["source"], "local_scan");
@@ -140,7 +140,7 @@ TEST_F(CataloguePageTest, NewAndRandomTracksDrawFromTheEditorsGenerator) {
     EXPECT_TRUE(draws->finished());
     EXPECT_EQ(table->model()->rowCount(), 0);  // the search still holds
     search->clear();
-    QTRY_COMPARE(table->model()->rowCount(), 3);
+    ASSERT_TRUE(tvtest::becomes([&] { return table->model()->rowCount(); }, 3));
     EXPECT_EQ(column_texts(table, 0), (std::vector<std::string>{"Old", ui::tq("ed_music_new").toStdString(),
                                                                  "CARBON LOOP"}));
     EXPECT_EQ(column_texts(table, 3)[1], "135.0");
@@ -161,12 +161,12 @@ TEST_F(CataloguePageTest, DeletionsRemoveTheShownTracksAndDeleteAllEmptiesTheLis
     write_catalogue(Json::array({track("A1", "x"), track("B", "y"), track("A2", "z"), track("A3", "w")}));
     open();
     QTest::keyClicks(search, "a");
-    QTRY_COMPARE(table->model()->rowCount(), 3);
+    ASSERT_TRUE(tvtest::becomes([&] { return table->model()->rowCount(); }, 3));
     table->selectRow(0);
     table->selectionModel()->select(table->model()->index(2, 1),
                                     QItemSelectionModel::Select | QItemSelectionModel::Rows);
     click("ed_music_del_sel");
-    QTRY_COMPARE(table->model()->rowCount(), 1);
+    ASSERT_TRUE(tvtest::becomes([&] { return table->model()->rowCount(); }, 1));
     EXPECT_EQ(column_texts(table, 0), (std::vector<std::string>{"A2"}));
     EXPECT_EQ(count->text(), ui::tq("ed_music_shown", {{"n", 2}, {"shown", 1}}));
 
@@ -174,7 +174,7 @@ TEST_F(CataloguePageTest, DeletionsRemoveTheShownTracksAndDeleteAllEmptiesTheLis
     for (auto answer : {QMessageBox::No, QMessageBox::Yes}) {
         auto asked = on_modal<QMessageBox>([answer](QMessageBox& box) { box.button(answer)->click(); });
         click("ed_music_del_all");
-        QTRY_VERIFY(*asked);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return *asked; }, 5000));
     }
     EXPECT_EQ(table->model()->rowCount(), 0);
     EXPECT_EQ(search->text(), "");
@@ -198,7 +198,7 @@ TEST_F(CataloguePageTest, AFailedSaveShowsTheErrorAndKeepsTheList) {
         b.accept();
     });
     click("ed_music_save");
-    QTRY_VERIFY(*box);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return *box; }, 5000));
     EXPECT_TRUE(shown.contains(".tonvelar_catalog.json")) << shown.toStdString();
     EXPECT_EQ(table->model()->rowCount(), 2);
     EXPECT_TRUE(fs::is_directory(catalog_path()));
@@ -215,7 +215,7 @@ TEST_F(CataloguePageTest, AnUnreadableFileOpensEmptyAndIsReplacedOnlyWhenConfirm
         b.button(QMessageBox::No)->click();
     });
     click("ed_music_save");
-    QTRY_VERIFY(*no);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return *no; }, 5000));
     EXPECT_EQ(read_file(catalog_path()), "{\"entries\": [");
 
     // Yes replaces it, and the saved box follows.
@@ -228,7 +228,7 @@ TEST_F(CataloguePageTest, AnUnreadableFileOpensEmptyAndIsReplacedOnlyWhenConfirm
         b.button(QMessageBox::Yes)->click();
     });
     click("ed_music_save");
-    QTRY_VERIFY(*yes && *informed);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return *yes && *informed; }, 5000));
     EXPECT_EQ(read_back()["entries"].size(), 1u);
 }
 

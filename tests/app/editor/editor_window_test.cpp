@@ -53,7 +53,8 @@ TEST_F(EditorTest, OpensOnTheCatalogueAndBuildsOtherPagesOnTheirVisit) {
     w.show();
     QTest::mouseClick(nav, Qt::LeftButton);
     QMenu* menu = nullptr;
-    QTRY_VERIFY((menu = w.findChild<QMenu*>("ed_nav_menu")) && menu->isVisible());
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return (menu = w.findChild<QMenu*>("ed_nav_menu")) && menu->isVisible(); }, 5000));
     ASSERT_EQ(menu->actions().size(), kPageCount);
     menu->actions()[4]->trigger();
     EXPECT_EQ(w.current_index(), 4);

@@ -85,7 +85,7 @@ TEST_F(StylesPageTest, AddFormEditsAndSaveReachFileAndTempoTable) {
 
     fill("  techno ", 150, 130, " dark techno ,  Hard Techno ,");
     QTest::keyClick(name, Qt::Key_Return);
-    QTRY_COMPARE(table->rowCount(), 2);
+    ASSERT_TRUE(tvtest::becomes([&] { return table->rowCount(); }, 2));
     EXPECT_EQ(column_texts(table, 0), (std::vector<std::string>{"Gloom", "techno"}));
     EXPECT_EQ(column_texts(table, 1)[1], "130");
     EXPECT_EQ(column_texts(table, 2)[1], "150");
@@ -100,14 +100,14 @@ TEST_F(StylesPageTest, AddFormEditsAndSaveReachFileAndTempoTable) {
     EXPECT_EQ(page->findChild<QLabel*>("ed_styles_count")->text(), ui::tq("ed_styles_custom", {{"n", 2}}));
 
     click("ed_styles_save");
-    QTRY_COMPARE(save_btn->text(), ui::tq("ed_styles_saved", {{"n", 2}}));
+    ASSERT_TRUE(tvtest::becomes([&] { return save_btn->text(); }, ui::tq("ed_styles_saved", {{"n", 2}})));
     EXPECT_EQ(dump_json(read_json_file_strict(styles_file()), -1),
               R"([{"name":"Gloom","bpm_lo":125,"bpm_hi":300},)"
               R"({"name":"techno","bpm_lo":130,"bpm_hi":150,"aliases":"dark techno ,  Hard Techno ,"}])");
     EXPECT_EQ(STYLE_BPM().get("Gloom"), (BpmRange{125, 300}));
     EXPECT_EQ(STYLE_BPM().get("dark techno"), (BpmRange{130, 150}));
     EXPECT_EQ(STYLE_BPM().get("Hard Techno"), (BpmRange{130, 150}));
-    QTRY_COMPARE(save_btn->text(), ui::tq("ed_styles_save_btn"));
+    ASSERT_TRUE(tvtest::becomes([&] { return save_btn->text(); }, ui::tq("ed_styles_save_btn")));
 }
 
 TEST_F(StylesPageTest, DeleteTakesTheCurrentRowOnly) {
@@ -137,7 +137,7 @@ TEST_F(StylesPageTest, AFailedSaveShowsTheErrorAndEntersNothing) {
         b.accept();
     });
     click("ed_styles_save");
-    QTRY_VERIFY(*box);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return *box; }, 5000));
     EXPECT_TRUE(text.contains("custom_styles.json"));
     EXPECT_EQ(save_btn->text(), ui::tq("ed_styles_save_btn"));
     EXPECT_FALSE(STYLE_BPM().get("Gloom"));
@@ -150,10 +150,10 @@ TEST_F(StylesPageTest, AnUnreadableFileIsReplacedOnlyWhenConfirmed) {
     EXPECT_TRUE(page->findChild<QLabel*>("ed_unreadable_notice"));
     auto no = on_modal<QMessageBox>([](QMessageBox& b) { b.button(QMessageBox::No)->click(); });
     click("ed_styles_save");
-    QTRY_VERIFY(*no);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return *no; }, 5000));
     EXPECT_EQ(read_file(styles_file()), "[[[");
     auto yes = on_modal<QMessageBox>([](QMessageBox& b) { b.button(QMessageBox::Yes)->click(); });
     click("ed_styles_save");
-    QTRY_VERIFY(*yes);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return *yes; }, 5000));
     EXPECT_EQ(read_file(styles_file()), "[]");
 }

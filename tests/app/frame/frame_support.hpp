@@ -4,7 +4,11 @@
 // on a modal dialog once it shows.
 
 #include <QApplication>
+#include <QString>
+#include <QTest>
 #include <QTimer>
+
+#include <gtest/gtest.h>
 
 #include <functional>
 #include <memory>
@@ -59,6 +63,26 @@ std::shared_ptr<bool> on_modal(std::function<void(D&)> act, int ms = 3000) {
     });
     timer->start();
     return ran;
+}
+
+// A value as a failure message shows it.
+inline std::string shown(const QString& s) { return '"' + s.toStdString() + '"'; }
+template <class T>
+std::string shown(const T& v) {
+    return ::testing::PrintToString(v);
+}
+
+// Runs the event loop until `value()` equals `want`, for ASSERT_TRUE: a
+// time-out fails the test that waited, naming the last value seen. QtTest's
+// own waiting macros only return from the function when they give up, which
+// a GoogleTest body takes for a pass. For a plain condition, ASSERT_TRUE
+// around QTest::qWaitFor does.
+template <class F, class T>
+::testing::AssertionResult becomes(F value, const T& want, int ms = 5000) {
+    auto last = value();
+    if (QTest::qWaitFor([&] { return (last = value()) == want; }, ms)) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "still " << shown(last) << " instead of " << shown(want) << " after " << ms
+                                         << " ms";
 }
 
 // Deletes what deleteLater scheduled.

@@ -67,7 +67,7 @@ TEST(CalendarPage, GigWithoutJourneyLeadsToTheMapAndTasksToTheirPages) {
     page->findChild<QTabWidget*>("kalender_tabs")->setCurrentIndex(1);
     auto* tasks = page->findChild<CardList*>("task_list");
     ASSERT_TRUE(tasks);
-    QTRY_VERIFY(tasks->isVisible());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tasks->isVisible(); }, 5000));
     const QStringList task_targets = tasks->property("targets").toStringList();
     EXPECT_EQ(task_targets, QStringList({"", "weltkarte", "", "resident"})) << "section headers carry no button";
     ASSERT_TRUE(click_row_to(g, tasks, "resident"));

@@ -90,12 +90,12 @@ TEST(FinancePage, LeavingRightAfterALoanStaysLeft) {
     ASSERT_EQ(p.loans.size(), 1u);
     // Off to another page before the finance page comes back.
     ASSERT_TRUE(g.open("score", "score_tab"));
-    QTRY_VERIFY((tvtest::flush_deletes(), !page || !page->isVisible()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (tvtest::flush_deletes(), !page || !page->isVisible()); }, 5000));
     // A later timer comes after the page's own would have run: by then the
     // player must still be where they went.
     bool later = false;
     QTimer::singleShot(200, g.w.get(), [&later] { later = true; });
-    QTRY_VERIFY(later);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return later; }, 5000));
     tvtest::flush_deletes();
     EXPECT_EQ(g.w->active_tab(), std::optional<std::string>("score"));
     EXPECT_FALSE(g.w->findChild<QWidget*>("finance_tab") && g.w->findChild<QWidget*>("finance_tab")->isVisible());
