@@ -234,7 +234,7 @@ void TonvelarApp::_show_tutorial(const std::optional<TutorialStep>& step) {
         case TutorialDialog::Choice::next: {
             tutorial_.complete(step->id);
             if (auto next = tutorial_.check())
-                one_shot(this, "tutorial_next", 150, Qt::CoarseTimer,
+                one_shot(this, "tutorial_next", 150, Qt::PreciseTimer,
                          guarded("TonvelarApp._show_tutorial", [this, s = *next] { _show_tutorial(s); }));
             break;
         }
@@ -242,7 +242,7 @@ void TonvelarApp::_show_tutorial(const std::optional<TutorialStep>& step) {
             if (position == 0) break;
             tutorial_.completed.erase(step->id);
             tutorial_.completed.erase(steps[position - 1].id);
-            one_shot(this, "tutorial_next", 150, Qt::CoarseTimer,
+            one_shot(this, "tutorial_next", 150, Qt::PreciseTimer,
                      guarded("TonvelarApp._show_tutorial", [this, s = steps[position - 1]] { _show_tutorial(s); }));
             break;
         }
