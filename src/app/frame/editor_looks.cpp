@@ -5,6 +5,7 @@
 // the editor shown on its own takes the same sheet.
 #include <QStringList>
 
+#include <set>
 #include <utility>
 
 #include "app/frame/looks.hpp"
@@ -71,8 +72,9 @@ QString kit_rules(const EditorLooks& e, const QString& f) {
     s += QString("QLabel[kind=\"ed_text\"] { background: transparent; %1 }\n").arg(f);
     for (const auto& [name, colour] : accent_colours(e))
         s += QString("QLabel[kind=\"ed_text\"][accent=\"%1\"] { color: %2; }\n").arg(name, *colour);
-    // The sizes a text is given in, whole pixels, as the pages give them and scaled.
-    for (int n = 6; n <= 40; ++n)
+    // The sizes the pages give their texts in, and the two they scale. Every
+    // rule here is tried on every label, so the list holds only these.
+    for (int n : std::set<int>{9, 10, 11, 12, 14, 16, sc(10), sc(11)})
         s += QString("QLabel[kind=\"ed_text\"][variant=\"%1\"] { font-size: %2; }\n"
                      "QLabel[kind=\"ed_text\"][variant=\"%1b\"] { font-size: %2; font-weight: bold; }\n")
                  .arg(n)
