@@ -70,7 +70,7 @@ void restyle_variant(QWidget* w, const QString& variant) {
 
 QPushButton* btn(const QString& text, const char* ink, std::optional<int> width) {
     auto* b = new QPushButton(text);
-    if (width) b->setFixedWidth(*width);
+    if (width) b->setFixedWidth(ui::sc(*width));  // the text grows with the scale, so must the button
     set_look(b, "ed_button");
     b->setProperty("accent", QString::fromLatin1(ink));
     return b;

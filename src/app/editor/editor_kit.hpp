@@ -57,8 +57,8 @@ void set_look(QWidget* w, const char* kind, const QString& variant = {});
 void restyle_accent(QWidget* w, const char* accent);
 void restyle_variant(QWidget* w, const QString& variant);
 
-// A push button whose text and border take the colour named; fixed width
-// when given.
+// A push button whose text and border take the colour named; of a fixed
+// width (scaled) when given.
 QPushButton* btn(const QString& text, const char* ink = C::ORANGE, std::optional<int> width = std::nullopt);
 // A label in the colour named, `size` pixels (not scaled), transparent ground.
 QLabel* lbl(const QString& text, const char* ink = C::WHITE, int size = 12, bool bold = false);

@@ -13,10 +13,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "app/editor/edit_dialog.hpp"
 #include "app/editor/editor_window.hpp"
 #include "app/editor/style_picker.hpp"
 #include "app/editor/video_preview.hpp"
+#include "app/frame/scale.hpp"
 #include "core/base/json_io.hpp"
 #include "core/base/lang.hpp"
 #include "core/base/paths.hpp"
@@ -50,6 +53,19 @@ void fill() {
                                 2));
 }
 
+// Where the pictures go. With TONVELAR_SHOT_SCALE set (a run of its own: the
+// editor's sheet is built once a run) the editor is shot at that scale, into
+// a folder of its own; call it after the look is made fresh.
+QString shot_dir() {
+    QString dir = TONVELAR_SCREENSHOT_DIR;
+    if (const char* scale = std::getenv("TONVELAR_SHOT_SCALE")) {
+        ui::set_scale(std::atof(scale));
+        dir += QString("/scale_") + scale;
+    }
+    QDir().mkpath(dir);
+    return dir;
+}
+
 // Shoots the next modal dialog of type D as `name` once it is laid out, then
 // lets `close` end it.
 template <class D>
@@ -81,8 +97,7 @@ TEST(EditorScreens, EveryPageInBothLanguages) {
     tvtest::qapp();
     tvtest::fresh_look();
     fill();
-    const QString dir = TONVELAR_SCREENSHOT_DIR;
-    QDir().mkpath(dir);
+    const QString dir = shot_dir();
     for (const char* lang : {"de", "en"}) {
         load_language(lang);
         editor::EditorWindow w;
@@ -127,8 +142,7 @@ TEST(EditorScreens, DialogsInBothLanguages) {
     tvtest::fresh_look();
     fill();
     tvtest::TempDir out;
-    const QString dir = TONVELAR_SCREENSHOT_DIR;
-    QDir().mkpath(dir);
+    const QString dir = shot_dir();
     const fs::path video = out.path() / "venue.mp4";
     ASSERT_TRUE(tvtest::run_quiet({"ffmpeg", "-nostdin", "-y", "-loglevel", "error", "-f", "lavfi", "-i",
                                    "testsrc=duration=3:size=320x240:rate=25", "-c:v", "libx264", "-pix_fmt",
