@@ -202,8 +202,10 @@ QString page_rules(const EditorLooks& e, const QString& f) {
              .arg(e.PANEL2, e.WHITE, e.BORDER, f, px(sc(13)));
     // The theme page: reset buttons, hex fields, groups, the font's name and
     // the size slider.
+    // A reset button is a square just larger than its arrow: no padding, or
+    // the arrow is cut to a sliver.
     s += QString("QPushButton[kind=\"ed_reset\"] { background: %1; color: %2; border: 1px solid %3; "
-                 "border-radius: 3px; font-size: %4; }\n"
+                 "border-radius: 3px; font-size: %4; padding: 0px; }\n"
                  "QPushButton[kind=\"ed_reset\"]:hover { color: %5; border-color: %6; }\n"
                  "QLineEdit[kind=\"ed_hex\"] { background: %1; color: %5; border: 1px solid %3; "
                  "border-radius: 3px; padding: 3px 6px; %7 font-size: %8; }\n"
