@@ -20,7 +20,6 @@
 #include "app/editor/style_picker.hpp"
 #include "app/frame/crash_guard.hpp"
 #include "app/frame/page_kit.hpp"
-#include "app/frame/scale.hpp"
 #include "core/content/club_form.hpp"
 #include "core/content/custom_tables.hpp"
 #include "core/content/genres.hpp"

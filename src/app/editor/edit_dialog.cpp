@@ -15,7 +15,6 @@
 #include "app/editor/editor_kit.hpp"
 #include "app/editor/style_picker.hpp"
 #include "app/frame/page_kit.hpp"
-#include "app/frame/scale.hpp"
 #include "core/base/named_format.hpp"
 #include "core/base/numbers.hpp"
 #include "core/base/utf8.hpp"

@@ -18,7 +18,6 @@
 #include "app/editor/editor_kit.hpp"
 #include "app/frame/crash_guard.hpp"
 #include "app/frame/page_kit.hpp"
-#include "app/frame/scale.hpp"
 
 namespace tv::editor {
 

@@ -11,7 +11,6 @@
 
 #include "app/editor/editor_kit.hpp"
 #include "app/frame/page_kit.hpp"
-#include "app/frame/scale.hpp"
 
 namespace tv::editor {
 
