@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 
+#include "editor_page_area.hpp"
 #include "app/editor/editor_pages.hpp"
 #include "app_bench.hpp"
 #include "core/base/paths.hpp"
@@ -24,10 +25,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The page in the editor's page area, under the window's sheet as it would
+// be shown; rendering lays it out and paints it once, as its first showing
+// would.
 void build_once() {
     std::unique_ptr<QWidget> page(tv::editor::build_assets_page());
+    page->setParent(&tvbench::editor_page_area());
     page->resize(1240, 700);
-    // Rendering lays the page out and paints it once, as its first showing would.
     page->grab();
 }
 

@@ -40,16 +40,6 @@ namespace fs = std::filesystem;
 namespace media_page {
 namespace {
 
-// The page's own grounds: dark green for a found converter, dark red for none, near black behind
-// previews.
-constexpr const char* kFoundGround = "#0A1A0A";
-constexpr const char* kFoundBorder = "#204020";
-constexpr const char* kMissingGround = "#1A0A0A";
-constexpr const char* kMissingBorder = "#402020";
-constexpr const char* kMissingText = "#FF8040";
-constexpr const char* kPreviewGround = "#08080F";
-constexpr const char* kNoFrameMark = "#606060";
-
 constexpr std::uintmax_t kAskAboveBytes = 15u * 1048576u;
 // Larger pictures are refused: the dashboard scales every one to its room, and decoding a huge
 // one would stall the window for nothing.
@@ -97,14 +87,6 @@ QImage read_picture(const fs::path& p) {
     return reader.read();
 }
 
-QString preview_style(const QString& extra = {}) {
-    return QString("background: %1; border: 1px solid %2; border-radius: 2px; %3").arg(kPreviewGround, C::BORDER, extra);
-}
-
-QString text_style(const QString& colour, int size) {
-    return QString("color: %1; font-size: %2; font-family: '%3';").arg(colour, px(size), editor_font());
-}
-
 QString choose_file(QWidget* parent, const std::string& title_key, const std::string& filter_key) {
     QFileDialog dlg(parent, ui::tq(title_key), QString(), ui::tq(filter_key));
     dlg.setObjectName("asset_file_dialog");
@@ -138,8 +120,8 @@ private:
     fs::path shown() const { return asset_path(file_); }
     void picture_area(QVBoxLayout* lay);
     void video_area(QVBoxLayout* lay);
-    void set_border(const QString& colour);
-    void set_status(const QString& text, const QString& colour = C::CYAN);
+    void set_border(const char* colour);
+    void set_status(const QString& text, const char* colour = C::CYAN);
     void show_picture(const QImage& img);
 
     void import_image();
@@ -168,7 +150,9 @@ AssetCard::AssetCard(QWidget* parent, const std::string& file, const QString& ti
     // A style sheet's name selector stops at a dot: "studio_0.png" is named "studio_0_png".
     setObjectName(qstr("asset_card_" + file).replace('.', '_'));
     const bool exists = is_file(shown());
-    set_border(exists ? C::GREEN : C::GRAY2);
+    set_look(this, "ed_asset_card");
+    border_ = exists ? C::GREEN : C::GRAY2;
+    setProperty("accent", border_);
     auto* lay = new QVBoxLayout(this);
     lay->setContentsMargins(10, 10, 10, 10);
     lay->setSpacing(6);
@@ -237,7 +221,7 @@ void AssetCard::picture_area(QVBoxLayout* lay) {
     picture_->setObjectName("asset_picture");
     picture_->setFixedHeight(80);
     picture_->setAlignment(Qt::AlignCenter);
-    picture_->setStyleSheet(preview_style(text_style(C::GRAY3, ui::sc(10))));
+    set_look(picture_, "ed_preview");
     if (!is_file(shown())) {
         picture_->setText(ui::tq("asset_no_image"));
     } else if (const QImage img = read_picture(shown()); !img.isNull()) {
@@ -256,13 +240,13 @@ void AssetCard::video_area(QVBoxLayout* lay) {
     thumb_->setFixedSize(120, 68);
     thumb_->setAlignment(Qt::AlignCenter);
     thumb_->setScaledContents(false);
-    thumb_->setStyleSheet(preview_style(text_style(C::GRAY3, ui::sc(10))));
+    set_look(thumb_, "ed_preview");
     info_ = new QLabel(this);
     info_->setObjectName("asset_info");
     info_->setFixedHeight(68);
     info_->setWordWrap(true);
     info_->setAlignment(Qt::AlignTop | Qt::AlignLeft);
-    info_->setStyleSheet(preview_style(text_style(C::GRAY3, ui::sc(10)) + " padding: 6px;"));
+    set_look(info_, "ed_preview", "info");
     row->addWidget(thumb_);
     row->addWidget(info_, 1);
     if (is_file(shown())) {
@@ -273,18 +257,17 @@ void AssetCard::video_area(QVBoxLayout* lay) {
     } else {
         info_->setText(ui::tq("asset_no_video"));
         thumb_->setText("○");
-        thumb_->setStyleSheet(preview_style(text_style(C::GRAY3, ui::sc(24))));
+        set_look(thumb_, "ed_preview", "empty");
     }
 }
 
-void AssetCard::set_border(const QString& colour) {
+void AssetCard::set_border(const char* colour) {
     border_ = colour;
-    setStyleSheet(QString("QFrame#%1 { background: %2; border: 1px solid %3; border-radius: 4px; }")
-                      .arg(objectName(), C::PANEL, colour));
+    restyle_accent(this, colour);
 }
 
-void AssetCard::set_status(const QString& text, const QString& colour) {
-    status_->setStyleSheet(lbl_style(colour, ui::sc(10)));
+void AssetCard::set_status(const QString& text, const char* colour) {
+    if (status_->property("accent").toString() != colour) restyle_accent(status_, colour);
     status_->setText(text);
 }
 
@@ -413,7 +396,7 @@ void AssetCard::update_video_card(const fs::path& path) {
     info_->setText(video_info(path));
     load_thumbnail(path);
     preview_->setEnabled(true);
-    preview_->setStyleSheet(btn_style(C::CYAN));
+    restyle_accent(preview_, C::CYAN);
 }
 
 void AssetCard::load_thumbnail(const fs::path& video) {
@@ -438,7 +421,7 @@ void AssetCard::load_thumbnail(const fs::path& video) {
             label->setPixmap(QPixmap::fromImage(img));
         } else {
             label->setPixmap(QPixmap());
-            label->setStyleSheet(preview_style(text_style(kNoFrameMark, ui::sc(20))));
+            restyle_variant(label, "no_frame");
             label->setText("▶");
         }
         return false;
@@ -449,8 +432,7 @@ void AssetCard::load_thumbnail(const fs::path& video) {
 QFrame* converter_banner(const std::optional<fs::path>& ffmpeg) {
     auto* banner = new QFrame;
     banner->setObjectName("asset_banner");
-    banner->setStyleSheet(QString("QFrame#asset_banner { background: %1; border: 1px solid %2; border-radius: 4px; }")
-                              .arg(ffmpeg ? kFoundGround : kMissingGround, ffmpeg ? kFoundBorder : kMissingBorder));
+    set_look(banner, "ed_banner", ffmpeg ? "" : "missing");
     auto* row = new QHBoxLayout(banner);
     row->setContentsMargins(12, 8, 12, 8);
     if (ffmpeg) {
@@ -463,7 +445,7 @@ QFrame* converter_banner(const std::optional<fs::path>& ffmpeg) {
     QString command;
     for (const auto& part : kInstallCommand) command += (command.isEmpty() ? "" : " ") + qstr(part);
     const QString how = pkcon ? command : ui::tq("asset_ffmpeg_package");
-    auto* text = lbl(ui::tq("asset_ffmpeg_missing", {{"how", how.toStdString()}}), kMissingText, 11);
+    auto* text = lbl(ui::tq("asset_ffmpeg_missing", {{"how", how.toStdString()}}), C::MISSING_TEXT, 11);
     text->setObjectName("asset_banner_text");
     text->setWordWrap(true);
     row->addWidget(text, 1);
@@ -518,11 +500,11 @@ QFrame* converter_banner(const std::optional<fs::path>& ffmpeg) {
 
 // A column of five cards. Each widget is made inside its final parent, top down: a finished
 // subtree put into a styled parent would have all its style sheets worked out again.
-void card_column(QSplitter* split, const QString& header, const QString& header_colour, const std::string& hint_key,
+void card_column(QSplitter* split, const QString& header, const char* header_colour, const std::string& hint_key,
                  const char* kind, bool video, bool converter, QMargins margins) {
     auto* col = new QWidget(split);
     split->addWidget(col);
-    col->setStyleSheet("background: transparent;");
+    set_look(col, "ed_clear");
     auto* lay = new QVBoxLayout(col);
     lay->setContentsMargins(margins);
     lay->setSpacing(8);
@@ -531,10 +513,10 @@ void card_column(QSplitter* split, const QString& header, const QString& header_
     auto* scroll = new QScrollArea(col);
     lay->addWidget(scroll, 1);
     scroll->setWidgetResizable(true);
-    scroll->setStyleSheet("QScrollArea { background: transparent; border: none; }");
+    set_look(scroll, "ed_clear");
     auto* inner = new QWidget;
     scroll->setWidget(inner);
-    inner->setStyleSheet("background: transparent;");
+    set_look(inner, "ed_clear");
     auto* cards = new QVBoxLayout(inner);
     cards->setContentsMargins(0, 0, 0, 0);
     cards->setSpacing(8);
@@ -562,12 +544,14 @@ QWidget* build_assets_page() {
     auto* split = new QSplitter(Qt::Horizontal, page);
     lay->addWidget(split, 1);
     split->setHandleWidth(2);
-    split->setStyleSheet(QString("QSplitter::handle { background: %1; }").arg(C::BORDER));
+    set_look(split, "ed_columns");
     card_column(split, ui::tq("asset_studio_header"), C::ORANGE, "asset_header_studio", "studio", false,
                 ffmpeg.has_value(), QMargins(0, 0, 8, 0));
     card_column(split, ui::tq("asset_venue_header"), C::CYAN, "asset_header_venue", "venue", true, ffmpeg.has_value(),
                 QMargins(8, 0, 0, 0));
-    split->setSizes({500, 500});
+    // Even halves. A size below a column's least width counts as that width,
+    // and the columns are not styled yet here, so both weights lie well above.
+    split->setSizes({10000, 10000});
     return page;
 }
 

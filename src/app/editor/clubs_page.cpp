@@ -20,7 +20,6 @@
 #include "app/editor/style_picker.hpp"
 #include "app/frame/crash_guard.hpp"
 #include "app/frame/page_kit.hpp"
-#include "app/frame/scale.hpp"
 #include "core/content/club_form.hpp"
 #include "core/content/custom_tables.hpp"
 #include "core/content/genres.hpp"
@@ -31,22 +30,6 @@ namespace tv::editor {
 namespace {
 
 constexpr const char* kClubsFile = "custom_clubs.json";
-
-QString form_sheet() {
-    return QString("QWidget#ed_club_form { background: %1; }\n"
-                   "QLineEdit, QSpinBox { background: %2; color: %3; border: 1px solid #4A4A6A; padding: 3px; "
-                   "font-family: '%4'; font-size: %5; border-radius: 2px; }\n"
-                   "QLineEdit:focus, QSpinBox:focus { border: 1px solid %6; }")
-        .arg(C::BG, DC::FIELD, DC::FIELD_INK, editor_font(), px(ui::sc(11)), C::ORANGE);
-}
-
-// The styles button looks like the record dialog's multiple-choice button.
-QString styles_button_sheet() {
-    return QString("QPushButton { background: %1; color: %2; border: 1px solid %3; border-radius: 3px; "
-                   "font-family: '%4'; font-size: %5; padding: 4px 8px; }\n"
-                   "QPushButton:hover { border-color: %6; }")
-        .arg(DC::FIELD, DC::CHOSEN_INK, DC::CHOSEN_BORDER, editor_font(), px(ui::sc(10)), C::ORANGE);
-}
 
 // A control under its caption.
 QSpinBox* spin(const char* name, int lo, int hi, int value, int step = 1) {
@@ -115,7 +98,7 @@ private:
         auto* form = new QWidget;
         form->setObjectName("ed_club_form");
         form->setAttribute(Qt::WA_StyledBackground);
-        form->setStyleSheet(form_sheet());
+        set_look(form, "ed_club_form");
         auto* v = new QVBoxLayout(form);
         v->setContentsMargins(4, 4, 4, 4);
         v->setSpacing(6);
@@ -143,7 +126,7 @@ private:
         fee_ = spin("ed_club_fee", 0, 100000, 300, 50);
         styles_btn_ = new QPushButton;
         styles_btn_->setObjectName("ed_club_styles");
-        styles_btn_->setStyleSheet(styles_button_sheet());
+        set_look(styles_btn_, "ed_multiselect");  // the record dialog's multiple choice
         auto* row2 = new QHBoxLayout;
         row2->setSpacing(8);
         row2->addWidget(captioned(ui::tq("ed_col_capacity"), capacity_), 1);

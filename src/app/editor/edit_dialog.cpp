@@ -15,7 +15,6 @@
 #include "app/editor/editor_kit.hpp"
 #include "app/editor/style_picker.hpp"
 #include "app/frame/page_kit.hpp"
-#include "app/frame/scale.hpp"
 #include "core/base/named_format.hpp"
 #include "core/base/numbers.hpp"
 #include "core/base/utf8.hpp"
@@ -26,10 +25,6 @@ namespace {
 
 constexpr double kFloatMax = 999999;
 constexpr int kIntMax = 99999;
-
-const char* kGermanBorder = "#4A3A1A";
-const char* kEnglishBorder = "#1A3A1A";
-const char* kEnglishInk = "#C0E0C0";
 
 QString object_name(const std::string& key, const char* suffix = "") {
     return QString::fromStdString("ed_field_" + key + suffix);
@@ -61,24 +56,6 @@ Json value_at(const Json& entry, const std::string& key) {
         if (it != entry.end()) return *it;
     }
     return Json();
-}
-
-QString dialog_sheet() {
-    const QString font = QString("font-family: '%1'; font-size: %2;").arg(editor_font(), px(ui::sc(11)));
-    return record_dialog_sheet() +
-           QString("QLineEdit, QSpinBox, QDoubleSpinBox { background: %1; color: %2; border: 1px solid %3; "
-                   "padding: 4px; %4 border-radius: 2px; }\n")
-               .arg(DC::FIELD, DC::FIELD_INK, DC::FIELD_BORDER, font) +
-           QString("QComboBox { background: %1; color: %2; border: 1px solid %3; padding: 3px; %4 }\n"
-                   "QComboBox QAbstractItemView { background: %1; color: %2; }\n")
-               .arg(DC::FIELD, DC::FIELD_INK, DC::FIELD_BORDER, font);
-}
-
-QString multiselect_sheet() {
-    return QString("QPushButton { background: %1; color: %2; border: 1px solid %3; border-radius: 3px; "
-                   "font-family: '%4'; font-size: %5; padding: 4px 8px; }\n"
-                   "QPushButton:hover { border-color: %6; }")
-        .arg(DC::FIELD, DC::CHOSEN_INK, DC::CHOSEN_BORDER, editor_font(), px(ui::sc(10)), C::ORANGE);
 }
 
 QLabel* row_label(const QString& text) {
@@ -136,7 +113,8 @@ EditDialog::EditDialog(QWidget* parent, const Json& entry, std::vector<EditField
     setObjectName("ed_edit_dialog");
     setWindowTitle(title.isEmpty() ? ui::tq("ed_dlg_edit_title") : title);
     setMinimumWidth(540);
-    setStyleSheet(dialog_sheet());
+    set_look(this, "ed_record");
+    use_editor_looks(this);
 
     auto* layout = new QVBoxLayout(this);
     layout->setSpacing(8);
@@ -146,9 +124,9 @@ EditDialog::EditDialog(QWidget* parent, const Json& entry, std::vector<EditField
         rows_.push_back(Row{std::move(field), nullptr, nullptr, {}});
         add_row(entry, rows_.back(), layout);
     }
-    layout->addWidget(sep("#2A2A3A"));
+    layout->addWidget(sep(true));
 
-    layout->addLayout(cancel_and_confirm(this, "ed_btn_ok", {"6px 16px", 2, DC::OK_HOVER}));
+    layout->addLayout(cancel_and_confirm(this, "ed_btn_ok", "record"));
 }
 
 void EditDialog::add_row(const Json& entry, Row& row, QVBoxLayout* layout) {
@@ -166,10 +144,10 @@ void EditDialog::add_row(const Json& entry, Row& row, QVBoxLayout* layout) {
             };
             auto* de = new QLineEdit(text_for("_de"));
             de->setObjectName(object_name(key, "_de"));
-            de->setStyleSheet(QString("QLineEdit { border-color: %1; }").arg(kGermanBorder));
+            set_look(de, "ed_lang", "de");
             auto* en = new QLineEdit(text_for("_en"));
             en->setObjectName(object_name(key, "_en"));
-            en->setStyleSheet(QString("QLineEdit { border-color: %1; color: %2; }").arg(kEnglishBorder, kEnglishInk));
+            set_look(en, "ed_lang", "en");
             // A new record is mostly typed in German first: the English box
             // starts from it while it is still empty.
             connect(de, &QLineEdit::editingFinished, en, [de, en] {
@@ -218,7 +196,7 @@ void EditDialog::add_row(const Json& entry, Row& row, QVBoxLayout* layout) {
         case FieldType::Multiselect: {
             row.names = names_of(value);
             auto* b = new QPushButton(multiselect_text(row.names));
-            b->setStyleSheet(multiselect_sheet());
+            set_look(b, "ed_multiselect");
             auto* names = &row.names;
             const QStringList options = row.field.options;
             connect(b, &QPushButton::clicked, this, [this, b, names, options] {

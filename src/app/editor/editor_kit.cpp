@@ -7,12 +7,14 @@
 #include <QListView>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include <filesystem>
 #include <stdexcept>
 #include <system_error>
 
+#include "app/frame/looks.hpp"
 #include "app/frame/page_kit.hpp"
 #include "app/frame/scale.hpp"
 #include "app/frame/theme.hpp"
@@ -20,7 +22,7 @@
 
 namespace tv::editor {
 
-QString px(int n) { return QString::number(n) + "px"; }
+QString colour(const char* name) { return ui::editor_colour(name); }
 
 const QString& editor_font() {
     static const QString family = ui::pal().FONT_FAMILY;
@@ -28,72 +30,63 @@ const QString& editor_font() {
 }
 
 const QString& editor_style() {
-    static const QString style = [] {
-        const QString f = "font-family: '" + editor_font() + "';";
-        const QString inputs = "QLineEdit, QSpinBox, QDoubleSpinBox, QComboBox, QTextEdit";
-        QString s;
-        s += QString("QDialog, QWidget { background: %1; color: %2; %3 }\n").arg(C::BG, C::WHITE, f);
-        s += QString("%1 { background: %2; color: %3; border: 1px solid %4; border-radius: 3px; "
-                     "padding: 4px 8px; %5 font-size: %6; }\n")
-                 .arg(inputs, C::PANEL, C::WHITE, C::BORDER, f, px(ui::sc(12)));
-        s += "QLineEdit:focus, QSpinBox:focus, QDoubleSpinBox:focus, QComboBox:focus, QTextEdit:focus "
-             "{ border-color: " + QString(C::ORANGE) + "; }\n";
-        s += "QComboBox::drop-down { border: none; }\n";
-        s += QString("QComboBox QAbstractItemView { background: %1; color: %2; selection-background-color: %3; "
-                     "selection-color: #000; }\n")
-                 .arg(C::PANEL, C::WHITE, C::ORANGE);
-        s += QString("QTableWidget, QTableView { background: %1; color: %2; gridline-color: %3; border: 1px solid %3; "
-                     "%4 font-size: %5; }\n")
-                 .arg(C::BG2, C::WHITE, C::BORDER, f, px(ui::sc(11)));
-        s += QString("QTableWidget::item, QTableView::item { color: %1; background: %2; padding: 3px; }\n")
-                 .arg(C::WHITE, C::BG2);
-        s += QString("QTableWidget::item:alternate, QTableView::item:alternate { background: %1; }\n").arg(C::PANEL);
-        s += QString("QTableWidget::item:selected, QTableView::item:selected { background: %1; color: #000; }\n")
-                 .arg(C::ORANGE);
-        s += QString("QHeaderView::section { background: %1; color: %2; font-weight: bold; border: 1px solid %3; "
-                     "padding: 5px; font-size: %4; }\n")
-                 .arg(C::PANEL, C::CYAN, C::BORDER, px(ui::sc(11)));
-        s += QString("QPushButton { background: %1; color: %2; border: 1px solid %3; border-radius: 3px; "
-                     "padding: 6px 14px; %4 font-size: %5; }\n")
-                 .arg(C::PANEL, C::WHITE, C::BORDER, f, px(ui::sc(11)));
-        s += QString("QPushButton:hover { border-color: %1; color: %1; }\n").arg(C::ORANGE);
-        s += QString("QScrollBar:vertical { background: %1; width: 8px; border-radius: 4px; }\n").arg(C::BG2);
-        s += QString("QScrollBar::handle:vertical { background: %1; border-radius: 4px; min-height: 20px; }\n")
-                 .arg(C::ORANGE);
-        return s;
-    }();
+    static const QString style = ui::editor_qss(editor_font());
     return style;
 }
 
-QPushButton* btn(const QString& text, const QString& color, std::optional<int> width) {
+void use_editor_looks(QWidget* w) {
+    for (QWidget* p = w->parentWidget(); p; p = p->parentWidget())
+        if (p->property("looks").toString() == "editor") return;
+    w->setProperty("looks", QStringLiteral("editor"));
+    w->setStyleSheet(editor_style());
+}
+
+void set_look(QWidget* w, const char* kind, const QString& variant) {
+    w->setProperty("kind", QString::fromLatin1(kind));
+    if (!variant.isEmpty()) w->setProperty("variant", variant);
+}
+
+namespace {
+
+// A property the sheet selects on changed after the widget was polished:
+// polished again, so that the rules it selects take hold.
+void repolish(QWidget* w) {
+    w->style()->unpolish(w);
+    w->style()->polish(w);
+    w->update();
+}
+
+}  // namespace
+
+void restyle_accent(QWidget* w, const char* accent) {
+    w->setProperty("accent", QString::fromLatin1(accent));
+    repolish(w);
+}
+
+void restyle_variant(QWidget* w, const QString& variant) {
+    w->setProperty("variant", variant);
+    repolish(w);
+}
+
+QPushButton* btn(const QString& text, const char* ink, std::optional<int> width) {
     auto* b = new QPushButton(text);
-    if (width) b->setFixedWidth(*width);
-    b->setStyleSheet(btn_style(color));
+    if (width) b->setFixedWidth(ui::sc(*width));  // the text grows with the scale, so must the button
+    set_look(b, "ed_button");
+    b->setProperty("accent", QString::fromLatin1(ink));
     return b;
 }
 
-QString btn_style(const QString& color) {
-    return QString("QPushButton { background: %1; color: %2; border: 1px solid %2; border-radius: 3px; "
-                   "padding: 6px 12px; font-family: '%3'; font-size: %4; font-weight: bold; }\n"
-                   "QPushButton:hover { background: %2; color: #000; }")
-        .arg(C::PANEL, color, editor_font(), px(ui::sc(11)));
-}
-
-QLabel* lbl(const QString& text, const QString& color, int size, bool bold) {
+QLabel* lbl(const QString& text, const char* ink, int size, bool bold) {
     auto* l = new QLabel(text);
     l->setTextFormat(Qt::PlainText);
-    l->setStyleSheet(lbl_style(color, size, bold));
+    set_look(l, "ed_text", QString::number(size) + (bold ? "b" : ""));
+    l->setProperty("accent", QString::fromLatin1(ink));
     return l;
-}
-
-QString lbl_style(const QString& color, int size, bool bold) {
-    return QString("color: %1; font-size: %2; font-family: '%3'; background: transparent;%4")
-        .arg(color, px(size), editor_font(), bold ? " font-weight: bold;" : "");
 }
 
 QWidget* captioned(const QString& caption, QWidget* control) {
     auto* box = new QWidget;
-    box->setStyleSheet("background: transparent;");
+    set_look(box, "ed_clear");
     auto* v = new QVBoxLayout(box);
     v->setContentsMargins(0, 0, 0, 0);
     v->setSpacing(2);
@@ -102,23 +95,16 @@ QWidget* captioned(const QString& caption, QWidget* control) {
     return box;
 }
 
-QFrame* sep(const QString& color) {
+QFrame* sep(bool in_dialog) {
     auto* line = new QFrame;
     line->setFixedHeight(1);
-    line->setStyleSheet(QString("background: %1; border: none;").arg(color));
+    set_look(line, "ed_line", in_dialog ? "dialog" : "");
     return line;
 }
 
 QComboBox* dark_combo(QComboBox* combo) {
     combo->setView(new QListView(combo));
-    combo->setStyleSheet(
-        QString("QComboBox { background: #1A1A2A; color: #E0E0FF; border: 1px solid #4A4A6A; padding: 3px; "
-                "font-family: '%1'; font-size: %2; border-radius: 2px; }\n"
-                "QComboBox:focus { border: 1px solid %3; }\n"
-                "QComboBox QAbstractItemView, QListView { background: #1A1A2A; color: #E0E0FF; outline: none; "
-                "border: 1px solid #4A4A6A; selection-background-color: %3; selection-color: #000; }\n"
-                "QListView::item { padding: 4px; }")
-            .arg(editor_font(), px(ui::sc(11)), C::ORANGE));
+    set_look(combo, "ed_combo");
     return combo;
 }
 

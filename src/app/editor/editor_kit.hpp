@@ -18,26 +18,28 @@ class QWidget;
 
 namespace tv::editor {
 
-// The editor's colour table.
+// The names of the editor's colours: a widget takes one as its accent, and
+// the editor's sheet (app/frame/looks) holds what each stands for.
 struct EditorColours {
-    static constexpr const char* BG = "#06060E";
-    static constexpr const char* BG2 = "#0C0C18";
-    static constexpr const char* PANEL = "#10101E";
-    static constexpr const char* PANEL2 = "#18182A";
-    static constexpr const char* BORDER = "#303048";
-    static constexpr const char* ORANGE = "#FA4C29";
-    static constexpr const char* CYAN = "#00DCC8";
-    static constexpr const char* YELLOW = "#FFDC3C";
-    static constexpr const char* GREEN = "#3CDC64";
-    static constexpr const char* RED = "#DC3C3C";
-    static constexpr const char* GRAY2 = "#787890";
-    static constexpr const char* GRAY3 = "#A0A0B4";
-    static constexpr const char* WHITE = "#F0F0FF";
+    static constexpr const char* BG = "BG";
+    static constexpr const char* BG2 = "BG2";
+    static constexpr const char* PANEL = "PANEL";
+    static constexpr const char* PANEL2 = "PANEL2";
+    static constexpr const char* BORDER = "BORDER";
+    static constexpr const char* ORANGE = "ORANGE";
+    static constexpr const char* CYAN = "CYAN";
+    static constexpr const char* YELLOW = "YELLOW";
+    static constexpr const char* GREEN = "GREEN";
+    static constexpr const char* RED = "RED";
+    static constexpr const char* GRAY2 = "GRAY2";
+    static constexpr const char* GRAY3 = "GRAY3";
+    static constexpr const char* WHITE = "WHITE";
+    static constexpr const char* MISSING_TEXT = "MISSING_TEXT";
 };
 using C = EditorColours;
 
-// A pixel size as style sheets write it: "12px".
-QString px(int n);
+// The colour an editor colour name stands for.
+QString colour(const char* name);
 
 // The editor font family, taken at the first opening in a run.
 const QString& editor_font();
@@ -45,18 +47,25 @@ const QString& editor_font();
 // The window's style sheet, built once per run at the first opening.
 const QString& editor_style();
 
-// A push button whose text and border are `color`; fixed width when given.
-QPushButton* btn(const QString& text, const QString& color = C::ORANGE,
-                 std::optional<int> width = std::nullopt);
-// The style texts of btn and lbl, for recolouring one of them later.
-QString btn_style(const QString& color);
-QString lbl_style(const QString& color, int size, bool bold = false);
-// A label in `color`, `size` pixels (not scaled), transparent ground.
-QLabel* lbl(const QString& text, const QString& color = C::WHITE, int size = 12, bool bold = false);
+// Gives a widget of the editor that may be shown without the editor window
+// (a dialog) the window's sheet, unless it already sits in the window.
+void use_editor_looks(QWidget* w);
+
+// Gives `w` the look of a kind (and of a variant of it).
+void set_look(QWidget* w, const char* kind, const QString& variant = {});
+// Gives `w` another accent colour (a name of C) or variant and shows it at once.
+void restyle_accent(QWidget* w, const char* accent);
+void restyle_variant(QWidget* w, const QString& variant);
+
+// A push button whose text and border take the colour named; of a fixed
+// width (scaled) when given.
+QPushButton* btn(const QString& text, const char* ink = C::ORANGE, std::optional<int> width = std::nullopt);
+// A label in the colour named, `size` pixels (not scaled), transparent ground.
+QLabel* lbl(const QString& text, const char* ink = C::WHITE, int size = 12, bool bold = false);
 // A small grey caption above a form control, on a transparent ground.
 QWidget* captioned(const QString& caption, QWidget* control);
-// A one-pixel horizontal line.
-QFrame* sep(const QString& color = C::BORDER);
+// A one-pixel horizontal line; the record dialogs' is a shade of their own.
+QFrame* sep(bool in_dialog = false);
 // Gives the box a plain list view as its popup and the dark look; returns it.
 QComboBox* dark_combo(QComboBox* combo);
 

@@ -18,7 +18,6 @@
 #include "app/editor/editor_kit.hpp"
 #include "app/frame/crash_guard.hpp"
 #include "app/frame/page_kit.hpp"
-#include "app/frame/scale.hpp"
 
 namespace tv::editor {
 
@@ -49,8 +48,7 @@ QWidget* strip(const QString& border_side) {
     auto* w = new QWidget;
     w->setObjectName("ed_strip");
     w->setAttribute(Qt::WA_StyledBackground, true);
-    w->setStyleSheet(QString("QWidget#ed_strip { background: %1; border-%2: 1px solid %3; }")
-                         .arg(C::BG2, border_side, C::BORDER));
+    set_look(w, "ed_strip", border_side);
     return w;
 }
 
@@ -66,8 +64,7 @@ public:
         setObjectName("ed_splash");
         setAttribute(Qt::WA_DeleteOnClose);
         setFixedSize(480, 180);
-        setStyleSheet(QString("QDialog#ed_splash { background: #0A0A0F; border: 2px solid %1; border-radius: 8px; }")
-                          .arg(C::ORANGE));
+        set_look(this, "ed_splash");
         auto* lay = new QVBoxLayout(this);
         lay->setContentsMargins(32, 24, 32, 24);
         lay->setSpacing(12);
@@ -80,9 +77,7 @@ public:
         bar_->setValue(0);
         bar_->setTextVisible(false);
         bar_->setFixedHeight(14);
-        bar_->setStyleSheet(QString("QProgressBar { background: #1A1A1A; border: 1px solid #333; border-radius: 6px; }"
-                                    "QProgressBar::chunk { background: %1; border-radius: 5px; }")
-                                .arg(C::ORANGE));
+        set_look(bar_, "ed_splash_bar");
         lay->addWidget(bar_);
         status_ = lbl("", C::GRAY2, 12);
         status_->setObjectName("ed_splash_status");
@@ -113,6 +108,7 @@ EditorWindow::EditorWindow(QWidget* parent) : QDialog(parent), host_(*this) {
     setWindowTitle(ui::tq("ed_window_title"));
     setMinimumSize(1280, 780);
     resize(1360, 840);
+    setProperty("looks", QStringLiteral("editor"));
     setStyleSheet(editor_style());
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(0, 0, 0, 0);
@@ -127,11 +123,7 @@ EditorWindow::EditorWindow(QWidget* parent) : QDialog(parent), host_(*this) {
     nav_->setObjectName("ed_nav");
     nav_->setFixedHeight(36);
     nav_->setMinimumWidth(280);
-    nav_->setStyleSheet(QString("QPushButton { background: %1; color: %2; border: 1px solid %2; border-radius: 4px; "
-                                "font-family: '%3'; font-size: %4; font-weight: bold; padding: 4px 14px; "
-                                "text-align: left; }\n"
-                                "QPushButton:hover { background: %5; border-color: %6; }")
-                            .arg(C::PANEL, C::CYAN, editor_font(), px(ui::sc(12)), C::PANEL2, C::ORANGE));
+    set_look(nav_, "ed_nav");
     connect(nav_, &QPushButton::clicked, this, ui::guarded("editor", [this] { open_menu(); }));
     hl->addWidget(nav_);
     hl->addSpacing(12);
@@ -215,11 +207,7 @@ void EditorWindow::open_menu() {
     auto* menu = new QMenu(this);
     menu->setObjectName("ed_nav_menu");
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    menu->setStyleSheet(QString("QMenu { background: %1; color: %2; border: 1px solid %3; border-radius: 4px; "
-                                "font-family: '%4'; font-size: %5; }\n"
-                                "QMenu::item { padding: 8px 24px; }\n"
-                                "QMenu::item:selected { background: %3; color: %6; }")
-                            .arg(C::PANEL2, C::WHITE, C::CYAN, editor_font(), px(ui::sc(12)), C::BG));
+    set_look(menu, "ed_nav_menu");
     for (int i = 0; i < kPageCount; ++i) {
         QAction* a = menu->addAction(ui::tq(page_defs()[static_cast<std::size_t>(i)].label_key));
         a->setData(i);

@@ -11,36 +11,17 @@
 
 #include "app/editor/editor_kit.hpp"
 #include "app/frame/page_kit.hpp"
-#include "app/frame/scale.hpp"
 
 namespace tv::editor {
 
-QString record_dialog_sheet() {
-    return QString("QDialog { background: %1; }\n"
-                   "QLabel { color: %2; font-family: '%3'; font-size: %4; background: transparent; }\n")
-        .arg(DC::GROUND, DC::LABEL, editor_font(), px(ui::sc(11)));
-}
-
-QPushButton* dialog_button(const QString& text, const char* ground, const char* ink, const char* border,
-                           const QString& padding, int radius, bool bold, const char* hover) {
-    auto* b = new QPushButton(text);
-    QString sheet = QString("QPushButton { background: %1; color: %2; border: 1px solid %3; padding: %4; "
-                            "font-family: '%5'; font-size: %6; border-radius: %7;%8 }")
-                        .arg(ground, ink, border, padding, editor_font(), px(ui::sc(11)), px(radius),
-                             bold ? " font-weight: bold;" : "");
-    if (hover) sheet += QString("\nQPushButton:hover { background: %1; }").arg(hover);
-    b->setStyleSheet(sheet);
-    return b;
-}
-
-QHBoxLayout* cancel_and_confirm(QDialog* dialog, const char* confirm_key, const DialogButtonLook& look) {
+QHBoxLayout* cancel_and_confirm(QDialog* dialog, const char* confirm_key, const char* shape) {
     auto* row = new QHBoxLayout;
     row->addStretch();
-    auto* cancel = dialog_button(ui::tq("ed_btn_cancel"), DC::CANCEL, DC::CANCEL_INK, DC::CANCEL_BORDER, look.padding,
-                                 look.radius, false, look.hover);
+    auto* cancel = new QPushButton(ui::tq("ed_btn_cancel"));
+    set_look(cancel, "ed_cancel", shape);
     cancel->setObjectName("ed_btn_cancel");
-    auto* confirm = dialog_button(ui::tq(confirm_key), DC::OK, DC::OK_INK, DC::OK_BORDER, look.padding, look.radius, true,
-                                  look.hover);
+    auto* confirm = new QPushButton(ui::tq(confirm_key));
+    set_look(confirm, "ed_confirm", shape);
     confirm->setObjectName(confirm_key);
     confirm->setDefault(true);
     QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
@@ -51,13 +32,6 @@ QHBoxLayout* cancel_and_confirm(QDialog* dialog, const char* confirm_key, const 
 }
 
 namespace {
-
-QString toggle_sheet(bool on) {
-    return QString("QPushButton { background: %1; color: %2; border: 1px solid %3; border-radius: 3px; "
-                   "padding: 6px 12px; font-family: '%4'; font-size: %5; }")
-        .arg(on ? DC::CHOSEN : DC::FIELD, on ? DC::CHOSEN_INK : DC::UNCHOSEN_INK,
-             on ? DC::CHOSEN_BORDER : DC::FIELD_BORDER, editor_font(), px(ui::sc(11)));
-}
 
 bool holds(const std::vector<std::string>& names, const std::string& name) {
     return std::find(names.begin(), names.end(), name) != names.end();
@@ -71,7 +45,8 @@ StylePicker::StylePicker(QWidget* parent, const std::vector<std::string>& curren
     setObjectName("ed_style_picker");
     setWindowTitle(ui::tq("ed_styles_select_title"));
     setMinimumSize(480, 360);
-    setStyleSheet(record_dialog_sheet());
+    set_look(this, "ed_record");
+    use_editor_looks(this);
     for (const auto& name : current)
         if (!holds(chosen_, name)) chosen_.push_back(name);
 
@@ -82,9 +57,9 @@ StylePicker::StylePicker(QWidget* parent, const std::vector<std::string>& curren
 
     auto* scroll = new QScrollArea;
     scroll->setWidgetResizable(true);
-    scroll->setStyleSheet(QString("QScrollArea { border: 1px solid %1; background: %2; }").arg(DC::FIELD_BORDER, DC::GROUND));
+    set_look(scroll, "ed_picker_grid");
     auto* grid_host = new QWidget;
-    grid_host->setStyleSheet(QString("background: %1;").arg(DC::GROUND));
+    set_look(grid_host, "ed_picker_grid");
     auto* grid = new QGridLayout(grid_host);
     grid->setContentsMargins(8, 8, 8, 8);
     grid->setSpacing(6);
@@ -96,15 +71,15 @@ StylePicker::StylePicker(QWidget* parent, const std::vector<std::string>& curren
         b->setCheckable(true);
         const bool on = holds(chosen_, name);
         b->setChecked(on);
-        b->setStyleSheet(toggle_sheet(on));
-        connect(b, &QPushButton::toggled, this, [this, name, b](bool checked) { toggle(name, b, checked); });
+        set_look(b, "ed_style_toggle");
+        connect(b, &QPushButton::toggled, this, [this, name](bool checked) { toggle(name, checked); });
         buttons_.emplace_back(name, b);
         grid->addWidget(b, i / 3, i % 3);
     }
     // Fillers keep the three columns at their widths in a short last row.
     for (int k = 0, fill = (3 - n % 3) % 3; k < fill; ++k) {
         auto* blank = new QWidget;
-        blank->setStyleSheet("background: transparent;");
+        set_look(blank, "ed_clear");
         grid->addWidget(blank, n / 3, n % 3 + k);
     }
     // Spare height goes below the grid, not between its rows.
@@ -112,7 +87,7 @@ StylePicker::StylePicker(QWidget* parent, const std::vector<std::string>& curren
     scroll->setWidget(grid_host);
     layout->addWidget(scroll, 1);
 
-    layout->addLayout(cancel_and_confirm(this, "ed_styles_done_btn", {"6px 14px", 3, nullptr}));
+    layout->addLayout(cancel_and_confirm(this, "ed_styles_done_btn", "picker"));
 }
 
 QPushButton* StylePicker::button(const std::string& name) const {
@@ -121,10 +96,9 @@ QPushButton* StylePicker::button(const std::string& name) const {
     return nullptr;
 }
 
-void StylePicker::toggle(const std::string& name, QPushButton* b, bool on) {
+void StylePicker::toggle(const std::string& name, bool on) {
     if (on && !holds(chosen_, name)) chosen_.push_back(name);
     if (!on) chosen_.erase(std::remove(chosen_.begin(), chosen_.end(), name), chosen_.end());
-    b->setStyleSheet(toggle_sheet(on));
 }
 
 std::optional<std::vector<std::string>> styles_picker_popup(QWidget* parent, const std::vector<std::string>& current,

@@ -26,7 +26,7 @@ public:
     QPushButton* button(const std::string& name) const;
 
 private:
-    void toggle(const std::string& name, QPushButton* b, bool on);
+    void toggle(const std::string& name, bool on);
     std::vector<std::string> chosen_;
     std::vector<std::pair<std::string, QPushButton*>> buttons_;
 };
@@ -36,40 +36,9 @@ private:
 std::optional<std::vector<std::string>> styles_picker_popup(QWidget* parent, const std::vector<std::string>& current,
                                                             const std::vector<std::string>& all_genres);
 
-// The fixed colours of the record dialogs (darker than the pages).
-struct DialogColours {
-    static constexpr const char* GROUND = "#0D1117";
-    static constexpr const char* LABEL = "#9090B0";
-    static constexpr const char* FIELD = "#1A1A2A";
-    static constexpr const char* FIELD_INK = "#E0E0FF";
-    static constexpr const char* FIELD_BORDER = "#2A2A4A";
-    static constexpr const char* OK = "#1A2A1A";
-    static constexpr const char* OK_INK = "#60C060";
-    static constexpr const char* OK_BORDER = "#2A4A2A";
-    static constexpr const char* OK_HOVER = "#2A3A2A";
-    static constexpr const char* CANCEL = "#2A1A1A";
-    static constexpr const char* CANCEL_INK = "#C06060";
-    static constexpr const char* CANCEL_BORDER = "#4A2A2A";
-    static constexpr const char* CHOSEN = "#1A3A0A";
-    static constexpr const char* CHOSEN_INK = "#80FF40";
-    static constexpr const char* CHOSEN_BORDER = "#40A020";
-    static constexpr const char* UNCHOSEN_INK = "#6060A0";
-};
-using DC = DialogColours;
-
-// The look both record dialogs share: dark ground, dim labels, buttons in
-// the given ground, text and border colours.
-QString record_dialog_sheet();
-QPushButton* dialog_button(const QString& text, const char* ground, const char* ink, const char* border,
-                           const QString& padding, int radius, bool bold, const char* hover = nullptr);
-
 // The right-aligned Cancel and confirm buttons of a record dialog; confirm
-// (named by its text key) is the default, so Return confirms.
-struct DialogButtonLook {
-    QString padding;
-    int radius;
-    const char* hover;
-};
-QHBoxLayout* cancel_and_confirm(QDialog* dialog, const char* confirm_key, const DialogButtonLook& look);
+// (named by its text key) is the default, so Return confirms. `shape` is
+// "record" for the record dialog's buttons, "picker" for the picker's.
+QHBoxLayout* cancel_and_confirm(QDialog* dialog, const char* confirm_key, const char* shape);
 
 }  // namespace tv::editor

@@ -68,15 +68,15 @@ protected:
         for (std::size_t i = 0; i < cells_.size(); ++i) {
             const QRect r(static_cast<int>(i % 3) * (width + kSpacing),
                           static_cast<int>(i / 3) * (cell_height_ + kSpacing), width, cell_height_);
-            p.setPen(QColor(C::BORDER));
-            p.setBrush(QColor(C::PANEL));
+            p.setPen(QColor(colour(C::BORDER)));
+            p.setBrush(QColor(colour(C::PANEL)));
             p.drawRoundedRect(QRectF(r).adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
             const QRect text = r.adjusted(10, 8, -10, -8);
             p.setFont(name_font_);
-            p.setPen(QColor(C::CYAN));
+            p.setPen(QColor(colour(C::CYAN)));
             p.drawText(text, Qt::AlignLeft | Qt::AlignTop, cells_[i].first);
             p.setFont(range_font_);
-            p.setPen(QColor(C::GRAY3));
+            p.setPen(QColor(colour(C::GRAY3)));
             p.drawText(text, Qt::AlignLeft | Qt::AlignBottom, cells_[i].second);
         }
     }
@@ -136,15 +136,7 @@ public:
         table_->setMinimumHeight(200);
         table_->setMaximumHeight(280);
         table_->setEditTriggers(QAbstractItemView::DoubleClicked);
-        table_->setStyleSheet(
-            QString("QTableWidget { background: %1; color: %2; gridline-color: %3; font-family: '%4'; "
-                    "font-size: %5; }\n"
-                    "QHeaderView::section { background: %6; color: %7; padding: 6px; border: 1px solid %3; "
-                    "font-family: '%4'; font-size: %8; font-weight: bold; }\n"
-                    "QTableWidget::item { padding: 4px; }\n"
-                    "QTableWidget::item:selected { background: %7; color: %9; }")
-                .arg(C::PANEL2, C::WHITE, C::BORDER, editor_font(), px(ui::sc(12)), C::PANEL, C::CYAN,
-                     px(ui::sc(11)), C::BG));
+        set_look(table_, "ed_styles_table");
         connect(table_, &QTableWidget::itemChanged, this, ui::guarded("editor", [this](QTableWidgetItem* item) {
                     edit_custom_style(styles_, static_cast<std::size_t>(item->row()), item->column(),
                                       item->text().toStdString());
@@ -152,9 +144,6 @@ public:
         lay->addWidget(table_);
         lay->addWidget(sep());
 
-        const QString control = QString("background: %1; color: %2; border: 1px solid %3; padding: 7px; "
-                                        "font-family: '%4'; font-size: %5; border-radius: 3px;")
-                                    .arg(C::PANEL2, C::WHITE, C::BORDER, editor_font(), px(ui::sc(13)));
         auto* form = new QHBoxLayout;
         form->setSpacing(8);
         name_ = new QLineEdit;
@@ -169,7 +158,7 @@ public:
         aliases_->setToolTip(ui::tq("ed_styles_aliases_tip"));
         for (QWidget* w : {static_cast<QWidget*>(name_), static_cast<QWidget*>(lo_), static_cast<QWidget*>(hi_),
                            static_cast<QWidget*>(aliases_)})
-            w->setStyleSheet(control);
+            set_look(w, "ed_style_field");
         form->addWidget(captioned(ui::tq("ed_col_name"), name_), 2);
         form->addWidget(captioned(ui::tq("ed_styles_bpm_min"), lo_), 1);
         form->addWidget(captioned(ui::tq("ed_styles_bpm_max"), hi_), 1);

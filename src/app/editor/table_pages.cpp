@@ -258,7 +258,7 @@ private:
             for (int c = 0; c < table->columnCount(); ++c) {
                 const auto& col = spec_.builtin_columns[static_cast<size_t>(c)];
                 auto* item = new QTableWidgetItem(col.text(row));
-                if (col.colour) item->setForeground(QColor(col.colour(row)));
+                if (col.colour) item->setForeground(QColor(colour(col.colour(row))));
                 table->setItem(r, c, item);
             }
         }

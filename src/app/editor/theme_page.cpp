@@ -12,6 +12,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPainter>
+#include <QPainterPath>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSlider>
@@ -65,34 +67,41 @@ std::vector<ColourGroup> colour_groups() {
     };
 }
 
-// The reset buttons and hex fields share one sheet on the page: a sheet per
-// widget is parsed per widget, and the page has sixteen of each.
-QString page_style() {
-    return QString("QPushButton[role=\"reset\"] { background: %1; color: %2; border: 1px solid %3; "
-                   "border-radius: 3px; font-size: %4; }\n"
-                   "QPushButton[role=\"reset\"]:hover { color: %5; border-color: %6; }\n"
-                   "QLineEdit[role=\"hex\"] { background: %1; color: %5; border: 1px solid %3; "
-                   "border-radius: 3px; padding: 3px 6px; font-family: '%7'; font-size: %8; }\n"
-                   "QLineEdit[role=\"hex\"]:focus { border-color: %6; }\n"
-                   "QGroupBox { color: %2; font-family: '%7'; font-size: 11px; border: 1px solid %3; "
-                   "border-radius: 4px; margin-top: 8px; padding-top: 8px; }\n"
-                   "QGroupBox::title { subcontrol-origin: margin; left: 10px; }")
-        .arg(C::PANEL2, C::GRAY3, C::BORDER, px(ui::sc(12)), C::WHITE, C::ORANGE, editor_font(), px(ui::sc(11)));
-}
-
 QPushButton* reset_button(const QString& tooltip = {}) {
     auto* b = new QPushButton("↺");
     b->setFixedSize(28, 28);
-    b->setProperty("role", "reset");
+    set_look(b, "ed_reset");
     if (!tooltip.isEmpty()) b->setToolTip(tooltip);
     return b;
 }
 
-QString swatch_style(const QString& colour) {
-    return QString("QPushButton { background: %1; border: 1px solid %2; border-radius: 3px; }\n"
-                   "QPushButton:hover { border: 2px solid white; }")
-        .arg(colour, C::BORDER);
-}
+// A colour's swatch. The colour is the player's own, so the swatch paints it
+// under the frame its kind gives it, rather than taking a sheet per colour.
+class Swatch : public QPushButton {
+public:
+    Swatch() { set_look(this, "ed_swatch"); }
+    void set_colour(const QString& colour) {
+        colour_ = QColor(colour);
+        setProperty("colour", colour_.name(QColor::HexRgb).toUpper());
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        {
+            // Filled as a sheet fills a rounded ground: inside the frame, clipped, not smoothed.
+            QPainter p(this);
+            QPainterPath corners;
+            corners.addRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 2, 2);
+            p.setClipPath(corners);
+            p.fillRect(rect(), colour_);
+        }
+        QPushButton::paintEvent(event);
+    }
+
+private:
+    QColor colour_;
+};
 
 // A text as a style sheet may take it: only a colour "#RRGGBB" as it stands.
 std::optional<QString> plain_colour(const QString& text) {
@@ -105,7 +114,6 @@ class ThemePage : public QWidget {
 public:
     ThemePage() {
         setObjectName("ed_theme_page");
-        setStyleSheet(page_style());
         auto* root = new QVBoxLayout(this);
         root->setContentsMargins(16, 12, 16, 12);
         root->setSpacing(12);
@@ -133,7 +141,7 @@ public:
         auto* scroll = new QScrollArea;
         scroll->setWidgetResizable(true);
         scroll->setFrameShape(QFrame::NoFrame);
-        scroll->setStyleSheet("QScrollArea { background: transparent; border: none; }");
+        set_look(scroll, "ed_bare");
         auto* body = new QWidget;
         auto* col = new QVBoxLayout(body);
         col->setContentsMargins(0, 0, 0, 0);
@@ -158,12 +166,13 @@ public:
 
 private:
     struct Field {
-        QPushButton* swatch = nullptr;
+        Swatch* swatch = nullptr;
         QLineEdit* hex = nullptr;
     };
 
     QWidget* build_group(const ColourGroup& group, const ThemeWidgetValues& values) {
         auto* box = new QGroupBox(ui::tq(group.title).replace("&", "&&"));  // "&" as written, not a shortcut mark
+        set_look(box, "ed_group");
         auto* grid = new QGridLayout(box);
         grid->setSpacing(6);
         grid->setContentsMargins(10, 14, 10, 10);
@@ -172,7 +181,7 @@ private:
         for (const auto& row : group.rows) {
             const QString key = row.key;
             Field f;
-            f.swatch = new QPushButton;
+            f.swatch = new Swatch;
             f.swatch->setObjectName("ed_theme_swatch_" + key);
             f.swatch->setFixedSize(36, 28);
             f.swatch->setToolTip(ui::tq("ed_theme_tip_swatch"));
@@ -180,7 +189,7 @@ private:
             f.hex->setObjectName("ed_theme_hex_" + key);
             f.hex->setFixedWidth(90);
             f.hex->setMaxLength(7);
-            f.hex->setProperty("role", "hex");
+            set_look(f.hex, "ed_hex");
             const QString def = default_of(key);
             auto* reset = reset_button(ui::tq("ed_theme_tip_reset", {{"colour", def.toStdString()}}));
             reset->setObjectName("ed_theme_reset_" + key);
@@ -205,6 +214,7 @@ private:
 
     QWidget* build_typography(const ThemeWidgetValues& values) {
         auto* box = new QGroupBox(ui::tq("ed_theme_typography"));
+        set_look(box, "ed_group");
         auto* grid = new QGridLayout(box);
         grid->setSpacing(8);
         grid->setContentsMargins(10, 14, 10, 10);
@@ -216,9 +226,7 @@ private:
         font_label_->setObjectName("ed_theme_font_label");
         font_label_->setTextFormat(Qt::PlainText);
         font_label_->setFixedWidth(200);
-        font_label_->setStyleSheet(QString("color: %1; background: %2; border: 1px solid %3; border-radius: 3px; "
-                                           "padding: 3px 8px;")
-                                       .arg(C::CYAN, C::PANEL2, C::BORDER));
+        set_look(font_label_, "ed_font_name");
         grid->addWidget(font_label_, 0, 2);
         auto* pick_b = btn(ui::tq("ed_btn_font_pick"), C::GRAY3, 160);
         pick_b->setObjectName("ed_theme_font_pick");
@@ -233,11 +241,7 @@ private:
         slider_->setObjectName("ed_theme_size");
         slider_->setRange(kThemeFontMin, kThemeFontMax);
         slider_->setFixedWidth(180);
-        slider_->setStyleSheet(
-            QString("QSlider::groove:horizontal { background: %1; height: 6px; border-radius: 3px; }\n"
-                    "QSlider::handle:horizontal { background: %2; width: 16px; height: 16px; margin: -5px 0; "
-                    "border-radius: 8px; }\nQSlider::sub-page:horizontal { background: %2; border-radius: 3px; }")
-                .arg(C::PANEL2, C::ORANGE));
+        set_look(slider_, "ed_size");
         grid->addWidget(slider_, 1, 2);
         size_label_ = lbl({}, C::ORANGE, 11, true);
         size_label_->setObjectName("ed_theme_size_value");
@@ -263,6 +267,7 @@ private:
 
     QWidget* build_preview() {
         auto* box = new QGroupBox(ui::tq("ed_ui_preview"));
+        set_look(box, "ed_group");
         auto* row = new QHBoxLayout(box);
         row->setContentsMargins(10, 14, 10, 10);
         preview_ = new QFrame;
@@ -272,8 +277,10 @@ private:
         inner->setContentsMargins(10, 8, 10, 8);
         inner->setSpacing(8);
         auto* dots = new QVBoxLayout;
-        for (auto& dot : dots_) {
+        for (std::size_t i = 0; i < dots_.size(); ++i) {
+            auto*& dot = dots_[i];
             dot = new QLabel;
+            dot->setObjectName(QString("ed_theme_dot_%1").arg(i));
             dot->setFixedSize(20, 20);
             dots->addWidget(dot);
         }
@@ -295,15 +302,17 @@ private:
         return box;
     }
 
+    // A key the table has no colour for shows white.
+    static QString unknown_colour() { return QColor(Qt::white).name(QColor::HexRgb).toUpper(); }
     static QString default_of(const QString& key) {
         const Json& d = ui::theme_defaults();
         const auto it = d.find(key.toStdString());
-        return it != d.end() && it->is_string() ? QString::fromStdString(it->get<std::string>()) : "#FFFFFF";
+        return it != d.end() && it->is_string() ? QString::fromStdString(it->get<std::string>()) : unknown_colour();
     }
     static QString colour_of(const ThemeWidgetValues& v, const QString& key) {
         for (const auto& [k, c] : v.colours)
             if (k == key.toStdString()) return QString::fromStdString(c);
-        return "#FFFFFF";
+        return unknown_colour();
     }
     QString hex(const std::string& key) const { return fields_.at(key).hex->text(); }
 
@@ -315,7 +324,7 @@ private:
     void hex_changed(const QString& key) {
         const Field& f = fields_.at(key.toStdString());
         if (const auto c = theme_colour(f.hex->text().toStdString()))
-            f.swatch->setStyleSheet(swatch_style(QString::fromStdString(*c)));
+            f.swatch->set_colour(QString::fromStdString(*c));
         update_preview();
     }
 
@@ -352,27 +361,28 @@ private:
 
     void update_preview() {
         if (!preview_) return;
-        auto colour = [this](const char* key, const char* fallback) {
+        auto colour = [this](const char* key) {
             const auto it = fields_.find(key);
-            if (it == fields_.end()) return QString(fallback);
-            return plain_colour(it->second.hex->text()).value_or(QString(fallback));
+            if (it == fields_.end()) return default_of(key);
+            return plain_colour(it->second.hex->text()).value_or(default_of(key));
         };
-        preview_->setStyleSheet(QString("QFrame#ed_theme_preview { background: %1; border: 1px solid %2; "
-                                        "border-radius: 4px; }")
-                                    .arg(colour("BG", "#06060E"), colour("BORDER", "#2A2A3C")));
-        const char* dot_keys[3][2] = {{"ORANGE", "#FA4C29"}, {"CYAN", "#00DCC8"}, {"GREEN", "#3CDC64"}};
-        for (int i = 0; i < 3; ++i)
-            dots_[static_cast<std::size_t>(i)]->setStyleSheet(
-                "border-radius: 3px; background: " + colour(dot_keys[i][0], dot_keys[i][1]) + ";");
+        // The colours are the ones being typed: one sheet on the preview
+        // carries them all, made anew at each change.
+        QString sheet = QString("QFrame#ed_theme_preview { background: %1; border: 1px solid %2; border-radius: 4px; }\n"
+                                "QLabel#ed_theme_preview_title { background: transparent; color: %3; }\n"
+                                "QLabel#ed_theme_preview_text { background: transparent; color: %4; }\n")
+                            .arg(colour("BG"), colour("BORDER"), colour("ORANGE"), colour("WHITE"));
+        const char* dot_keys[] = {"ORANGE", "CYAN", "GREEN"};
+        for (std::size_t i = 0; i < dots_.size(); ++i)
+            sheet += QString("QLabel#ed_theme_dot_%1 { border-radius: 3px; background: %2; }\n").arg(i).arg(colour(dot_keys[i]));
+        preview_->setStyleSheet(sheet);
         QFont title(family_);
         title.setPixelSize(ui::sc(13));
         title.setBold(true);
         preview_title_->setFont(title);
-        preview_title_->setStyleSheet("background: transparent; color: " + colour("ORANGE", "#FA4C29") + ";");
         QFont text(family_);
         text.setPixelSize(ui::sc(11));
         preview_text_->setFont(text);
-        preview_text_->setStyleSheet("background: transparent; color: " + colour("WHITE", "#F0F0FF") + ";");
     }
 
     Json collect() const {

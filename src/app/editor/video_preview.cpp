@@ -20,15 +20,10 @@ namespace tv::editor {
 
 namespace {
 
-constexpr const char* kVideoGround = "#050510";
-
 QPushButton* preview_button(const QString& text, const QString& name) {
     auto* b = new QPushButton(text);
     b->setObjectName(name);
-    b->setStyleSheet(QString("QPushButton { background: %1; color: %2; border: 1px solid %3; border-radius: 4px; "
-                             "padding: 6px 16px; font-family: '%4'; font-size: %5; }\n"
-                             "QPushButton:hover { background: %6; }")
-                         .arg(C::PANEL, C::WHITE, C::BORDER, editor_font(), px(ui::sc(11)), C::PANEL2));
+    set_look(b, "ed_preview_button");
     return b;
 }
 
@@ -39,7 +34,8 @@ VideoPreview::VideoPreview(const QString& path, QWidget* parent) : QDialog(paren
     setObjectName("ed_video_preview");
     setWindowTitle(ui::tq("ed_video_preview_title", {{"file", fi.fileName().toStdString()}}));
     setFixedSize(720, 340);
-    setStyleSheet(QString("QDialog { background: %1; }").arg(C::BG2));
+    set_look(this, "ed_video_preview");
+    use_editor_looks(this);
     auto* lay = new QVBoxLayout(this);
     lay->setContentsMargins(10, 10, 10, 10);
     lay->setSpacing(8);
@@ -48,7 +44,7 @@ VideoPreview::VideoPreview(const QString& path, QWidget* parent) : QDialog(paren
     video->setObjectName("ed_preview_video");
     video->setFixedSize(700, 230);
     video->setAspectRatioMode(Qt::KeepAspectRatioByExpanding);
-    video->setStyleSheet(QString("background: %1; border: 1px solid %2;").arg(kVideoGround, C::BORDER));
+    set_look(video, "ed_video");
     lay->addWidget(video);
 
     player_ = new QMediaPlayer(this);

@@ -257,6 +257,77 @@ struct CareerLooks {
 
 const CareerLooks& career_looks();
 
+// The content editor keeps its own fixed colours whatever the theme: its
+// table (the names its pages give a look by), the record dialogs' darker
+// table, and the grounds of its banners, previews and splash.
+struct EditorLooks {
+    QString BG = "#06060E";
+    QString BG2 = "#0C0C18";
+    QString PANEL = "#10101E";
+    QString PANEL2 = "#18182A";
+    QString BORDER = "#303048";
+    QString ORANGE = "#FA4C29";
+    QString CYAN = "#00DCC8";
+    QString YELLOW = "#FFDC3C";
+    QString GREEN = "#3CDC64";
+    QString RED = "#DC3C3C";
+    QString GRAY2 = "#787890";
+    QString GRAY3 = "#A0A0B4";
+    QString WHITE = "#F0F0FF";
+    QString SELECTED_TEXT = "#000";
+    // The drop-down boxes.
+    QString COMBO_BG = "#1A1A2A";
+    QString COMBO_TEXT = "#E0E0FF";
+    QString COMBO_EDGE = "#4A4A6A";
+    // The record dialogs and the style picker: ground, labels, fields, the
+    // confirm and cancel buttons, a chosen and an unchosen style, the rule
+    // above the buttons and the edges of the German and English boxes.
+    QString DIALOG_BG = "#0D1117";
+    QString DIALOG_LABEL = "#9090B0";
+    QString FIELD = "#1A1A2A";
+    QString FIELD_TEXT = "#E0E0FF";
+    QString FIELD_EDGE = "#2A2A4A";
+    QString OK_BG = "#1A2A1A";
+    QString OK_TEXT = "#60C060";
+    QString OK_EDGE = "#2A4A2A";
+    QString OK_HOVER = "#2A3A2A";
+    QString CANCEL_BG = "#2A1A1A";
+    QString CANCEL_TEXT = "#C06060";
+    QString CANCEL_EDGE = "#4A2A2A";
+    QString CHOSEN_BG = "#1A3A0A";
+    QString CHOSEN_TEXT = "#80FF40";
+    QString CHOSEN_EDGE = "#40A020";
+    QString UNCHOSEN_TEXT = "#6060A0";
+    QString DIALOG_RULE = "#2A2A3A";
+    QString GERMAN_EDGE = "#4A3A1A";
+    QString ENGLISH_EDGE = "#1A3A1A";
+    QString ENGLISH_TEXT = "#C0E0C0";
+    // Media: the converter found or missing, the previews' ground, the mark
+    // of a video without a frame, the player's ground.
+    QString FOUND_BG = "#0A1A0A";
+    QString FOUND_EDGE = "#204020";
+    QString MISSING_BG = "#1A0A0A";
+    QString MISSING_EDGE = "#402020";
+    QString MISSING_TEXT = "#FF8040";
+    QString PREVIEW_BG = "#08080F";
+    QString NO_FRAME = "#606060";
+    QString VIDEO_BG = "#050510";
+    // The loading splash and its bar's trough.
+    QString SPLASH_BG = "#0A0A0F";
+    QString SPLASH_TROUGH = "#1A1A1A";
+    QString SPLASH_TROUGH_EDGE = "#333";
+};
+
+const EditorLooks& editor_looks();
+// An editor colour by its name ("ORANGE", "MISSING_TEXT", …); WHITE for a
+// name it does not have.
+QString editor_colour(const std::string& name);
+// The editor window's one style sheet, in its fixed colours and the family
+// given: the base rules of its widgets and the rules of its kinds. Set on the
+// window (and on a dialog of the editor shown without it) only: the editor's
+// rules must outrank the game's global sheet inside it.
+QString editor_qss(const QString& font_family);
+
 // The framed dialogs of the end of the week: the ground of each panel.
 struct DialogLooks {
     QString NEGOTIATION_BG = "#0A0A18";

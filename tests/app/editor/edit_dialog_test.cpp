@@ -243,7 +243,13 @@ TEST_F(EditDialogTest, PickerLaysNamesOutInThreeColumnsAndKeepsUnshownChoices) {
     QTest::mouseClick(p.button("Trance"), Qt::LeftButton);
     EXPECT_FALSE(p.button("Dub")->isChecked());
     EXPECT_EQ(p.chosen(), (std::vector<std::string>{"Gone", "Trance"}));
-    EXPECT_NE(p.button("Trance")->styleSheet(), p.button("Techno")->styleSheet());
+    // A chosen style is drawn on another ground than one not chosen.
+    auto ground = [&p](const char* name) {
+        QPushButton* b = p.button(name);
+        return b->grab().toImage().pixelColor(4, b->height() / 2);
+    };
+    EXPECT_NE(ground("Trance"), ground("Techno"));
+    EXPECT_EQ(ground("Dub"), ground("Techno"));
 }
 
 TEST_F(EditDialogTest, PickerAnswersDoneCancelAndAnEmptyGrid) {

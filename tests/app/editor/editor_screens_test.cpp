@@ -1,8 +1,11 @@
-// Screenshots of the editor's nine pages in both languages, kept in the
-// build folder to be looked at.
+// Screenshots of the editor's nine pages and its dialogs in both languages,
+// kept in the build folder to be looked at.
 
 #include <QDir>
+#include <QFileDialog>
+#include <QMediaPlayer>
 #include <QMessageBox>
+#include <QScreen>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -10,14 +13,23 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
+#include "app/editor/edit_dialog.hpp"
 #include "app/editor/editor_window.hpp"
+#include "app/editor/style_picker.hpp"
+#include "app/editor/video_preview.hpp"
+#include "app/frame/scale.hpp"
 #include "core/base/json_io.hpp"
 #include "core/base/lang.hpp"
 #include "core/base/paths.hpp"
 #include "core/music/music_catalog.hpp"
 #include "frame/frame_support.hpp"
+#include "support/run_quiet.hpp"
+#include "support/temp_dir.hpp"
 
 using namespace tv;
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -41,14 +53,51 @@ void fill() {
                                 2));
 }
 
+// Where the pictures go. With TONVELAR_SHOT_SCALE set (a run of its own: the
+// editor's sheet is built once a run) the editor is shot at that scale, into
+// a folder of its own; call it after the look is made fresh.
+QString shot_dir() {
+    QString dir = TONVELAR_SCREENSHOT_DIR;
+    if (const char* scale = std::getenv("TONVELAR_SHOT_SCALE")) {
+        ui::set_scale(std::atof(scale));
+        dir += QString("/scale_") + scale;
+    }
+    QDir().mkpath(dir);
+    return dir;
+}
+
+// Shoots the next modal dialog of type D as `name` once it is laid out, then
+// lets `close` end it.
+template <class D>
+std::shared_ptr<bool> shoot_modal(const QString& name, std::function<void(D&)> close) {
+    return tvtest::on_modal<D>([name, close](D& d) {
+        tvtest::settle_layout(&d);
+        EXPECT_TRUE(d.grab().save(name)) << name.toStdString();
+        close(d);
+    }, 10000);
+}
+
+// Answers the next file dialog with `path`.
+void answer_file_dialog(const QString& path) {
+    tvtest::on_modal<QFileDialog>([path](QFileDialog& d) {
+        d.selectFile(path);
+        static_cast<QDialog&>(d).accept();
+    });
+}
+
+void click(QWidget& w, const char* name) {
+    auto* b = w.findChild<QPushButton*>(name);
+    ASSERT_TRUE(b) << name;
+    QTest::mouseClick(b, Qt::LeftButton);
+}
+
 }  // namespace
 
 TEST(EditorScreens, EveryPageInBothLanguages) {
     tvtest::qapp();
     tvtest::fresh_look();
     fill();
-    const QString dir = TONVELAR_SCREENSHOT_DIR;
-    QDir().mkpath(dir);
+    const QString dir = shot_dir();
     for (const char* lang : {"de", "en"}) {
         load_language(lang);
         editor::EditorWindow w;
@@ -81,6 +130,82 @@ TEST(EditorScreens, EveryPageInBothLanguages) {
         });
         QTest::mouseClick(w.page(0)->findChild<QPushButton*>("ed_music_del_all"), Qt::LeftButton);
         EXPECT_TRUE(*shot);
+        tvtest::stop_pollers();
+    }
+    load_language("de");
+}
+
+// The record dialog and its style picker, the backup's result boxes and the
+// video preview, in both languages.
+TEST(EditorScreens, DialogsInBothLanguages) {
+    tvtest::qapp();
+    tvtest::fresh_look();
+    fill();
+    tvtest::TempDir out;
+    const QString dir = shot_dir();
+    const fs::path video = out.path() / "venue.mp4";
+    ASSERT_TRUE(tvtest::run_quiet({"ffmpeg", "-nostdin", "-y", "-loglevel", "error", "-f", "lavfi", "-i",
+                                   "testsrc=duration=3:size=320x240:rate=25", "-c:v", "libx264", "-pix_fmt",
+                                   "yuv420p", video.string()}));
+    const fs::path broken = out.path() / "broken.zip";
+    write_file_atomic(broken, "not an archive");
+    for (const char* lang : {"de", "en"}) {
+        load_language(lang);
+        const QString base = QString("%1/%2_").arg(dir, lang);
+        editor::EditorWindow w;
+        w.resize(1280, 720);
+        w.show();
+        (void)QTest::qWaitForWindowExposed(&w);
+
+        {
+            const Json entry{{"name", "Tresorkeller"},  {"name_de", "Tresorkeller"}, {"name_en", "Vault cellar"},
+                             {"price", 1299.5},        {"level", 3},
+                             {"kind", "dj"},           {"styles", Json::array({"Techno", "Dub Techno"})}};
+            editor::EditDialog d(&w, entry,
+                                 {editor::EditField("name", "Name", editor::FieldType::Lang),
+                                  editor::EditField("price", "Preis", editor::FieldType::Float),
+                                  editor::EditField("level", "Level", editor::FieldType::Int),
+                                  editor::EditField::choice("kind", {"dj", "prod"}),
+                                  editor::EditField::choice("styles", {"Techno", "House", "Dub Techno"},
+                                                            editor::FieldType::Multiselect)});
+            d.show();
+            tvtest::settle_layout(&d);
+            EXPECT_TRUE(d.grab().save(base + "dialog_edit.png"));
+        }
+        {
+            editor::StylePicker p(&w, {"Techno", "Dub Techno"},
+                                  {"Techno", "House", "Dub Techno", "Minimal Techno", "Acid Techno"});
+            p.show();
+            tvtest::settle_layout(&p);
+            EXPECT_TRUE(p.grab().save(base + "dialog_style_picker.png"));
+        }
+
+        const QString zip = QString::fromStdString((out.path() / (std::string(lang) + "_backup.zip")).string());
+        answer_file_dialog(zip);
+        auto shot = shoot_modal<QMessageBox>(base + "dialog_export_done.png", [](QMessageBox& b) { b.accept(); });
+        click(w, "ed_export");
+        QTRY_VERIFY_WITH_TIMEOUT(*shot, 10000);
+
+        answer_file_dialog(zip);
+        shot = shoot_modal<QMessageBox>(base + "dialog_import_done.png", [](QMessageBox& b) { b.accept(); });
+        click(w, "ed_import");
+        QTRY_VERIFY_WITH_TIMEOUT(*shot, 10000);
+
+        answer_file_dialog(QString::fromStdString(broken.string()));
+        shot = shoot_modal<QMessageBox>(base + "dialog_import_refused.png", [](QMessageBox& b) { b.accept(); });
+        click(w, "ed_import");
+        QTRY_VERIFY_WITH_TIMEOUT(*shot, 10000);
+
+        {
+            editor::VideoPreview preview(QString::fromStdString(video.string()), &w);
+            preview.show();
+            QTRY_VERIFY_WITH_TIMEOUT(preview.player()->position() > 500, 10000);
+            tvtest::settle_layout(&preview);
+            // The frames are drawn by the video output, not by the widget: only
+            // the screen's picture of the window holds them.
+            const QPixmap shot = preview.screen()->grabWindow(preview.winId());
+            EXPECT_TRUE((shot.isNull() ? preview.grab() : shot).save(base + "dialog_video_preview.png"));
+        }
         tvtest::stop_pollers();
     }
     load_language("de");

@@ -58,7 +58,7 @@ struct ThemeTab : ::testing::Test {
     }
     QLineEdit* hex(const char* key) const { return find<QLineEdit>(QString("ed_theme_hex_") + key); }
     QString swatch(const char* key) const {
-        return find<QPushButton>(QString("ed_theme_swatch_") + key)->styleSheet();
+        return find<QPushButton>(QString("ed_theme_swatch_") + key)->property("colour").toString();
     }
     void type(const char* key, const QString& text) const {
         hex(key)->clear();
