@@ -300,6 +300,7 @@ private:
             if (v.get_raw_json_string().get(consumed)) return false;
         }
         out = std::string();
+        if (body.empty()) return true;  // no cover: nothing to read later
         CoverPlace& at = places_[entry_];
         at.offset = static_cast<uint64_t>(token.data() - file_);
         at.length = static_cast<uint32_t>(token.size());
