@@ -23,6 +23,7 @@
 #include "app/studio/studio_pages.hpp"
 #include "app/week/week_sequence.hpp"
 #include "app_bench.hpp"
+#include "week_answers.hpp"
 #include "bench_home.hpp"
 #include "core/game/game_state.hpp"
 #include "core/music/music_catalog.hpp"
@@ -37,22 +38,6 @@ long rss_mb() {
         if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6)) / 1024;
     return -1;
 }
-
-class Answers : public tv::ui::WeekDialogs {
-public:
-    bool finance_preview(tv::Player&) override { return true; }
-    void day_night() override {}
-    double minigame(tv::Player&, const tv::BookingOffer&) override { return 0.5; }
-    void gig_results(const std::vector<tv::GigResult>&, tv::Player&) override {}
-    void dilemma(const tv::WeeklyDecision&, tv::Player&) override {}
-    void week_summary(tv::Player&, const tv::WeekResult&, int, int, int) override {}
-    void stage_up(const tv::StageUp&, tv::Player&) override {}
-    void negotiation(const tv::Json&, tv::Player&) override {}
-    void new_week(tv::Player&, int, int) override {}
-    void burnout(tv::Player&) override {}
-    std::optional<std::string> crisis(tv::Player&) override { return std::nullopt; }
-    void game_over() override {}
-};
 
 // The record shop on screen with its first page's covers decoded.
 void visit_record_shop(tv::ui::TonvelarApp& window) {
@@ -99,7 +84,7 @@ int main(int argc, char** argv) {
     std::printf("new game: %ld MB\n", rss_mb());
 
     {
-        tv::ui::WeekSequence seq(*window, std::make_unique<Answers>());
+        tv::ui::WeekSequence seq(*window, std::make_unique<tvbench::WeekAnswers>(0.5));
         for (int week = 0; week < 20; ++week) {
             visit_record_shop(*window);
             seq._end_week();

@@ -233,8 +233,9 @@ private:
                 // A repeated key takes the later value, place and all.
                 places_[entry_] = CoverPlace{};
                 const bool plain = std::string_view(raw_key, 10) == "cover_b64\"";
-                if (!(plain ? cover(field.value(), child, raw_key - 1) : value(field.value(), child, depth + 1)))
-                    return false;
+                const bool read = plain ? cover(field.value(), child, raw_key - 1, depth + 1)
+                                        : value(field.value(), child, depth + 1);
+                if (!read) return false;
             } else {
                 const Role inner = role == Role::top && name == "entries" ? Role::entries : Role::plain;
                 if (!value(field.value(), child, depth + 1, inner)) return false;
@@ -285,10 +286,10 @@ private:
     // A track's cover: a text stays in the file and its place is noted (its
     // escapes, if any, are checked all the same, so the copy reads the files
     // a full read reads); any other value is read as it is.
-    bool cover(od::value v, Json& out, const char* key_quote) {
+    bool cover(od::value v, Json& out, const char* key_quote, int depth) {
         od::json_type type;
         if (v.type().get(type)) return false;
-        if (type != od::json_type::string) return value(v, out, 1);
+        if (type != od::json_type::string) return value(v, out, depth);
         const std::string_view token = without_trailing_space(v.raw_json_token());
         if (token.size() < 2 || token.front() != '"' || token.back() != '"') return string(v, out);
         const std::string_view body = token.substr(1, token.size() - 2);

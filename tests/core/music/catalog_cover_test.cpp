@@ -206,4 +206,11 @@ TEST(CatalogCover, KeptCopyAndFullReadAgreeOnRandomCatalogues) {
         for (size_t i = 0; i < tracks.size(); ++i) ASSERT_EQ(catalog_cover(tracks[i]), expected[i]);
     }
     EXPECT_GT(accepted, 100);
+
+    // A cover nested too deep is refused by both, as any value is.
+    for (const int depth : {kMaxJsonDepth - 10, kMaxJsonDepth + 10}) {
+        put_catalogue_text(R"({"entries": [{"cover_b64": )" + std::string(static_cast<size_t>(depth), '[') +
+                           std::string(static_cast<size_t>(depth), ']') + "}]}");
+        EXPECT_EQ(shared_catalog() != nullptr, load_catalog().has_value()) << depth;
+    }
 }
