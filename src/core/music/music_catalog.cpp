@@ -828,7 +828,13 @@ Json MusicCatalog::to_dict() const {
     d["bpm_estimated"] = bpm_estimated;
     d["skipped"] = skipped;
     Json list = Json::array();
-    for (const auto& e : entries) list.push_back(e.to_dict());
+    // A track handed out by a query may know its cover by place only: the
+    // text is read while the old file is still there, so a rewrite loses none.
+    for (const auto& e : entries) {
+        Json track = e.to_dict();
+        if (e.cover_b64.empty() && has_cover(e)) track["cover_b64"] = catalog_cover(e);
+        list.push_back(std::move(track));
+    }
     d["entries"] = std::move(list);
     if (!scanned_at.empty()) d["scanned_at"] = scanned_at;
     return d;

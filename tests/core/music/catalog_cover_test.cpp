@@ -155,6 +155,22 @@ TEST(CatalogCover, AChangedFileIsLookedUpAgainNeverReadAtTheOldPlace) {
     EXPECT_EQ(catalog_cover(own), "OWN");
 }
 
+// Tracks a query handed out, written back as a catalogue: each cover is read
+// from the old file before the new one replaces it.
+TEST(CatalogCover, TracksKnownByPlaceAreWrittenBackWithTheirCovers) {
+    Json entries = Json::array();
+    for (int i = 0; i < 4; ++i)
+        entries.push_back(Json{{"title", "T" + std::to_string(i)}, {"cover_b64", i == 2 ? "" : cover_of(i)}});
+    put_catalogue_text(dump_json(Json{{"entries", entries}}, 2));
+    MusicCatalog again;
+    again.entries = shown_tracks();
+    save_catalog(again);
+    const Json written = *load_catalog();
+    ASSERT_EQ(written["entries"].size(), 4u);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(written["entries"][static_cast<size_t>(i)]["cover_b64"], i == 2 ? "" : cover_of(i)) << i;
+}
+
 // Catalogue-shaped random documents, half of them damaged: the kept copy
 // reads exactly the files the full read reads, and every track's cover read
 // from the file is the full read's.
