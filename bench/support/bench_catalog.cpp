@@ -16,7 +16,7 @@ void write_catalog(const CatalogOptions& options) {
     uint32_t s = options.cover_seed;
     for (int k = 0; k < 300; ++k) {
         std::string c = "iVBORw0KGgo";
-        for (int i = 0; i < 6000; ++i) {
+        for (int i = 0; i < options.cover_chars; ++i) {
             s = s * 1664525u + 1013904223u;
             c += b64[s >> 26];
         }

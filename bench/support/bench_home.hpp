@@ -30,6 +30,9 @@ struct CatalogOptions {
                                        "Dub Techno", "Melodic Techno", "Afro House",     "Acid Techno", "House"};
     bool keys = false;                   // "8A" on two tracks in three
     double (*price)(int i) = shop_price;  // the track's price by its index
+    // Characters of each cover text: 6,000 make a file of about 64 MB, 13,400
+    // one of about 134 MB, the size of a real collection's scan.
+    int cover_chars = 6000;
 };
 
 // Writes a 10,000-track catalogue into the home, every track with an

@@ -137,7 +137,7 @@ void BM_SearchWithCoversUp(benchmark::State& state) {
 BENCHMARK(BM_SearchWithCoversUp)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 // The parts, for when the budget is missed: the catalogue's summary, and
-// one fetch of 200 records with their covers.
+// one fetch of 200 records as the shop makes it (their covers' places).
 void BM_CatalogInfo(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(tv::catalog_info());
 }
@@ -146,7 +146,7 @@ BENCHMARK(BM_CatalogInfo)->Unit(benchmark::kMillisecond);
 void BM_Fetch(benchmark::State& state) {
     tv::SystemRandom sampler(1);
     for (auto _ : state)
-        benchmark::DoNotOptimize(tv::get_catalog_tracks(200, "", "", tv::Covers::with, &sampler));
+        benchmark::DoNotOptimize(tv::get_catalog_tracks(200, "", "", tv::Covers::when_shown, &sampler));
 }
 BENCHMARK(BM_Fetch)->Unit(benchmark::kMillisecond);
 

@@ -12,6 +12,7 @@
 #include "app/frame/main_window.hpp"
 #include "app/week/week_sequence.hpp"
 #include "app_bench.hpp"
+#include "week_answers.hpp"
 #include "core/base/config_files.hpp"
 #include "core/base/record_fields.hpp"
 #include "core/content/venues.hpp"
@@ -19,22 +20,6 @@
 namespace {
 
 tv::ui::TonvelarApp* g_window = nullptr;
-
-class Answers : public tv::ui::WeekDialogs {
-public:
-    bool finance_preview(tv::Player&) override { return true; }
-    void day_night() override {}
-    double minigame(tv::Player&, const tv::BookingOffer&) override { return 0.1; }
-    void gig_results(const std::vector<tv::GigResult>&, tv::Player&) override {}
-    void dilemma(const tv::WeeklyDecision&, tv::Player&) override {}
-    void week_summary(tv::Player&, const tv::WeekResult&, int, int, int) override {}
-    void stage_up(const tv::StageUp&, tv::Player&) override {}
-    void negotiation(const tv::Json&, tv::Player&) override {}
-    void new_week(tv::Player&, int, int) override {}
-    void burnout(tv::Player&) override {}
-    std::optional<std::string> crisis(tv::Player&) override { return std::nullopt; }
-    void game_over() override {}
-};
 
 void new_game() {
     g_window->set_game(std::make_unique<tv::GameState>());
@@ -61,7 +46,7 @@ void new_game() {
 }
 
 void BM_EndWeek(benchmark::State& state) {
-    tv::ui::WeekSequence seq(*g_window, std::make_unique<Answers>());
+    tv::ui::WeekSequence seq(*g_window, std::make_unique<tvbench::WeekAnswers>(0.1));
     for (auto _ : state) {
         state.PauseTiming();
         new_game();

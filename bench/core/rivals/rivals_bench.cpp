@@ -89,7 +89,8 @@ BENCHMARK(BM_RivalWeek)->DenseRange(0, 2)->Iterations(1)->Unit(benchmark::kMilli
 
 // The style query: a style taking a fifth of the catalogue, and one
 // ("House") that matches three styles by containment; 50 tracks as the
-// rivals' purchases ask, 200 as the record shop's page.
+// rivals' purchases ask (no covers), 200 as the record shop's page (each
+// cover's place in the file, read when its card is shown).
 void BM_CatalogStyleQuery(benchmark::State& state) {
     make_home();
     tv::set_rng(std::make_shared<tv::SystemRandom>(7));
@@ -97,7 +98,7 @@ void BM_CatalogStyleQuery(benchmark::State& state) {
     const auto count = static_cast<std::size_t>(state.range(1));
     state.SetLabel(style + ", " + std::to_string(count));
     for (auto _ : state) {
-        auto tracks = tv::get_catalog_tracks(count, "", style);
+        auto tracks = tv::get_catalog_tracks(count, "", style, count > 50 ? tv::Covers::when_shown : tv::Covers::without);
         benchmark::DoNotOptimize(tracks.data());
     }
 }

@@ -197,6 +197,21 @@ void BM_CatalogLoad10k(benchmark::State& state) {
 }
 BENCHMARK(BM_CatalogLoad10k)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
+// The copy the game keeps, its covers left in the file: what a start, a
+// new game and the first shop visit wait for.
+void BM_CatalogKeptCopy10k(benchmark::State& state) {
+    write_big_catalogue();
+    for (auto _ : state) {
+        state.PauseTiming();
+        touch_catalogue();
+        state.ResumeTiming();
+        auto doc = tv::shared_catalog();
+        if (!doc || (*doc)["entries"].size() != 10000) state.SkipWithError("catalogue not read");
+        benchmark::DoNotOptimize(doc);
+    }
+}
+BENCHMARK(BM_CatalogKeptCopy10k)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+
 void BM_CatalogQueryUnchanged(benchmark::State& state) {
     write_big_catalogue();
     touch_catalogue();

@@ -259,7 +259,7 @@ void RecordShop::show_cover(QLabel* label, const CatalogTrack& t) {
         put_cover(label, known->second, t.thumb);
         return;
     }
-    if (t.cover_b64.empty()) {
+    if (!has_cover(t)) {
         if (!t.thumb.empty())
             fetch_cover(t.thumb, label);
         else
@@ -278,7 +278,14 @@ void RecordShop::show_cover(QLabel* label, const CatalogTrack& t) {
             }));
     watcher->setFuture(promise->future());
     promise->start();
-    cover_pool().start([promise, b64 = t.cover_b64] {
+    // The cover is read from the catalogue file here too, off the GUI thread.
+    cover_pool().start([promise, t] {
+        std::string b64;
+        try {
+            b64 = catalog_cover(t);
+        } catch (const std::exception& e) {
+            console_line(std::string("[Cover] Fehler: ") + e.what());
+        }
         promise->addResult(decode_cover_b64(b64));
         promise->finish();
     });

@@ -12,6 +12,10 @@ long long ns_of(const struct timespec& t) { return static_cast<long long>(t.tv_s
 std::optional<FileStamp> file_stamp(const std::filesystem::path& path) {
     struct stat st{};
     if (::stat(path.c_str(), &st) != 0) return std::nullopt;
+    return stamp_of(st);
+}
+
+FileStamp stamp_of(const struct stat& st) {
     return FileStamp{st.st_dev, st.st_ino, st.st_size, ns_of(st.st_mtim), ns_of(st.st_ctim)};
 }
 

@@ -30,6 +30,9 @@ struct FileStamp {
 // The stamp of a file; none when it cannot be looked at (mostly: missing).
 std::optional<FileStamp> file_stamp(const std::filesystem::path& path);
 
+// The stamp of a file already open (fstat's answer).
+FileStamp stamp_of(const struct stat& st);
+
 // Whether a stamp is old enough to be trusted. A file rewritten within the
 // file system's timestamp tick can keep its size and times, so a stamp of the
 // last two seconds (by modification time) proves nothing and its file is

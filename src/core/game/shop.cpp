@@ -164,7 +164,7 @@ RecordShopPage RecordShopBrowser::more(const Player& p) { return page(p); }
 RecordShopPage RecordShopBrowser::page(const Player& p) {
     const std::set<std::string> collected = collection_keys(p);
     std::vector<CatalogTrack> fetched =
-        get_catalog_tracks(shown_ + RECORD_SHOP_FETCH, query_, style_, Covers::with, &sampler_);
+        get_catalog_tracks(shown_ + RECORD_SHOP_FETCH, query_, style_, Covers::when_shown, &sampler_);
     std::erase_if(fetched, [&](const CatalogTrack& t) {
         const std::string key = collection_key(t);
         return collected.count(key) > 0 || shown_keys_.count(key) > 0;
@@ -181,6 +181,7 @@ RecordShopPage RecordShopBrowser::page(const Player& p) {
 
 Json record_library_entry(const CatalogTrack& track, int current_week) {
     Json entry = track.to_dict();
+    if (track.cover_b64.empty() && has_cover(track)) entry["cover_b64"] = catalog_cover(track);
     entry["price"] = record_price(track);
     const std::string style = track.style.empty() ? std::string("Techno") : track.style;
     if (missing_value(entry, "bpm")) entry["bpm"] = estimate_bpm(style);

@@ -64,11 +64,12 @@ bool file_is_bare_list(const std::filesystem::path& path) {
 
 CatalogEdit load_catalog_edit() {
     CatalogEdit edit;
-    const std::shared_ptr<const Json> doc = shared_catalog();
-    if (!doc) {
+    std::optional<Json> file = load_catalog();
+    if (!file) {
         edit.unreadable = catalog_exists();
         return edit;
     }
+    const auto doc = std::make_shared<const Json>(std::move(*file));
     if (!doc->is_object()) return edit;
     auto entries = doc->find("entries");
     if (entries == doc->end() || !entries->is_array()) return edit;

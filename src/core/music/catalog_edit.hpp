@@ -5,8 +5,9 @@
 //
 // Tracks stay the file's JSON objects, so keys the editor does not show
 // (genre, key, covers, whatever a later scanner adds) keep their values and
-// their order. A track is copied only when it is edited: the read tracks are
-// shared with the catalogue module's parse.
+// their order. A track is copied only when it is edited: the read tracks
+// share one read of the whole file, covers included (the copy the catalogue
+// module keeps has none, and a save from it would lose them all).
 
 #include <cstddef>
 #include <memory>
@@ -37,8 +38,8 @@ struct CatalogEdit {
     bool unreadable = false;
 };
 
-// The tracks of the catalogue file as the module last parsed it; a missing
-// file, a file without `entries` and entries that are no objects give none.
+// The tracks of the catalogue file as it is now; a missing file, a file
+// without `entries` and entries that are no objects give none.
 CatalogEdit load_catalog_edit();
 
 // What a cell shows: texts as they are, the tempo as a number's text, hype

@@ -81,10 +81,9 @@ struct CatalogSnapshot {
     std::vector<uint32_t> style_of;
     std::vector<std::string> styles_lower;  // each distinct one once
     std::vector<std::string> genres;        // what get_catalog_genres answers
-    // Each entry read as a track once, its cover left out where it is a
-    // text: a query hands out copies and takes the cover from the entry.
+    // Each entry read as a track once, with its cover's place in the file:
+    // a query hands out copies.
     std::vector<CatalogTrack> tracks;
-    std::vector<char> cover_in_entry;
 };
 
 struct CatalogCache {
@@ -130,15 +129,23 @@ namespace od = simdjson::ondemand;
 // Nearly all of a catalogue is cover text, one long string per track. Its
 // bytes are copied last and by several threads: a fresh buffer costs a page
 // fault per page, and that cost then spreads over the cores.
+//
+// Reading for the kept copy, the tracks' covers are not copied at all: the
+// reader notes where each stands in the file and leaves an empty text.
 class CatalogReader {
 public:
+    // `file`: the start of the file's text in the buffer being read, to
+    // leave the covers there; null to read them.
+    explicit CatalogReader(const char* file = nullptr) : file_(file) {}
+
     // Reads a list or object at the top; anything else is refused here.
     bool read(od::document& doc, Json& out) {
         od::json_type type;
         if (doc.type().get(type)) return false;
         if (type == od::json_type::array || type == od::json_type::object) {
             od::value root;
-            if (doc.get_value().get(root) || !value(root, out, 0)) return false;
+            const Role role = type == od::json_type::array ? Role::entries : Role::top;
+            if (doc.get_value().get(root) || !value(root, out, 0, role)) return false;
             // Nothing may follow the value.
             if (doc.current_location().error() != simdjson::OUT_OF_BOUNDS) return false;
             return copy_long_texts();
@@ -149,7 +156,18 @@ public:
     // Whether the last read gave up on a file nested deeper than the game reads.
     bool too_deep() const { return too_deep_; }
 
+    // Where the covers left in the file stand, by the entry's place in the
+    // track list (offset and length only).
+    std::vector<CoverPlace>& places() { return places_; }
+
 private:
+    // What a value is to the catalogue: the top object, the track list, one
+    // track, or anything else.
+    enum class Role { top, entries, entry, plain };
+
+    const char* file_ = nullptr;
+    std::vector<CoverPlace> places_;
+    size_t entry_ = 0;  // the track being read
     bool too_deep_ = false;
     // Strings at least this long are filled in by the copying pass.
     static constexpr size_t kLongText = 1024;
@@ -166,12 +184,12 @@ private:
     // Members of the objects being read, innermost last.
     std::vector<std::pair<std::string, Json>> members_;
 
-    bool value(od::value v, Json& out, int depth) {
+    bool value(od::value v, Json& out, int depth, Role role = Role::plain) {
         od::json_type type;
         if (v.type().get(type)) return false;
         switch (type) {
-            case od::json_type::object: return object(v, out, depth);
-            case od::json_type::array: return array(v, out, depth);
+            case od::json_type::object: return object(v, out, depth, role);
+            case od::json_type::array: return array(v, out, depth, role);
             case od::json_type::string: return string(v, out);
             case od::json_type::number: return number(v, out);
             case od::json_type::boolean: {
@@ -190,7 +208,7 @@ private:
         return false;
     }
 
-    bool object(od::value v, Json& out, int depth) {
+    bool object(od::value v, Json& out, int depth, Role role) {
         if (depth >= kMaxJsonDepth) {
             too_deep_ = true;
             return false;
@@ -204,11 +222,24 @@ private:
         for (auto item : obj) {
             od::field field;
             if (std::move(item).get(field)) return false;
+            // The key as the file spells it; only a plain one is looked for
+            // again when the cover is read.
+            const char* raw_key = field.key().raw();
             std::string_view key;
             if (field.unescaped_key().get(key)) return false;
             std::string name(key);
             Json child;
-            if (!value(field.value(), child, depth + 1)) return false;
+            if (role == Role::entry && file_ && name == "cover_b64") {
+                // A repeated key takes the later value, place and all.
+                places_[entry_] = CoverPlace{};
+                const bool plain = std::string_view(raw_key, 10) == "cover_b64\"";
+                const bool read = plain ? cover(field.value(), child, raw_key - 1, depth + 1)
+                                        : value(field.value(), child, depth + 1);
+                if (!read) return false;
+            } else {
+                const Role inner = role == Role::top && name == "entries" ? Role::entries : Role::plain;
+                if (!value(field.value(), child, depth + 1, inner)) return false;
+            }
             members_.emplace_back(std::move(name), std::move(child));
         }
         out = Json::object();
@@ -227,7 +258,7 @@ private:
         return true;
     }
 
-    bool array(od::value v, Json& out, int depth) {
+    bool array(od::value v, Json& out, int depth, Role role) {
         if (depth >= kMaxJsonDepth) {
             too_deep_ = true;
             return false;
@@ -236,12 +267,45 @@ private:
         if (v.get_array().get(arr)) return false;
         out = Json::array();
         auto& list = out.get_ref<Json::array_t&>();
+        // A repeated track list replaces the one before, places and all.
+        if (role == Role::entries) places_.clear();
         for (auto item : arr) {
             od::value element;
             if (std::move(item).get(element)) return false;
             list.emplace_back();
-            if (!value(element, list.back(), depth + 1)) return false;
+            if (role == Role::entries) {
+                entry_ = list.size() - 1;
+                places_.emplace_back();
+            }
+            if (!value(element, list.back(), depth + 1, role == Role::entries ? Role::entry : Role::plain))
+                return false;
         }
+        return true;
+    }
+
+    // A track's cover: a text stays in the file and its place is noted (its
+    // escapes, if any, are checked all the same, so the copy reads the files
+    // a full read reads); any other value is read as it is.
+    bool cover(od::value v, Json& out, const char* key_quote, int depth) {
+        od::json_type type;
+        if (v.type().get(type)) return false;
+        if (type != od::json_type::string) return value(v, out, depth);
+        const std::string_view token = without_trailing_space(v.raw_json_token());
+        if (token.size() < 2 || token.front() != '"' || token.back() != '"') return string(v, out);
+        const std::string_view body = token.substr(1, token.size() - 2);
+        if (std::memchr(body.data(), '\\', body.size()) != nullptr) {
+            std::string_view checked;
+            if (v.get_string().get(checked)) return false;
+        } else {
+            od::raw_json_string consumed;
+            if (v.get_raw_json_string().get(consumed)) return false;
+        }
+        out = std::string();
+        if (body.empty()) return true;  // no cover: nothing to read later
+        CoverPlace& at = places_[entry_];
+        at.offset = static_cast<uint64_t>(token.data() - file_);
+        at.length = static_cast<uint32_t>(token.size());
+        at.lead = static_cast<uint32_t>(token.data() - key_quote);
         return true;
     }
 
@@ -462,7 +526,7 @@ private:
 // reader may look into. A large file is read in slices by several threads at
 // once: first touching a big fresh buffer costs a page fault per page, and
 // that cost spreads over the cores.
-bool read_whole(const std::filesystem::path& p, std::unique_ptr<char[]>& buf, size_t& size) {
+bool read_whole(const std::filesystem::path& p, std::unique_ptr<char[]>& buf, size_t& size, FileStamp& stamp) {
     // Non-blocking, so that a FIFO never holds the open; it is refused below.
     const int fd = ::open(p.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return false;
@@ -471,6 +535,7 @@ bool read_whole(const std::filesystem::path& p, std::unique_ptr<char[]>& buf, si
         ::close(fd);
         return false;
     }
+    stamp = stamp_of(st);
     if (static_cast<std::uintmax_t>(st.st_size) > kMaxCatalogBytes) {
         ::close(fd);
         log_tagged("JSON", too_large_message(p, kMaxCatalogBytes));
@@ -514,8 +579,10 @@ bool read_whole(const std::filesystem::path& p, std::unique_ptr<char[]>& buf, si
 
 // Reads the catalogue text in `buf` (`size` bytes and the zeroed slack);
 // false when it is no JSON the game reads. `name` names the file in the
-// line about a file nested too deep.
-bool parse_catalog_buffer(const char* buf, size_t size, const std::string& name, Json& doc) {
+// line about a file nested too deep. With `places`, the tracks' cover texts
+// stay in the buffer and `places` tells where.
+bool parse_catalog_buffer(const char* buf, size_t size, const std::string& name, Json& doc,
+                          std::vector<CoverPlace>* places = nullptr) {
     // A byte-order mark at the very start is allowed and skipped.
     size_t skip = 0;
     if (size >= 3 && std::memcmp(buf, "\xEF\xBB\xBF", 3) == 0) skip = 3;
@@ -536,8 +603,11 @@ bool parse_catalog_buffer(const char* buf, size_t size, const std::string& name,
     od::document root;
     if (parser.iterate(buf + skip, size - skip, size - skip + simdjson::SIMDJSON_PADDING).get(root))
         return false;
-    CatalogReader reader;
-    if (reader.read(root, doc)) return true;
+    CatalogReader reader(places ? buf : nullptr);
+    if (reader.read(root, doc)) {
+        if (places) *places = std::move(reader.places());
+        return true;
+    }
     if (reader.too_deep())
         log_tagged("JSON", name + ": nested deeper than " + std::to_string(kMaxJsonDepth) + " levels, not read");
     return false;
@@ -560,14 +630,36 @@ std::shared_ptr<const Json> catalog_document(Json doc) {
     return std::make_shared<const Json>(std::move(doc));
 }
 
+// The file with every cover.
 std::shared_ptr<const Json> parse_catalog_file(const std::filesystem::path& p) {
     std::unique_ptr<char[]> buf;
     size_t size = 0;
-    if (!read_whole(p, buf, size)) return nullptr;
+    FileStamp stamp;
+    if (!read_whole(p, buf, size, stamp)) return nullptr;
     Json doc;
     if (!parse_catalog_buffer(buf.get(), size, p.filename().string(), doc)) return nullptr;
     buf.reset();
     return catalog_document(std::move(doc));
+}
+
+// The file with its covers left in it: where they stand, by the entry's
+// place in the track list, and the stamp of the file read.
+struct LeanParse {
+    std::shared_ptr<const Json> doc;
+    std::vector<CoverPlace> places;
+    FileStamp stamp;
+};
+
+LeanParse parse_catalog_lean(const std::filesystem::path& p) {
+    LeanParse out;
+    std::unique_ptr<char[]> buf;
+    size_t size = 0;
+    if (!read_whole(p, buf, size, out.stamp)) return out;
+    Json doc;
+    if (!parse_catalog_buffer(buf.get(), size, p.filename().string(), doc, &out.places)) return out;
+    buf.reset();
+    out.doc = catalog_document(std::move(doc));
+    return out;
 }
 
 const Json* entries_of(const Json& doc) {
@@ -577,10 +669,10 @@ const Json* entries_of(const Json& doc) {
     return &*it;
 }
 
-std::shared_ptr<const CatalogSnapshot> make_snapshot(std::shared_ptr<const Json> doc) {
-    if (!doc) return nullptr;
+std::shared_ptr<const CatalogSnapshot> make_snapshot(LeanParse parsed) {
+    if (!parsed.doc) return nullptr;
     auto snap = std::make_shared<CatalogSnapshot>();
-    snap->doc = std::move(doc);
+    snap->doc = std::move(parsed.doc);
     const Json* list = entries_of(*snap->doc);
     if (!list) return snap;
     std::unordered_map<std::string, uint32_t> style_ids;
@@ -589,16 +681,17 @@ std::shared_ptr<const CatalogSnapshot> make_snapshot(std::shared_ptr<const Json>
     snap->artist_lower.reserve(list->size());
     snap->style_of.reserve(list->size());
     snap->tracks.reserve(list->size());
-    snap->cover_in_entry.reserve(list->size());
-    for (const auto& e : *list) {
+    for (size_t k = 0; k < list->size(); ++k) {
+        const Json& e = (*list)[k];
         if (!e.is_object()) continue;
         snap->entries.push_back(&e);
         CatalogTrack track = CatalogTrack::from_dict(e);
-        auto cover = e.find("cover_b64");
-        const bool plain_cover = cover != e.end() && cover->is_string();
-        if (plain_cover) std::string().swap(track.cover_b64);
+        if (k < parsed.places.size() && parsed.places[k].length > 0) {
+            track._cover_place = parsed.places[k];
+            track._cover_place.stamp = parsed.stamp;
+            track._cover_place.entry = static_cast<uint32_t>(snap->tracks.size());
+        }
         snap->tracks.push_back(std::move(track));
-        snap->cover_in_entry.push_back(plain_cover);
         snap->title_lower.push_back(utf8::to_lower(text_of(e, "title")));
         snap->artist_lower.push_back(utf8::to_lower(text_of(e, "artist")));
         auto [it, added] =
@@ -622,6 +715,68 @@ std::shared_ptr<const CatalogSnapshot> make_snapshot(std::shared_ptr<const Json>
     std::sort(snap->genres.begin(), snap->genres.end());
     snap->genres.erase(std::unique(snap->genres.begin(), snap->genres.end()), snap->genres.end());
     return snap;
+}
+
+// The catalogue file opened for reading covers; no file when it is missing
+// or no plain file.
+class OpenCatalog {
+public:
+    OpenCatalog() {
+        fd_ = ::open(catalog_path().c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        struct stat st{};
+        if (fd_ >= 0 && (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode))) {
+            ::close(fd_);
+            fd_ = -1;
+        }
+        if (fd_ >= 0) stamp_ = stamp_of(st);
+    }
+    ~OpenCatalog() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    OpenCatalog(const OpenCatalog&) = delete;
+    OpenCatalog& operator=(const OpenCatalog&) = delete;
+
+    // The cover at `at`; nothing when this is not the file the place was
+    // found in, or the bytes there are not a cover key and its text (a file
+    // rewritten in place within one tick of its clock keeps its stamp).
+    std::optional<std::string> read(const CoverPlace& at) const {
+        static constexpr std::string_view kKey = "\"cover_b64\"";
+        if (fd_ < 0 || !(stamp_ == at.stamp) || at.length < 2 || at.lead <= kKey.size() || at.lead > at.offset)
+            return std::nullopt;
+        std::string span(size_t{at.lead} + at.length, '\0');
+        const uint64_t from = at.offset - at.lead;
+        for (size_t got = 0; got < span.size();) {
+            const ssize_t n = ::pread(fd_, span.data() + got, span.size() - got, static_cast<off_t>(from + got));
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) return std::nullopt;
+            got += static_cast<size_t>(n);
+        }
+        const std::string_view all(span);
+        const std::string_view between = all.substr(kKey.size(), at.lead - kKey.size());
+        if (all.substr(0, kKey.size()) != kKey || std::count(between.begin(), between.end(), ':') != 1 ||
+            between.find_first_not_of(" \t\r\n:") != std::string_view::npos)
+            return std::nullopt;
+        const std::string_view token = all.substr(at.lead);
+        if (token.front() != '"' || token.back() != '"') return std::nullopt;
+        const std::string_view body = token.substr(1, token.size() - 2);
+        if (std::memchr(body.data(), '\\', body.size()) == nullptr) return std::string(body);
+        const simdjson::padded_string padded(token);
+        od::parser parser;
+        od::document doc;
+        std::string_view text;
+        if (parser.iterate(padded).get(doc) || doc.get_string().get(text)) return std::nullopt;
+        return std::string(text);
+    }
+
+private:
+    int fd_ = -1;
+    FileStamp stamp_;
+};
+
+// Whether two reads of the catalogue give the same track, as far as its
+// cover goes: a price edited since leaves the cover its own.
+bool same_track(const CatalogTrack& a, const CatalogTrack& b) {
+    return a.id == b.id && a.title == b.title && a.artist == b.artist && a.catno == b.catno;
 }
 
 // The catalogue as currently on disk, shared and read-only; null when there is
@@ -648,7 +803,7 @@ std::shared_ptr<const CatalogSnapshot> load_shared() {
         if (c.valid && c.path == p && c.stamp == *stamp) return c.value;
     }
     drop_stale();
-    auto value = make_snapshot(parse_catalog_file(p));
+    auto value = make_snapshot(parse_catalog_lean(p));
     std::lock_guard lock(c.mutex);
     c.path = p;
     c.stamp = *stamp;
@@ -673,7 +828,13 @@ Json MusicCatalog::to_dict() const {
     d["bpm_estimated"] = bpm_estimated;
     d["skipped"] = skipped;
     Json list = Json::array();
-    for (const auto& e : entries) list.push_back(e.to_dict());
+    // A track handed out by a query may know its cover by place only: the
+    // text is read while the old file is still there, so a rewrite loses none.
+    for (const auto& e : entries) {
+        Json track = e.to_dict();
+        if (e.cover_b64.empty() && has_cover(e)) track["cover_b64"] = catalog_cover(e);
+        list.push_back(std::move(track));
+    }
     d["entries"] = std::move(list);
     if (!scanned_at.empty()) d["scanned_at"] = scanned_at;
     return d;
@@ -703,9 +864,9 @@ std::optional<Json> parse_catalog_text(std::string_view text) {
 }
 
 std::optional<Json> load_catalog() {
-    auto snap = load_shared();
-    if (!snap) return std::nullopt;
-    return *snap->doc;
+    auto doc = parse_catalog_file(catalog_path());
+    if (!doc) return std::nullopt;
+    return *doc;
 }
 
 std::shared_ptr<const Json> shared_catalog() {
@@ -753,14 +914,43 @@ std::vector<CatalogTrack> get_catalog_tracks(std::size_t count, const std::strin
     }
     if (kept.size() > count) kept = (sampler ? *sampler : rng()).sample(kept, count);
     out.reserve(kept.size());
+    std::optional<OpenCatalog> file;
+    if (covers == Covers::with) file.emplace();
     for (const size_t i : kept) {
-        out.push_back(snap->tracks[i]);
-        if (covers == Covers::without)
-            out.back().cover_b64.clear();
-        else if (snap->cover_in_entry[i])
-            out.back().cover_b64 = snap->entries[i]->find("cover_b64")->get_ref<const std::string&>();
+        CatalogTrack& t = out.emplace_back(snap->tracks[i]);
+        if (covers == Covers::without) {
+            t.cover_b64.clear();
+            t._cover_place = {};
+        } else if (covers == Covers::with && t._cover_place.length > 0) {
+            std::optional<std::string> text = file->read(t._cover_place);
+            t.cover_b64 = text ? std::move(*text) : catalog_cover(t);
+            t._cover_place = {};
+        }
     }
     return out;
+}
+
+bool has_cover(const CatalogTrack& track) { return !track.cover_b64.empty() || track._cover_place.length > 0; }
+
+std::string catalog_cover(const CatalogTrack& track) {
+    if (!track.cover_b64.empty() || track._cover_place.length == 0) return track.cover_b64;
+    if (auto text = OpenCatalog().read(track._cover_place)) return std::move(*text);
+    // The file changed since the track was read: the same track is looked up
+    // in the file as it is now, where it most likely stands where it stood.
+    auto snap = load_shared();
+    if (!snap) return {};
+    const CatalogTrack* now = nullptr;
+    const uint32_t k = track._cover_place.entry;
+    if (k < snap->tracks.size() && same_track(snap->tracks[k], track)) {
+        now = &snap->tracks[k];
+    } else {
+        auto it = std::find_if(snap->tracks.begin(), snap->tracks.end(),
+                               [&](const CatalogTrack& t) { return same_track(t, track); });
+        if (it != snap->tracks.end()) now = &*it;
+    }
+    if (!now) return {};
+    if (now->_cover_place.length == 0) return now->cover_b64;
+    return OpenCatalog().read(now->_cover_place).value_or(std::string());
 }
 
 bool catalog_exists() {

@@ -2,9 +2,12 @@
 // The music catalogue: the player's scanned tracks in one JSON file in the
 // home folder, read by the shop, the charts, the rivals and the remix offers.
 // Every query sees the file as it is on disk now; a parsed copy is kept only
-// while the file's size and modification time stay the same.
+// while the file's size and modification time stay the same. Covers are
+// nearly all of a big file, so the kept copy holds none: it knows where each
+// one stands in the file and reads it when it is shown.
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -13,6 +16,7 @@
 #include <vector>
 
 #include "core/base/field_list.hpp"
+#include "core/base/file_cache.hpp"
 #include "core/base/json_io.hpp"
 
 namespace tv {
@@ -22,8 +26,17 @@ class Random;
 // `.tonvelar_catalog.json` in the home folder.
 std::filesystem::path catalog_path();
 
+// Where a track's cover text stands in the catalogue file it was read from.
+struct CoverPlace {
+    FileStamp stamp;             // of that file
+    std::uint64_t offset = 0;    // of the text's opening quote
+    std::uint32_t length = 0;    // with both quotes; 0: no cover in the file
+    std::uint32_t lead = 0;      // from the key's opening quote to the text's
+    std::uint32_t entry = 0;     // the track's place among the file's tracks
+};
+
 // One track of the catalogue. A scan also fills the two scan-only fields,
-// which never reach the file.
+// and a query the cover's place; none of them reaches the file.
 struct CatalogTrack {
     std::string title;
     std::string artist;
@@ -46,6 +59,8 @@ struct CatalogTrack {
     // Scan-only.
     bool bpm_estimated = false;
     std::string _file_path;
+    // Query-only: the cover left in the file (see catalog_cover).
+    CoverPlace _cover_place;
 
     // The file's fields in file order (never the scan-only ones). Missing
     // or mistyped keys take their defaults; numbers in text fields of a
@@ -103,12 +118,15 @@ struct CatalogInfo {
 void save_catalog(MusicCatalog& result);
 
 // The catalogue object, a bare list wrapped as an object, any other JSON value
-// as read; nothing when the file is missing, unreadable or malformed.
+// as read, every cover included; nothing when the file is missing,
+// unreadable or malformed. A fresh read of the whole file: for those that
+// write the tracks back.
 std::optional<Json> load_catalog();
 
 // The same catalogue without a copy: the parsed file the module keeps,
 // shared and read-only (it stays valid however the file changes later);
-// null where load_catalog gives nothing. For readers that only read.
+// null where load_catalog gives nothing. For readers that only read: a
+// track's `cover_b64` text is empty here (catalog_cover reads it).
 std::shared_ptr<const Json> shared_catalog();
 
 // The catalogue in a text as load_catalog reads it from the file (a bare list
@@ -118,10 +136,11 @@ std::optional<Json> parse_catalog_text(std::string_view text);
 // Sorted distinct non-empty styles (or genres where the style is empty).
 std::vector<std::string> get_catalog_genres();
 
-// Whether a query's tracks carry their covers. The shop shows them; a
-// rival's records never do (a save keeps none of theirs), and copying a
-// cover for every track of the pool was most of a rival's week.
-enum class Covers { with, without };
+// Whether a query's tracks carry their covers: as text, read from the file
+// with the query; as their place in the file, for the shop, which reads a
+// cover once its card is shown; or not at all: a rival's records never do (a
+// save keeps none of theirs).
+enum class Covers { with, when_shown, without };
 
 // Up to `count` tracks filtered by a search text and a style; a random
 // selection when more match, drawn from `sampler` (the game's generator when
@@ -129,6 +148,15 @@ enum class Covers { with, without };
 std::vector<CatalogTrack> get_catalog_tracks(std::size_t count = 50, const std::string& query = "",
                                              const std::string& style = "", Covers covers = Covers::with,
                                              Random* sampler = nullptr);
+
+// Whether the track has a cover, as text or in the file.
+bool has_cover(const CatalogTrack& track);
+
+// The track's cover text: its own, else the one the catalogue file holds for
+// it, read now. A file changed since the track was read is read afresh and
+// the same track (id, title, artist, catalogue number) looked up in it; empty
+// when it has no cover (any more). Safe on any thread.
+std::string catalog_cover(const CatalogTrack& track);
 
 // Whether the file exists (also when it cannot be read).
 bool catalog_exists();

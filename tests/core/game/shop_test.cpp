@@ -288,6 +288,37 @@ TEST(RecordShop, PurchaseCompletesTheRecordAndBooksMusic) {
     EXPECT_EQ(snapshot(p), before);
 }
 
+// The shop's tracks carry no cover text, only where it is; a purchase puts
+// the cover itself into the collection, at its key's place.
+TEST(RecordShop, BoughtRecordTakesItsCoverFromTheCatalogueFile) {
+    MusicCatalog c;
+    for (int i = 0; i < 3; ++i) {
+        CatalogTrack tr;
+        tr.title = "Song " + std::to_string(i);
+        tr.artist = "Artist";
+        tr.bpm = 130;
+        tr.energy = 0.7;
+        tr.cover_b64 = i == 1 ? "" : std::string(3000, static_cast<char>('A' + i));
+        c.entries.push_back(tr);
+    }
+    save_catalog(c);
+    Player p("Anna", "#FA4C29");
+    p.money = 100;
+    RecordShopBrowser shop(1);
+    const RecordShopPage page = shop.search(p, "", "");
+    ASSERT_EQ(page.tracks.size(), 3u);
+    for (const CatalogTrack& t : page.tracks) {
+        EXPECT_TRUE(t.cover_b64.empty()) << t.title;
+        ASSERT_TRUE(buy_record(p, t, 5).done);
+    }
+    ASSERT_EQ(p.music_library.size(), 3u);
+    for (const Json& e : p.music_library) {
+        const int i = e["title"].get<std::string>().back() - '0';
+        EXPECT_EQ(e["cover_b64"], i == 1 ? "" : std::string(3000, static_cast<char>('A' + i)));
+        EXPECT_EQ(e, record_library_entry(c.entries[static_cast<size_t>(i)], 5));  // as bought with the text
+    }
+}
+
 TEST(RecordShop, PricesAndKeptValues) {
     CatalogTrack tr;
     for (double price : {0.0, -3.0, std::numeric_limits<double>::infinity()}) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 
 #include "core/base/json_io.hpp"
@@ -180,3 +181,40 @@ TEST(CatalogEdit, FailedSaveKeepsTheOldFile) {
     EXPECT_THROW(save_catalog_edit(e, "2026-12-13"), std::runtime_error);
     EXPECT_TRUE(fs::is_directory(catalog_path()));
 }
+
+// The kept copy of the catalogue holds no covers; an edit and its save must
+// still write every cover back exactly as the file had it, also in a second
+// round on the file the first one wrote.
+TEST(CatalogEdit, EditsAndSavesKeepEveryCoverByteForByte) {
+    std::vector<std::string> covers;
+    Json entries = Json::array();
+    for (int i = 0; i < 40; ++i) {
+        std::string c = "iVBORw0KGgo" + std::to_string(i);
+        for (int k = 0; k < 2000 + i * 37; ++k) c += static_cast<char>('A' + (i + k * 3) % 26);
+        if (i % 9 == 4) c += "\"é/\\\n";  // escaped in the file
+        if (i % 10 == 7) c.clear();
+        covers.push_back(c);
+        Json t = track("T" + std::to_string(i), "A");
+        t["cover_b64"] = c;
+        entries.push_back(t);
+    }
+    write_catalogue(scanned(entries));
+    fs::last_write_time(catalog_path(), fs::file_time_type::clock::now() - std::chrono::hours(1));
+    ASSERT_NE(shared_catalog(), nullptr);  // the kept copy is made first, as in play
+    EXPECT_EQ((*shared_catalog())["entries"][0]["cover_b64"], "");
+
+    for (int round = 0; round < 2; ++round) {
+        CatalogEdit e = load_catalog_edit();
+        ASSERT_EQ(e.tracks.size(), covers.size() + static_cast<size_t>(round));
+        ASSERT_TRUE(set_catalog_cell(e, 3, CatalogColumn::title, "Edited " + std::to_string(round)));
+        ASSERT_TRUE(set_catalog_cell(e, 4, CatalogColumn::price, "3.5"));
+        if (round == 0) e.tracks.push_back(std::make_shared<const Json>(track("New", "B")));
+        save_catalog_edit(e, "2026-12-15");
+        const Json out = read_back();
+        ASSERT_EQ(out["entries"].size(), covers.size() + 1);
+        for (size_t i = 0; i < covers.size(); ++i)
+            EXPECT_EQ(out["entries"][i]["cover_b64"].get<std::string>(), covers[i]) << "track " << i;
+        EXPECT_EQ(out["entries"][covers.size()]["cover_b64"], "AAAA");
+    }
+}
+
