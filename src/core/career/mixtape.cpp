@@ -310,10 +310,7 @@ unsigned rotation_seed(const std::string& player_name, int cycle) {
 }
 
 void refresh_resident_cache(Player& player) {
-    if (player._resident_club_cycle != floor_div(player.weeks_played, 4)) {
-        player._resident_club_cache.reset();
-        player._resident_club_cycle = -1;
-    }
+    if (player._resident_club_cycle() != floor_div(player.weeks_played, 4)) player._resident_club_cache.reset();
 }
 
 std::vector<Json> get_available_resident_clubs(Player& player) {
@@ -333,9 +330,9 @@ std::vector<Json> get_available_resident_clubs(Player& player) {
         return std::find(active.begin(), active.end(), id) != active.end();
     };
 
-    if (player._resident_club_cache && player._resident_club_cycle == cycle) {
+    if (player._resident_club_cache && player._resident_club_cache->cycle == cycle) {
         std::vector<Json> out;
-        for (const Json& c : *player._resident_club_cache)
+        for (const Json& c : player._resident_club_cache->clubs)
             if (!is_active(club_key(c))) out.push_back(c);
         return out;
     }
@@ -374,8 +371,7 @@ std::vector<Json> get_available_resident_clubs(Player& player) {
         club = std::move(urgent);
     }
 
-    player._resident_club_cache = visible;
-    player._resident_club_cycle = cycle;
+    player._resident_club_cache = ResidentClubRotation{cycle, visible};
     std::vector<Json> out;
     for (const Json& c : visible)
         if (!is_active(rec::text(c, "club_id", ""))) out.push_back(c);

@@ -21,6 +21,7 @@
 
 #include "core/player/active_loan.hpp"
 #include "core/player/booking_offer.hpp"
+#include "core/player/career_path.hpp"
 #include "core/player/finance_history_row.hpp"
 #include "core/player/gig_history_entry.hpp"
 #include "core/player/transaction_entry.hpp"
@@ -195,7 +196,7 @@ struct Player {
     bool _on_vacation = false;
     // Kept for saves only.
     std::vector<LibraryTrack> current_set;
-    Json career_path;  // null when none
+    CareerPath career_path;
 
     std::vector<TravelPlanEntry> travel_plan;
     std::vector<SecondHome> second_homes;
@@ -223,8 +224,9 @@ struct Player {
     std::vector<ResidentApplication> resident_applications;
     std::vector<ResidentContract> resident_contracts;
     // The residency rotation of the current four-week cycle; never saved.
-    std::optional<std::vector<Json>> _resident_club_cache;
-    int _resident_club_cycle = -1;
+    std::optional<ResidentClubRotation> _resident_club_cache;
+    // The cycle of the cached rotation, -1 when none is held.
+    int _resident_club_cycle() const { return _resident_club_cache ? _resident_club_cache->cycle : -1; }
 
     // --- Operations -------------------------------------------------------
     Player() : Player("", "") {}

@@ -1,7 +1,8 @@
 #pragma once
-// A residency the player holds, the applications on the way to one and
-// the mixtapes handed in with them. The clubs and the invitation chances
-// are residency rules of their own.
+// A residency the player holds, the applications on the way to one, the
+// mixtapes handed in with them and the clubs on show in the current cycle.
+// Which clubs those are, and the invitation chances, are residency rules of
+// their own.
 
 #include <optional>
 #include <string>
@@ -102,6 +103,19 @@ struct ResidentApplication {
 
     // The club's id, else the id an older record carries in its place.
     std::string club_key() const { return club_id.empty() && id ? *id : club_id; }
+};
+
+// The clubs looking for a resident in one four-week cycle, as drawn for the
+// player. Kept for the cycle so that sending an application takes its club
+// off the list without reshuffling the others. Never saved: the first look
+// after a load draws the cycle again.
+struct ResidentClubRotation {
+    int cycle = 0;
+    // The club rows on show, one of them possibly the urgent copy. Rows are
+    // the residency rules' maps, as the built-in and the user's clubs share them.
+    std::vector<Json> clubs;
+
+    bool operator==(const ResidentClubRotation&) const = default;
 };
 
 }  // namespace tv

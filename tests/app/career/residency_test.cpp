@@ -192,8 +192,7 @@ Json resident_club(const std::string& id) {
 
 // Puts the clubs on show for the current cycle, as the rotation would.
 void on_show(Player& p, std::vector<Json> clubs) {
-    p._resident_club_cache = std::move(clubs);
-    p._resident_club_cycle = p.weeks_played / 4;
+    p._resident_club_cache = ResidentClubRotation{p.weeks_played / 4, std::move(clubs)};
 }
 
 QString label_texts(QWidget* w) {

@@ -262,7 +262,7 @@ TEST(ResidentClubs, RotationIsFixedPerPlayerAndCycleAndCachedWithinIt) {
     tv::refresh_resident_cache(a);
     EXPECT_FALSE(a._resident_club_cache.has_value());
     tv::get_available_resident_clubs(a);
-    EXPECT_EQ(a._resident_club_cycle, 1);
+    EXPECT_EQ(a._resident_club_cycle(), 1);
     EXPECT_EQ(tv::rotation_seed("Kim", 0), tv::rotation_seed("Kim", 0));
     EXPECT_NE(tv::rotation_seed("Kim", 0), tv::rotation_seed("Kim", 1));
     EXPECT_LE(tv::rotation_seed("Kim", 0), 0xFFFFFFu);

@@ -191,3 +191,60 @@ TEST(SavedPlayerRecords, CityReputationKeepsCityOrderAndOnlyNumbers) {
     EXPECT_TRUE(rec::Codec<CityReputation>::read(parse_json(R"({"wien":12.5})"), kept));
     EXPECT_EQ(dump_json(rec::Codec<CityReputation>::write(kept), -1), R"({"wien":12})");
 }
+
+namespace {
+
+// The player's saved text through both writers: the tree and the streamed one.
+std::string player_text(const Player& p) {
+    std::string out;
+    rec::TextOut at{out};
+    p.write_text(at);
+    EXPECT_EQ(out, dump_json(p.to_dict()));
+    return out;
+}
+
+}  // namespace
+
+TEST(SavedPlayerRecords, CareerPathIsWrittenBackAsTheSaveHeldIt) {
+    // None and a path's name are what the game writes; the others are what a
+    // hand-edited save may hold there.
+    const char* shapes[] = {
+        "null", R"("dj")", R"("")", R"("Über – 東京")", "42", "2.5", "false",
+        R"({"path": "producer", "since": [12, {"week": 3}]})", R"([1, "dj", null])", "{}", "[]",
+    };
+    for (const char* shape : shapes) {
+        SCOPED_TRACE(shape);
+        Json saved = Player("Kim", "#FFFFFF").to_dict();
+        saved["career_path"] = parse_json(shape);
+        const std::string text = dump_json(saved);
+
+        const Player loaded = Player::from_dict(parse_json(text));
+        EXPECT_EQ(loaded.career_path, CareerPath::from_saved(parse_json(shape)));
+        EXPECT_EQ(player_text(loaded), text);
+        // Read once more from what was written: nothing drifts.
+        EXPECT_EQ(player_text(Player::from_dict(parse_json(player_text(loaded)))), text);
+    }
+    EXPECT_EQ(CareerPath::from_saved(Json("dj")), CareerPath("dj"));
+    EXPECT_EQ(CareerPath::from_saved(Json(nullptr)), CareerPath());
+    // A list that holds a name is kept as the list, not taken for the name.
+    EXPECT_NE(CareerPath::from_saved(Json::array({"dj"})), CareerPath("dj"));
+
+    // A save without the key reads as none and writes null.
+    Json older = Player("Kim", "#FFFFFF").to_dict();
+    older.erase("career_path");
+    const Player from_older = Player::from_dict(older);
+    EXPECT_EQ(from_older.career_path, CareerPath());
+    EXPECT_TRUE(from_older.to_dict().at("career_path").is_null());
+}
+
+TEST(SavedPlayerRecords, TheResidencyRotationIsNeverSaved) {
+    Player shown("Kim", "#FFFFFF");
+    const std::string without = player_text(shown);
+    shown._resident_club_cache = ResidentClubRotation{3, {Json{{"club_id", "ohm"}, {"urgent", true}}}};
+    EXPECT_EQ(shown._resident_club_cycle(), 3);
+    EXPECT_EQ(player_text(shown), without);
+
+    const Player loaded = Player::from_dict(parse_json(without));
+    EXPECT_FALSE(loaded._resident_club_cache.has_value());
+    EXPECT_EQ(loaded._resident_club_cycle(), -1);
+}

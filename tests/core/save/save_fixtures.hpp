@@ -282,7 +282,7 @@ inline void fill_human(tv::GameState& gs, tv::Player& p) {
     p.distributor = "distrokid";
     p.label_demos.push_back(LabelDemo::from_dict(Json{{"label_id", "ostgut"}, {"status", "pending"}, {"response_week", 38}}));
     p.pending_remixes.push_back(PendingRemix{"Bpitch", 300, 41, 37, "open", std::nullopt, std::nullopt});
-    p.career_path = "dj";
+    p.career_path = tv::CareerPath("dj");
     p.current_set = {p.music_library[3], p.music_library[4]};
     p._locked_week_plan = p.week_plan;
     (void)gs;

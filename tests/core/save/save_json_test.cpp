@@ -102,7 +102,7 @@ TEST(SaveText, ARecordWritesTheTextOfItsSavedObject) {
         // JSON cannot hold.
         p.current_set.push_back(Json{{"id", "deep"}, {"held", nested(12)}});
         p.week_plan["deep"] = nested(11);
-        p.career_path = Json::array({nested(9), nested(10), "path"});
+        p.career_path = CareerPath::from_saved(Json::array({nested(9), nested(10), "path"}));
         p.best_venue = "Tresor – Zoë \"Ost\" \\ 東京";
         p.money = std::numeric_limits<double>::quiet_NaN();
         p.total_earned = 1e16;

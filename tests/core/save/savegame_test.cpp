@@ -249,7 +249,7 @@ TEST(SaveFormat, HeldValuesNestedTooDeepBecomeNull) {
     GameState gs = savefx::mid_game();
     Json deep = "bottom";
     for (int i = 0; i < 12; ++i) deep = Json::array({deep});
-    gs.players[0].career_path = Json::array({Json{{"deep", deep}}});
+    gs.players[0].career_path = CareerPath::from_saved(Json::array({Json{{"deep", deep}}}));
     const Json d = read_json_file_strict(save_game(gs, nullptr, "deep"));
     // The held list is level 0, its object 1, the key 2: ten levels below the field hold, the eleventh is null.
     const Json* v = &d["players"][0]["career_path"][0]["deep"];

@@ -114,7 +114,7 @@ TEST(Negotiation, ArgumentsCountOnceAndAcceptingSignsTheContract) {
     p.reputation = 99.5;
     const Json negotiating{{"club_name", "Tresor"}, {"status", "negotiating"}};
     p.resident_applications = {ResidentApplication::from_dict(negotiating), ResidentApplication::from_dict(negotiating)};
-    p._resident_club_cache = std::vector<Json>{};
+    p._resident_club_cache = ResidentClubRotation{};
     Negotiation n(Json{{"club_id", "tresor"}, {"club_name", "Tresor"}, {"base_fee", 150}, {"ap_ref", 1}});
     EXPECT_TRUE(n.use_argument("rep", 8));
     EXPECT_TRUE(n.use_argument("fans", 6));
