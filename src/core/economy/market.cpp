@@ -89,12 +89,14 @@ std::vector<std::string> known_genres(const std::vector<std::string>& genres) {
 }
 
 // A collection entry's style: `style` when the entry has that key, else `genre`.
-std::string entry_style(const Json& entry) {
-    if (!entry.is_object()) return "";
+// Read in place: every collection of the game is counted every week.
+const std::string& entry_style(const Json& entry) {
+    static const std::string none;
+    if (!entry.is_object()) return none;
     auto it = entry.find("style");
     if (it == entry.end()) it = entry.find("genre");
-    if (it == entry.end() || !it->is_string()) return "";
-    return it->get<std::string>();
+    if (it == entry.end() || !it->is_string()) return none;
+    return it->get_ref<const std::string&>();
 }
 
 std::shared_ptr<MarketSystem>& current_market() {
