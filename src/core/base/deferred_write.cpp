@@ -24,7 +24,7 @@ void join_worker() {
 }  // namespace
 
 void write_file_later(std::filesystem::path path, std::string bytes, std::function<void()> before,
-                      std::function<void(const std::string&)> failed) {
+                      std::function<void(const std::string&)> failed, std::function<void()> after) {
     // Registered before the first worker starts, so a normal exit runs it
     // while everything the worker uses still stands.
     static const bool joined_at_exit = std::atexit(join_worker) == 0;
@@ -32,10 +32,11 @@ void write_file_later(std::filesystem::path path, std::string bytes, std::functi
     std::lock_guard lock(g_worker_mutex);
     if (g_worker.joinable()) g_worker.join();
     g_worker = std::thread([path = std::move(path), bytes = std::move(bytes), before = std::move(before),
-                            failed = std::move(failed)] {
+                            failed = std::move(failed), after = std::move(after)] {
         try {
             if (before) before();
             write_file_atomic(path, bytes);
+            if (after) after();
         } catch (const std::exception& e) {
             if (failed) failed(e.what());
         } catch (...) {

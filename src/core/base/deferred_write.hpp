@@ -14,9 +14,10 @@ namespace tv {
 // Writes `bytes` to `path` as write_file_atomic does, on a worker. A write
 // handed over before is waited for first, so files land in the order given.
 // `before` runs on the worker just ahead of the write; `failed` gets the
-// error's text, on the worker, when either throws. Neither may throw.
+// error's text, on the worker, when either throws; `after` runs there once
+// the file is written. None may throw.
 void write_file_later(std::filesystem::path path, std::string bytes, std::function<void()> before,
-                      std::function<void(const std::string&)> failed);
+                      std::function<void(const std::string&)> failed, std::function<void()> after = {});
 
 // Returns once the write handed over last has ended, written or failed.
 // Whatever reads or writes the folder of such a file waits for it first;

@@ -852,9 +852,9 @@ WeekResults process_week_end(GameState& gs) {
         results.emplace_back(p.name, std::move(result));
         if (p.is_human) {
             // The local list is a courtesy; a file that cannot be written
-            // must not cost the week.
+            // must not cost the week, nor its flushes the week's time.
             try {
-                save_highscore(p, gs, "laufend");
+                save_highscore_later(p, gs, "laufend");
             } catch (const std::exception& e) {
                 log_tagged("Highscore", e.what());
             }
