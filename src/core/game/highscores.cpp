@@ -86,7 +86,7 @@ namespace {
 HighscoreEntry write_highscore(const Player& player, const GameState& gs, const std::string& condition, bool later) {
     // A list still on its way lands first: this one is made from it and must
     // not be overtaken by it.
-    wait_for_file_writes();
+    wait_for_file_writes(WriteLane::lists);
     const std::shared_ptr<const HighscoreFile> file = highscore_file();
     Json data = file->data;
 
@@ -130,7 +130,7 @@ HighscoreEntry write_highscore(const Player& player, const GameState& gs, const 
                 log_tagged("Highscore", "highscores not saved to " + path.string() + ": " + what);
                 highscore_files().clear();
             },
-            [path, kept] { highscore_files().keep_written(path, *kept); });
+            [path, kept] { highscore_files().keep_written(path, *kept); }, WriteLane::lists);
         return entry;
     }
     try {
