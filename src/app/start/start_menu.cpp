@@ -388,12 +388,20 @@ void StartMenu::load_frames() {
     std::sort(files.begin(), files.end());
     frames.clear();
     frames.reserve(files.size());
-    for (const fs::path& f : files) {
-        QFile file(QString::fromStdString(f.string()));
+    pending_frames_.clear();
+    // Only as far as the first frame that decodes: the first paint waits for
+    // nothing else, and the rest follow once it is on screen.
+    std::size_t next = 0;
+    bool shown = false;
+    while (!shown && next < files.size()) {
+        QFile file(QString::fromStdString(files[next++].string()));
         if (file.open(QIODevice::ReadOnly)) frames.push_back(file.readAll());
+        shown = show_frame(0);
     }
     background_loaded_ = true;
-    if (show_frame(0)) {
+    if (shown) {
+        pending_frames_.assign(files.begin() + static_cast<std::ptrdiff_t>(next), files.end());
+        if (painted_) read_pending_frames();
         frame_timer->start();
         update();
         return;
@@ -404,6 +412,14 @@ void StartMenu::load_frames() {
         if (!img.isNull()) still = std::move(img);
     }
     update();
+}
+
+void StartMenu::read_pending_frames() {
+    for (const fs::path& f : pending_frames_) {
+        QFile file(QString::fromStdString(f.string()));
+        if (file.open(QIODevice::ReadOnly)) frames.push_back(file.readAll());
+    }
+    pending_frames_.clear();
 }
 
 bool StartMenu::show_frame(int index) {
@@ -428,6 +444,8 @@ void StartMenu::paintEvent(QPaintEvent*) {
         painted_ = true;
         // The start-up benchmark waits for this line.
         console_line("[Start] Menu painted");
+        if (!pending_frames_.empty())
+            QTimer::singleShot(0, this, guarded("MenuScreen.load_frames", [this] { read_pending_frames(); }));
     }
     const QImage* pic = !frames.empty() ? &frame : !still.isNull() ? &still : nullptr;
     if (!pic) {

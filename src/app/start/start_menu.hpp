@@ -84,7 +84,10 @@ private:
     void retranslate();
     void style_flags(bool first_build);
     void on_fullscreen(bool on);
+    // Reads the frames' files not read yet, after the first frame is painted.
+    void read_pending_frames();
     int save_count_;
+    std::vector<std::filesystem::path> pending_frames_;
     bool background_loaded_ = false;  // the frames, or the still picture
     bool painted_ = false;            // once with its background
     bool logo_is_text_ = false;

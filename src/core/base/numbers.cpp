@@ -16,6 +16,22 @@ double round_half_even(double x, int ndigits) {
         return std::nearbyint(x / p) * p;
     }
     if (ndigits > 300) return x;
+    // Most values are nowhere near a tie: scaled by a power of ten that
+    // doubles hold exactly, the product errs by half a unit in its last
+    // place at most, so a product clearly off the half rounds as the exact
+    // value would, and the quotient of two exact doubles is the double
+    // nearest the decimal, as strtod reads it. Near a tie printf decides.
+    static constexpr double kPow10[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11,
+                                        1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    if (ndigits <= 22) {
+        const double p = kPow10[ndigits];
+        const double y = x * p;
+        const double ay = std::fabs(y);
+        if (ay < 0x1p51) {
+            const double off = std::fabs(ay - std::floor(ay) - 0.5);
+            if (off > ay * 0x1p-50 + 0x1p-60) return std::nearbyint(y) / p;
+        }
+    }
     // printf converts the exact binary value and breaks exact ties to even,
     // which is what the rules were written against.
     char buf[512];

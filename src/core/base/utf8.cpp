@@ -139,6 +139,26 @@ size_t length(std::string_view s) {
 }
 
 std::string substr(std::string_view s, size_t start, size_t n) {
+    // Valid text up to the end of the cut is sliced as bytes: titles are cut
+    // many times a week, nearly always shorter than the cut. A stray byte
+    // before the end takes the long way, which re-encodes it.
+    size_t i = 0;
+    size_t count = 0;
+    size_t from = std::string_view::npos;
+    bool valid = true;
+    while (i < s.size()) {
+        if (count == start) from = i;
+        if (from != std::string_view::npos && count - start >= n) break;
+        char32_t c;
+        const size_t len = decode_one(s, i, c);
+        if (len == 0) {
+            valid = false;
+            break;
+        }
+        i += len;
+        ++count;
+    }
+    if (valid) return from == std::string_view::npos ? std::string() : std::string(s.substr(from, i - from));
     std::u32string cps = decode(s);
     if (start >= cps.size()) return {};
     return encode(std::u32string_view(cps).substr(start, n));

@@ -98,18 +98,18 @@ std::optional<double> catalog_price(const Json& row, const char* key, std::optio
     return price;
 }
 
-std::vector<Json> get_equipment_catalog() {
-    return _merge(EQUIPMENT_CATALOG(),
-                  keep_complete(_load_custom("custom_equipment.json"), {"id", "name", "cat"}, {"price"}));
+std::shared_ptr<const std::vector<Json>> shared_equipment_catalog() {
+    return shared_merge("custom_equipment.json", EQUIPMENT_CATALOG(), {"id", "name", "cat"}, {"price"});
 }
 
+std::vector<Json> get_equipment_catalog() { return *shared_equipment_catalog(); }
+
 std::vector<Json> get_software_catalog() {
-    return _merge(SOFTWARE_CATALOG(), keep_complete(_load_custom("custom_software.json"), {"id", "name"}, {}));
+    return *shared_merge("custom_software.json", SOFTWARE_CATALOG(), {"id", "name"}, {});
 }
 
 std::vector<Json> get_distributor_catalog() {
-    return _merge(DISTRIBUTOR_CATALOG(),
-                  keep_complete(_load_custom("custom_distributors.json"), {"id", "name"}, {}));
+    return *shared_merge("custom_distributors.json", DISTRIBUTOR_CATALOG(), {"id", "name"}, {});
 }
 
 }  // namespace tv

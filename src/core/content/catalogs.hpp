@@ -11,6 +11,7 @@
 // used and keep them for the rest of the run. The get_ functions merge the
 // user's files over them afresh on every call.
 #include <optional>
+#include <memory>
 #include <vector>
 
 #include "core/base/json_io.hpp"
@@ -34,5 +35,8 @@ const std::vector<Json>& DISTRIBUTOR_CATALOG();
 std::vector<Json> get_equipment_catalog();
 std::vector<Json> get_software_catalog();
 std::vector<Json> get_distributor_catalog();
+// The merged equipment list without a copy, kept while the user's file reads
+// the same: a gig and the turn look a row up many times a week.
+std::shared_ptr<const std::vector<Json>> shared_equipment_catalog();
 
 }  // namespace tv

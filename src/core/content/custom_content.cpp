@@ -1,6 +1,9 @@
 #include "core/content/custom_content.hpp"
 
+#include <map>
+#include <mutex>
 #include <unordered_map>
+#include <utility>
 
 #include "core/base/file_cache.hpp"
 #include "core/base/console.hpp"
@@ -34,6 +37,35 @@ std::vector<Json> _load_custom(const std::string& filename) {
         out.clear();
     }
     return out;
+}
+
+std::shared_ptr<const std::vector<Json>> shared_merge(const std::string& filename, const std::vector<Json>& builtin,
+                                                      std::initializer_list<const char*> text_keys,
+                                                      std::initializer_list<const char*> number_keys) {
+    std::shared_ptr<const Json> data;
+    try {
+        data = read_json_file_cached(userdata_path(filename), kMaxCustomContentBytes);
+    } catch (...) {
+        // read as no user rows, as _load_custom does
+    }
+    struct Kept {
+        std::shared_ptr<const Json> from;
+        std::shared_ptr<const std::vector<Json>> merged;
+    };
+    static std::mutex mutex;
+    static std::map<std::pair<std::string, const std::vector<Json>*>, Kept> kept;
+    std::lock_guard lock(mutex);
+    Kept& k = kept[{filename, &builtin}];
+    if (!k.merged || k.from != data) {
+        std::vector<Json> rows;
+        if (data && data->is_array())
+            for (const Json& entry : *data)
+                if (entry.is_object()) rows.push_back(entry);
+        k.merged = std::make_shared<const std::vector<Json>>(
+            _merge(builtin, keep_complete(std::move(rows), text_keys, number_keys)));
+        k.from = data;
+    }
+    return k.merged;
 }
 
 std::vector<Json> _merge(const std::vector<Json>& builtin, const std::vector<Json>& custom) {

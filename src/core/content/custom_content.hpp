@@ -3,6 +3,7 @@
 // content editor and merged over the built-in tables by id whenever a table
 // is read, so an edit takes effect at the next read.
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,14 @@ std::vector<Json> _merge(const std::vector<Json>& builtin, const std::vector<Jso
 std::vector<Json> keep_complete(std::vector<Json> rows,
                                 std::initializer_list<const char*> text_keys,
                                 std::initializer_list<const char*> number_keys);
+
+// _merge(builtin, keep_complete(_load_custom(filename), text_keys,
+// number_keys)), made again only when the user's file reads differently (its
+// cache hands out another parse): the weekly turn asks for the same tables
+// again and again. `builtin` must be a table that lives and stays as it is.
+std::shared_ptr<const std::vector<Json>> shared_merge(const std::string& filename, const std::vector<Json>& builtin,
+                                                      std::initializer_list<const char*> text_keys,
+                                                      std::initializer_list<const char*> number_keys);
 
 // Writes a whole user file (a JSON list, indent 2, non-ASCII kept), creating
 // the user-data folder when needed. False when the file cannot be written,

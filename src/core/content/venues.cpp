@@ -1,5 +1,6 @@
 #include "core/content/venues.hpp"
 
+#include <mutex>
 #include <unordered_set>
 
 #include "core/content/custom_content.hpp"
@@ -72,10 +73,30 @@ const std::vector<Json>& VENUES() {
 
 std::vector<Json> get_venues() { return get_venues(get_world_clubs()); }
 
+namespace {
+std::shared_ptr<const std::vector<Json>> own_venues() {
+    return shared_merge("custom_venues.json", VENUES(), {"id", "name"}, {"capacity", "min_stage", "base_fee"});
+}
+}  // namespace
+
+std::shared_ptr<const std::vector<Json>> shared_venues(const std::shared_ptr<const Json>& world_clubs) {
+    const std::shared_ptr<const std::vector<Json>> own = own_venues();
+    static std::mutex mutex;
+    static std::shared_ptr<const std::vector<Json>> made_from_own;
+    static std::shared_ptr<const Json> made_from_clubs;
+    static std::shared_ptr<const std::vector<Json>> made;
+    std::lock_guard lock(mutex);
+    if (!made || own != made_from_own || world_clubs != made_from_clubs) {
+        static const Json none;
+        made = std::make_shared<const std::vector<Json>>(get_venues(world_clubs ? *world_clubs : none));
+        made_from_own = own;
+        made_from_clubs = world_clubs;
+    }
+    return made;
+}
+
 std::vector<Json> get_venues(const Json& clubs) {
-    std::vector<Json> venues =
-        _merge(VENUES(), keep_complete(_load_custom("custom_venues.json"), {"id", "name"},
-                                       {"capacity", "min_stage", "base_fee"}));
+    std::vector<Json> venues = *own_venues();
     try {
         std::unordered_set<std::string> ids;
         for (const Json& v : venues)

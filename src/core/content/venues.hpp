@@ -2,6 +2,7 @@
 // The clubs of the home city. Rows are JSON objects:
 //   id, name, capacity, min_stage, base_fee, genre_bonus (upper-case style words)
 // A venue's min_stage is also its tier for the fans won there.
+#include <memory>
 #include <vector>
 
 #include "core/base/json_io.hpp"
@@ -18,5 +19,9 @@ std::vector<Json> get_venues();
 // The same with the world clubs already read (what get_world_clubs gave), for
 // a rule that needs both and reads the user's clubs once.
 std::vector<Json> get_venues(const Json& world_clubs);
+// get_venues(*world_clubs) without a copy, made again only when the user's
+// venue file reads differently or other clubs are given (shared_world_clubs
+// hands out the same while the user's clubs stay as they are).
+std::shared_ptr<const std::vector<Json>> shared_venues(const std::shared_ptr<const Json>& world_clubs);
 
 }  // namespace tv

@@ -1,6 +1,7 @@
 #include "core/economy/charts.hpp"
 
 #include <algorithm>
+#include <functional>
 #include <numeric>
 
 #include "core/economy/harmony.hpp"
@@ -158,8 +159,13 @@ double ChartSystem::entry_threshold() const {
     for (const auto& e : entries)
         if (e.owner == "library") ++library;
     if (library < CHART_LIBRARY_TRACKS) return 0.03;
-    const auto ranked = ranked_indices();
-    return 0.95 * entries[ranked[CHART_LIBRARY_TRACKS - 1]].chart_score;
+    // The score at that rank, not the ranking: no order among the rest needed.
+    std::vector<double> scores;
+    scores.reserve(entries.size());
+    for (const auto& e : entries) scores.push_back(e.chart_score);
+    const auto at = scores.begin() + static_cast<std::ptrdiff_t>(CHART_LIBRARY_TRACKS - 1);
+    std::nth_element(scores.begin(), at, scores.end(), std::greater<double>());
+    return 0.95 * *at;
 }
 
 double ChartSystem::key_trend_bonus(const std::string& key) const {
@@ -193,8 +199,9 @@ double ChartSystem::key_trend_bonus(const std::string& key) const {
 
 std::pair<bool, bool> ChartSystem::add_player_track(const Track& track, const Player& player,
                                                     int current_week) {
+    const std::string title = cut(track.title, 40);
     for (const auto& e : entries)
-        if (e.owner == "human" && chart_title_matches(e, track.title)) return {true, false};
+        if (e.owner == "human" && e.title == title) return {true, false};
 
     double score = round_half_even(track.hype * rng().uniform(0.85, 1.05), 4);
     if (score < entry_threshold()) return {false, false};
@@ -208,7 +215,7 @@ std::pair<bool, bool> ChartSystem::add_player_track(const Track& track, const Pl
     score = round_half_even(score * (1 + bonus), 4);
 
     ChartEntry e;
-    e.title = cut(track.title, 40);
+    e.title = title;
     e.artist = player.name;
     e.genre = track.genre.empty() ? "Techno" : track.genre;
     e.hype = track.hype;
@@ -262,8 +269,9 @@ void ChartSystem::tick_week(const std::vector<const Player*>& players, const Mar
         for (const auto& track : p->tracks) {
             if (!track.released) continue;
             ChartEntry* found = nullptr;
+            const std::string title = cut(track.title, 40);
             for (auto& e : entries)
-                if (e.owner == "human" && chart_title_matches(e, track.title)) {
+                if (e.owner == "human" && e.title == title) {
                     found = &e;
                     break;
                 }

@@ -1,7 +1,10 @@
 #include "core/economy/market.hpp"
 
 #include <algorithm>
+#include <string_view>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "core/content/genres.hpp"
 #include "core/base/numbers.hpp"
@@ -89,12 +92,21 @@ std::vector<std::string> known_genres(const std::vector<std::string>& genres) {
 }
 
 // A collection entry's style: `style` when the entry has that key, else `genre`.
-std::string entry_style(const Json& entry) {
-    if (!entry.is_object()) return "";
-    auto it = entry.find("style");
-    if (it == entry.end()) it = entry.find("genre");
-    if (it == entry.end() || !it->is_string()) return "";
-    return it->get<std::string>();
+// Read in place, in one pass over the keys: every collection of the game is
+// counted every week.
+const std::string& entry_style(const Json& entry) {
+    static const std::string none;
+    if (!entry.is_object()) return none;
+    const Json* style = nullptr;
+    const Json* genre = nullptr;
+    for (auto it = entry.begin(); it != entry.end(); ++it) {
+        const std::string_view key = it.key();
+        if (key == "style") style = &it.value();
+        else if (key == "genre") genre = &it.value();
+    }
+    const Json* found = style ? style : genre;
+    if (!found || !found->is_string()) return none;
+    return found->get_ref<const std::string&>();
 }
 
 std::shared_ptr<MarketSystem>& current_market() {
@@ -170,10 +182,17 @@ void MarketSystem::tick_week(const std::vector<const Player*>& players,
     // Big collections of a genre push it: count once per player, not per genre.
     std::unordered_map<std::string, int> collectors;
     for (const Player* p : players) {
-        std::unordered_map<std::string, int> counts;
-        for (const auto& entry : p->music_library) ++counts[entry_style(entry)];
+        // A collection holds a handful of styles: a short list beats hashing
+        // every record's style.
+        std::vector<std::pair<std::string_view, int>> counts;
+        for (const auto& entry : p->music_library) {
+            const std::string_view style = entry_style(entry);
+            auto at = std::find_if(counts.begin(), counts.end(), [&](const auto& c) { return c.first == style; });
+            if (at == counts.end()) counts.emplace_back(style, 1);
+            else ++at->second;
+        }
         for (const auto& [style, n] : counts)
-            if (n > 10) ++collectors[style];
+            if (n > 10) ++collectors[std::string(style)];
     }
 
     for (const auto& genre : genres) {

@@ -154,7 +154,7 @@ std::vector<BookingOffer> generate_booking_offers(const GameState& gs, Player& p
     const std::shared_ptr<const Json> shared_clubs = shared_world_clubs();
     const Json& world_clubs = *shared_clubs;
     std::vector<BookingOffer> offers;
-    add_local_offers(offers, get_venues(world_clubs), player, bonus, static_cast<int>(n), week);
+    add_local_offers(offers, *shared_venues(shared_clubs), player, bonus, static_cast<int>(n), week);
     try {
         add_custom_club_offers(offers, world_clubs, player, week);
     } catch (const std::exception& e) {

@@ -55,7 +55,8 @@ std::optional<Json> find_venue(const BookingOffer& offer) {
     const std::shared_ptr<const Json> shared_clubs = shared_world_clubs();  // the user's clubs, read once
     const Json& world_clubs = *shared_clubs;
     if (!offer.venue_id.empty()) {
-        for (const Json& v : get_venues(world_clubs))
+        const auto venues = shared_venues(shared_clubs);
+        for (const Json& v : *venues)
             if (rec::text(v, "id") == offer.venue_id) return v;
         try {
             const Json* club = nullptr;

@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <ctime>
+#include <memory>
 #include <stdexcept>
 #include <system_error>
 
+#include "core/base/console.hpp"
+#include "core/base/deferred_write.hpp"
 #include "core/base/file_cache.hpp"
 #include "core/base/format.hpp"
 #include "core/base/json_io.hpp"
@@ -78,7 +81,12 @@ long long _calc_score(const Player& p) {
 
 Json load_highscores() { return highscore_file()->data; }
 
-HighscoreEntry save_highscore(const Player& player, const GameState& gs, const std::string& condition) {
+namespace {
+
+HighscoreEntry write_highscore(const Player& player, const GameState& gs, const std::string& condition, bool later) {
+    // A list still on its way lands first: this one is made from it and must
+    // not be overtaken by it.
+    wait_for_file_writes(WriteLane::lists);
     const std::shared_ptr<const HighscoreFile> file = highscore_file();
     Json data = file->data;
 
@@ -111,6 +119,20 @@ HighscoreEntry save_highscore(const Player& player, const GameState& gs, const s
     // An entry that did not make the list leaves the file as this process
     // wrote it last; writing the same bytes again would only cost two flushes.
     if (text == file->written) return entry;
+    if (later) {
+        // Kept now, so the next week and the pages see the list as written;
+        // kept again once on disk, so the new file's stamp is trusted too.
+        auto kept = std::make_shared<const HighscoreFile>(HighscoreFile{std::move(data), text, true});
+        highscore_files().keep_written(path, *kept);
+        write_file_later(
+            path, std::move(text), {},
+            [path](const std::string& what) {
+                log_tagged("Highscore", "highscores not saved to " + path.string() + ": " + what);
+                highscore_files().clear();
+            },
+            [path, kept] { highscore_files().keep_written(path, *kept); }, WriteLane::lists);
+        return entry;
+    }
     try {
         write_file_atomic(path, text);
     } catch (const std::exception& e) {
@@ -118,6 +140,16 @@ HighscoreEntry save_highscore(const Player& player, const GameState& gs, const s
     }
     highscore_files().keep_written(path, {std::move(data), std::move(text), true});
     return entry;
+}
+
+}  // namespace
+
+HighscoreEntry save_highscore(const Player& player, const GameState& gs, const std::string& condition) {
+    return write_highscore(player, gs, condition, false);
+}
+
+HighscoreEntry save_highscore_later(const Player& player, const GameState& gs, const std::string& condition) {
+    return write_highscore(player, gs, condition, true);
 }
 
 }  // namespace tv

@@ -62,5 +62,11 @@ Json load_highscores();
 // written again. Throws std::runtime_error when it cannot be written; the
 // old file then stays as it was.
 HighscoreEntry save_highscore(const Player& player, const GameState& gs, const std::string& condition);
+// The same with the file handed to the background writer (write_file_later),
+// for the weekly turn, which must not wait for the disk: the list as written
+// is what load_highscores gives from now on. A write that fails there is
+// logged under "Highscore" and the list is read from the file again; only a
+// list that could not be read throws, here, as above.
+HighscoreEntry save_highscore_later(const Player& player, const GameState& gs, const std::string& condition);
 
 }  // namespace tv

@@ -211,7 +211,8 @@ void Player::set_fans_casual(double v) { fans_casual_ = stored_count(v); }
 
 double Player::dj_quality() const {
     double gear = 0.3;
-    for (const Json& item : get_equipment_catalog()) {
+    const auto catalog = shared_equipment_catalog();
+    for (const Json& item : *catalog) {
         if (rec::text(item, "id") == dj_equipment) {
             gear = rec::num(item, "quality", 0.3);
             break;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <string_view>
 #include <variant>
 
 #include "core/base/console.hpp"
@@ -292,7 +293,9 @@ void _collection_hype_decay(PlayerTurn& w) {
         const Json* style = nullptr;
         Json* hype = nullptr;
         for (auto it = entry.begin(); it != entry.end(); ++it) {
-            const std::string& key = it.key();
+            // Compared as views: most keys differ in length and cost no
+            // comparison of their letters.
+            const std::string_view key = it.key();
             if (key == "week_bought") bought = &it.value();
             else if (key == "style") style = &it.value();
             else if (key == "hype") hype = &it.value();
@@ -849,9 +852,9 @@ WeekResults process_week_end(GameState& gs) {
         results.emplace_back(p.name, std::move(result));
         if (p.is_human) {
             // The local list is a courtesy; a file that cannot be written
-            // must not cost the week.
+            // must not cost the week, nor its flushes the week's time.
             try {
-                save_highscore(p, gs, "laufend");
+                save_highscore_later(p, gs, "laufend");
             } catch (const std::exception& e) {
                 log_tagged("Highscore", e.what());
             }

@@ -265,10 +265,13 @@ TEST(StartMenu, FramesInNameOrderElseTheStillPicture) {
     StartMenu menu(0);
     menu.resize(1280, 800);
     menu.load_frames();
-    ASSERT_EQ(menu.frames.size(), 3u) << "held as bytes, decoded when shown";
+    EXPECT_EQ(menu.frames.size(), 1u) << "the first paint waits for the first frame only";
     EXPECT_GT(menu.frame.pixelColor(5, 5).red(), 200);
     EXPECT_TRUE(menu.frame_timer->isActive());
     EXPECT_EQ(menu.frame_timer->interval(), 67);
+    menu.show();
+    ASSERT_TRUE(tvstart::wait_for([&] { return menu.frames.size() == 3u; }, 2000))
+        << "the rest once it is painted, held as bytes, decoded when shown";
     EXPECT_TRUE(tvstart::wait_for([&] { return menu.frame_index == 1; }, 2000));
     EXPECT_GT(menu.frame.pixelColor(5, 5).blue(), 200);
     EXPECT_TRUE(tvstart::wait_for([&] { return menu.frame_index == 0; }, 2000)) << "back to the first after the last";

@@ -34,6 +34,14 @@ TEST(Utf8, CaseMappingAndLettersOfAnyScript) {
 
 TEST(Utf8, CutsByCodePointsAndRepairsBrokenBytes) {
     EXPECT_EQ(utf8::truncate("Köln Mühle", 4), "Köln");
+    // A stray byte counts as one letter and comes out re-encoded, whether it
+    // lies before the cut, inside it, or after it (then untouched).
+    struct Cut { std::string s; size_t start, n; std::string want; } cuts[] = {
+        {"Köln", 1, 2, "öl"}, {"Köln", 4, 1, ""}, {"Köln", 9, 1, ""}, {"", 0, 3, ""},
+        {"Köln", 0, std::string::npos, "Köln"}, {"🎧ab", 1, 5, "ab"},
+        {"a\xE9" "b", 1, 1, "é"}, {"\xE9" "bc", 1, 2, "bc"}, {"ab\xE9", 0, 2, "ab"}, {"ab\xC3", 0, 3, "abÃ"},
+    };
+    for (const Cut& c : cuts) EXPECT_EQ(utf8::substr(c.s, c.start, c.n), c.want) << c.s << " " << c.start;
     EXPECT_EQ(utf8::length("Köln"), 4u);
     EXPECT_EQ(utf8::repair("Caf\xE9"), "Café");
     EXPECT_TRUE(utf8::is_valid(utf8::repair("\xFF\xFE\xC3")));

@@ -10,6 +10,7 @@
 #include <functional>
 #include <set>
 
+#include "core/base/deferred_write.hpp"
 #include "core/base/json_io.hpp"
 #include "core/base/lang.hpp"
 #include "core/game/achievements.hpp"
@@ -44,6 +45,25 @@ void snapshot(GameState& gs, int week, const std::string& name, long long fans, 
     f.money = money;
     s.players.emplace_back(name, f);
     gs.stat_history.push_back(s);
+}
+
+// Runs `step` with the highscores' folder read-only. Root writes anywhere:
+// it plays the part of an ordinary user meanwhile.
+template <class F>
+void in_a_read_only_folder(F step) {
+    const fs::path dir = highscore_path().parent_path();
+    fs::permissions(tvtest::test_home(), fs::perms::all & ~fs::perms::others_write & ~fs::perms::group_write);
+    fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                             fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+    const bool as_root = ::geteuid() == 0;
+    if (as_root) {
+        ASSERT_EQ(::seteuid(65534), 0);
+    }
+    step();
+    if (as_root) {
+        ASSERT_EQ(::seteuid(0), 0);
+    }
+    fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add);
 }
 
 }  // namespace
@@ -249,29 +269,42 @@ TEST(Highscores, UnwritableFolderThrowsAndKeepsTheOldFile) {
     Player p("Ana", "#fff");
     save_highscore(p, gs, "laufend");
     const std::string before = read_file(highscore_path());
-    const fs::path dir = highscore_path().parent_path();
-
-    // Root writes anywhere: play the part of an ordinary user meanwhile.
-    fs::permissions(tvtest::test_home(), fs::perms::all & ~fs::perms::others_write & ~fs::perms::group_write);
-    fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
-                             fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
-    const bool as_root = ::geteuid() == 0;
-    if (as_root) {
-        ASSERT_EQ(::seteuid(65534), 0);
-    }
     std::string error;
-    try {
-        save_highscore(p, gs, "laufend");
-    } catch (const std::runtime_error& e) {
-        error = e.what();
-    }
-    if (as_root) {
-        ASSERT_EQ(::seteuid(0), 0);
-    }
-    fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add);
+    in_a_read_only_folder([&] {
+        try {
+            save_highscore(p, gs, "laufend");
+        } catch (const std::runtime_error& e) {
+            error = e.what();
+        }
+    });
 
     EXPECT_NE(error.find("highscores.json"), std::string::npos) << error;
     EXPECT_EQ(read_file(highscore_path()), before);
+}
+
+// The weekly turn's way: the list counts at once, the file follows from the
+// background writer, and a write that fails there is told and costs nothing
+// but that entry, the old file and the list read from it standing.
+TEST(Highscores, WrittenLaterTheListCountsAtOnceAndAFailedWriteKeepsTheOldFile) {
+    GameState gs;
+    Player p("Ana", "#fff");
+    save_highscore_later(p, gs, "laufend");
+    EXPECT_EQ(load_highscores()["entries"].size(), 1u);
+    wait_for_file_writes();
+    EXPECT_EQ(read_json_file(highscore_path())["entries"].size(), 1u);
+    EXPECT_TRUE(tvtest::temporaries_of(highscore_path()).empty());
+    const std::string before = read_file(highscore_path());
+
+    testing::internal::CaptureStdout();
+    in_a_read_only_folder([&] {
+        save_highscore_later(p, gs, "laufend");
+        wait_for_file_writes();
+    });
+    const std::string out = testing::internal::GetCapturedStdout();
+
+    EXPECT_NE(out.find("[Highscore] highscores not saved to"), std::string::npos) << out;
+    EXPECT_EQ(read_file(highscore_path()), before);
+    EXPECT_EQ(load_highscores()["entries"].size(), 1u) << "read again from the file";
 }
 
 // ---- achievements ----------------------------------------------------------
