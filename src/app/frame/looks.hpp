@@ -92,6 +92,14 @@ struct FixedLooks {
     QString CAL_NOW_BG = "#1A1A00";
     QString CAL_WARNING_BG = "#1A0A0A";
     QString CAL_ENTRY_BG = "#0A0A14";
+    // Start menu: its buttons' glass, the language flags (the current one
+    // tinted orange), the check box's ground.
+    QString MENU_BUTTON_BG = "rgba(16,16,30,200)";
+    QString MENU_BUTTON_HOVER = "rgba(30,30,50,220)";
+    QString FLAG_BG = "rgba(16,16,30,180)";
+    QString FLAG_EDGE = "#2A2A3A";
+    QString FLAG_CURRENT_BG = "rgba(250,76,41,30)";
+    QString FLAG_HOVER = "rgba(250,76,41,40)";
 };
 
 const FixedLooks& looks();
@@ -334,6 +342,8 @@ void use_fixed_palette(QWidget* dialog);
 
 // The kinds' rules for the global style sheet, in the palette given.
 QString kit_qss(const ThemePalette& c);
+// Its part for the start's dialogs and the window's own bars and dialogs.
+QString shell_qss(const ThemePalette& c);
 
 // A theme palette colour by its name ("GREEN", "RED", …); WHITE for a name
 // the palette does not have.
