@@ -100,6 +100,17 @@ struct FixedLooks {
     QString FLAG_EDGE = "#2A2A3A";
     QString FLAG_CURRENT_BG = "rgba(250,76,41,30)";
     QString FLAG_HOVER = "rgba(250,76,41,40)";
+    // Saving: the window's dark ground, its text, the name field's ground,
+    // the cancel button's grey.
+    QString SAVE_DIALOG_BG = "#0A0A18";
+    QString SAVE_DIALOG_TEXT = "#F0F0FF";
+    QString SAVE_FIELD_BG = "#0C0C1E";
+    QString SAVE_CANCEL = "#9090B0";
+    // The music scanner: the scan button's ground, the info box's when the
+    // catalogue is there and when the scan failed.
+    QString SCAN_BG = "#0A1400";
+    QString SCAN_OK_BG = "#0A1A0A";
+    QString SCAN_ERROR_BG = "#1A0A0A";
 };
 
 const FixedLooks& looks();

@@ -5,6 +5,7 @@
 #include "app/frame/looks.hpp"
 #include "app/frame/scale.hpp"
 #include "app/frame/theme.hpp"
+#include "core/content/palette.hpp"
 
 namespace tv::ui {
 
@@ -68,7 +69,7 @@ QString start_menu_qss(const ThemePalette& c) {
                  "QCheckBox[kind=\"menu_check\"]::indicator:checked { background: %6; border: 1px solid %7; }\n")
              .arg(c.GRAY3, f, c.WHITE, c.BORDER, l.FLAG_BG, c.ORANGE2, c.ORANGE);
     // The catalogue hint over the menu.
-    s += QString("QDialog[kind=\"catalog_hint\"] { background: %1; color: %2; font-family: \"%3\"; }\n").arg(c.BG2, c.WHITE, f);
+    s += QString("QDialog[kind=\"catalog_hint_dialog\"] { background: %1; color: %2; font-family: \"%3\"; }\n").arg(c.BG2, c.WHITE, f);
     const std::tuple<const char*, QString, int, bool> hint_texts[] = {
         {"title", c.ORANGE, 15, true},     {"body", c.GRAY3, 13, false},     {"icon", c.WHITE, 20, false},
         {"card_title", c.CYAN, 12, true}, {"card_text", c.GRAY3, 11, false}, {"pointer", c.ORANGE, 10, false}};
@@ -91,10 +92,104 @@ QString start_menu_qss(const ThemePalette& c) {
     return s;
 }
 
+// The new-game, load, save and welcome-back dialogs, drawn in the content
+// palette's fixed colours whatever the theme.
+QString save_dialogs_qss(const ThemePalette& c) {
+    const FixedLooks& l = looks();
+    const auto pc = [](std::string_view colour) { return q_colour(colour); };
+    const QString& f = c.FONT_FAMILY;
+    QString s;
+    s += QString("QDialog[kind=\"start_dialog\"] { background: %1; color: %2; font-family: \"%3\"; }\n")
+             .arg(pc(palette::BG2), pc(palette::WHITE), f);
+    s += QString("QFrame[kind=\"save_card\"] { background: %1; border: 1px solid %2; border-radius: 4px; }\n"
+                 "QFrame[kind=\"save_card\"][variant=\"autosave\"] { border-color: %3; }\n")
+             .arg(pc(palette::PANEL), pc(palette::BORDER), pc(palette::ORANGE_DIM));
+    s += QString("QLabel[kind=\"save_name\"] { color: %1; font-size: %2px; font-weight: bold; background: transparent;"
+                 " border: none; }\n")
+             .arg(pc(palette::WHITE))
+             .arg(sc(13));
+    for (const auto& [variant, colour, px] : {std::tuple{"load", palette::GREEN, 11}, std::tuple{"delete", palette::RED, 12}})
+        s += QString("QPushButton[kind=\"save_row_button\"][variant=\"%1\"] { background: %2; color: %3;"
+                     " border: 1px solid %3; border-radius: 3px; font-size: %4px; font-weight: bold; padding: 0 6px; }\n"
+                     "QPushButton[kind=\"save_row_button\"][variant=\"%1\"]:hover { background: %3; color: %5; }\n")
+                 .arg(variant, pc(palette::PANEL2), pc(colour))
+                 .arg(sc(px))
+                 .arg(pc(palette::BLACK));
+    // Saving: a dark window of its own with an orange name field.
+    s += QString("QDialog[kind=\"save_dialog\"] { background: %1; color: %2; font-family: \"%3\"; font-size: %4px; }\n"
+                 "QLabel[kind=\"save_label\"] { background: transparent; }\n")
+             .arg(l.SAVE_DIALOG_BG, l.SAVE_DIALOG_TEXT, f)
+             .arg(sc(12));
+    s += QString("QLineEdit[kind=\"save_field\"] { background: %1; color: %2; border: 1px solid %3; border-radius: 4px;"
+                 " padding: 6px; font-family: \"%4\"; font-size: %5px; }\n")
+             .arg(l.SAVE_FIELD_BG, l.SAVE_DIALOG_TEXT, pc(palette::ORANGE), f)
+             .arg(sc(13));
+    s += QString("QLabel[kind=\"save_warning\"] { color: %1; font-size: %2px; background: transparent; }\n")
+             .arg(pc(palette::YELLOW))
+             .arg(sc(10));
+    for (const auto& [variant, colour] : {std::pair{"cancel", l.SAVE_CANCEL}, std::pair{"save", pc(palette::ORANGE)}})
+        s += QString("QPushButton[kind=\"save_choice\"][variant=\"%1\"] { background: %2; color: %3; border: 1px solid %3;"
+                     " border-radius: 4px; padding: 8px 16px; font-size: %4px; }\n"
+                     "QPushButton[kind=\"save_choice\"][variant=\"%1\"]:hover { background: %3; color: %5; }\n")
+                 .arg(variant, pc(palette::PANEL), colour)
+                 .arg(sc(11))
+                 .arg(pc(palette::BLACK));
+    // The welcome back's button: the theme's primary one, with more room.
+    s += btn_rules(c, "QPushButton[kind=\"primary_wide\"]", c.ORANGE2, c.WHITE, c.ORANGE, c.ORANGE, true, "8px 20px");
+    return s;
+}
+
+// The music scanner: its info box in the state of the catalogue (there,
+// missing, just scanned, failed), the progress and the three buttons.
+QString scanner_qss(const ThemePalette& c) {
+    const FixedLooks& l = looks();
+    const QString& f = c.FONT_FAMILY;
+    QString s;
+    s += QString("QDialog[kind=\"scanner\"] { background: %1; }\n"
+                 "QLabel[kind=\"scan_heading\"] { color: %2; background: transparent; }\n")
+             .arg(c.BG, c.ORANGE);
+    const std::tuple<const char*, QString, int, QString> boxes[] = {{"present", l.SCAN_OK_BG, 1, c.GREEN},
+                                                                    {"missing", c.PANEL2, 1, c.ORANGE},
+                                                                    {"done", l.SCAN_OK_BG, 2, c.GREEN},
+                                                                    {"error", l.SCAN_ERROR_BG, 2, c.RED}};
+    for (const auto& [variant, bg, width, edge] : boxes)
+        s += QString("QFrame[kind=\"scan_info\"][variant=\"%1\"] { background: %2; border: %3px solid %4;"
+                     " border-radius: 4px; }\n")
+                 .arg(variant, bg)
+                 .arg(width)
+                 .arg(edge);
+    for (const auto& [kind, colour, px] : {std::tuple{"scan_status", c.CYAN, 10}, std::tuple{"scan_file", c.GRAY3, 9}})
+        s += QString("QLabel[kind=\"%1\"] { color: %2; font-family: \"%3\"; font-size: %4px; background: transparent;"
+                     " border: none; }\n")
+                 .arg(kind, colour, f)
+                 .arg(sc(px));
+    s += QString("QProgressBar[kind=\"scan_bar\"] { background: %1; border: 1px solid %2; border-radius: 3px; color: %3;"
+                 " font-family: \"%4\"; font-size: %5px; }\n"
+                 "QProgressBar[kind=\"scan_bar\"]::chunk { background: %6; border-radius: 2px; }\n")
+             .arg(c.PANEL2, c.BORDER, c.WHITE, f)
+             .arg(sc(9))
+             .arg(c.CYAN);
+    s += QString("QPushButton[kind=\"scan_go\"] { background: %1; color: %2; border: 2px solid %2; border-radius: 4px;"
+                 " padding: 10px; font-family: \"%3\"; font-size: %4px; font-weight: bold; }\n"
+                 "QPushButton[kind=\"scan_go\"]:hover { background: %2; color: %5; }\n"
+                 "QPushButton[kind=\"scan_go\"]:disabled { color: %6; border-color: %6; background: %7; }\n")
+             .arg(l.SCAN_BG, c.GREEN, f)
+             .arg(sc(11))
+             .arg(c.BLACK, c.GRAY3, c.PANEL);
+    s += QString("QPushButton[kind=\"scan_side\"] { background: %1; color: %2; border: 1px solid %3; border-radius: 4px;"
+                 " padding: 10px; font-family: \"%4\"; font-size: %5px; }\n"
+                 "QPushButton[kind=\"scan_side\"]:hover { background: %3; color: %6; }\n"
+                 "QPushButton[kind=\"scan_side\"]:disabled { color: %7; }\n")
+             .arg(c.PANEL, c.GRAY3, c.BORDER, f)
+             .arg(sc(11))
+             .arg(c.WHITE, c.PANEL2);
+    return s;
+}
+
 }  // namespace
 
 QString shell_qss(const ThemePalette& c) {
-    return start_menu_qss(c);
+    return start_menu_qss(c) + save_dialogs_qss(c) + scanner_qss(c);
 }
 
 }  // namespace tv::ui

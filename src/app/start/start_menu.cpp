@@ -428,7 +428,7 @@ void StartMenu::show_catalog_hint() {
 CatalogHintDialog::CatalogHintDialog(QWidget* parent) : QDialog(parent) {
     setWindowTitle(q(t("catalog_hint_title")));
     setMinimumSize(580, 360);
-    set_kind(this, "catalog_hint");
+    set_kind(this, "catalog_hint_dialog");
     auto* col = new QVBoxLayout(this);
     col->setContentsMargins(28, 24, 28, 20);
     col->setSpacing(12);
