@@ -186,10 +186,46 @@ QString scanner_qss(const ThemePalette& c) {
     return s;
 }
 
+// The agreement at the first start, in the content palette's fixed colours.
+QString eula_qss(const ThemePalette&) {
+    const auto pc = [](std::string_view colour) { return q_colour(colour); };
+    QString s;
+    s += QString("QPushButton[kind=\"eula_link\"] { color: %1; font-size: %2px; text-decoration: underline;"
+                 " text-align: left; background: transparent; border: none; padding: 0; }\n"
+                 "QPushButton[kind=\"eula_link\"]:hover { color: %3; }\n")
+             .arg(pc(palette::CYAN))
+             .arg(sc(12))
+             .arg(pc(palette::WHITE));
+    s += "QScrollArea[kind=\"eula_scroll\"], QScrollArea[kind=\"eula_scroll\"] > QWidget > QWidget"
+         " { background: transparent; border: none; }\n";
+    s += QString("QLabel[kind=\"eula_body\"] { color: %1; font-size: %2px; padding: 4px; background: transparent; }\n")
+             .arg(pc(palette::GRAY3))
+             .arg(sc(12));
+    s += QString("QCheckBox[kind=\"eula_check\"] { color: %1; font-size: %2px; background: transparent; spacing: 8px; }\n"
+                 "QCheckBox[kind=\"eula_check\"]::indicator { width: 14px; height: 14px; border: 1px solid %3;"
+                 " background: %4; }\n"
+                 "QCheckBox[kind=\"eula_check\"]::indicator:checked { background: %5; border-color: %5; }\n")
+             .arg(pc(palette::WHITE))
+             .arg(sc(12))
+             .arg(pc(palette::GRAY3), pc(palette::PANEL), pc(palette::ORANGE));
+    s += QString("QLabel[kind=\"eula_error\"] { color: %1; font-size: %2px; background: transparent; }\n")
+             .arg(pc(palette::RED))
+             .arg(sc(11));
+    for (const auto& [variant, colour, px] :
+         {std::tuple{"decline", palette::GRAY3, 12}, std::tuple{"accept", palette::ORANGE, 13}})
+        s += QString("QPushButton[kind=\"eula_button\"][variant=\"%1\"] { background: %2; color: %3; border: 2px solid %3;"
+                     " border-radius: 4px; font-size: %4px; font-weight: bold; }\n"
+                     "QPushButton[kind=\"eula_button\"][variant=\"%1\"]:hover { background: %3; color: %5; }\n")
+                 .arg(variant, pc(palette::PANEL), pc(colour))
+                 .arg(sc(px))
+                 .arg(pc(palette::BLACK));
+    return s;
+}
+
 }  // namespace
 
 QString shell_qss(const ThemePalette& c) {
-    return start_menu_qss(c) + save_dialogs_qss(c) + scanner_qss(c);
+    return start_menu_qss(c) + save_dialogs_qss(c) + scanner_qss(c) + eula_qss(c);
 }
 
 }  // namespace tv::ui
