@@ -111,6 +111,18 @@ struct FixedLooks {
     QString SCAN_BG = "#0A1400";
     QString SCAN_OK_BG = "#0A1A0A";
     QString SCAN_ERROR_BG = "#1A0A0A";
+    // The start menu's credits window: ground, text, edges, the header's and
+    // footer's bars, the grey of the small texts, the chosen tab, the orange,
+    // the scroll bar's track and the close button's ground.
+    QString CREDITS_BG = "#06060E";
+    QString CREDITS_TEXT = "#F0F0FF";
+    QString CREDITS_EDGE = "#1A1A2A";
+    QString CREDITS_BAR = "#0A0A18";
+    QString CREDITS_DIM = "#9090B0";
+    QString CREDITS_TAB_SELECTED = "#1A1A2E";
+    QString CREDITS_ACCENT = "#FA4C29";
+    QString CREDITS_SCROLL = "#0C0C1E";
+    QString CREDITS_BUTTON_BG = "#10101E";
 };
 
 const FixedLooks& looks();

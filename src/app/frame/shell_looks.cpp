@@ -222,10 +222,50 @@ QString eula_qss(const ThemePalette&) {
     return s;
 }
 
+// The credits window of the start menu: its own dark colours throughout.
+// Every rule is held under the dialog, so its ground for everything inside
+// cannot outrank what is set on a widget of its own.
+QString credits_dialog_qss(const ThemePalette& c) {
+    const FixedLooks& l = looks();
+    const QString& f = c.FONT_FAMILY;
+    const QString d = "QDialog[kind=\"credits_dialog\"]";
+    QString s;
+    s += QString("%1, %1 QWidget { background: %2; color: %3; font-family: \"%4\"; font-size: 12px; }\n"
+                 "%1 QTabWidget::pane { border: 1px solid %5; background: %2; }\n"
+                 "%1 QTabBar::tab { background: %6; color: %7; padding: 10px 0; border: 1px solid %5;"
+                 " font-family: \"%4\"; font-size: 12px; }\n"
+                 "%1 QTabBar::tab:selected { background: %8; color: %9; border-bottom: 2px solid %9; }\n"
+                 "%1 QScrollArea { border: none; }\n"
+                 "%1 QScrollBar:vertical { background: %10; width: 8px; border-radius: 4px; }\n"
+                 "%1 QScrollBar::handle:vertical { background: %9; border-radius: 4px; min-height: 20px; }\n"
+                 "%1 QScrollBar::add-line:vertical, %1 QScrollBar::sub-line:vertical { height: 0px; }\n")
+             .arg(d, l.CREDITS_BG, l.CREDITS_TEXT, f, l.CREDITS_EDGE, l.CREDITS_BAR, l.CREDITS_DIM, l.CREDITS_TAB_SELECTED,
+                  l.CREDITS_ACCENT)
+             .arg(l.CREDITS_SCROLL);
+    s += QString("%1 QFrame[kind=\"credits_header\"] { background: %2; border-bottom: 2px solid %3; }\n"
+                 "%1 QFrame[kind=\"credits_footer\"] { background: %2; border-top: 1px solid %4; }\n")
+             .arg(d, l.CREDITS_BAR, l.CREDITS_ACCENT, l.CREDITS_EDGE);
+    const std::tuple<const char*, QString, int, bool> texts[] = {
+        {"title", l.CREDITS_ACCENT, 20, true}, {"subtitle", l.CREDITS_DIM, 12, false}, {"rights", l.CREDITS_DIM, 11, false}};
+    for (const auto& [variant, colour, px, bold] : texts)
+        s += QString("%1 QLabel[kind=\"credits_text\"][variant=\"%2\"] { color: %3; font-size: %4px;%5 font-family: \"%6\";"
+                     " background: transparent; }\n")
+                 .arg(d, variant, colour)
+                 .arg(sc(px))
+                 .arg(bold ? " font-weight: bold;" : "", f);
+    s += QString("%1 QPushButton[kind=\"credits_close\"] { background: %2; color: %3; border: 1px solid %3; border-radius: 3px;"
+                 " padding: 8px 20px; font-family: \"%4\"; font-size: %5px; }\n"
+                 "%1 QPushButton[kind=\"credits_close\"]:hover { background: %3; color: %6; }\n")
+             .arg(d, l.CREDITS_BUTTON_BG, l.CREDITS_ACCENT, f)
+             .arg(sc(12))
+             .arg(c.BLACK);
+    return s;
+}
+
 }  // namespace
 
 QString shell_qss(const ThemePalette& c) {
-    return start_menu_qss(c) + save_dialogs_qss(c) + scanner_qss(c) + eula_qss(c);
+    return start_menu_qss(c) + save_dialogs_qss(c) + scanner_qss(c) + eula_qss(c) + credits_dialog_qss(c);
 }
 
 }  // namespace tv::ui
