@@ -123,6 +123,18 @@ struct FixedLooks {
     QString CREDITS_ACCENT = "#FA4C29";
     QString CREDITS_SCROLL = "#0C0C1E";
     QString CREDITS_BUTTON_BG = "#10101E";
+    // The navigation bar: its ground, the dividers, the closed groups' grey,
+    // the open group's ground and a hovered one's.
+    QString NAV_BG = "#0A0A16";
+    QString NAV_DIVIDER = "#1C1C2C";
+    QString NAV_IDLE = "#707090";
+    QString NAV_OPEN_BG = "#14142A";
+    QString NAV_HOVER_BG = "#10101E";
+    // Footer: the exit button's edge and its hovered ground. Exit dialog:
+    // the confirm button's ground.
+    QString FOOTER_EXIT_EDGE = "#2A2A3A";
+    QString FOOTER_EXIT_HOVER = "#1A0808";
+    QString EXIT_CONFIRM_BG = "#2A0808";
 };
 
 const FixedLooks& looks();

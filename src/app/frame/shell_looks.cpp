@@ -262,10 +262,73 @@ QString credits_dialog_qss(const ThemePalette& c) {
     return s;
 }
 
+// The window's bars (top, navigation, footer) and its tutorial and exit
+// dialogs. The bars' texts keep one family and size whatever the theme.
+QString window_qss(const ThemePalette& c) {
+    const FixedLooks& l = looks();
+    const auto pc = [](std::string_view colour) { return q_colour(colour); };
+    QString s;
+    // Top bar: its ground, the dividers and the round help button.
+    s += QString("QWidget[kind=\"top_bar\"] { background: %1; border-bottom: 1px solid %2; }\n"
+                 "QFrame[kind=\"bar_divider\"] { background: %2; border: none; }\n")
+             .arg(c.BG2, c.BORDER);
+    s += QString("QPushButton[kind=\"help_button\"] { color: %1; border: 1px solid %2; border-radius: 11px;"
+                 " font-family: \"Courier New\"; font-size: 12px; font-weight: bold; background: transparent; padding: 0; }\n"
+                 "QPushButton[kind=\"help_button\"]:hover { background: %3; color: %4; border-color: %3; }\n")
+             .arg(c.GRAY2, c.BORDER, c.ORANGE, c.BG2);
+    // Navigation: the group buttons in their group's colour, the open one
+    // lined on top.
+    s += QString("QWidget[kind=\"nav_bar\"] { background: %1; border-top: 1px solid %2; }\n"
+                 "QFrame[kind=\"nav_divider\"] { background: %3; border: none; }\n"
+                 "QLabel[kind=\"nav_active\"] { color: %4; font-family: \"Courier New\"; font-size: 12px;"
+                 " background: transparent; padding-right: 16px; }\n")
+             .arg(l.NAV_BG, c.BORDER, l.NAV_DIVIDER, c.GRAY2);
+    s += QString("QPushButton[kind=\"nav_group\"] { border: none; padding: 0 22px; font-family: \"Courier New\";"
+                 " font-size: 14px; font-weight: bold; }\n"
+                 "QPushButton[kind=\"nav_group\"][variant=\"idle\"] { color: %1; background: transparent;"
+                 " border-top: 3px solid transparent; }\n")
+             .arg(l.NAV_IDLE);
+    for (const auto& [accent, colour] : {std::pair{"ORANGE", c.ORANGE}, std::pair{"CYAN", c.CYAN},
+                                         std::pair{"PURPLE", c.PURPLE}, std::pair{"YELLOW", c.YELLOW}})
+        s += QString("QPushButton[kind=\"nav_group\"][variant=\"open\"][accent=\"%1\"] { color: %2; background: %3;"
+                     " border-top: 3px solid %2; }\n"
+                     "QPushButton[kind=\"nav_group\"][variant=\"idle\"][accent=\"%1\"]:hover { color: %2;"
+                     " border-top: 3px solid %2; background: %4; }\n")
+                 .arg(accent, colour, l.NAV_OPEN_BG, l.NAV_HOVER_BG);
+    // Footer: its ground, the message, the exit, statistics and save
+    // buttons and the week's.
+    s += QString("QWidget[kind=\"footer\"] { background: %1; border-top: 1px solid %2; }\n")
+             .arg(pc(palette::BG2), pc(palette::BORDER));
+    s += QString("QPushButton[kind=\"footer_exit\"] { background: %1; color: %2; border: 1px solid %3;"
+                 " border-radius: 4px; padding: 5px 12px; font-size: 12px; }\n"
+                 "QPushButton[kind=\"footer_exit\"]:hover { background: %4; color: %5; border-color: %5; }\n")
+             .arg(pc(palette::BG2), pc(palette::GRAY3), l.FOOTER_EXIT_EDGE, l.FOOTER_EXIT_HOVER, pc(palette::RED));
+    s += btn_rules(c, "QPushButton[kind=\"small_plain\"]", l.BUTTON_BG, l.BUTTON_FG, l.BUTTON_HOVER, l.BUTTON_BORDER,
+                   false, "5px 10px");
+    s += QString("QPushButton[kind=\"footer_week\"] { background: %1; color: %2; border: 1px solid %3;"
+                 " border-radius: 4px; padding: 6px 16px; font-size: 13px; font-weight: bold; }\n"
+                 "QPushButton[kind=\"footer_week\"]:hover { background: %3; }\n")
+             .arg(c.ORANGE2, pc(palette::WHITE), pc(palette::ORANGE));
+    // Tutorial: its thin progress line.
+    s += QString("QProgressBar[kind=\"tip_progress\"] { background: %1; border: none; border-radius: 2px; }\n"
+                 "QProgressBar[kind=\"tip_progress\"]::chunk { background: %2; border-radius: 2px; }\n")
+             .arg(pc(palette::PANEL2), pc(palette::ORANGE));
+    // Exit: a red-framed window, a plain and a red button.
+    s += QString("QDialog[kind=\"exit_dialog\"] { background: %1; border: 2px solid %2; border-radius: 6px; }\n")
+             .arg(pc(palette::BG2), pc(palette::RED));
+    s += btn_rules(c, "QPushButton[kind=\"exit_cancel\"]", l.BUTTON_BG, l.BUTTON_FG, l.BUTTON_HOVER, l.BUTTON_BORDER,
+                   false, "7px 18px");
+    s += QString("QPushButton[kind=\"exit_confirm\"] { background: %1; color: %2; border: 1px solid %2;"
+                 " border-radius: 4px; padding: 7px 22px; font-size: 13px; font-weight: bold; }\n"
+                 "QPushButton[kind=\"exit_confirm\"]:hover { background: %2; color: %3; }\n")
+             .arg(l.EXIT_CONFIRM_BG, pc(palette::RED), pc(palette::WHITE));
+    return s;
+}
+
 }  // namespace
 
 QString shell_qss(const ThemePalette& c) {
-    return start_menu_qss(c) + save_dialogs_qss(c) + scanner_qss(c) + eula_qss(c) + credits_dialog_qss(c);
+    return start_menu_qss(c) + save_dialogs_qss(c) + scanner_qss(c) + eula_qss(c) + credits_dialog_qss(c) + window_qss(c);
 }
 
 }  // namespace tv::ui
