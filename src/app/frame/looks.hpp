@@ -130,6 +130,12 @@ struct FixedLooks {
     QString NAV_IDLE = "#707090";
     QString NAV_OPEN_BG = "#14142A";
     QString NAV_HOVER_BG = "#10101E";
+    // A group's panel: its ground, the lines between rows, the open page's
+    // row and a hovered one.
+    QString NAV_PANEL_BG = "#0E0E1C";
+    QString NAV_PANEL_SEP = "#1A1A2C";
+    QString NAV_ROW_ACTIVE = "#1A1A2E";
+    QString NAV_ROW_HOVER = "#1E1E32";
     // Footer: the exit button's edge and its hovered ground. Exit dialog:
     // the confirm button's ground.
     QString FOOTER_EXIT_EDGE = "#2A2A3A";

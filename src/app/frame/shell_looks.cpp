@@ -295,6 +295,26 @@ QString window_qss(const ThemePalette& c) {
                      "QPushButton[kind=\"nav_group\"][variant=\"idle\"][accent=\"%1\"]:hover { color: %2;"
                      " border-top: 3px solid %2; background: %4; }\n")
                  .arg(accent, colour, l.NAV_OPEN_BG, l.NAV_HOVER_BG);
+    // A group's panel: framed, topped and marked in the group's colour.
+    const QString p = "QFrame[kind=\"nav_panel\"]";
+    s += QString("%1 { background: %2; border-radius: 0px; }\n"
+                 "%1 QFrame#nav_sep { background: %3; border: none; }\n"
+                 "%1 QFrame#nav_row { background: %2; border: none; }\n"
+                 "%1 QFrame#nav_row[active=\"true\"] { background: %4; }\n"
+                 "%1 QFrame#nav_row:hover { background: %5; }\n"
+                 "%1 QLabel#nav_row_name { color: %6; font-family: \"Courier New\"; font-size: 14px;"
+                 " font-weight: bold; background: transparent; }\n"
+                 "%1 QLabel#nav_row_name[state=\"badge\"] { color: %7; }\n"
+                 "%1 QLabel#nav_row_desc { color: %8; font-family: \"Courier New\"; font-size: 11px;"
+                 " background: transparent; }\n")
+             .arg(p, l.NAV_PANEL_BG, l.NAV_PANEL_SEP, l.NAV_ROW_ACTIVE, l.NAV_ROW_HOVER, c.WHITE, c.RED, c.GRAY3);
+    for (const auto& [accent, colour] : {std::pair{"ORANGE", c.ORANGE}, std::pair{"CYAN", c.CYAN},
+                                         std::pair{"PURPLE", c.PURPLE}, std::pair{"YELLOW", c.YELLOW}})
+        s += QString("%1[accent=\"%2\"] { border: 1px solid %3; }\n"
+                     "%1[accent=\"%2\"] QFrame#nav_top, %1[accent=\"%2\"] QFrame#nav_activebar { background: %3;"
+                     " border: none; }\n"
+                     "%1[accent=\"%2\"] QLabel#nav_row_name[state=\"active\"] { color: %3; }\n")
+                 .arg(p, accent, colour);
     // Footer: its ground, the message, the exit, statistics and save
     // buttons and the week's.
     s += QString("QWidget[kind=\"footer\"] { background: %1; border-top: 1px solid %2; }\n")
