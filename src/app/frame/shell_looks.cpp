@@ -21,6 +21,17 @@ QString text_rule(const char* kind, const char* variant, const QString& colour, 
         .arg(bold ? "bold" : "normal", family, extra);
 }
 
+// A button in one colour on its ground, framed in it, that fills with it
+// under the pointer, its text turning `hover_text`.
+QString fill_on_hover(const QString& selector, const QString& bg, const QString& colour, int border_px,
+                      const QString& rest, const QString& hover_text) {
+    return QString("%1 { background: %2; color: %3; border: %4px solid %3; %5 }\n"
+                   "%1:hover { background: %3; color: %6; }\n")
+        .arg(selector, bg, colour)
+        .arg(border_px)
+        .arg(rest, hover_text);
+}
+
 QString start_menu_qss(const ThemePalette& c) {
     const FixedLooks& l = looks();
     const QString& f = c.FONT_FAMILY;
@@ -83,12 +94,8 @@ QString start_menu_qss(const ThemePalette& c) {
              .arg(sc(12))
              .arg(sc(14))
              .arg(c.GRAY2, c.PANEL, c.ORANGE);
-    s += QString("QPushButton[kind=\"hint_ok\"] { background: %1; color: %2; border: 2px solid %2; border-radius: 4px;"
-                 " font-size: %3px; font-weight: bold; }\n"
-                 "QPushButton[kind=\"hint_ok\"]:hover { background: %2; color: %4; }\n")
-             .arg(c.PANEL, c.ORANGE)
-             .arg(sc(12))
-             .arg(c.BLACK);
+    s += fill_on_hover("QPushButton[kind=\"hint_ok\"]", c.PANEL, c.ORANGE, 2,
+                       QString("border-radius: 4px; font-size: %1px; font-weight: bold;").arg(sc(12)), c.BLACK);
     return s;
 }
 
@@ -109,12 +116,10 @@ QString save_dialogs_qss(const ThemePalette& c) {
              .arg(pc(palette::WHITE))
              .arg(sc(13));
     for (const auto& [variant, colour, px] : {std::tuple{"load", palette::GREEN, 11}, std::tuple{"delete", palette::RED, 12}})
-        s += QString("QPushButton[kind=\"save_row_button\"][variant=\"%1\"] { background: %2; color: %3;"
-                     " border: 1px solid %3; border-radius: 3px; font-size: %4px; font-weight: bold; padding: 0 6px; }\n"
-                     "QPushButton[kind=\"save_row_button\"][variant=\"%1\"]:hover { background: %3; color: %5; }\n")
-                 .arg(variant, pc(palette::PANEL2), pc(colour))
-                 .arg(sc(px))
-                 .arg(pc(palette::BLACK));
+        s += fill_on_hover(QString("QPushButton[kind=\"save_row_button\"][variant=\"%1\"]").arg(variant),
+                           pc(palette::PANEL2), pc(colour), 1,
+                           QString("border-radius: 3px; font-size: %1px; font-weight: bold; padding: 0 6px;").arg(sc(px)),
+                           pc(palette::BLACK));
     // Saving: a dark window of its own with an orange name field.
     s += QString("QDialog[kind=\"save_dialog\"] { background: %1; color: %2; font-family: \"%3\"; font-size: %4px; }\n"
                  "QLabel[kind=\"save_label\"] { background: transparent; }\n")
@@ -128,12 +133,9 @@ QString save_dialogs_qss(const ThemePalette& c) {
              .arg(pc(palette::YELLOW))
              .arg(sc(10));
     for (const auto& [variant, colour] : {std::pair{"cancel", l.SAVE_CANCEL}, std::pair{"save", pc(palette::ORANGE)}})
-        s += QString("QPushButton[kind=\"save_choice\"][variant=\"%1\"] { background: %2; color: %3; border: 1px solid %3;"
-                     " border-radius: 4px; padding: 8px 16px; font-size: %4px; }\n"
-                     "QPushButton[kind=\"save_choice\"][variant=\"%1\"]:hover { background: %3; color: %5; }\n")
-                 .arg(variant, pc(palette::PANEL), colour)
-                 .arg(sc(11))
-                 .arg(pc(palette::BLACK));
+        s += fill_on_hover(QString("QPushButton[kind=\"save_choice\"][variant=\"%1\"]").arg(variant), pc(palette::PANEL),
+                           colour, 1, QString("border-radius: 4px; padding: 8px 16px; font-size: %1px;").arg(sc(11)),
+                           pc(palette::BLACK));
     // The welcome back's button: the theme's primary one, with more room.
     s += btn_rules(c, "QPushButton[kind=\"primary_wide\"]", c.ORANGE2, c.WHITE, c.ORANGE, c.ORANGE, true, "8px 20px");
     return s;
@@ -213,12 +215,9 @@ QString eula_qss(const ThemePalette&) {
              .arg(sc(11));
     for (const auto& [variant, colour, px] :
          {std::tuple{"decline", palette::GRAY3, 12}, std::tuple{"accept", palette::ORANGE, 13}})
-        s += QString("QPushButton[kind=\"eula_button\"][variant=\"%1\"] { background: %2; color: %3; border: 2px solid %3;"
-                     " border-radius: 4px; font-size: %4px; font-weight: bold; }\n"
-                     "QPushButton[kind=\"eula_button\"][variant=\"%1\"]:hover { background: %3; color: %5; }\n")
-                 .arg(variant, pc(palette::PANEL), pc(colour))
-                 .arg(sc(px))
-                 .arg(pc(palette::BLACK));
+        s += fill_on_hover(QString("QPushButton[kind=\"eula_button\"][variant=\"%1\"]").arg(variant), pc(palette::PANEL),
+                           pc(colour), 2, QString("border-radius: 4px; font-size: %1px; font-weight: bold;").arg(sc(px)),
+                           pc(palette::BLACK));
     return s;
 }
 
@@ -253,12 +252,9 @@ QString credits_dialog_qss(const ThemePalette& c) {
                  .arg(d, variant, colour)
                  .arg(sc(px))
                  .arg(bold ? " font-weight: bold;" : "", f);
-    s += QString("%1 QPushButton[kind=\"credits_close\"] { background: %2; color: %3; border: 1px solid %3; border-radius: 3px;"
-                 " padding: 8px 20px; font-family: \"%4\"; font-size: %5px; }\n"
-                 "%1 QPushButton[kind=\"credits_close\"]:hover { background: %3; color: %6; }\n")
-             .arg(d, l.CREDITS_BUTTON_BG, l.CREDITS_ACCENT, f)
-             .arg(sc(12))
-             .arg(c.BLACK);
+    s += fill_on_hover(d + " QPushButton[kind=\"credits_close\"]", l.CREDITS_BUTTON_BG, l.CREDITS_ACCENT, 1,
+                       QString("border-radius: 3px; padding: 8px 20px; font-family: \"%1\"; font-size: %2px;").arg(f).arg(sc(12)),
+                       c.BLACK);
     return s;
 }
 
