@@ -8,6 +8,7 @@
 #include "app/frame/crash_guard.hpp"
 #include "app/frame/page_kit.hpp"
 #include "app/frame/theme.hpp"
+#include "core/content/palette.hpp"
 #include "core/base/format.hpp"
 #include "core/base/lang.hpp"
 #include "core/base/numbers.hpp"
@@ -37,8 +38,9 @@ QFrame* vline() {
     return f;
 }
 
-const QString kSkillPoints = "#A050DC";
-const QString kNegative = "#DC3C3C";
+// Whatever the theme: the content palette's violet and red.
+const QString kSkillPoints = q_colour(palette::PURPLE);
+const QString kNegative = q_colour(palette::RED);
 }  // namespace
 
 QString TopBar::money_text(double money) { return q(group_thousands(money, 2, '.', ',') + "€"); }
