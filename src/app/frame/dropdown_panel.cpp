@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "app/frame/crash_guard.hpp"
+#include "app/frame/page_kit.hpp"
 #include "app/frame/theme.hpp"
 
 namespace tv::ui {
@@ -17,21 +18,9 @@ DropdownPanel::DropdownPanel(const NavGroup& group, const std::string& active_ta
     setFocusPolicy(Qt::NoFocus);
     setObjectName("nav_panel");
     setMinimumWidth(280);
-    const ThemePalette& c = pal();
-    // One sheet for the whole panel: parsing one per row made opening slow.
-    setStyleSheet(QString("QFrame#nav_panel { background: #0E0E1C; border: 1px solid %1; border-radius: 0px; }\n"
-                          "QFrame#nav_top, QFrame#nav_activebar { background: %1; border: none; }\n"
-                          "QFrame#nav_sep { background: #1A1A2C; border: none; }\n"
-                          "QFrame#nav_row { background: #0E0E1C; border: none; }\n"
-                          "QFrame#nav_row[active=\"true\"] { background: #1A1A2E; }\n"
-                          "QFrame#nav_row:hover { background: #1E1E32; }\n"
-                          "QLabel#nav_row_name { color: %2; font-family: \"Courier New\"; font-size: 14px;"
-                          " font-weight: bold; background: transparent; }\n"
-                          "QLabel#nav_row_name[state=\"badge\"] { color: %3; }\n"
-                          "QLabel#nav_row_name[state=\"active\"] { color: %1; }\n"
-                          "QLabel#nav_row_desc { color: %4; font-family: \"Courier New\"; font-size: 11px;"
-                          " background: transparent; }")
-                      .arg(group.color, c.WHITE, c.RED, c.GRAY3));
+    // The rules live in the global sheet: no sheet is parsed as it opens.
+    set_kind(this, "nav_panel");
+    set_accent(this, group.accent);
 
     close_timer_.setSingleShot(true);
     close_timer_.setInterval(180);

@@ -13,6 +13,7 @@
 
 #include "app/frame/crash_guard.hpp"
 #include "app/frame/kit.hpp"
+#include "app/frame/page_kit.hpp"
 #include "app/frame/scale.hpp"
 #include "app/frame/theme.hpp"
 #include "core/base/config_files.hpp"
@@ -28,12 +29,7 @@ QPushButton* link_button(const QString& text, const QString& url) {
     auto* b = new QPushButton(btn_text(text));
     b->setFlat(true);
     b->setCursor(Qt::PointingHandCursor);
-    b->setStyleSheet(QString("QPushButton { color: %1; font-size: %2px; text-decoration: underline;"
-                             " text-align: left; background: transparent; border: none; padding: 0; }\n"
-                             "QPushButton:hover { color: %3; }")
-                         .arg(q_colour(palette::CYAN))
-                         .arg(sc(12))
-                         .arg(q_colour(palette::WHITE)));
+    set_kind(b, "eula_link");
     QObject::connect(b, &QPushButton::clicked, b,
                      guarded("EulaDialog.link", [url](bool) { QDesktopServices::openUrl(QUrl(url)); }));
     return b;
@@ -49,8 +45,7 @@ EulaDialog::EulaDialog(QWidget* parent) : QDialog(parent) {
     setWindowTitle(q(t("eula_title")));
     setMinimumSize(660, 520);
     resize(660, 540);
-    setStyleSheet(QString("QDialog { background: %1; color: %2; font-family: \"%3\"; }")
-                      .arg(q_colour(palette::BG2), q_colour(palette::WHITE), pal().FONT_FAMILY));
+    set_kind(this, "start_dialog");
 
     auto* col = new QVBoxLayout(this);
     col->setContentsMargins(28, 24, 28, 20);
@@ -62,7 +57,7 @@ EulaDialog::EulaDialog(QWidget* parent) : QDialog(parent) {
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setMinimumHeight(160);
-    scroll->setStyleSheet("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; border: none; }");
+    set_kind(scroll, "eula_scroll");
     // Rich text only for the line height; the text itself is escaped.
     QString html = q(t("eula_body")).toHtmlEscaped();
     html.replace("\n", "<br>");
@@ -71,9 +66,7 @@ EulaDialog::EulaDialog(QWidget* parent) : QDialog(parent) {
     body->setWordWrap(true);
     body->setAlignment(Qt::AlignTop | Qt::AlignLeft);
     body->setTextFormat(Qt::RichText);
-    body->setStyleSheet(QString("color: %1; font-size: %2px; padding: 4px; background: transparent;")
-                            .arg(q_colour(palette::GRAY3))
-                            .arg(sc(12)));
+    set_kind(body, "eula_body");
     scroll->setWidget(body);
     col->addWidget(scroll, 1);
 
@@ -86,37 +79,22 @@ EulaDialog::EulaDialog(QWidget* parent) : QDialog(parent) {
     col->addLayout(links);
 
     checkbox = new QCheckBox(q(t("eula_checkbox")));
-    checkbox->setStyleSheet(
-        QString("QCheckBox { color: %1; font-size: %2px; background: transparent; spacing: 8px; }\n"
-                "QCheckBox::indicator { width: 14px; height: 14px; border: 1px solid %3; background: %4; }\n"
-                "QCheckBox::indicator:checked { background: %5; border-color: %5; }")
-            .arg(q_colour(palette::WHITE))
-            .arg(sc(12))
-            .arg(q_colour(palette::GRAY3), q_colour(palette::PANEL), q_colour(palette::ORANGE)));
+    set_kind(checkbox, "eula_check");
     col->addWidget(checkbox);
 
     error_lbl = new QLabel(q(t("eula_not_accepted")));
     error_lbl->setWordWrap(true);
-    error_lbl->setStyleSheet(
-        QString("color: %1; font-size: %2px; background: transparent;").arg(q_colour(palette::RED)).arg(sc(11)));
+    set_kind(error_lbl, "eula_error");
     error_lbl->hide();
     col->addWidget(error_lbl);
 
     auto* row = new QHBoxLayout;
     decline_btn = new QPushButton(btn_text(q(t("eula_decline_btn"))));
     decline_btn->setFixedHeight(40);
-    decline_btn->setStyleSheet(QString("QPushButton { background: %1; color: %2; border: 2px solid %2; border-radius: 4px;"
-                                       " font-size: %3px; font-weight: bold; }\n"
-                                       "QPushButton:hover { background: %2; color: black; }")
-                                   .arg(q_colour(palette::PANEL), q_colour(palette::GRAY3))
-                                   .arg(sc(12)));
+    set_kind(decline_btn, "eula_button", "decline");
     accept_btn = new QPushButton(btn_text(q(t("eula_accept_btn"))));
     accept_btn->setFixedHeight(40);
-    accept_btn->setStyleSheet(QString("QPushButton { background: %1; color: %2; border: 2px solid %2; border-radius: 4px;"
-                                      " font-size: %3px; font-weight: bold; }\n"
-                                      "QPushButton:hover { background: %2; color: black; }")
-                                  .arg(q_colour(palette::PANEL), q_colour(palette::ORANGE))
-                                  .arg(sc(13)));
+    set_kind(accept_btn, "eula_button", "accept");
     accept_btn->setDefault(true);
     row->addWidget(decline_btn, 1);
     row->addWidget(accept_btn, 1);

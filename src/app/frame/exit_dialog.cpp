@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "app/frame/crash_guard.hpp"
+#include "app/frame/page_kit.hpp"
 #include "app/frame/kit.hpp"
 #include "app/frame/scale.hpp"
 #include "app/frame/theme.hpp"
@@ -21,8 +22,7 @@ ExitDialog::ExitDialog(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Frame
     setModal(true);
     setObjectName("exit_dialog");
     setFixedSize(520, 170);
-    setStyleSheet(QString("QDialog#exit_dialog { background: %1; border: 2px solid %2; border-radius: 6px; }")
-                      .arg(q_colour(palette::BG2), q_colour(palette::RED)));
+    set_kind(this, "exit_dialog");
 
     auto* col = new QVBoxLayout(this);
     col->setContentsMargins(28, 22, 28, 22);
@@ -36,12 +36,9 @@ ExitDialog::ExitDialog(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Frame
 
     auto* row = new QHBoxLayout;
     cancel_btn = new QPushButton(btn_text(q(t("btn_cancel"))));
-    cancel_btn->setStyleSheet(btn_style("#18182A", "#F0F0FF", "#10101E", "#2A2A3C", false, "7px 18px"));
+    set_kind(cancel_btn, "exit_cancel");
     confirm_btn = new QPushButton(btn_text(q(t("exit_confirm"))));
-    confirm_btn->setStyleSheet(QString("QPushButton { background: #2A0808; color: %1; border: 1px solid %1;"
-                                       " border-radius: 4px; padding: 7px 22px; font-size: 13px; font-weight: bold; }\n"
-                                       "QPushButton:hover { background: %1; color: %2; }")
-                                   .arg(q_colour(palette::RED), q_colour(palette::WHITE)));
+    set_kind(confirm_btn, "exit_confirm");
     row->addWidget(cancel_btn);
     row->addStretch();
     row->addWidget(confirm_btn);

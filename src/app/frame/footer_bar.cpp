@@ -9,6 +9,7 @@
 #include "app/frame/crash_guard.hpp"
 #include "app/frame/kit.hpp"
 #include "app/frame/one_shot.hpp"
+#include "app/frame/page_kit.hpp"
 #include "app/frame/theme.hpp"
 #include "core/base/config_files.hpp"
 #include "core/base/lang.hpp"
@@ -23,8 +24,7 @@ FooterBar::FooterBar(QWidget* parent) : QWidget(parent) {
     setObjectName("footer");
     setAttribute(Qt::WA_StyledBackground);
     setFixedHeight(50);
-    setStyleSheet(QString("QWidget#footer { background: %1; border-top: 1px solid %2; }")
-                      .arg(q_colour(palette::BG2), q_colour(palette::BORDER)));
+    set_kind(this, "footer");
 
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(12, 6, 12, 6);
@@ -34,24 +34,17 @@ FooterBar::FooterBar(QWidget* parent) : QWidget(parent) {
     // Messages carry names players typed (a label called "<b>X</b>").
     msg_lbl->setTextFormat(Qt::PlainText);
     msg_color_ = q_colour(palette::GREEN);
-    msg_lbl->setStyleSheet(QString("color: %1; font-family: \"%2\"; font-size: 11px; background: transparent;")
-                               .arg(msg_color_, pal().FONT_FAMILY));
+    paint_msg();
     row->addWidget(msg_lbl, 1);
 
     exit_btn = new QPushButton;
-    exit_btn->setStyleSheet(QString("QPushButton { background: %1; color: %2; border: 1px solid #2A2A3A;"
-                                    " border-radius: 4px; padding: 5px 12px; font-size: 12px; }\n"
-                                    "QPushButton:hover { background: #1A0808; color: %3; border-color: %3; }")
-                                .arg(q_colour(palette::BG2), q_colour(palette::GRAY3), q_colour(palette::RED)));
+    set_kind(exit_btn, "footer_exit");
     stats_btn = new QPushButton;
-    stats_btn->setStyleSheet(btn_style("#18182A", "#F0F0FF", "#10101E", "#2A2A3C", false, "5px 10px"));
+    set_kind(stats_btn, "small_plain");
     save_btn = new QPushButton;
-    save_btn->setStyleSheet(btn_style("#18182A", "#F0F0FF", "#10101E", "#2A2A3C", false, "5px 10px"));
+    set_kind(save_btn, "small_plain");
     week_btn = new QPushButton;
-    week_btn->setStyleSheet(QString("QPushButton { background: %1; color: %2; border: 1px solid %3;"
-                                    " border-radius: 4px; padding: 6px 16px; font-size: 13px; font-weight: bold; }\n"
-                                    "QPushButton:hover { background: %3; }")
-                                .arg(live().ORANGE2, q_colour(palette::WHITE), q_colour(palette::ORANGE)));
+    set_kind(week_btn, "footer_week");
     for (QPushButton* b : {exit_btn, stats_btn, save_btn, week_btn}) {
         b->setCursor(Qt::PointingHandCursor);
         row->addWidget(b);
@@ -70,11 +63,18 @@ void FooterBar::retranslate() {
     week_btn->setText(btn_text(q(t("footer_week_btn"))));
 }
 
+void FooterBar::paint_msg() {
+    // The one sheet of its own in the bars: a message comes in whatever
+    // colour its sender gives, and the global sheet's text colour would
+    // outrank a palette set on the label.
+    msg_lbl->setStyleSheet(QString("color: %1; font-family: \"%2\"; font-size: 11px; background: transparent;")
+                               .arg(msg_color_, pal().FONT_FAMILY));
+}
+
 void FooterBar::set_msg(const QString& text, const QString& color) {
     msg_color_ = color;
     msg_lbl->setText(text);
-    msg_lbl->setStyleSheet(QString("color: %1; font-family: \"%2\"; font-size: 11px; background: transparent;")
-                               .arg(color, pal().FONT_FAMILY));
+    paint_msg();
     one_shot(msg_lbl, "msg_clear", 5000, Qt::PreciseTimer, guarded("Footer.clear_msg", [this] { msg_lbl->setText(QString()); }));
 }
 

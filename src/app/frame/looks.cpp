@@ -771,6 +771,7 @@ QString kit_qss(const ThemePalette& c) {
     s += swap_button(c, "dialog_delete", c.PANEL, c.RED, c.RED, c.RED, c.BLACK, "6px 14px", sc(11));
     s += QString("QDialog[kind=\"delete_dialog\"] { background: %1; border: 2px solid %2; border-radius: 6px; }\n")
              .arg(l.DELETE_DIALOG_BG, c.RED);
+    s += shell_qss(c);
     return s;
 }
 

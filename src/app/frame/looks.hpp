@@ -92,6 +92,55 @@ struct FixedLooks {
     QString CAL_NOW_BG = "#1A1A00";
     QString CAL_WARNING_BG = "#1A0A0A";
     QString CAL_ENTRY_BG = "#0A0A14";
+    // Start menu: its buttons' glass, the language flags (the current one
+    // tinted orange), the check box's ground.
+    QString MENU_BUTTON_BG = "rgba(16,16,30,200)";
+    QString MENU_BUTTON_HOVER = "rgba(30,30,50,220)";
+    QString FLAG_BG = "rgba(16,16,30,180)";
+    QString FLAG_EDGE = "#2A2A3A";
+    QString FLAG_CURRENT_BG = "rgba(250,76,41,30)";
+    QString FLAG_HOVER = "rgba(250,76,41,40)";
+    // Saving: the window's dark ground, its text, the name field's ground,
+    // the cancel button's grey.
+    QString SAVE_DIALOG_BG = "#0A0A18";
+    QString SAVE_DIALOG_TEXT = "#F0F0FF";
+    QString SAVE_FIELD_BG = "#0C0C1E";
+    QString SAVE_CANCEL = "#9090B0";
+    // The music scanner: the scan button's ground, the info box's when the
+    // catalogue is there and when the scan failed.
+    QString SCAN_BG = "#0A1400";
+    QString SCAN_OK_BG = "#0A1A0A";
+    QString SCAN_ERROR_BG = "#1A0A0A";
+    // The start menu's credits window: ground, text, edges, the header's and
+    // footer's bars, the grey of the small texts, the chosen tab, the orange,
+    // the scroll bar's track and the close button's ground.
+    QString CREDITS_BG = "#06060E";
+    QString CREDITS_TEXT = "#F0F0FF";
+    QString CREDITS_EDGE = "#1A1A2A";
+    QString CREDITS_BAR = "#0A0A18";
+    QString CREDITS_DIM = "#9090B0";
+    QString CREDITS_TAB_SELECTED = "#1A1A2E";
+    QString CREDITS_ACCENT = "#FA4C29";
+    QString CREDITS_SCROLL = "#0C0C1E";
+    QString CREDITS_BUTTON_BG = "#10101E";
+    // The navigation bar: its ground, the dividers, the closed groups' grey,
+    // the open group's ground and a hovered one's.
+    QString NAV_BG = "#0A0A16";
+    QString NAV_DIVIDER = "#1C1C2C";
+    QString NAV_IDLE = "#707090";
+    QString NAV_OPEN_BG = "#14142A";
+    QString NAV_HOVER_BG = "#10101E";
+    // A group's panel: its ground, the lines between rows, the open page's
+    // row and a hovered one.
+    QString NAV_PANEL_BG = "#0E0E1C";
+    QString NAV_PANEL_SEP = "#1A1A2C";
+    QString NAV_ROW_ACTIVE = "#1A1A2E";
+    QString NAV_ROW_HOVER = "#1E1E32";
+    // Footer: the exit button's edge and its hovered ground. Exit dialog:
+    // the confirm button's ground.
+    QString FOOTER_EXIT_EDGE = "#2A2A3A";
+    QString FOOTER_EXIT_HOVER = "#1A0808";
+    QString EXIT_CONFIRM_BG = "#2A0808";
 };
 
 const FixedLooks& looks();
@@ -405,6 +454,8 @@ void use_fixed_palette(QWidget* dialog);
 
 // The kinds' rules for the global style sheet, in the palette given.
 QString kit_qss(const ThemePalette& c);
+// Its part for the start's dialogs and the window's own bars and dialogs.
+QString shell_qss(const ThemePalette& c);
 
 // A theme palette colour by its name ("GREEN", "RED", …); WHITE for a name
 // the palette does not have.

@@ -7,6 +7,7 @@
 
 #include "app/frame/crash_guard.hpp"
 #include "app/frame/dropdown_panel.hpp"
+#include "app/frame/page_kit.hpp"
 #include "app/frame/theme.hpp"
 
 namespace tv::ui {
@@ -15,7 +16,7 @@ NavBar::NavBar(QWidget* parent) : QWidget(parent) {
     setObjectName("navbar");
     setAttribute(Qt::WA_StyledBackground);
     setFixedHeight(48);
-    setStyleSheet(QString("QWidget#navbar { background: #0A0A16; border-top: 1px solid %1; }").arg(pal().BORDER));
+    set_kind(this, "nav_bar");
 
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
@@ -26,6 +27,7 @@ NavBar::NavBar(QWidget* parent) : QWidget(parent) {
         b->setFixedHeight(48);
         b->setCursor(Qt::PointingHandCursor);
         b->setFocusPolicy(Qt::NoFocus);
+        set_kind(b, "nav_group");
         b->installEventFilter(this);
         connect(b, &QPushButton::clicked, this, guarded("NavBar.click", [this, i](bool) { open_panel(int(i)); }));
         buttons_.push_back(b);
@@ -33,14 +35,12 @@ NavBar::NavBar(QWidget* parent) : QWidget(parent) {
         row->addWidget(b);
         auto* line = new QFrame;
         line->setFixedWidth(1);
-        line->setStyleSheet("background: #1C1C2C; border: none;");
+        set_kind(line, "nav_divider");
         row->addWidget(line);
     }
     row->addStretch();
     active_label_ = new QLabel;
-    active_label_->setStyleSheet(QString("color: %1; font-family: \"Courier New\"; font-size: 12px;"
-                                         " background: transparent; padding-right: 16px;")
-                                     .arg(pal().GRAY2));
+    set_kind(active_label_, "nav_active");
     row->addWidget(active_label_);
     restyle();
 }
@@ -54,19 +54,10 @@ QString NavBar::button_text(int index) const {
 
 void NavBar::restyle() {
     for (size_t i = 0; i < buttons_.size(); ++i) {
-        const QString& gc = groups_[i].color;
-        if (active_[i])
-            buttons_[i]->setStyleSheet(
-                QString("QPushButton { color: %1; background: #14142A; border: none; border-top: 3px solid %1;"
-                        " padding: 0 22px; font-family: \"Courier New\"; font-size: 14px; font-weight: bold; }")
-                    .arg(gc));
-        else
-            buttons_[i]->setStyleSheet(
-                QString("QPushButton { color: #707090; background: transparent; border: none;"
-                        " border-top: 3px solid transparent; padding: 0 22px; font-family: \"Courier New\";"
-                        " font-size: 14px; font-weight: bold; }\n"
-                        "QPushButton:hover { color: %1; border-top: 3px solid %1; background: #10101E; }")
-                    .arg(gc));
+        const QString variant = active_[i] ? "open" : "idle";
+        if (buttons_[i]->property("variant").toString() == variant) continue;
+        set_accent(buttons_[i], groups_[i].accent);
+        set_variant(buttons_[i], variant);
     }
 }
 

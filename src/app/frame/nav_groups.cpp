@@ -12,14 +12,15 @@ std::vector<NavGroup> get_nav_groups() {
         NavGroupId id;
         const char* label_key;
         QString color;
+        const char* accent;
     };
-    const Head heads[] = {{NavGroupId::spielen, "nav_group_spielen", c.ORANGE},
-                          {NavGroupId::karriere, "nav_group_karriere", c.CYAN},
-                          {NavGroupId::entwicklung, "nav_group_entwicklung", c.PURPLE},
-                          {NavGroupId::info, "nav_group_info", c.YELLOW}};
+    const Head heads[] = {{NavGroupId::spielen, "nav_group_spielen", c.ORANGE, "ORANGE"},
+                          {NavGroupId::karriere, "nav_group_karriere", c.CYAN, "CYAN"},
+                          {NavGroupId::entwicklung, "nav_group_entwicklung", c.PURPLE, "PURPLE"},
+                          {NavGroupId::info, "nav_group_info", c.YELLOW, "YELLOW"}};
     std::vector<NavGroup> groups;
     for (const Head& head : heads) {
-        NavGroup g{q(t(head.label_key)), head.color, {}};
+        NavGroup g{q(t(head.label_key)), head.color, {}, head.accent};
         for (const PageRow& row : page_rows())
             if (row.group == head.id) g.tabs.push_back({row.id, q(t(row.label_key)), q(t(row.tooltip_key))});
         groups.push_back(std::move(g));

@@ -19,6 +19,7 @@ struct NavGroup {
     QString label;
     QString color;  // a palette colour
     std::vector<NavTab> tabs;
+    std::string accent = {};  // that colour's palette name
 };
 
 std::vector<NavGroup> get_nav_groups();

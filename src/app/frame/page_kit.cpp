@@ -8,6 +8,7 @@
 #include <QScrollArea>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QStyle>
 #include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -32,6 +33,13 @@ void set_kind(QWidget* w, const char* kind, const QString& variant) {
 void restyle_kind(QWidget* w, const char* kind, const QString& variant) {
     set_kind(w, kind, variant);
     w->setStyleSheet({});  // repolishes with the new kind
+}
+
+void set_variant(QWidget* w, const QString& variant) {
+    w->setProperty("variant", variant);
+    w->style()->unpolish(w);
+    w->style()->polish(w);
+    w->update();
 }
 
 void set_accent(QWidget* w, const std::string& colour_name) { w->setProperty("accent", q(colour_name)); }

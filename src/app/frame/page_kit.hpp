@@ -45,6 +45,9 @@ void set_kind(QWidget* w, const char* kind, const QString& variant = {});
 // Gives a widget built with a look of its own (a kit button) the look of a
 // kind instead, at once.
 void restyle_kind(QWidget* w, const char* kind, const QString& variant = {});
+// Switches a widget already shown to another variant of its kind: the
+// style reads the property again only when it polishes the widget anew.
+void set_variant(QWidget* w, const QString& variant);
 // The palette colour (by name) a kind's accent takes: a card's border, a
 // bar's chunk, a slider's track.
 void set_accent(QWidget* w, const std::string& colour_name);

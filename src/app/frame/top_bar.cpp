@@ -6,7 +6,9 @@
 #include <QPushButton>
 
 #include "app/frame/crash_guard.hpp"
+#include "app/frame/page_kit.hpp"
 #include "app/frame/theme.hpp"
+#include "core/content/palette.hpp"
 #include "core/base/format.hpp"
 #include "core/base/lang.hpp"
 #include "core/base/numbers.hpp"
@@ -32,12 +34,13 @@ QLabel* label(const QString& text, const QString& color, bool bold) {
 QFrame* vline() {
     auto* f = new QFrame;
     f->setFixedWidth(1);
-    f->setStyleSheet(QString("background: %1; border: none;").arg(pal().BORDER));
+    set_kind(f, "bar_divider");
     return f;
 }
 
-const QString kSkillPoints = "#A050DC";
-const QString kNegative = "#DC3C3C";
+// Whatever the theme: the content palette's violet and red.
+const QString kSkillPoints = q_colour(palette::PURPLE);
+const QString kNegative = q_colour(palette::RED);
 }  // namespace
 
 QString TopBar::money_text(double money) { return q(group_thousands(money, 2, '.', ',') + "€"); }
@@ -47,7 +50,7 @@ TopBar::TopBar(QWidget* parent) : QWidget(parent) {
     setObjectName("topbar");
     setAttribute(Qt::WA_StyledBackground);
     setFixedHeight(38);
-    setStyleSheet(QString("QWidget#topbar { background: %1; border-bottom: 1px solid %2; }").arg(c.BG2, c.BORDER));
+    set_kind(this, "top_bar");
 
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(12, 0, 12, 0);
@@ -78,11 +81,7 @@ TopBar::TopBar(QWidget* parent) : QWidget(parent) {
     btn_help->setFixedSize(22, 22);
     btn_help->setCursor(Qt::PointingHandCursor);
     btn_help->setToolTip(q(t("topbar_tutorial_tooltip")));
-    btn_help->setStyleSheet(QString("QPushButton { color: %1; border: 1px solid %2; border-radius: 11px;"
-                                    " font-family: \"Courier New\"; font-size: 12px; font-weight: bold;"
-                                    " background: transparent; padding: 0; }\n"
-                                    "QPushButton:hover { background: %3; color: %4; border-color: %3; }")
-                                .arg(c.GRAY2, c.BORDER, c.ORANGE, c.BG2));
+    set_kind(btn_help, "help_button");
     row->addWidget(btn_help);
     connect(btn_help, &QPushButton::clicked, this, guarded("TopBar.help", [this](bool) { Q_EMIT sig_tutorial(); }));
 }

@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "app/frame/crash_guard.hpp"
+#include "app/frame/page_kit.hpp"
 #include "app/frame/kit.hpp"
 #include "app/frame/theme.hpp"
 #include "core/base/lang.hpp"
@@ -23,8 +24,7 @@ TutorialDialog::TutorialDialog(const TutorialStep& step, int position, int total
     setModal(true);
     setWindowTitle(q(t("tutorial_window_title")));
     setFixedSize(560, 380);
-    setStyleSheet(QString("QDialog { background: %1; color: %2; font-family: \"%3\"; }")
-                      .arg(q_colour(palette::BG2), q_colour(palette::WHITE), pal().FONT_FAMILY));
+    set_kind(this, "start_dialog");
 
     auto* col = new QVBoxLayout(this);
     col->setContentsMargins(20, 16, 20, 16);
@@ -35,9 +35,7 @@ TutorialDialog::TutorialDialog(const TutorialStep& step, int position, int total
     progress->setValue(position + 1);
     progress->setTextVisible(false);
     progress->setFixedHeight(4);
-    progress->setStyleSheet(QString("QProgressBar { background: %1; border: none; border-radius: 2px; }\n"
-                                    "QProgressBar::chunk { background: %2; border-radius: 2px; }")
-                                .arg(q_colour(palette::PANEL2), q_colour(palette::ORANGE)));
+    set_kind(progress, "tip_progress");
     col->addWidget(progress);
 
     auto* head = new QHBoxLayout;
@@ -56,13 +54,13 @@ TutorialDialog::TutorialDialog(const TutorialStep& step, int position, int total
 
     auto* row = new QHBoxLayout;
     back_btn = new QPushButton(btn_text(q(t("btn_back_arrow"))));
-    back_btn->setStyleSheet(btn_style());
+    set_kind(back_btn, "plain");
     back_btn->setEnabled(!first_);
     next_btn = new QPushButton(btn_text(q(t(position + 1 >= total ? "done_check" : "btn_continue"))));
-    next_btn->setStyleSheet(primary_btn_style());
+    set_kind(next_btn, "primary_wide");
     next_btn->setDefault(true);
     skip_btn = new QPushButton(btn_text(q(t("btn_skip_short"))));
-    skip_btn->setStyleSheet(btn_style("#18182A", "#F0F0FF", "#10101E", "#2A2A3C", false, "5px 10px"));
+    set_kind(skip_btn, "small_plain");
     row->addWidget(back_btn);
     row->addWidget(next_btn);
     row->addStretch();

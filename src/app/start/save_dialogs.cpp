@@ -13,6 +13,7 @@
 #include "app/frame/crash_guard.hpp"
 #include "app/frame/kit.hpp"
 #include "app/frame/page_context.hpp"
+#include "app/frame/page_kit.hpp"
 #include "app/frame/scale.hpp"
 #include "app/frame/scroll_widget.hpp"
 #include "app/frame/theme.hpp"
@@ -25,19 +26,6 @@
 namespace tv::ui {
 
 namespace fs = std::filesystem;
-
-namespace {
-
-
-QString small_btn_style(std::string_view colour, int px) {
-    return QString("QPushButton { background: %1; color: %2; border: 1px solid %2; border-radius: 3px;"
-                   " font-size: %3px; font-weight: bold; padding: 0 6px; }\n"
-                   "QPushButton:hover { background: %2; color: #000000; }")
-        .arg(q_colour(palette::PANEL2), q_colour(colour))
-        .arg(px);
-}
-
-}  // namespace
 
 std::string clean_typed_save_name(const std::string& typed, const std::string& default_name) {
     std::u32string kept;
@@ -60,8 +48,7 @@ LoadDialog::LoadDialog(int save_count, std::function<void(const QString&, const 
     : QDialog(parent), on_message_(std::move(on_message)) {
     setWindowTitle(q(t("load_game")));
     setFixedSize(700, 480);
-    setStyleSheet(QString("QDialog { background: %1; color: %2; font-family: \"%3\"; }")
-                      .arg(q_colour(palette::BG2), q_colour(palette::WHITE), pal().FONT_FAMILY));
+    set_kind(this, "start_dialog");
     auto* col = new QVBoxLayout(this);
     col->setContentsMargins(16, 14, 16, 14);
     col->setSpacing(8);
@@ -76,7 +63,7 @@ LoadDialog::LoadDialog(int save_count, std::function<void(const QString&, const 
     list = new ScrollWidget;
     col->addWidget(list, 1);
     cancel_btn = new QPushButton(btn_text(q(t("btn_cancel"))));
-    cancel_btn->setStyleSheet(btn_style());
+    set_kind(cancel_btn, "plain");
     cancel_btn->setCursor(Qt::PointingHandCursor);
     col->addWidget(cancel_btn);
     connect(cancel_btn, &QPushButton::clicked, this, guarded("LoadDialog.cancel", [this] { reject(); }));
@@ -95,20 +82,15 @@ void LoadDialog::fill() {
         return;
     }
     for (const SaveSummary& row : rows) {
-        auto* card = new QFrame;
-        card->setObjectName("save_card");
         const bool autosave = row.name.starts_with("AUTOSAVE");
-        card->setStyleSheet(QString("QFrame#save_card { background: %1; border: 1px solid %2; border-radius: 4px; }")
-                                .arg(q_colour(palette::PANEL), q_colour(autosave ? palette::ORANGE_DIM : palette::BORDER)));
+        QFrame* card = tv::ui::card("save_card", "save_card", autosave ? "autosave" : "");
         auto* r = new QHBoxLayout(card);
         r->setContentsMargins(12, 7, 8, 7);
         r->setSpacing(8);
         auto* name = new QLabel(q(row.name));
         name->setObjectName("save_name");
         name->setFixedWidth(240);
-        name->setStyleSheet(QString("color: %1; font-size: %2px; font-weight: bold; background: transparent; border: none;")
-                                .arg(q_colour(palette::WHITE))
-                                .arg(sc(13)));
+        set_kind(name, "save_name");
         r->addWidget(name);
         QLabel* when = make_label(QString::fromStdString(t("save_year_week", {{"year", row.year}, {"week", row.week}})), q_colour(palette::CYAN), 11, false, false);
         when->setObjectName("save_when");
@@ -120,11 +102,11 @@ void LoadDialog::fill() {
         load->setMinimumWidth(70);
         load->setFixedHeight(28);
         load->setCursor(Qt::PointingHandCursor);
-        load->setStyleSheet(small_btn_style(palette::GREEN, sc(11)));
+        set_kind(load, "save_row_button", "load");
         auto* del = new QPushButton(QString::fromUtf8("✕"));
         del->setFixedSize(28, 28);
         del->setCursor(Qt::PointingHandCursor);
-        del->setStyleSheet(small_btn_style(palette::RED, sc(12)));
+        set_kind(del, "save_row_button", "delete");
         r->addWidget(load);
         r->addWidget(del);
         load_buttons.push_back(load);
@@ -152,45 +134,32 @@ void LoadDialog::fill() {
 // ---------------------------------------------------------------------------
 
 SaveDialog::SaveDialog(WindowContext& app, QWidget* parent) : QDialog(parent), app_(app) {
-    const QString font = pal().FONT_FAMILY;
     setWindowTitle(q(t("save_window_title")));
     setFixedSize(420, 220);
-    setStyleSheet(QString("QDialog { background: #0A0A18; color: #F0F0FF; font-family: \"%1\"; font-size: %2px; }")
-                      .arg(font)
-                      .arg(sc(12)));
+    set_kind(this, "save_dialog");
     auto* col = new QVBoxLayout(this);
     col->setContentsMargins(20, 16, 20, 16);
     col->setSpacing(10);
     auto* label = new QLabel(q(t("save_name_label")));
-    label->setStyleSheet("background: transparent;");
+    set_kind(label, "save_label");
     col->addWidget(label);
 
     default_name_ = default_save_name(app.game());
     name_edit = new QLineEdit(q(default_name_));
-    name_edit->setStyleSheet(QString("QLineEdit { background: #0C0C1E; color: #F0F0FF; border: 1px solid #FA4C29;"
-                                     " border-radius: 4px; padding: 6px; font-family: \"%1\"; font-size: %2px; }")
-                                 .arg(font)
-                                 .arg(sc(13)));
+    set_kind(name_edit, "save_field");
     col->addWidget(name_edit);
     warning_lbl = new QLabel;
     warning_lbl->setWordWrap(true);
-    warning_lbl->setStyleSheet(QString("color: #FFDC3C; font-size: %1px; background: transparent;").arg(sc(10)));
+    set_kind(warning_lbl, "save_warning");
     col->addWidget(warning_lbl);
     col->addStretch();
 
     auto* row = new QHBoxLayout;
-    auto style = [&](const char* colour) {
-        return QString("QPushButton { background: #10101E; color: %1; border: 1px solid %1; border-radius: 4px;"
-                       " padding: 8px 16px; font-size: %2px; }\n"
-                       "QPushButton:hover { background: %1; color: #000000; }")
-            .arg(colour)
-            .arg(sc(11));
-    };
     cancel_btn = new QPushButton(btn_text(q(t("btn_cancel"))));
-    cancel_btn->setStyleSheet(style("#9090B0"));
+    set_kind(cancel_btn, "save_choice", "cancel");
     cancel_btn->setAutoDefault(false);
     save_btn = new QPushButton(btn_text(q(t("btn_save_short"))));
-    save_btn->setStyleSheet(style("#FA4C29"));
+    set_kind(save_btn, "save_choice", "save");
     save_btn->setAutoDefault(false);
     row->addWidget(cancel_btn);
     row->addStretch();
@@ -228,10 +197,10 @@ void SaveDialog::do_save() {
     try {
         save_game(app_.game(), app_.calendar(), name);
     } catch (const std::exception& e) {
-        app_.set_msg(q(t("error_msg", {{"msg", std::string(e.what())}})), "#DC3C3C");
+        app_.set_msg(q(t("error_msg", {{"msg", std::string(e.what())}})), q_colour(palette::RED));
         return;
     }
-    app_.set_msg(q(t("msg_saved_as", {{"name", name}})), "#3CDC64");
+    app_.set_msg(q(t("msg_saved_as", {{"name", name}})), q_colour(palette::GREEN));
     accept();
 }
 
@@ -241,8 +210,7 @@ RecapDialog::RecapDialog(const GameState& gs, QWidget* parent) : QDialog(parent)
     const Player& p = *gs.current_player();
     setWindowTitle(q(t("welcome_back")));
     setFixedSize(420, 380);
-    setStyleSheet(QString("QDialog { background: %1; color: %2; font-family: \"%3\"; }")
-                      .arg(q_colour(palette::BG2), q_colour(palette::WHITE), pal().FONT_FAMILY));
+    set_kind(this, "start_dialog");
     auto* col = new QVBoxLayout(this);
     col->setContentsMargins(20, 20, 20, 20);
     col->setSpacing(8);
@@ -267,7 +235,7 @@ RecapDialog::RecapDialog(const GameState& gs, QWidget* parent) : QDialog(parent)
     }
     col->addStretch();
     auto* ok = new QPushButton(btn_text(q(t("btn_continue_play"))));
-    ok->setStyleSheet(primary_btn_style());
+    set_kind(ok, "primary_wide");
     ok->setCursor(Qt::PointingHandCursor);
     col->addWidget(ok);
     connect(ok, &QPushButton::clicked, this, guarded("Recap.ok", [this] { accept(); }));

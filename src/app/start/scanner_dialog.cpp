@@ -17,6 +17,7 @@
 
 #include "app/frame/crash_guard.hpp"
 #include "app/frame/kit.hpp"
+#include "app/frame/page_kit.hpp"
 #include "app/frame/scale.hpp"
 #include "app/frame/theme.hpp"
 #include "core/base/format.hpp"
@@ -79,7 +80,7 @@ ScannerDialog::ScannerDialog(QWidget* parent) : QDialog(parent) {
     const ThemePalette& c = pal();
     setWindowTitle(q(t("scan_window_title")));
     setFixedSize(560, 400);
-    setStyleSheet(QString("QDialog { background: %1; }").arg(c.BG));
+    set_kind(this, "scanner");
     auto* col = new QVBoxLayout(this);
     col->setContentsMargins(24, 24, 24, 24);
     col->setSpacing(12);
@@ -89,27 +90,21 @@ ScannerDialog::ScannerDialog(QWidget* parent) : QDialog(parent) {
     hf.setPointSize(14);
     hf.setBold(true);
     heading->setFont(hf);
-    heading->setStyleSheet(QString("color: %1; background: transparent;").arg(c.ORANGE));
+    set_kind(heading, "scan_heading");
     col->addWidget(heading);
     col->addWidget(make_sep(c.ORANGE2));
 
-    info_box = new QFrame;
-    info_box->setObjectName("scan_info");
+    info_box = card("scan_info", "scan_info");
     info_col_ = new QVBoxLayout(info_box);
     info_col_->setContentsMargins(12, 8, 12, 8);
     col->addWidget(info_box);
 
-    progress_box = new QFrame;
-    progress_box->setObjectName("scan_progress");
-    progress_box->setStyleSheet(QString("QFrame#scan_progress { background: %1; border: 1px solid %2; border-radius: 4px; }")
-                                    .arg(c.PANEL, c.BORDER));
+    progress_box = card("scan_progress");
     auto* pcol = new QVBoxLayout(progress_box);
     pcol->setContentsMargins(12, 10, 12, 10);
     pcol->setSpacing(6);
     status_lbl = new QLabel(q(t("scan_scanning")));
-    status_lbl->setStyleSheet(QString("color: %1; font-family: \"%2\"; font-size: %3px; background: transparent; border: none;")
-                                  .arg(c.CYAN, c.FONT_FAMILY)
-                                  .arg(sc(10)));
+    set_kind(status_lbl, "scan_status");
     pcol->addWidget(status_lbl);
     bar = new QProgressBar;
     bar->setRange(0, 1000);
@@ -117,18 +112,11 @@ ScannerDialog::ScannerDialog(QWidget* parent) : QDialog(parent) {
     bar->setFormat("%p%");
     bar->setFixedHeight(20);
     bar->setAlignment(Qt::AlignCenter);
-    bar->setStyleSheet(QString("QProgressBar { background: %1; border: 1px solid %2; border-radius: 3px; color: %3;"
-                               " font-family: \"%4\"; font-size: %5px; }\n"
-                               "QProgressBar::chunk { background: %6; border-radius: 2px; }")
-                           .arg(c.PANEL2, c.BORDER, c.WHITE, c.FONT_FAMILY)
-                           .arg(sc(9))
-                           .arg(c.CYAN));
+    set_kind(bar, "scan_bar");
     pcol->addWidget(bar);
     file_lbl = new QLabel;
     file_lbl->setWordWrap(true);
-    file_lbl->setStyleSheet(QString("color: %1; font-family: \"%2\"; font-size: %3px; background: transparent; border: none;")
-                                .arg(c.GRAY3, c.FONT_FAMILY)
-                                .arg(sc(9)));
+    set_kind(file_lbl, "scan_file");
     pcol->addWidget(file_lbl);
     progress_box->hide();
     col->addWidget(progress_box);
@@ -137,26 +125,13 @@ ScannerDialog::ScannerDialog(QWidget* parent) : QDialog(parent) {
     scan_btn = new QPushButton(btn_text(QString::fromUtf8("📂  ") + q(t("scan_choose_btn"))));
     scan_btn->setFixedHeight(44);
     scan_btn->setCursor(Qt::PointingHandCursor);
-    scan_btn->setStyleSheet(QString("QPushButton { background: #0A1400; color: %1; border: 2px solid %1; border-radius: 4px;"
-                                    " padding: 10px; font-family: \"%2\"; font-size: %3px; font-weight: bold; }\n"
-                                    "QPushButton:hover { background: %1; color: #000000; }\n"
-                                    "QPushButton:disabled { color: %4; border-color: %4; background: %5; }")
-                                .arg(c.GREEN, c.FONT_FAMILY)
-                                .arg(sc(11))
-                                .arg(c.GRAY3, c.PANEL));
-    const QString side = QString("QPushButton { background: %1; color: %2; border: 1px solid %3; border-radius: 4px;"
-                                 " padding: 10px; font-family: \"%4\"; font-size: %5px; }\n"
-                                 "QPushButton:hover { background: %3; color: %6; }\n"
-                                 "QPushButton:disabled { color: %7; }")
-                             .arg(c.PANEL, c.GRAY3, c.BORDER, c.FONT_FAMILY)
-                             .arg(sc(11))
-                             .arg(c.WHITE, c.PANEL2);
+    set_kind(scan_btn, "scan_go");
     cancel_btn = new QPushButton(btn_text(q(t("btn_cancel"))));
     close_btn = new QPushButton(btn_text(q(t("btn_close"))));
     for (QPushButton* b : {cancel_btn, close_btn}) {
         b->setFixedHeight(44);
         b->setCursor(Qt::PointingHandCursor);
-        b->setStyleSheet(side);
+        set_kind(b, "scan_side");
     }
     cancel_btn->setEnabled(false);
     row->addWidget(scan_btn, 2);
@@ -174,18 +149,16 @@ ScannerDialog::ScannerDialog(QWidget* parent) : QDialog(parent) {
 
 ScannerDialog::~ScannerDialog() { stop_and_wait(); }
 
-void ScannerDialog::clear_info(const QString& style) {
+void ScannerDialog::clear_info(const char* variant) {
     while (QLayoutItem* item = info_col_->takeAt(0)) {
         if (QWidget* w = item->widget()) delete w;
         delete item;
     }
-    info_box->setStyleSheet(QString("QFrame#scan_info { %1 }").arg(style));
+    set_variant(info_box, variant);
 }
 
 void ScannerDialog::add_info(const QString& text, const QString& color, int size, bool bold) {
-    QLabel* l = make_label(text, color, size, bold);
-    l->setStyleSheet(l->styleSheet() + " border: none;");
-    info_col_->addWidget(l);
+    info_col_->addWidget(make_label(text, color, size, bold));
 }
 
 QStringList ScannerDialog::info_lines() const {
@@ -199,7 +172,7 @@ void ScannerDialog::fill_catalog_info(bool cancelled) {
     const ThemePalette& c = pal();
     if (catalog_exists()) {
         const CatalogInfo info = catalog_info();
-        clear_info(QString("background: #0A1A0A; border: 1px solid %1; border-radius: 4px;").arg(c.GREEN));
+        clear_info("present");
         add_info(q(t("scan_catalog_present", {{"total", group_thousands(static_cast<double>(info.total), 0)}})), c.GREEN,
                  11, true);
         add_info(q(t("scan_catalog_meta", {{"date", info.present ? info.scanned_at : std::string("?")},
@@ -211,7 +184,7 @@ void ScannerDialog::fill_catalog_info(bool cancelled) {
                  c.GRAY3, 9);
         add_info(q(t("scan_overwrite_warning")), c.YELLOW, 10);
     } else {
-        clear_info(QString("background: %1; border: 1px solid %2; border-radius: 4px;").arg(c.PANEL2, c.ORANGE));
+        clear_info("missing");
         add_info(q(t("scan_no_catalog")), c.YELLOW, 11, true);
         add_info(q(t("scan_formats")), c.GRAY3, 10);
     }
@@ -281,7 +254,7 @@ void ScannerDialog::on_done(const std::shared_ptr<MusicCatalog>& result) {
         return;
     }
     const ThemePalette& c = pal();
-    clear_info(QString("background: #0A1A0A; border: 2px solid %1; border-radius: 4px;").arg(c.GREEN));
+    clear_info("done");
     add_info(q(t("scan_done_found", {{"n", group_thousands(static_cast<double>(result->total_found), 0)}})), c.GREEN, 12,
              true);
     add_info(q(t("scan_done_meta", {{"tag", group_thousands(static_cast<double>(result->bpm_from_tag), 0)},
@@ -294,7 +267,7 @@ void ScannerDialog::on_done(const std::shared_ptr<MusicCatalog>& result) {
 void ScannerDialog::on_error(const QString& text) {
     finish_worker();
     const ThemePalette& c = pal();
-    clear_info(QString("background: #1A0A0A; border: 2px solid %1; border-radius: 4px;").arg(c.RED));
+    clear_info("error");
     add_info(q(t("scan_error_title")), c.RED, 11, true);
     add_info(q(utf8::truncate(text.toStdString(), 200)), c.GRAY3, 9);
 }

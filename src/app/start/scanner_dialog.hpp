@@ -82,7 +82,7 @@ private:
     void on_done(const std::shared_ptr<MusicCatalog>& result);
     void on_error(const QString& text);
     void finish_worker();
-    void clear_info(const QString& style);
+    void clear_info(const char* variant);
     void add_info(const QString& text, const QString& color, int size, bool bold = false);
     void stop_and_wait();
 

@@ -39,8 +39,7 @@ QComboBox* choice(const std::initializer_list<const char*>& keys, int selected) 
 SetupDialog::SetupDialog(QWidget* parent) : QDialog(parent) {
     setWindowTitle(q(t("menu_new_game")));
     setFixedSize(560, 520);
-    setStyleSheet(QString("QDialog { background: %1; color: %2; font-family: \"%3\"; }")
-                      .arg(q_colour(palette::BG2), q_colour(palette::WHITE), pal().FONT_FAMILY));
+    set_kind(this, "start_dialog");
     auto* col = new QVBoxLayout(this);
     col->setContentsMargins(32, 28, 32, 28);
     col->setSpacing(16);

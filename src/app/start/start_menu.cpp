@@ -72,29 +72,10 @@ std::function<void(QWidget*)>& editor_action() {
     return a;
 }
 
-QString primary_look() {
-    const ThemePalette& c = pal();
-    return QString("QPushButton { background: %1; color: %2; border: 2px solid %3; border-radius: 4px;"
-                   " padding: 14px 24px; font-size: 16px; font-weight: bold; font-family: \"%4\"; }\n"
-                   "QPushButton:hover { background: %3; }")
-        .arg(c.ORANGE2, c.WHITE, c.ORANGE, c.FONT_FAMILY);
-}
-
-QString normal_look() {
-    const ThemePalette& c = pal();
-    return QString("QPushButton { background: rgba(16,16,30,200); color: %1; border: 1px solid %2; border-radius: 4px;"
-                   " padding: 10px 24px; font-size: 14px; font-family: \"%3\"; }\n"
-                   "QPushButton:hover { background: rgba(30,30,50,220); color: %4; border-color: %5; }")
-        .arg(c.GRAY2, c.BORDER, c.FONT_FAMILY, c.WHITE, c.ORANGE);
-}
-
-QLabel* plain(const QString& text, const QString& color, int px, bool bold = false) {
+QLabel* plain(const QString& text, const char* variant) {
     auto* l = new QLabel(text);
     l->setAlignment(Qt::AlignCenter);
-    l->setStyleSheet(QString("color: %1; font-size: %2px; font-weight: %3; font-family: \"%4\"; background: transparent;")
-                         .arg(color)
-                         .arg(px)
-                         .arg(bold ? "bold" : "normal", pal().FONT_FAMILY));
+    set_kind(l, "menu_text", variant);
     return l;
 }
 
@@ -177,7 +158,7 @@ StartMenu::StartMenu(int save_count, QWidget* parent) : MenuScreen(Bare{}, paren
     if (!fs::is_regular_file(logo, ec)) logo = asset_path("tw_logo.png");
     logo_lbl = new QLabel;
     logo_lbl->setAlignment(Qt::AlignCenter);
-    logo_lbl->setStyleSheet("background: transparent;");
+    set_kind(logo_lbl, "menu_logo");
     if (fs::is_regular_file(logo, ec)) {
         QImage pic(QString::fromStdString(logo.string()));
         if (!pic.isNull())
@@ -185,14 +166,12 @@ StartMenu::StartMenu(int save_count, QWidget* parent) : MenuScreen(Bare{}, paren
     } else {
         logo_is_text_ = true;
         logo_lbl->setText(q(t("app_name")));
-        logo_lbl->setStyleSheet(QString("color: %1; font-size: 42px; font-weight: bold; font-family: \"%2\";"
-                                        " background: transparent;")
-                                    .arg(c.ORANGE, c.FONT_FAMILY));
+        set_kind(logo_lbl, "menu_logo", "text");
     }
     col->addWidget(logo_lbl);
 
     col->addSpacing(6);
-    tagline_lbl = plain(q(t("menu_tagline")), c.GRAY3, 12);
+    tagline_lbl = plain(q(t("menu_tagline")), "tagline");
     col->addWidget(tagline_lbl);
 
     col->addSpacing(6);
@@ -224,14 +203,14 @@ StartMenu::StartMenu(int save_count, QWidget* parent) : MenuScreen(Bare{}, paren
     col->addSpacing(6);
     auto* line = new QFrame;
     line->setFixedSize(400, 2);
-    line->setStyleSheet(QString("background: %1; border: none;").arg(c.ORANGE));
+    set_kind(line, "accent_line");
     col->addWidget(line, 0, Qt::AlignHCenter);
 
     col->addSpacing(14);
     auto* column = new QWidget;
     column->setObjectName("menu_buttons");
     column->setFixedWidth(380);
-    column->setStyleSheet("QWidget#menu_buttons { background: transparent; }");
+    set_kind(column, "menu_buttons");
     auto* bcol = new QVBoxLayout(column);
     bcol->setContentsMargins(0, 0, 0, 0);
     bcol->setSpacing(8);
@@ -239,7 +218,7 @@ StartMenu::StartMenu(int save_count, QWidget* parent) : MenuScreen(Bare{}, paren
         auto* b = new QPushButton(btn_text(q(t(key))));
         b->setObjectName(key);
         b->setCursor(Qt::PointingHandCursor);
-        b->setStyleSheet(std::string(key) == "menu_btn_new_game" ? primary_look() : normal_look());
+        set_kind(b, "menu_button", std::string(key) == "menu_btn_new_game" ? "primary" : "normal");
         bcol->addWidget(b);
         buttons.emplace_back(b, key);
         const std::string k = key;
@@ -255,7 +234,7 @@ StartMenu::StartMenu(int save_count, QWidget* parent) : MenuScreen(Bare{}, paren
                 }));
     }
     if (save_count_ > 0) {
-        saves_lbl = plain(q(saves_text(save_count_)), c.CYAN, 11);
+        saves_lbl = plain(q(saves_text(save_count_)), "saves");
         bcol->addWidget(saves_lbl);
     }
     col->addWidget(column, 0, Qt::AlignHCenter);
@@ -263,13 +242,7 @@ StartMenu::StartMenu(int save_count, QWidget* parent) : MenuScreen(Bare{}, paren
     col->addSpacing(10);
     fullscreen_box = new QCheckBox(q(t("menu_fullscreen")));
     fullscreen_box->setCursor(Qt::PointingHandCursor);
-    fullscreen_box->setStyleSheet(
-        QString("QCheckBox { color: %1; font-size: 12px; font-family: \"%2\"; spacing: 8px; background: transparent; }\n"
-                "QCheckBox:hover { color: %3; }\n"
-                "QCheckBox::indicator { width: 14px; height: 14px; border: 1px solid %4; border-radius: 2px;"
-                " background: rgba(16,16,30,180); }\n"
-                "QCheckBox::indicator:checked { background: %5; border: 1px solid %6; }")
-            .arg(c.GRAY3, c.FONT_FAMILY, c.WHITE, c.BORDER, c.ORANGE2, c.ORANGE));
+    set_kind(fullscreen_box, "menu_check");
     fullscreen_box->setChecked(fullscreen_setting());
     connect(fullscreen_box, &QCheckBox::toggled, this,
             guarded("MenuScreen.fullscreen", [this](bool on) { on_fullscreen(on); }));
@@ -282,8 +255,7 @@ StartMenu::StartMenu(int save_count, QWidget* parent) : MenuScreen(Bare{}, paren
     footer_lbl->setTextFormat(Qt::RichText);
     footer_lbl->setOpenExternalLinks(true);
     footer_lbl->setAlignment(Qt::AlignCenter);
-    footer_lbl->setStyleSheet(QString("color: %1; font-size: 13px; padding: 4px; font-family: \"%2\"; background: transparent;")
-                                  .arg(c.WHITE, c.FONT_FAMILY));
+    set_kind(footer_lbl, "menu_footer");
     col->addWidget(footer_lbl);
 
     std::string version;
@@ -291,8 +263,7 @@ StartMenu::StartMenu(int save_count, QWidget* parent) : MenuScreen(Bare{}, paren
         version = get_version_full();
     } catch (...) {
     }
-    version_lbl = plain(q(version.empty() ? "v?.?.?" : version), c.GRAY3, 11);
-    version_lbl->setStyleSheet(version_lbl->styleSheet() + " padding-bottom: 8px;");
+    version_lbl = plain(q(version.empty() ? "v?.?.?" : version), "version");
     col->addWidget(version_lbl);
 
     frame_timer = new QTimer(this);
@@ -307,18 +278,14 @@ StartMenu::StartMenu(int save_count, QWidget* parent) : MenuScreen(Bare{}, paren
 }
 
 void StartMenu::style_flags(bool first_build) {
-    const ThemePalette& c = pal();
     const std::string lang = get_current_language();
-    const QString shape = first_build ? "border-radius: 6px; padding: 7px 14px;" : "border-radius: 4px; padding: 4px 14px;";
     for (auto [b, code] : {std::pair{flag_de, "de"}, std::pair{flag_en, "en"}}) {
-        const bool current = lang == code;
-        const QString look =
-            current ? QString("background: rgba(250,76,41,30); color: %1; border: 2px solid %1; font-weight: bold;").arg(c.ORANGE)
-                    : QString("background: rgba(16,16,30,180); color: %1; border: 1px solid #2A2A3A; font-weight: normal;")
-                          .arg(c.GRAY2);
-        b->setStyleSheet(QString("QPushButton { %1 %2 font-size: 13px; font-family: \"%3\"; }\n"
-                                 "QPushButton:hover { background: rgba(250,76,41,40); color: %4; border-color: %5; }")
-                             .arg(look, shape, c.FONT_FAMILY, c.WHITE, c.ORANGE));
+        // The first build's flags are a little taller and rounder.
+        const QString variant = QString(lang == code ? "current" : "other") + (first_build ? "_first" : "");
+        if (first_build)
+            set_kind(b, "menu_flag", variant);
+        else
+            set_variant(b, variant);
     }
 }
 
@@ -477,42 +444,35 @@ void StartMenu::show_catalog_hint() {
 }
 
 CatalogHintDialog::CatalogHintDialog(QWidget* parent) : QDialog(parent) {
-    const ThemePalette& c = pal();
     setWindowTitle(q(t("catalog_hint_title")));
     setMinimumSize(580, 360);
-    setStyleSheet(QString("QDialog { background: %1; color: %2; font-family: \"%3\"; }").arg(c.BG2, c.WHITE, c.FONT_FAMILY));
+    set_kind(this, "catalog_hint_dialog");
     auto* col = new QVBoxLayout(this);
     col->setContentsMargins(28, 24, 28, 20);
     col->setSpacing(12);
-    auto label = [&](const QString& text, const QString& color, int px, bool bold = false, bool wrap = false) {
+    auto label = [&](const QString& text, const char* variant, bool wrap = false) {
         auto* l = new QLabel(text);
         l->setWordWrap(wrap);
-        l->setStyleSheet(QString("color: %1; font-size: %2px; font-weight: %3; font-family: \"%4\"; background: transparent;")
-                             .arg(color)
-                             .arg(sc(px))
-                             .arg(bold ? "bold" : "normal", c.FONT_FAMILY));
+        set_kind(l, "hint_text", variant);
         return l;
     };
-    col->addWidget(label(QString::fromUtf8("🎵  ") + q(t("catalog_hint_title")), c.ORANGE, 15, true));
+    col->addWidget(label(QString::fromUtf8("🎵  ") + q(t("catalog_hint_title")), "title"));
     auto* line = new QFrame;
     line->setFixedHeight(1);
-    line->setStyleSheet(QString("background: %1; border: none;").arg(c.ORANGE));
+    set_kind(line, "accent_line");
     col->addWidget(line);
-    col->addWidget(label(q(t("catalog_needed")), c.GRAY3, 13, false, true));
+    col->addWidget(label(q(t("catalog_needed")), "body", true));
     auto card = [&](const char* icon, const char* title_key, const char* desc1, const char* desc2, const char* pointer) {
-        auto* f = new QFrame;
-        f->setObjectName("hint_card");
-        f->setStyleSheet(QString("QFrame#hint_card { background: %1; border: 1px solid %2; border-radius: 4px; }")
-                             .arg(c.PANEL, c.BORDER));
+        QFrame* f = tv::ui::card("hint_card");
         auto* row = new QHBoxLayout(f);
         row->setContentsMargins(12, 10, 12, 10);
         row->setSpacing(12);
-        row->addWidget(label(QString::fromUtf8(icon), c.WHITE, 20), 0, Qt::AlignTop);
+        row->addWidget(label(QString::fromUtf8(icon), "icon"), 0, Qt::AlignTop);
         auto* texts = new QVBoxLayout;
         texts->setSpacing(3);
-        texts->addWidget(label(q(t(title_key)), c.CYAN, 12, true));
-        texts->addWidget(label(q(t(desc1)) + "\n" + q(t(desc2)), c.GRAY3, 11, false, true));
-        texts->addWidget(label(q(t(pointer)), c.ORANGE, 10));
+        texts->addWidget(label(q(t(title_key)), "card_title"));
+        texts->addWidget(label(q(t(desc1)) + "\n" + q(t(desc2)), "card_text", true));
+        texts->addWidget(label(q(t(pointer)), "pointer"));
         row->addLayout(texts, 1);
         col->addWidget(f);
     };
@@ -521,23 +481,11 @@ CatalogHintDialog::CatalogHintDialog(QWidget* parent) : QDialog(parent) {
     col->addStretch();
     auto* row = new QHBoxLayout;
     dont_show = new QCheckBox(q(t("catalog_hint_dont_show")));
-    // The box itself drawn too: the style's own is dark on the dark ground.
-    dont_show->setStyleSheet(QString("QCheckBox { color: %1; font-size: %2px; background: transparent; }"
-                                     "QCheckBox::indicator { width: %3px; height: %3px; border: 1px solid %4;"
-                                     " background: %5; }"
-                                     "QCheckBox::indicator:checked { background: %6; border-color: %6; }")
-                                 .arg(c.GRAY3)
-                                 .arg(sc(12))
-                                 .arg(sc(14))
-                                 .arg(c.GRAY2, c.PANEL, c.ORANGE));
+    set_kind(dont_show, "hint_check");
     ok_btn = new QPushButton(btn_text(q(t("btn_understood"))));
     ok_btn->setFixedSize(140, 36);
     ok_btn->setCursor(Qt::PointingHandCursor);
-    ok_btn->setStyleSheet(QString("QPushButton { background: %1; color: %2; border: 2px solid %2; border-radius: 4px;"
-                                  " font-size: %3px; font-weight: bold; }\n"
-                                  "QPushButton:hover { background: %2; color: #000000; }")
-                              .arg(c.PANEL, c.ORANGE)
-                              .arg(sc(12)));
+    set_kind(ok_btn, "hint_ok");
     row->addWidget(dont_show);
     row->addStretch();
     row->addWidget(ok_btn);

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QPointer>
 #include <QProgressBar>
+#include <QRegularExpression>
 #include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
@@ -21,6 +22,7 @@
 #include "app/frame/cover_receiver.hpp"
 #include "app/frame/cover_worker.hpp"
 #include "app/frame/kit.hpp"
+#include "app/frame/looks.hpp"
 #include "app/frame/marquee_label.hpp"
 #include "app/frame/scale.hpp"
 #include "app/frame/scroll_widget.hpp"
@@ -366,4 +368,18 @@ TEST(ChoiceBox, ChoosesFromItsEntriesAndItsMenu) {
     EXPECT_TRUE(checked_first);
     EXPECT_EQ(box.currentIndex(), 1);
     EXPECT_EQ(box.text(), "Techno");
+}
+
+// A value left out of a rule leaves its placeholder behind, and Qt drops
+// such a rule (an unbalanced brace drops the rest of the sheet): the kinds'
+// rules are checked whole, in the theme's palette and in the fixed one.
+TEST_F(Kit, KindsRulesHaveEveryValueFilledIn) {
+    const QRegularExpression placeholder("%\\d");
+    for (const ThemePalette* palette : {&pal(), &fixed_palette()}) {
+        const QString sheet = kit_qss(*palette);
+        const QRegularExpressionMatch left = placeholder.match(sheet);
+        EXPECT_FALSE(left.hasMatch()) << sheet.mid(std::max<qsizetype>(0, left.capturedStart() - 120), 200).toStdString();
+        EXPECT_EQ(sheet.count('{'), sheet.count('}'));
+        EXPECT_TRUE(sheet.contains("QPushButton[kind=\"menu_button\"][variant=\"primary\"]")) << "the start's kinds are in it";
+    }
 }

@@ -10,6 +10,7 @@
 #include "app/start/credits_dialog.hpp"
 #include "core/base/lang.hpp"
 #include "core/base/version.hpp"
+#include "every_screen.hpp"
 #include "start_support.hpp"
 
 using namespace tv;
@@ -28,15 +29,18 @@ TEST(Credits, TabsChangeListAndScaledSizes) {
     tvstart::fresh_start();
     const auto dir = tvstart::own_program_dir();
     tvstart::write_bytes(dir / "CHANGELOG.md", "## v3.0.0\n\n- Fix\nSome words\n### Details\n");
-    set_scale(1.2);
+    const tvstart::AtScale look(1.2);
     CreditsDialog d;
+    d.ensurePolished();
     EXPECT_EQ(d.windowTitle().toStdString(), "Credits & Impressum");
     EXPECT_EQ(d.size(), QSize(760, 680));
     EXPECT_EQ(d.minimumSize(), QSize(720, 650));
     ASSERT_EQ(d.tabs->count(), 4);
     EXPECT_EQ(d.tabs->tabText(0), q(t("menu_credits")));
     EXPECT_EQ(d.tabs->tabText(2), q(t("credits_tab_version")));
-    EXPECT_TRUE(d.findChild<QLabel*>("credits_title")->styleSheet().contains("font-size: 24px"));
+    QLabel* title = d.findChild<QLabel*>("credits_title");
+    title->ensurePolished();
+    EXPECT_EQ(title->font().pixelSize(), 24);
     QLabel* version = d.findChild<QLabel*>("credits_version");
     EXPECT_EQ(version->text().toStdString(), get_version_full());
     EXPECT_TRUE(version->styleSheet().contains("font-size: 26px"));
@@ -50,5 +54,4 @@ TEST(Credits, TabsChangeListAndScaledSizes) {
     EXPECT_EQ(lines[0].first, "## v3.0.0");
     EXPECT_EQ(lines[1].first, "- Fix");
     for (const auto& [text, coloured] : lines) EXPECT_TRUE(coloured) << text;
-    set_scale(1.0);
 }

@@ -189,7 +189,7 @@ TEST(LoadDialog, CardsAndDelete) {
     for (QFrame* card : cards) {
         const QString name = card->findChild<QLabel*>("save_name")->text();
         EXPECT_EQ(card->findChild<QLabel*>("save_when")->text().toStdString(), "J2 W60");
-        const bool orange = card->styleSheet().contains("#96321A");
+        const bool orange = card->property("variant").toString() == "autosave";
         EXPECT_EQ(orange, name.startsWith("AUTOSAVE")) << name.toStdString();
         autosaves += orange;
     }

@@ -133,8 +133,11 @@ TEST(StartMenu, LanguageSwitchRetextsTheMenuAndTheWindowsBars) {
     auto w = tvstart::make_window();
     StartMenu* menu = menu_of(*w);
     ASSERT_NE(menu, nullptr);
-    EXPECT_TRUE(menu->flag_de->styleSheet().contains("2px solid")) << "German is current";
-    EXPECT_TRUE(menu->flag_de->styleSheet().contains("padding: 7px 14px"));
+    // The current language's flag is set in bold; the first build's flags
+    // stand taller than the re-texted ones.
+    EXPECT_TRUE(menu->flag_de->font().bold()) << "German is current";
+    EXPECT_FALSE(menu->flag_en->font().bold());
+    const int first_height = menu->flag_de->sizeHint().height();
     QTest::mouseClick(menu->flag_en, Qt::LeftButton);
     EXPECT_EQ(get_current_language(), "en");
     EXPECT_EQ(read_json_file(userdata_path("language.json")).value("language", ""), "en");
@@ -145,9 +148,9 @@ TEST(StartMenu, LanguageSwitchRetextsTheMenuAndTheWindowsBars) {
     EXPECT_EQ(w->footer()->save_btn->text(), q(t("footer_save_btn")));
     EXPECT_EQ(w->topbar()->caption->text(), q(t("topbar_player_caption")));
     EXPECT_NE(w->topbar()->caption->text().toStdString(), "SPIELER 1");
-    EXPECT_TRUE(menu->flag_en->styleSheet().contains("2px solid"));
-    EXPECT_FALSE(menu->flag_de->styleSheet().contains("2px solid"));
-    EXPECT_TRUE(menu->flag_en->styleSheet().contains("padding: 4px 14px")) << "the re-texted shape";
+    EXPECT_TRUE(menu->flag_en->font().bold());
+    EXPECT_FALSE(menu->flag_de->font().bold());
+    EXPECT_LT(menu->flag_en->sizeHint().height(), first_height) << "the re-texted shape";
 }
 
 TEST(StartMenu, FlagsAreDrawnFromTheirPixels) {
