@@ -171,7 +171,10 @@ CardList* row_list(const char* name, std::shared_ptr<Lists> lists, const std::ve
             const auto [key, tab] = target(i);
             if (key.empty()) return RowButton{};
             const Row& r = rows[i];
-            return RowButton{tq(key), true, false, entry_colour(r.kind == Row::entry ? r.item->colour : r.task_of->colour)};
+            RowButton b;
+            b.text = tq(key);
+            b.outline = entry_colour(r.kind == Row::entry ? r.item->colour : r.task_of->colour);
+            return b;
         },
         [target, &app, lists](size_t i) {
             const std::string tab = target(i).second;
