@@ -29,8 +29,7 @@ namespace {
 // be shown; rendering lays it out and paints it once, as its first showing
 // would.
 void build_once() {
-    std::unique_ptr<QWidget> page(tv::editor::build_assets_page());
-    page->setParent(&tvbench::editor_page_area());
+    std::unique_ptr<QWidget> page(tv::editor::build_assets_page(&tvbench::editor_page_area()));
     page->resize(1240, 700);
     page->grab();
 }
