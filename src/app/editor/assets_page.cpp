@@ -515,10 +515,12 @@ void card_column(QSplitter* split, const QString& header, const char* header_col
     lay->setSpacing(8);
     lay->addWidget(lbl(header, header_colour, 14, true));
     lay->addWidget(lbl(ui::tq(hint_key), C::GRAY2, 10));
-    auto* scroll = new QScrollArea(col);
+    // A scroll area polishes its bars as it is made: its kind comes first, or the bars would miss
+    // the rules that select on it.
+    auto* scroll = new QScrollArea;
+    set_look(scroll, "ed_clear");
     lay->addWidget(scroll, 1);
     scroll->setWidgetResizable(true);
-    set_look(scroll, "ed_clear");
     auto* inner = new QWidget;
     scroll->setWidget(inner);
     set_look(inner, "ed_clear");
