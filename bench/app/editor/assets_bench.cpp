@@ -1,7 +1,8 @@
 // The editor's media page, on the offscreen platform: built, laid out at the
 // editor's page size, painted and deleted within 30 ms, with empty folders and
-// with all ten media of the player's own in place (the venue videos' thumbnails
-// start once the page is up and are not part of it).
+// with all ten media of the player's own in place (the studio pictures are read
+// and the venue videos' thumbnails started once the page is up, and are not
+// part of it).
 // Run it on a quiet machine: the page is mostly style-sheet work, which a
 // loaded one stretches several times over.
 #include <benchmark/benchmark.h>
