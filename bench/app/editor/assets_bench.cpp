@@ -1,7 +1,8 @@
 // The editor's media page, on the offscreen platform: built, laid out at the
 // editor's page size, painted and deleted within 30 ms, with empty folders and
-// with all ten media of the player's own in place (the venue videos' thumbnails
-// start once the page is up and are not part of it).
+// with all ten media of the player's own in place (the studio pictures are read
+// and the venue videos' thumbnails started once the page is up, and are not
+// part of it).
 // Run it on a quiet machine: the page is mostly style-sheet work, which a
 // loaded one stretches several times over.
 #include <benchmark/benchmark.h>
@@ -29,8 +30,7 @@ namespace {
 // be shown; rendering lays it out and paints it once, as its first showing
 // would.
 void build_once() {
-    std::unique_ptr<QWidget> page(tv::editor::build_assets_page());
-    page->setParent(&tvbench::editor_page_area());
+    std::unique_ptr<QWidget> page(tv::editor::build_assets_page(&tvbench::editor_page_area()));
     page->resize(1240, 700);
     page->grab();
 }

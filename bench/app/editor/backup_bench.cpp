@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <random>
 
@@ -61,10 +62,11 @@ BENCHMARK(BM_ImportBackup)->Unit(benchmark::kMillisecond);
 using tvbench::editor_page_area;
 
 // Timed: the page built, laid out at the page area's size and painted.
-void time_build(benchmark::State& state, QWidget* (*build)()) {
+// A page that can be made inside the page area is, as the window makes it.
+void time_build(benchmark::State& state, const std::function<QWidget*(QWidget* area)>& build) {
     for (auto _ : state) {
-        std::unique_ptr<QWidget> page(build());
-        page->setParent(&editor_page_area());
+        std::unique_ptr<QWidget> page(build(&editor_page_area()));
+        if (page->parentWidget() != &editor_page_area()) page->setParent(&editor_page_area());
         page->resize(editor_page_area().size());
         page->show();
         settle();
@@ -75,10 +77,10 @@ void time_build(benchmark::State& state, QWidget* (*build)()) {
     }
 }
 
-void BM_BuildThemePage(benchmark::State& state) { time_build(state, tv::editor::build_theme_page); }
+void BM_BuildThemePage(benchmark::State& state) { time_build(state, [](QWidget* area) { return tv::editor::build_theme_page(area); }); }
 BENCHMARK(BM_BuildThemePage)->Unit(benchmark::kMillisecond);
 
-void BM_BuildClubsPage(benchmark::State& state) { time_build(state, tv::editor::build_clubs_page); }
+void BM_BuildClubsPage(benchmark::State& state) { time_build(state, [](QWidget*) { return tv::editor::build_clubs_page(); }); }
 BENCHMARK(BM_BuildClubsPage)->Unit(benchmark::kMillisecond);
 
 }  // namespace

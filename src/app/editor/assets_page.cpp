@@ -224,11 +224,16 @@ void AssetCard::picture_area(QVBoxLayout* lay) {
     set_look(picture_, "ed_preview");
     if (!is_file(shown())) {
         picture_->setText(ui::tq("asset_no_image"));
-    } else if (const QImage img = read_picture(shown()); !img.isNull()) {
-        show_picture(img);
-    } else {
-        picture_->setText(ui::tq("preview_unavailable"));
+        return;
     }
+    // Decoded once the page is up: five full-size pictures would hold up its first showing. The
+    // label's height is fixed, so the picture arriving moves nothing.
+    QTimer::singleShot(0, this, ui::guarded("AssetsPage.picture", [this] {
+                           if (const QImage img = read_picture(shown()); !img.isNull())
+                               show_picture(img);
+                           else
+                               picture_->setText(ui::tq("preview_unavailable"));
+                       }));
 }
 
 void AssetCard::video_area(QVBoxLayout* lay) {
@@ -510,10 +515,12 @@ void card_column(QSplitter* split, const QString& header, const char* header_col
     lay->setSpacing(8);
     lay->addWidget(lbl(header, header_colour, 14, true));
     lay->addWidget(lbl(ui::tq(hint_key), C::GRAY2, 10));
-    auto* scroll = new QScrollArea(col);
+    // A scroll area polishes its bars as it is made: its kind comes first, or the bars would miss
+    // the rules that select on it.
+    auto* scroll = new QScrollArea;
+    set_look(scroll, "ed_clear");
     lay->addWidget(scroll, 1);
     scroll->setWidgetResizable(true);
-    set_look(scroll, "ed_clear");
     auto* inner = new QWidget;
     scroll->setWidget(inner);
     set_look(inner, "ed_clear");
@@ -531,9 +538,9 @@ void card_column(QSplitter* split, const QString& header, const char* header_col
 }  // namespace
 }  // namespace media_page
 
-QWidget* build_assets_page() {
+QWidget* build_assets_page(QWidget* parent) {
     using namespace media_page;
-    auto* page = new QWidget;
+    auto* page = new QWidget(parent);
     page->setObjectName("ed_assets_page");
     auto* lay = new QVBoxLayout(page);
     lay->setContentsMargins(16, 12, 16, 12);

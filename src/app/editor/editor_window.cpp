@@ -25,21 +25,22 @@ namespace {
 
 struct PageDef {
     const char* label_key;
-    std::function<QWidget*(const ProgressFn&)> build;
+    // `area` is the page stack; a page that can be made inside it is.
+    std::function<QWidget*(const ProgressFn&, QWidget* area)> build;
 };
 
 // The pages in menu order.
 const std::array<PageDef, kPageCount>& page_defs() {
     static const std::array<PageDef, kPageCount> defs{{
-        {"ed_tab_music", [](const ProgressFn& p) { return build_catalogue_page(p); }},
-        {"ed_tab_dj", [](const ProgressFn&) { return build_equipment_page("dj"); }},
-        {"ed_tab_prod", [](const ProgressFn&) { return build_equipment_page("prod"); }},
-        {"ed_tab_sw", [](const ProgressFn&) { return build_software_page(); }},
-        {"ed_tab_clubs", [](const ProgressFn&) { return build_clubs_page(); }},
-        {"ed_tab_events", [](const ProgressFn&) { return build_events_page(); }},
-        {"ed_tab_assets", [](const ProgressFn&) { return build_assets_page(); }},
-        {"ed_tab_theme", [](const ProgressFn&) { return build_theme_page(); }},
-        {"ed_tab_styles", [](const ProgressFn&) { return build_styles_page(); }},
+        {"ed_tab_music", [](const ProgressFn& p, QWidget*) { return build_catalogue_page(p); }},
+        {"ed_tab_dj", [](const ProgressFn&, QWidget*) { return build_equipment_page("dj"); }},
+        {"ed_tab_prod", [](const ProgressFn&, QWidget*) { return build_equipment_page("prod"); }},
+        {"ed_tab_sw", [](const ProgressFn&, QWidget*) { return build_software_page(); }},
+        {"ed_tab_clubs", [](const ProgressFn&, QWidget*) { return build_clubs_page(); }},
+        {"ed_tab_events", [](const ProgressFn&, QWidget*) { return build_events_page(); }},
+        {"ed_tab_assets", [](const ProgressFn&, QWidget* area) { return build_assets_page(area); }},
+        {"ed_tab_theme", [](const ProgressFn&, QWidget* area) { return build_theme_page(area); }},
+        {"ed_tab_styles", [](const ProgressFn&, QWidget*) { return build_styles_page(); }},
     }};
     return defs;
 }
@@ -179,7 +180,7 @@ void EditorWindow::switch_to(int index, const ProgressFn& progress) {
     if (index < 0 || index >= kPageCount) return;
     auto& slot = pages_[static_cast<std::size_t>(index)];
     if (!slot) {
-        QWidget* built = page_defs()[static_cast<std::size_t>(index)].build(progress);
+        QWidget* built = page_defs()[static_cast<std::size_t>(index)].build(progress, stack_);
         QWidget* placeholder = stack_->widget(index);
         stack_->insertWidget(index, built);
         stack_->removeWidget(placeholder);

@@ -112,7 +112,7 @@ std::optional<QString> plain_colour(const QString& text) {
 
 class ThemePage : public QWidget {
 public:
-    ThemePage() {
+    explicit ThemePage(QWidget* parent) : QWidget(parent) {
         setObjectName("ed_theme_page");
         auto* root = new QVBoxLayout(this);
         root->setContentsMargins(16, 12, 16, 12);
@@ -486,6 +486,6 @@ private:
 
 }  // namespace
 
-QWidget* build_theme_page() { return new ThemePage; }
+QWidget* build_theme_page(QWidget* parent) { return new ThemePage(parent); }
 
 }  // namespace tv::editor
