@@ -166,9 +166,9 @@ TEST(CatalogCover, TracksKnownByPlaceAreWrittenBackWithTheirCovers) {
     again.entries = shown_tracks();
     save_catalog(again);
     const Json written = *load_catalog();
-    ASSERT_EQ(written["entries"].size(), 4u);
+    ASSERT_EQ(written.at("entries").size(), 4u);
     for (int i = 0; i < 4; ++i)
-        EXPECT_EQ(written["entries"][static_cast<size_t>(i)]["cover_b64"], i == 2 ? "" : cover_of(i)) << i;
+        EXPECT_EQ(written.at("entries")[static_cast<size_t>(i)]["cover_b64"], i == 2 ? "" : cover_of(i)) << i;
 }
 
 // Catalogue-shaped random documents, half of them damaged: the kept copy
@@ -212,10 +212,10 @@ TEST(CatalogCover, KeptCopyAndFullReadAgreeOnRandomCatalogues) {
         put_catalogue_text(file);
         const std::optional<Json> full = load_catalog();
         ASSERT_EQ(shared_catalog() != nullptr, full.has_value());
-        if (!full || !full->is_object() || !(*full)["entries"].is_array()) continue;
+        if (!full || !full->is_object() || !full->contains("entries") || !full->at("entries").is_array()) continue;
         ++accepted;
         std::vector<std::string> expected;
-        for (const Json& e : (*full)["entries"])
+        for (const Json& e : full->at("entries"))
             if (e.is_object()) expected.push_back(CatalogTrack::from_dict(e).cover_b64);
         const std::vector<CatalogTrack> tracks = shown_tracks();
         ASSERT_EQ(tracks.size(), expected.size());
