@@ -5,13 +5,14 @@
 #include <QWidget>
 
 #include "app/editor/editor_kit.hpp"
+#include "app/frame/looks.hpp"
 
 namespace tvbench {
 
 inline QWidget& editor_page_area() {
     static QWidget* area = [] {
         auto* w = new QWidget;
-        w->setStyleSheet(tv::editor::editor_style());
+        tv::ui::use_editor_sheet(w, tv::editor::editor_font());
         w->resize(1360, 720);
         w->show();
         return w;

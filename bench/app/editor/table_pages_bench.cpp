@@ -13,6 +13,7 @@
 
 #include "app/editor/editor_kit.hpp"
 #include "app/editor/editor_pages.hpp"
+#include "app/frame/looks.hpp"
 #include "app_bench.hpp"
 #include "core/base/json_io.hpp"
 #include "core/base/paths.hpp"
@@ -55,7 +56,7 @@ void write_files() {
 QWidget& host() {
     static QWidget* frame = [] {
         auto* w = new QWidget;
-        w->setStyleSheet(tv::editor::editor_style());
+        tv::ui::use_editor_sheet(w, tv::editor::editor_font());
         w->resize(1200, 720);
         new QVBoxLayout(w);
         w->show();

@@ -29,16 +29,11 @@ const QString& editor_font() {
     return family;
 }
 
-const QString& editor_style() {
-    static const QString style = ui::editor_qss(editor_font());
-    return style;
-}
-
 void use_editor_looks(QWidget* w) {
     for (QWidget* p = w->parentWidget(); p; p = p->parentWidget())
         if (p->property("looks").toString() == "editor") return;
     w->setProperty("looks", QStringLiteral("editor"));
-    w->setStyleSheet(editor_style());
+    ui::use_editor_sheet(w, editor_font());
 }
 
 void set_look(QWidget* w, const char* kind, const QString& variant) {

@@ -44,9 +44,6 @@ QString colour(const char* name);
 // The editor font family, taken at the first opening in a run.
 const QString& editor_font();
 
-// The window's style sheet, built once per run at the first opening.
-const QString& editor_style();
-
 // Gives a widget of the editor that may be shown without the editor window
 // (a dialog) the window's sheet, unless it already sits in the window.
 void use_editor_looks(QWidget* w);

@@ -17,6 +17,7 @@
 
 #include "app/editor/editor_kit.hpp"
 #include "app/frame/crash_guard.hpp"
+#include "app/frame/looks.hpp"
 #include "app/frame/page_kit.hpp"
 
 namespace tv::editor {
@@ -110,7 +111,7 @@ EditorWindow::EditorWindow(QWidget* parent) : QDialog(parent), host_(*this) {
     setMinimumSize(1280, 780);
     resize(1360, 840);
     setProperty("looks", QStringLiteral("editor"));
-    setStyleSheet(editor_style());
+    ui::use_editor_sheet(this, editor_font());
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(0, 0, 0, 0);
     root->setSpacing(0);

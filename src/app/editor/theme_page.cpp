@@ -19,6 +19,7 @@
 #include <QSlider>
 #include <QVBoxLayout>
 
+#include <array>
 #include <map>
 
 #include "app/editor/editor_kit.hpp"
@@ -101,6 +102,56 @@ protected:
 
 private:
     QColor colour_;
+};
+
+// The preview of the colours and font being typed. They change at each
+// keystroke, so the preview paints them itself instead of taking a sheet.
+class ThemePreview : public QWidget {
+public:
+    struct Colours {
+        QColor ground, border, title, text;
+        std::array<QColor, 3> dots;
+    };
+    ThemePreview() {
+        setObjectName("ed_theme_preview");
+        setFixedSize(380, 80);
+    }
+    void show_theme(const Colours& colours, const QFont& title_font, const QFont& text_font) {
+        colours_ = colours;
+        title_font_ = title_font;
+        text_font_ = text_font;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(colours_.border, 1));
+        p.setBrush(colours_.ground);
+        p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
+        // Three dots down the left, the title and a line of text beside them.
+        const QRect inner = rect().adjusted(10, 8, -10, -8);
+        const int step = (inner.height() - 20) / 2;
+        p.setPen(Qt::NoPen);
+        for (std::size_t i = 0; i < colours_.dots.size(); ++i) {
+            p.setBrush(colours_.dots[i]);
+            p.drawRoundedRect(QRectF(inner.left(), inner.top() + static_cast<int>(i) * step, 20, 20), 3, 3);
+        }
+        const QRect texts = inner.adjusted(28, 0, 0, 0);
+        const QRect top(texts.left(), texts.top(), texts.width(), texts.height() / 2);
+        const QRect bottom(texts.left(), top.bottom() + 1, texts.width(), texts.height() - top.height());
+        p.setPen(colours_.title);
+        p.setFont(title_font_);
+        p.drawText(top, Qt::AlignLeft | Qt::AlignVCenter, "TONVELARWERKHOF");
+        p.setPen(colours_.text);
+        p.setFont(text_font_);
+        p.drawText(bottom, Qt::AlignLeft | Qt::AlignVCenter, ui::tq("ed_ui_preview_text"));
+    }
+
+private:
+    Colours colours_;
+    QFont title_font_, text_font_;
 };
 
 // A text as a style sheet may take it: only a colour "#RRGGBB" as it stands.
@@ -270,29 +321,7 @@ private:
         set_look(box, "ed_group");
         auto* row = new QHBoxLayout(box);
         row->setContentsMargins(10, 14, 10, 10);
-        preview_ = new QFrame;
-        preview_->setObjectName("ed_theme_preview");
-        preview_->setFixedSize(380, 80);
-        auto* inner = new QHBoxLayout(preview_);
-        inner->setContentsMargins(10, 8, 10, 8);
-        inner->setSpacing(8);
-        auto* dots = new QVBoxLayout;
-        for (std::size_t i = 0; i < dots_.size(); ++i) {
-            auto*& dot = dots_[i];
-            dot = new QLabel;
-            dot->setObjectName(QString("ed_theme_dot_%1").arg(i));
-            dot->setFixedSize(20, 20);
-            dots->addWidget(dot);
-        }
-        inner->addLayout(dots);
-        auto* texts = new QVBoxLayout;
-        preview_title_ = new QLabel("TONVELARWERKHOF");
-        preview_title_->setObjectName("ed_theme_preview_title");
-        preview_text_ = new QLabel(ui::tq("ed_ui_preview_text"));
-        preview_text_->setObjectName("ed_theme_preview_text");
-        texts->addWidget(preview_title_);
-        texts->addWidget(preview_text_);
-        inner->addLayout(texts, 1);
+        preview_ = new ThemePreview;
         row->addWidget(preview_);
         auto* hint = lbl(ui::tq("ed_ui_preview_hint") + "\n" + ui::tq("ed_theme_apply_hint") + "\n" +
                              ui::tq("ed_theme_restart_hint"),
@@ -366,23 +395,15 @@ private:
             if (it == fields_.end()) return default_of(key);
             return plain_colour(it->second.hex->text()).value_or(default_of(key));
         };
-        // The colours are the ones being typed: one sheet on the preview
-        // carries them all, made anew at each change.
-        QString sheet = QString("QFrame#ed_theme_preview { background: %1; border: 1px solid %2; border-radius: 4px; }\n"
-                                "QLabel#ed_theme_preview_title { background: transparent; color: %3; }\n"
-                                "QLabel#ed_theme_preview_text { background: transparent; color: %4; }\n")
-                            .arg(colour("BG"), colour("BORDER"), colour("ORANGE"), colour("WHITE"));
-        const char* dot_keys[] = {"ORANGE", "CYAN", "GREEN"};
-        for (std::size_t i = 0; i < dots_.size(); ++i)
-            sheet += QString("QLabel#ed_theme_dot_%1 { border-radius: 3px; background: %2; }\n").arg(i).arg(colour(dot_keys[i]));
-        preview_->setStyleSheet(sheet);
         QFont title(family_);
         title.setPixelSize(ui::sc(13));
         title.setBold(true);
-        preview_title_->setFont(title);
         QFont text(family_);
         text.setPixelSize(ui::sc(11));
-        preview_text_->setFont(text);
+        preview_->show_theme({QColor(colour("BG")), QColor(colour("BORDER")), QColor(colour("ORANGE")),
+                              QColor(colour("WHITE")),
+                              {QColor(colour("ORANGE")), QColor(colour("CYAN")), QColor(colour("GREEN"))}},
+                             title, text);
     }
 
     Json collect() const {
@@ -410,7 +431,7 @@ private:
         QFont font(ui::live().FONT_FAMILY);
         font.setPixelSize(ui::sc(13));
         QApplication::setFont(font);
-        qApp->setStyleSheet(ui::global_qss());
+        ui::apply_global_qss();
         QMessageBox::information(this, ui::tq("ed_theme_saved_title"),
                                  ui::tq("ed_theme_saved_text") + "\n\n" + ui::tq("ed_theme_saved_full") + "\n" +
                                      ui::tq("ed_theme_saved_restart"));
@@ -478,10 +499,7 @@ private:
     QLabel* font_label_ = nullptr;
     QSlider* slider_ = nullptr;
     QLabel* size_label_ = nullptr;
-    QFrame* preview_ = nullptr;
-    std::array<QLabel*, 3> dots_{};
-    QLabel* preview_title_ = nullptr;
-    QLabel* preview_text_ = nullptr;
+    ThemePreview* preview_ = nullptr;
 };
 
 }  // namespace

@@ -3,7 +3,9 @@
 // its rules must win over the game's global sheet, so the sheet is the
 // window's own; every widget in it takes its look by kind, and a dialog of
 // the editor shown on its own takes the same sheet.
+#include <QHash>
 #include <QStringList>
+#include <QWidget>
 
 #include <set>
 #include <utility>
@@ -262,6 +264,14 @@ QString editor_qss(const QString& font_family) {
     const EditorLooks& e = editor_looks();
     const QString f = "font-family: '" + font_family + "';";
     return base_rules(e, f) + kit_rules(e, f) + window_rules(e, f) + dialog_rules(e, f) + page_rules(e, f);
+}
+
+void use_editor_sheet(QWidget* w, const QString& font_family) {
+    // Qt parses a sheet each time one is set; the text itself is made once.
+    static QHash<QString, QString> sheets;
+    auto it = sheets.find(font_family);
+    if (it == sheets.end()) it = sheets.insert(font_family, editor_qss(font_family));
+    w->setStyleSheet(*it);
 }
 
 }  // namespace tv::ui

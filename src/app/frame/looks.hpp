@@ -376,6 +376,9 @@ QString editor_colour(const std::string& name);
 // window (and on a dialog of the editor shown without it) only: the editor's
 // rules must outrank the game's global sheet inside it.
 QString editor_qss(const QString& font_family);
+// Puts the editor's sheet (built once per font family) on the editor window
+// or on a dialog of the editor shown without it.
+void use_editor_sheet(QWidget* w, const QString& font_family);
 
 // The framed dialogs of the end of the week: the ground of each panel.
 struct DialogLooks {

@@ -2,6 +2,8 @@
 
 #include "app/frame/looks.hpp"
 
+#include <QApplication>
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -175,6 +177,8 @@ const QString& global_qss() {
     ensure_loaded();
     return g_qss;
 }
+
+void apply_global_qss() { qApp->setStyleSheet(global_qss()); }
 
 Json load_theme() {
     if (!g_loaded) {

@@ -41,6 +41,9 @@ void retake_palette_snapshot();
 // The application style sheet as the last load_theme built it.
 const QString& global_qss();
 
+// Gives the application the sheet the last load_theme built.
+void apply_global_qss();
+
 // Applies ui_theme.json over the defaults: colours, family, scale
 // (font_size / 13) and style sheet. Returns the theme in force.
 Json load_theme();

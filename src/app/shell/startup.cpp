@@ -81,7 +81,7 @@ double configure_application(QApplication& app, const QRect& available) {
     app.setFont(font);
     // As the theme built it: the sheet's base size follows the theme's
     // factor, not the screen's.
-    app.setStyleSheet(global_qss());
+    apply_global_qss();
     return s;
 }
 

@@ -188,7 +188,7 @@ TEST_F(AssetsPageTest, PictureImportIsCheckedByContent) {
     // A page built afresh shows the own picture once it has been read; deleting the own copy
     // brings the shipped picture back, which stays as it was.
     page.reset(build_assets_page());
-    QTRY_VERIFY(!part<QLabel>(page.get(), "studio_1.png", "asset_picture")->pixmap().isNull());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !part<QLabel>(page.get(), "studio_1.png", "asset_picture")->pixmap().isNull(); }));
     QTest::mouseClick(part<QPushButton>(page.get(), "studio_1.png", "asset_delete"), Qt::LeftButton);
     EXPECT_FALSE(fs::exists(own));
     EXPECT_EQ(asset_path("studio_1.png"), shipped / "studio_1.png");
