@@ -189,10 +189,14 @@ public:
         root->addWidget(notice);
         root->addWidget(sep());
 
+        // The scroll area joins the page before its content does: the content
+        // is then styled once, under the editor's sheet, instead of first
+        // under the application's alone and again when the page takes it.
         auto* scroll = new QScrollArea;
         scroll->setWidgetResizable(true);
         scroll->setFrameShape(QFrame::NoFrame);
         set_look(scroll, "ed_bare");
+        root->addWidget(scroll, 1);
         auto* body = new QWidget;
         auto* col = new QVBoxLayout(body);
         col->setContentsMargins(0, 0, 0, 0);
@@ -205,7 +209,6 @@ public:
         col->addWidget(build_preview());
         col->addStretch();
         scroll->setWidget(body);
-        root->addWidget(scroll, 1);
 
         connect(import_b, &QPushButton::clicked, this, ui::guarded("editor", [this] { import_theme(); }));
         connect(export_b, &QPushButton::clicked, this, ui::guarded("editor", [this] { export_theme(); }));
