@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QDir>
 #include <QFontDialog>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -19,6 +20,7 @@
 #include <QSlider>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <array>
 #include <map>
 
@@ -154,6 +156,89 @@ private:
     QFont title_font_, text_font_;
 };
 
+// The names and descriptions of a grid's lines, painted by one widget in
+// one column of the grid, the names above each other and the descriptions
+// beside them. Two labels a line were most of the page's build, all of it
+// style work for two plain texts; painted, they look the same.
+class Captions : public QWidget {
+public:
+    struct Line {
+        QString name, desc;
+    };
+    // `column` is the grid's column this widget fills, over all lines;
+    // `gap` the grid's spacing, kept between a name and its description.
+    Captions(QGridLayout* grid, int column, std::vector<Line> lines, int gap)
+        : grid_(grid), column_(column), lines_(std::move(lines)), gap_(gap) {
+        set_look(this, "ed_clear");
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+    void place() { grid_->addWidget(this, 0, column_, static_cast<int>(lines_.size()), 1); }
+
+    QSize sizeHint() const override {
+        measure();
+        return {name_width_ + gap_ + desc_width_, 0};
+    }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void changeEvent(QEvent* event) override {
+        if (event->type() == QEvent::FontChange) name_width_ = -1;
+        QWidget::changeEvent(event);
+    }
+    void paintEvent(QPaintEvent*) override {
+        measure();
+        QPainter p(this);
+        for (int r = 0; r < static_cast<int>(lines_.size()); ++r) {
+            // The line's height is the grid's, as a label's in that cell would be.
+            const QRect cell = grid_->cellRect(r, column_).translated(-pos());
+            const QRect name(0, cell.top(), name_width_, cell.height());
+            const QRect desc(name_width_ + gap_, cell.top(), width() - name_width_ - gap_, cell.height());
+            p.setFont(name_font());
+            p.setPen(QColor(colour(C::WHITE)));
+            p.drawText(name, kAlign, lines_[static_cast<std::size_t>(r)].name);
+            p.setFont(desc_font());
+            p.setPen(QColor(colour(C::GRAY3)));
+            p.drawText(desc, kAlign, lines_[static_cast<std::size_t>(r)].desc);
+        }
+    }
+
+private:
+    static constexpr int kAlign = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextExpandTabs;
+    // The sizes and weights the editor gives a line's name and description.
+    QFont name_font() const {
+        QFont f = font();
+        f.setPixelSize(11);
+        f.setBold(true);
+        return f;
+    }
+    QFont desc_font() const {
+        QFont f = font();
+        f.setPixelSize(10);
+        return f;
+    }
+    // The widths as a label would take them: the widest name sets where the
+    // descriptions begin.
+    void measure() const {
+        if (name_width_ >= 0) return;
+        const QFontMetrics names(name_font()), descs(desc_font());
+        auto width = [](const QFontMetrics& fm, const QString& text) {
+            return fm.boundingRect(0, 0, 2000, 2000, Qt::AlignLeft | Qt::TextExpandTabs, text).width();
+        };
+        name_width_ = desc_width_ = 0;
+        for (const Line& l : lines_) {
+            name_width_ = std::max(name_width_, width(names, l.name));
+            desc_width_ = std::max(desc_width_, width(descs, l.desc));
+        }
+    }
+
+    QGridLayout* grid_;
+    int column_;
+    std::vector<Line> lines_;
+    int gap_;
+    mutable int name_width_ = -1;
+    mutable int desc_width_ = 0;
+};
+
 // A text as a style sheet may take it: only a colour "#RRGGBB" as it stands.
 std::optional<QString> plain_colour(const QString& text) {
     const auto c = theme_colour(text.toStdString());
@@ -230,7 +315,8 @@ private:
         auto* grid = new QGridLayout(box);
         grid->setSpacing(6);
         grid->setContentsMargins(10, 14, 10, 10);
-        grid->setColumnStretch(2, 1);
+        grid->setColumnStretch(1, 1);
+        std::vector<Captions::Line> captions;
         int r = 0;
         for (const auto& row : group.rows) {
             const QString key = row.key;
@@ -248,10 +334,9 @@ private:
             auto* reset = reset_button(ui::tq("ed_theme_tip_reset", {{"colour", def.toStdString()}}));
             reset->setObjectName("ed_theme_reset_" + key);
             grid->addWidget(f.swatch, r, 0);
-            grid->addWidget(lbl(ui::tq(row.name), C::WHITE, 11, true), r, 1);
-            grid->addWidget(lbl(ui::tq(row.desc), C::GRAY3, 10), r, 2);
-            grid->addWidget(f.hex, r, 3);
-            grid->addWidget(reset, r, 4);
+            captions.push_back({ui::tq(row.name), ui::tq(row.desc)});
+            grid->addWidget(f.hex, r, 2);
+            grid->addWidget(reset, r, 3);
             ++r;
             fields_[key.toStdString()] = f;
             order_.push_back(key.toStdString());
@@ -263,6 +348,7 @@ private:
             }));
             set_colour(key, colour_of(values, key));
         }
+        (new Captions(grid, 1, std::move(captions), grid->spacing()))->place();
         return box;
     }
 
@@ -272,38 +358,39 @@ private:
         auto* grid = new QGridLayout(box);
         grid->setSpacing(8);
         grid->setContentsMargins(10, 14, 10, 10);
-        grid->setColumnStretch(1, 1);
+        grid->setColumnStretch(0, 1);
+        (new Captions(grid, 0,
+                      {{ui::tq("ed_ui_font"), ui::tq("ed_theme_font_hint")},
+                       {ui::tq("ed_theme_size"), ui::tq("ed_theme_size_hint")}},
+                      grid->spacing()))
+            ->place();
 
-        grid->addWidget(lbl(ui::tq("ed_ui_font"), C::WHITE, 11, true), 0, 0);
-        grid->addWidget(lbl(ui::tq("ed_theme_font_hint"), C::GRAY3, 10), 0, 1);
         font_label_ = new QLabel;
         font_label_->setObjectName("ed_theme_font_label");
         font_label_->setTextFormat(Qt::PlainText);
         font_label_->setFixedWidth(200);
         set_look(font_label_, "ed_font_name");
-        grid->addWidget(font_label_, 0, 2);
+        grid->addWidget(font_label_, 0, 1);
         auto* pick_b = btn(ui::tq("ed_btn_font_pick"), C::GRAY3, 160);
         pick_b->setObjectName("ed_theme_font_pick");
-        grid->addWidget(pick_b, 0, 3);
+        grid->addWidget(pick_b, 0, 2);
         auto* font_reset = reset_button();
         font_reset->setObjectName("ed_theme_font_reset");
-        grid->addWidget(font_reset, 0, 4);
+        grid->addWidget(font_reset, 0, 3);
 
-        grid->addWidget(lbl(ui::tq("ed_theme_size"), C::WHITE, 11, true), 1, 0);
-        grid->addWidget(lbl(ui::tq("ed_theme_size_hint"), C::GRAY3, 10), 1, 1);
         slider_ = new QSlider(Qt::Horizontal);
         slider_->setObjectName("ed_theme_size");
         slider_->setRange(kThemeFontMin, kThemeFontMax);
         slider_->setFixedWidth(180);
         set_look(slider_, "ed_size");
-        grid->addWidget(slider_, 1, 2);
+        grid->addWidget(slider_, 1, 1);
         size_label_ = lbl({}, C::ORANGE, 11, true);
         size_label_->setObjectName("ed_theme_size_value");
         size_label_->setFixedWidth(35);
-        grid->addWidget(size_label_, 1, 3);
+        grid->addWidget(size_label_, 1, 2);
         auto* size_reset = reset_button();
         size_reset->setObjectName("ed_theme_size_reset");
-        grid->addWidget(size_reset, 1, 4);
+        grid->addWidget(size_reset, 1, 3);
 
         connect(slider_, &QSlider::valueChanged, this,
                 ui::guarded("editor", [this](int v) { size_label_->setText(QString::number(v) + "px"); }));
