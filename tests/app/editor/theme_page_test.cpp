@@ -210,3 +210,29 @@ TEST_F(ThemeTab, ResetAllAsksFirstThenRestoresTheDefaults) {
     EXPECT_EQ(find<QLabel>("ed_theme_font_label")->text(), "  Courier New");
     EXPECT_DOUBLE_EQ(ui::ui_scale(), 1.0);
 }
+
+// The keyboard walks each colour line as the mouse would use it: swatch,
+// field, reset, then the next line; Space on a swatch opens the picker and
+// Space on a reset takes the default back.
+TEST_F(ThemeTab, TabWalksEachColourLineAndSpaceUsesItsButtons) {
+    page->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(page.get()));
+    find<QPushButton>("ed_theme_swatch_BG")->setFocus();
+    for (const char* next : {"ed_theme_hex_BG", "ed_theme_reset_BG", "ed_theme_swatch_BG2", "ed_theme_hex_BG2"}) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget()->objectName() == next; }))
+            << next << " " << QApplication::focusWidget()->objectName().toStdString();
+    }
+
+    tvtest::on_modal<QColorDialog>([](QColorDialog& d) {
+        d.setCurrentColor(QColor(0x10, 0x20, 0x30));
+        d.accept();
+    });
+    find<QPushButton>("ed_theme_swatch_BG2")->setFocus();
+    QTest::keyClick(find<QPushButton>("ed_theme_swatch_BG2"), Qt::Key_Space);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return hex("BG2")->text() == "#102030"; })) << hex("BG2")->text().toStdString();
+    find<QPushButton>("ed_theme_reset_BG2")->setFocus();
+    QTest::keyClick(find<QPushButton>("ed_theme_reset_BG2"), Qt::Key_Space);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return hex("BG2")->text() == default_upper("BG2"); }));
+    EXPECT_EQ(swatch("BG2"), default_upper("BG2"));
+}
