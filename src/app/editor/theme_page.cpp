@@ -70,9 +70,20 @@ std::vector<ColourGroup> colour_groups() {
     };
 }
 
+// A button of one fixed size. Its size is known, so the layout need not
+// measure its text and icon through the sheet to find it.
+class FixedButton : public QPushButton {
+public:
+    FixedButton(const QString& text, QSize size) : QPushButton(text), size_(size) { setFixedSize(size); }
+    QSize sizeHint() const override { return size_; }
+    QSize minimumSizeHint() const override { return size_; }
+
+private:
+    QSize size_;
+};
+
 QPushButton* reset_button(const QString& tooltip = {}) {
-    auto* b = new QPushButton("↺");
-    b->setFixedSize(28, 28);
+    auto* b = new FixedButton("↺", {28, 28});
     set_look(b, "ed_reset");
     if (!tooltip.isEmpty()) b->setToolTip(tooltip);
     return b;
@@ -80,9 +91,9 @@ QPushButton* reset_button(const QString& tooltip = {}) {
 
 // A colour's swatch. The colour is the player's own, so the swatch paints it
 // under the frame its kind gives it, rather than taking a sheet per colour.
-class Swatch : public QPushButton {
+class Swatch : public FixedButton {
 public:
-    Swatch() { set_look(this, "ed_swatch"); }
+    Swatch() : FixedButton({}, {36, 28}) { set_look(this, "ed_swatch"); }
     void set_colour(const QString& colour) {
         colour_ = QColor(colour);
         setProperty("colour", colour_.name(QColor::HexRgb).toUpper());
@@ -323,7 +334,6 @@ private:
             Field f;
             f.swatch = new Swatch;
             f.swatch->setObjectName("ed_theme_swatch_" + key);
-            f.swatch->setFixedSize(36, 28);
             f.swatch->setToolTip(ui::tq("ed_theme_tip_swatch"));
             f.hex = new QLineEdit;
             f.hex->setObjectName("ed_theme_hex_" + key);
