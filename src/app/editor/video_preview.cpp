@@ -53,13 +53,27 @@ VideoPreview::VideoPreview(const QString& path, QWidget* parent) : QDialog(paren
     audio_->setMuted(true);
     player_->setAudioOutput(audio_);
     player_->setVideoOutput(video);
+    // Told to play while it still loads, the GStreamer player now and then
+    // stays paused on its first picture, or fails with a stream error, and
+    // says it plays all the same; a second play() is then lost on it. So the
+    // preview starts once the video has loaded, and a failed start is
+    // restarted once by a pause and a play.
     connect(player_, &QMediaPlayer::mediaStatusChanged, this,
             ui::guarded("VideoPreview.loop", [this](QMediaPlayer::MediaStatus st) {
                 if (st == QMediaPlayer::EndOfMedia) {
                     player_->setPosition(0);
                     player_->play();
+                } else if ((st == QMediaPlayer::LoadedMedia || st == QMediaPlayer::BufferedMedia) && wants_play_ &&
+                           player_->playbackState() != QMediaPlayer::PlayingState) {
+                    player_->play();
                 }
             }));
+    connect(player_, &QMediaPlayer::errorOccurred, this, ui::guarded("VideoPreview.restart", [this] {
+        if (restarted_ || !wants_play_) return;
+        restarted_ = true;
+        player_->pause();
+        player_->play();
+    }));
 
     auto* row = new QHBoxLayout;
     play_ = preview_button(ui::tq("ed_pause_btn"), "ed_preview_play");
@@ -75,22 +89,29 @@ VideoPreview::VideoPreview(const QString& path, QWidget* parent) : QDialog(paren
     row->addWidget(close);
     lay->addLayout(row);
     // However the window ends, the player stops with it.
-    connect(this, &QDialog::finished, this, [this] { player_->stop(); });
+    connect(this, &QDialog::finished, this, [this] { stop(); });
 
     player_->setSource(QUrl::fromLocalFile(path));
-    player_->play();
 }
 
-VideoPreview::~VideoPreview() { player_->stop(); }
+VideoPreview::~VideoPreview() { stop(); }
+
+void VideoPreview::stop() {
+    // A stopped player reports its video loaded again, which must not start it.
+    wants_play_ = false;
+    player_->stop();
+}
 
 void VideoPreview::toggle() {
-    if (player_->playbackState() == QMediaPlayer::PlayingState) {
+    wants_play_ = !wants_play_;
+    if (!wants_play_) {
         player_->pause();
         play_->setText(ui::tq("ed_play_btn"));
-    } else {
-        player_->play();
-        play_->setText(ui::tq("ed_pause_btn"));
+        return;
     }
+    play_->setText(ui::tq("ed_pause_btn"));
+    // Still loading, it starts once loaded.
+    if (player_->mediaStatus() != QMediaPlayer::LoadingMedia) player_->play();
 }
 
 void open_video_preview(const QString& path, QWidget* parent) {

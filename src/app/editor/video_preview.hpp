@@ -20,9 +20,12 @@ public:
 
 private:
     void toggle();
+    void stop();
     QMediaPlayer* player_ = nullptr;
     QAudioOutput* audio_ = nullptr;
     QPushButton* play_ = nullptr;
+    bool wants_play_ = true;
+    bool restarted_ = false;
 };
 
 // Shows the preview of `path` and returns when it is closed.

@@ -286,6 +286,8 @@ TEST_F(AssetsPageTest, PreviewPlaysMutedAndPauses) {
     EXPECT_EQ(d.audio()->volume(), 0.0f);
     EXPECT_EQ(d.player()->source().toLocalFile().toStdString(), clip.string());
     ASSERT_TRUE(tvtest::becomes([&] { return d.player()->playbackState(); }, QMediaPlayer::PlayingState, 10000));
+    // Playing, not only saying so: the clock runs.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return d.player()->position() > 200; }, 10000)) << d.player()->position();
     auto* play = d.findChild<QPushButton*>("ed_preview_play");
     EXPECT_EQ(play->text(), ui::tq("ed_pause_btn"));
     QTest::mouseClick(play, Qt::LeftButton);
