@@ -9,6 +9,9 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QVideoFrame>
+#include <QVideoSink>
+#include <QVideoWidget>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -201,8 +204,11 @@ TEST(EditorScreens, DialogsInBothLanguages) {
             preview.show();
             // A frame shows once the platform's player has started, which it does not on
             // every virtual screen; playing is checked by the media page's tests, so the
-            // picture is taken either way.
-            (void)QTest::qWaitFor([&] { return preview.player()->position() > 500; }, 10000);
+            // picture is taken either way. The clock runs ahead of the pictures (and the
+            // player may still say it is loading), so it waits for a frame to arrive too.
+            QVideoSink* sink = preview.findChild<QVideoWidget*>("ed_preview_video")->videoSink();
+            (void)QTest::qWaitFor(
+                [&] { return preview.player()->position() > 500 && sink->videoFrame().isValid(); }, 10000);
             tvtest::settle_layout(&preview);
             // The frames are drawn by the video output, not by the widget: only
             // the screen's picture of the window holds them.
