@@ -13,7 +13,7 @@ namespace tv::ui {
 
 DropdownPanel::DropdownPanel(const NavGroup& group, const std::string& active_tab,
                              const std::map<std::string, QString>& badges, QWidget* parent)
-    : QFrame(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint) {
+    : KindFrame(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint) {
     setAttribute(Qt::WA_ShowWithoutActivating);
     setFocusPolicy(Qt::NoFocus);
     setObjectName("nav_panel");

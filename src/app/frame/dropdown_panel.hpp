@@ -10,10 +10,11 @@
 #include <string>
 
 #include "app/frame/nav_groups.hpp"
+#include "app/frame/page_kit.hpp"
 
 namespace tv::ui {
 
-class DropdownPanel : public QFrame {
+class DropdownPanel : public KindFrame {
     Q_OBJECT
 public:
     DropdownPanel(const NavGroup& group, const std::string& active_tab,

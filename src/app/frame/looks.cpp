@@ -165,7 +165,7 @@ QString outlined(const ThemePalette& c, const char* kind, int border_px, const c
 }
 
 QString stripe(const QString& variant, const QString& bg, int width, const QString& colour) {
-    return QString("QFrame[kind=\"stripe\"][variant=\"%1\"] { background: %2; border: none; border-left: %3px solid %4; }\n")
+    return QString("tv--ui--KindFrame[kind=\"stripe\"][variant=\"%1\"] { background: %2; border: none; border-left: %3px solid %4; }\n")
         .arg(variant, bg)
         .arg(width)
         .arg(colour);
@@ -177,21 +177,21 @@ QString kit_qss(const ThemePalette& c) {
     const FixedLooks& l = looks();
     QString s;
     // Cards: the panel with its border, an accent colour for the border.
-    s += QString("QFrame[kind=\"card\"] { background: %1; border: 1px solid %2; border-radius: 4px; }\n").arg(c.PANEL, c.BORDER);
+    s += QString("tv--ui--KindFrame[kind=\"card\"] { background: %1; border: 1px solid %2; border-radius: 4px; }\n").arg(c.PANEL, c.BORDER);
     for (const char* accent : {"CYAN", "GREEN", "RED", "YELLOW", "ORANGE", "PURPLE"})
-        s += QString("QFrame[kind=\"card\"][accent=\"%1\"] { border-color: %2; }\n").arg(accent, colour_in(c, accent));
+        s += QString("tv--ui--KindFrame[kind=\"card\"][accent=\"%1\"] { border-color: %2; }\n").arg(accent, colour_in(c, accent));
     // The charts' position box: a 2 px border in the rank's colour.
-    s += QString("QFrame[kind=\"position_box\"] { background: %1; border: 2px solid %2; border-radius: 6px; }\n")
+    s += QString("tv--ui--KindFrame[kind=\"position_box\"] { background: %1; border: 2px solid %2; border-radius: 6px; }\n")
              .arg(l.CHART_OWN_BG, c.GRAY2);
     for (const char* accent : {"ORANGE", "GREEN", "YELLOW", "GRAY2"})
-        s += QString("QFrame[kind=\"position_box\"][accent=\"%1\"] { border-color: %2; }\n").arg(accent, colour_in(c, accent));
-    s += QString("QFrame[kind=\"glass_card\"] { background: %1; border: 1px solid %2; border-radius: 4px; }\n")
+        s += QString("tv--ui--KindFrame[kind=\"position_box\"][accent=\"%1\"] { border-color: %2; }\n").arg(accent, colour_in(c, accent));
+    s += QString("tv--ui--KindFrame[kind=\"glass_card\"] { background: %1; border: 1px solid %2; border-radius: 4px; }\n")
              .arg(l.GLASS_BG, c.BORDER);
-    s += QString("QFrame[kind=\"room_frame\"] { background: %1; border: 1px solid %2; border-radius: 4px; }\n")
+    s += QString("tv--ui--KindFrame[kind=\"room_frame\"] { background: %1; border: 1px solid %2; border-radius: 4px; }\n")
              .arg(l.ROOM_BG, c.BORDER);
-    s += QString("QFrame[kind=\"figures\"] { background: %1; border: 1px solid %2; border-radius: 4px; }\n")
+    s += QString("tv--ui--KindFrame[kind=\"figures\"] { background: %1; border: 1px solid %2; border-radius: 4px; }\n")
              .arg(l.FIGURES_BG, c.BORDER);
-    s += QString("QFrame[kind=\"warning_box\"] { background: %1; border: 2px solid %2; }\n").arg(l.BURNOUT_BG, c.RED);
+    s += QString("tv--ui--KindFrame[kind=\"warning_box\"] { background: %1; border: 2px solid %2; }\n").arg(l.BURNOUT_BG, c.RED);
     // Cards with a coloured edge on the left.
     s += stripe("offer_covered", l.OFFER_COVERED_BG, 4, c.GREEN);
     s += stripe("offer_open", l.OFFER_OPEN_BG, 4, c.RED);
@@ -214,15 +214,15 @@ QString kit_qss(const ThemePalette& c) {
                  .arg(k.CANVAS_BG, k.CANVAS_FRAME, k.CANVAS_SCROLL, k.CANVAS_HANDLE);
         s += button(c, "unlock", k.UNLOCK_BG, c.GREEN, c.GREEN, c.GREEN, "8px", sc(12));
         s += QString("QPushButton[kind=\"unlock\"]:hover { color: %1; }\n").arg(k.UNLOCK_HOVER_TEXT);
-        s += QString("QFrame[kind=\"trend_card\"] { background: %1; border: 1px solid %2; border-radius: 4px; }\n")
+        s += QString("tv--ui--KindFrame[kind=\"trend_card\"] { background: %1; border: 1px solid %2; border-radius: 4px; }\n")
                  .arg(k.TREND_BG, c.ORANGE);
-        s += QString("QFrame[kind=\"genre_row\"] { background: %1; border: none; border-radius: 3px; }\n").arg(c.PANEL);
+        s += QString("tv--ui--KindFrame[kind=\"genre_row\"] { background: %1; border: none; border-radius: 3px; }\n").arg(c.PANEL);
         for (const auto& [accent, colour] : {std::pair{"TREND", k.TREND_BAR}, std::pair{"GENRE", k.GENRE_BAR}})
             s += QString("QProgressBar[kind=\"meter\"][accent=\"%1\"]::chunk { background: %2; border-radius: 2px; }\n")
                      .arg(accent, colour);
         s += stripe("press", c.PANEL, 4, c.CYAN);
-        s += QString("QFrame[kind=\"card\"][accent=\"GRAY3\"] { border-color: %1; }\n"
-                     "QFrame[kind=\"edge_card\"][accent=\"GRAY3\"] { border-left-color: %1; }\n"
+        s += QString("tv--ui--KindFrame[kind=\"card\"][accent=\"GRAY3\"] { border-color: %1; }\n"
+                     "tv--ui--KindFrame[kind=\"edge_card\"][accent=\"GRAY3\"] { border-left-color: %1; }\n"
                      "QProgressBar[kind=\"meter\"][accent=\"GRAY3\"]::chunk { background: %1; border-radius: 2px; }\n")
                  .arg(c.GRAY3);
     }
@@ -230,10 +230,10 @@ QString kit_qss(const ThemePalette& c) {
     // movement of money, the history's tabs and tables.
     s += stripe("balance", c.PANEL, 4, c.YELLOW);
     s += stripe("loan", c.PANEL, 4, c.RED);
-    s += QString("QFrame[kind=\"offer_card\"] { background: %1; border: 1px solid %2; border-radius: 4px; }\n"
-                 "QFrame[kind=\"offer_card\"][variant=\"closed\"] { background: %3; }\n")
+    s += QString("tv--ui--KindFrame[kind=\"offer_card\"] { background: %1; border: 1px solid %2; border-radius: 4px; }\n"
+                 "tv--ui--KindFrame[kind=\"offer_card\"][variant=\"closed\"] { background: %3; }\n")
              .arg(c.PANEL2, c.BORDER, c.BG2);
-    s += QString("QFrame[kind=\"hint_box\"] { background: %1; border: 1px solid %2; border-radius: 4px; }\n")
+    s += QString("tv--ui--KindFrame[kind=\"hint_box\"] { background: %1; border: 1px solid %2; border-radius: 4px; }\n")
              .arg(l.ACHIEVED_BG, c.YELLOW);
     // Settings: volume, mute, own music, language, the catalogue box.
     s += QString("QSlider[kind=\"volume\"]::groove:horizontal { background: %1; height: 8px; border-radius: 3px; }\n"
@@ -256,8 +256,8 @@ QString kit_qss(const ThemePalette& c) {
              .arg(c.PANEL2, c.WHITE, c.BORDER, c.FONT_FAMILY)
              .arg(sc(12))
              .arg(c.PANEL);
-    s += QString("QFrame[kind=\"catalog_box\"] { background: %1; border: 1px solid %2; border-radius: 4px; }\n"
-                 "QFrame[kind=\"catalog_box\"][variant=\"missing\"] { border-color: %3; }\n")
+    s += QString("tv--ui--KindFrame[kind=\"catalog_box\"] { background: %1; border: 1px solid %2; border-radius: 4px; }\n"
+                 "tv--ui--KindFrame[kind=\"catalog_box\"][variant=\"missing\"] { border-color: %3; }\n")
              .arg(c.PANEL2, l.CATALOG_EDGE, c.ORANGE);
     // Social: a post open or closed, and the button that posts it.
     s += stripe("post_open", l.POST_OPEN_BG, 4, c.PINK);
@@ -269,7 +269,7 @@ QString kit_qss(const ThemePalette& c) {
              .arg(sc(12))
              .arg(l.POST_HOVER);
     // Collection: the hot style, the filter row, the sell-all button.
-    s += QString("QFrame[kind=\"hot_box\"] { background: %1; border: 1px solid %2; border-radius: 4px; }\n")
+    s += QString("tv--ui--KindFrame[kind=\"hot_box\"] { background: %1; border: 1px solid %2; border-radius: 4px; }\n")
              .arg(l.HOT_BG, c.ORANGE);
     s += QString("QComboBox[kind=\"lib_filter\"], QLineEdit[kind=\"lib_filter\"] { background: %1; color: %2;"
                  " border: 1px solid %3; border-radius: 3px; padding: 3px 8px; font-family: \"%4\"; font-size: %5px; }\n"
@@ -286,7 +286,7 @@ QString kit_qss(const ThemePalette& c) {
              .arg(c.PANEL, c.RED)
              .arg(sc(10))
              .arg(c.WHITE);
-    s += QString("QFrame[kind=\"money_row\"] { background: %1; border: none; border-bottom: 1px solid %2; }\n")
+    s += QString("tv--ui--KindFrame[kind=\"money_row\"] { background: %1; border: none; border-bottom: 1px solid %2; }\n")
              .arg(c.PANEL, c.BORDER);
     s += QString("QTabWidget[kind=\"finance_tabs\"]::pane { background: %1; border: none; }\n"
                  "QTabWidget[kind=\"finance_tabs\"] QTabBar::tab { background: %2; color: %3; padding: 8px 14px;"
@@ -336,7 +336,7 @@ QString kit_qss(const ThemePalette& c) {
              .arg(sc(12));
     // The now-playing card: its frame, texts, flat buttons and cover.
     const NowPlayingLooks& np = now_playing_looks();
-    s += QString("QFrame[kind=\"now_playing\"] { background: %1; border: 1px solid %2; border-radius: 8px; }\n").arg(np.BG, np.FRAME);
+    s += QString("tv--ui--KindFrame[kind=\"now_playing\"] { background: %1; border: 1px solid %2; border-radius: 8px; }\n").arg(np.BG, np.FRAME);
     const std::tuple<const char*, QString, int, bool> np_texts[] = {
         {"label", np.FRAME, sc(11), true}, {"title", np.TITLE, sc(17), true},
         {"artist", np.ARTIST, sc(14), false}, {"genre", np.GENRE, sc(12), false}};
@@ -465,7 +465,7 @@ QString kit_qss(const ThemePalette& c) {
     }
     // Dialog parts: figure tiles, the chart's tabs and ranges, its area, a
     // plain button.
-    s += QString("QFrame[kind=\"tile\"] { background: %1; border-radius: 4px; }\n").arg(c.PANEL);
+    s += QString("tv--ui--KindFrame[kind=\"tile\"] { background: %1; border-radius: 4px; }\n").arg(c.PANEL);
     s += btn_rules(c, "QPushButton[kind=\"plain\"]", l.BUTTON_BG, l.BUTTON_FG, l.BUTTON_HOVER, l.BUTTON_BORDER);
     s += btn_rules(c, "QPushButton[kind=\"chart_tab\"]", l.BUTTON_BG, l.BUTTON_FG, l.BUTTON_HOVER, l.BUTTON_BORDER);
     for (const char* accent : {"ORANGE", "GREEN", "CYAN", "PURPLE"})
@@ -479,18 +479,18 @@ QString kit_qss(const ThemePalette& c) {
              .arg(c.PANEL, c.BORDER, c.GRAY3);
     // The highscore lists and the consent dialog.
     const ScoreLooks& h = score_looks();
-    s += QString("QFrame[kind=\"header_bar\"] { background: %1; border-radius: 3px; }\n").arg(c.PANEL2);
-    s += QString("QFrame[kind=\"score_row\"] { background: %1; border: 1px solid %2; border-radius: 3px; }\n")
+    s += QString("tv--ui--KindFrame[kind=\"header_bar\"] { background: %1; border-radius: 3px; }\n").arg(c.PANEL2);
+    s += QString("tv--ui--KindFrame[kind=\"score_row\"] { background: %1; border: 1px solid %2; border-radius: 3px; }\n")
              .arg(c.PANEL, c.BORDER);
     const std::pair<const char*, QString> medals[] = {{"gold", h.GOLD}, {"silver", h.SILVER}, {"bronze", h.BRONZE}};
     for (const auto& [medal, colour] : medals)
-        s += QString("QFrame[kind=\"score_row\"][variant=\"%1\"] { background: %2; border-color: %3; }\n")
+        s += QString("tv--ui--KindFrame[kind=\"score_row\"][variant=\"%1\"] { background: %2; border-color: %3; }\n")
                  .arg(medal, h.PODIUM_BG, colour);
     s += stripe("score_podium", c.PANEL2, 3, h.GOLD);
     s += stripe("score", c.PANEL2, 3, c.CYAN);
     s += button(c, "upload", h.UPLOAD_BG, c.CYAN, h.UPLOAD_HOVER, c.CYAN);
     s += button(c, "join", h.JOIN_BG, c.GREEN, h.JOIN_HOVER, c.GREEN);
-    s += QString("QFrame[kind=\"data_box\"] { background: %1; border: 1px solid %2; border-radius: 4px; }\n")
+    s += QString("tv--ui--KindFrame[kind=\"data_box\"] { background: %1; border: 1px solid %2; border-radius: 4px; }\n")
              .arg(c.PANEL2, c.BORDER);
     s += QString("QLineEdit[kind=\"name_field\"] { background: %1; color: %2; border: 1px solid %3; border-radius: 3px;"
                  " padding: 5px; font-family: \"Courier New\"; font-size: %4px; }\n")
@@ -518,11 +518,11 @@ QString kit_qss(const ThemePalette& c) {
                  "QScrollArea[kind=\"week_scroll\"] QScrollBar:vertical { width: 6px; background: %2; }\n"
                  "QScrollArea[kind=\"week_scroll\"] QScrollBar::handle:vertical { background: %3; }\n")
              .arg(c.BG2, c.PANEL, c.BORDER);
-    s += QString("QFrame[kind=\"edge_card\"] { background: %1; border: none; border-left: 3px solid %2; border-radius: 3px; }\n")
+    s += QString("tv--ui--KindFrame[kind=\"edge_card\"] { background: %1; border: none; border-left: 3px solid %2; border-radius: 3px; }\n")
              .arg(c.PANEL, c.WHITE);
     for (const char* accent : {"GREEN", "CYAN", "RED", "WHITE"})
-        s += QString("QFrame[kind=\"edge_card\"][accent=\"%1\"] { border-left-color: %2; }\n").arg(accent, colour_in(c, accent));
-    s += QString("QFrame[kind=\"week_footer\"] { background: %1; border: none; border-top: 1px solid %2; }\n").arg(c.BG2, c.BORDER);
+        s += QString("tv--ui--KindFrame[kind=\"edge_card\"][accent=\"%1\"] { border-left-color: %2; }\n").arg(accent, colour_in(c, accent));
+    s += QString("tv--ui--KindFrame[kind=\"week_footer\"] { background: %1; border: none; border-top: 1px solid %2; }\n").arg(c.BG2, c.BORDER);
     const std::tuple<const char*, QString, QString> gos[] = {{"orange", c.ORANGE, c.CYAN}, {"cyan", c.CYAN, c.ORANGE}};
     for (const auto& [variant, bg, hover] : gos)
         s += QString("QPushButton[kind=\"week_go\"][variant=\"%1\"] { background: %2; color: %3; font-weight: bold;"
@@ -551,7 +551,7 @@ QString kit_qss(const ThemePalette& c) {
                                                                  {"crisis", d.CRISIS_BG, 2, 8},
                                                                  {"burnout", d.BURNOUT_BG, 2, 8}};
     for (const auto& [variant, bg, px, radius] : panels)
-        s += QString("QFrame[kind=\"week_panel\"][variant=\"%1\"] { background: %2; border: %3px solid %4;"
+        s += QString("tv--ui--KindFrame[kind=\"week_panel\"][variant=\"%1\"] { background: %2; border: %3px solid %4;"
                      " border-radius: %5px; }\n")
                  .arg(variant, bg)
                  .arg(px)
@@ -559,18 +559,18 @@ QString kit_qss(const ThemePalette& c) {
                  .arg(radius);
     for (const char* accent : accents) {
         const QString col = colour_in(c, accent);
-        s += QString("QFrame[kind=\"week_panel\"][accent=\"%1\"] { border-color: %2; }\n"
+        s += QString("tv--ui--KindFrame[kind=\"week_panel\"][accent=\"%1\"] { border-color: %2; }\n"
                      "QPushButton[kind=\"week_button\"][accent=\"%1\"] { color: %2; border-color: %2; }\n"
                      "QPushButton[kind=\"week_button\"][accent=\"%1\"]:hover { background: %2; color: %3; }\n"
-                     "QFrame[kind=\"option_card\"][accent=\"%1\"] { border-color: %2; }\n"
+                     "tv--ui--KindFrame[kind=\"option_card\"][accent=\"%1\"] { border-color: %2; }\n"
                      "QPushButton[kind=\"deal_button\"][accent=\"%1\"] { color: %2; border-color: %2; }\n"
                      "QPushButton[kind=\"deal_button\"][accent=\"%1\"]:hover { background: %2; color: %4; }\n"
                      "QPushButton[kind=\"stage_go\"][accent=\"%1\"] { color: %2; border-color: %2; }\n")
                  .arg(accent, col, d.BUTTON_HOVER_TEXT, c.BG);
     }
     s += outlined(c, "week_button", 2, "4px 12px", sc(12), true);
-    s += QString("QFrame[kind=\"option_card\"] { background: %1; border: 1px solid %2; border-radius: 4px; }\n"
-                 "QFrame[kind=\"option_card\"]:hover { background: %3; }\n")
+    s += QString("tv--ui--KindFrame[kind=\"option_card\"] { background: %1; border: 1px solid %2; border-radius: 4px; }\n"
+                 "tv--ui--KindFrame[kind=\"option_card\"]:hover { background: %3; }\n")
              .arg(c.PANEL, c.BORDER, d.OPTION_HOVER);
     // The negotiation: its buttons, the arguments, the filled answer, the
     // mood bar and the demand slider.
@@ -648,7 +648,7 @@ QString kit_qss(const ThemePalette& c) {
                  "QScrollArea[kind=\"map_scroll\"] QScrollBar::add-line, QScrollArea[kind=\"map_scroll\"] QScrollBar::sub-line"
                  " { width: 0; height: 0; }\n")
              .arg(m.MAP_BG, c.BORDER, c.PANEL2);
-    s += QString("QFrame[kind=\"panel_box\"] { background: %1; border: 1px solid %2; border-radius: 4px; }\n").arg(c.PANEL, c.BORDER);
+    s += QString("tv--ui--KindFrame[kind=\"panel_box\"] { background: %1; border: 1px solid %2; border-radius: 4px; }\n").arg(c.PANEL, c.BORDER);
     s += QString("QSpinBox[kind=\"map_week\"] { background: %1; border: 1px solid %2; color: %3; padding: 4px; border-radius: 3px;"
                  " font-family: \"%4\"; font-size: %5px; }\n")
              .arg(c.PANEL2, c.BORDER, c.WHITE, c.FONT_FAMILY)
@@ -681,11 +681,11 @@ QString kit_qss(const ThemePalette& c) {
                  "QTabWidget[kind=\"sub_tabs\"] > QTabBar::tab:selected { background: %1; color: %5;"
                  " border-bottom: 2px solid %5; }\n")
              .arg(c.BG, c.BORDER, c.PANEL, c.GRAY3, c.ORANGE);
-    s += QString("QFrame[kind=\"card\"][variant=\"owned\"] { background: %1; border-color: %2; }\n").arg(c.PANEL2, c.GREEN);
-    s += QString("QFrame[kind=\"status_strip\"] { background: %1; border: none; }\n").arg(c.BG2);
-    s += QString("QFrame[kind=\"search_bar\"] { background: %1; border: 1px solid %2; border-radius: 4px; }\n")
+    s += QString("tv--ui--KindFrame[kind=\"card\"][variant=\"owned\"] { background: %1; border-color: %2; }\n").arg(c.PANEL2, c.GREEN);
+    s += QString("tv--ui--KindFrame[kind=\"status_strip\"] { background: %1; border: none; }\n").arg(c.BG2);
+    s += QString("tv--ui--KindFrame[kind=\"search_bar\"] { background: %1; border: 1px solid %2; border-radius: 4px; }\n")
              .arg(c.PANEL2, c.ORANGE);
-    s += QString("QFrame[kind=\"catalog_hint\"] { background: %1; border: 2px solid %2; }\n").arg(l.CATALOG_HINT_BG, c.ORANGE);
+    s += QString("tv--ui--KindFrame[kind=\"catalog_hint\"] { background: %1; border: 2px solid %2; }\n").arg(l.CATALOG_HINT_BG, c.ORANGE);
     s += QString("QLabel[kind=\"cover\"] { background: %1; color: %2; font-size: %3px; }\n").arg(c.PANEL2, c.GRAY2).arg(sc(32));
     s += QString("QPushButton[kind=\"more\"] { background: transparent; color: %1; border: 1px solid %1; border-radius: 4px;"
                  " font-weight: bold; }\n"
@@ -705,7 +705,7 @@ QString kit_qss(const ThemePalette& c) {
     for (const char* accent : {"GREEN", "YELLOW", "RED"})
         s += stripe(QString("q_%1").arg(accent), c.PANEL2, 3, colour_in(c, accent));
     s += QString("QDialog[kind=\"studio_session\"] { background: %1; }\n").arg(c.BG2);
-    s += QString("QFrame[kind=\"session_frame\"] { background: %1; border: 1px solid %2; border-radius: 4px; }\n")
+    s += QString("tv--ui--KindFrame[kind=\"session_frame\"] { background: %1; border: 1px solid %2; border-radius: 4px; }\n")
              .arg(c.PANEL, c.BORDER);
     s += QString("QRadioButton[kind=\"studio_choice\"] { color: %1; font-family: \"Courier New\"; font-size: %2px;"
                  " background: transparent; }\n")
@@ -747,7 +747,7 @@ QString kit_qss(const ThemePalette& c) {
         s += stripe(QString("panel2_%1").arg(accent), c.PANEL2, 3, colour_in(c, accent));
         s += stripe(QString("panel_%1").arg(accent), c.PANEL, 3, colour_in(c, accent));
     }
-    s += QString("QFrame[kind=\"card\"][accent=\"GRAY3\"] { border-color: %1; }\n").arg(c.GRAY3);
+    s += QString("tv--ui--KindFrame[kind=\"card\"][accent=\"GRAY3\"] { border-color: %1; }\n").arg(c.GRAY3);
     s += QString("QProgressBar[kind=\"profile_bar\"] { background: %1; border: none; border-radius: 2px; }\n")
              .arg(l.PROFILE_BAR_BG);
     for (const char* accent : {"CYAN", "ORANGE", "GREEN", "YELLOW", "GRAY3"}) {

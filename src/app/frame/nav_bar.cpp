@@ -33,7 +33,7 @@ NavBar::NavBar(QWidget* parent) : QWidget(parent) {
         buttons_.push_back(b);
         active_.push_back(false);
         row->addWidget(b);
-        auto* line = new QFrame;
+        auto* line = new KindFrame;
         line->setFixedWidth(1);
         set_kind(line, "nav_divider");
         row->addWidget(line);

@@ -72,7 +72,7 @@ QLabel* section_header(QVBoxLayout* column, const QString& title, const QString&
 }
 
 QFrame* card(const QString& object_name, const char* kind, const QString& variant) {
-    auto* f = new QFrame;
+    auto* f = new KindFrame;
     f->setObjectName(object_name);
     set_kind(f, kind, variant);
     return f;

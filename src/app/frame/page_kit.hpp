@@ -4,6 +4,7 @@
 // outcome into the page's answer. A page built from it sets no style sheet
 // and names no colour value of its own.
 
+#include <QFrame>
 #include <QString>
 
 #include <functional>
@@ -15,7 +16,6 @@
 #include "core/base/format.hpp"
 #include "core/base/lang.hpp"
 
-class QFrame;
 class QHBoxLayout;
 class QLabel;
 class QProgressBar;
@@ -65,6 +65,18 @@ QLabel* section_header(QVBoxLayout* column, const QString& title, const QString&
 // A borderless scroll area in the page's look holding a transparent column
 // (its margins and spacing given); `column` receives that column.
 QScrollArea* scroll_area_column(QVBoxLayout*& column, int spacing = 8, int margin_x = 0, int margin_y = 0);
+
+// The frame every look of a frame kind is given to. The global sheet names
+// these looks by this class rather than by QFrame: every label is a QFrame
+// too, and with the frame kinds' rules under QFrame each label of every page
+// was tried against all of them each time it was styled, which made up most
+// of the time a page switch spent in style rules. A frame given a frame kind
+// is made as one (card() does), or derives from it.
+class KindFrame : public QFrame {
+    Q_OBJECT
+public:
+    using QFrame::QFrame;
+};
 
 // A card: the panel with its border ("card"; an accent colours the border),
 // or a frame of another kind ("glass_card", "stripe" with its variant, …).

@@ -47,7 +47,7 @@ QString start_menu_qss(const ThemePalette& c) {
     s += QString("QLabel[kind=\"menu_footer\"] { color: %1; font-size: 13px; padding: 4px; font-family: \"%2\";"
                  " background: transparent; }\n")
              .arg(c.WHITE, f);
-    s += QString("QFrame[kind=\"accent_line\"] { background: %1; border: none; }\n").arg(c.ORANGE);
+    s += QString("tv--ui--KindFrame[kind=\"accent_line\"] { background: %1; border: none; }\n").arg(c.ORANGE);
     s += "QWidget[kind=\"menu_buttons\"] { background: transparent; }\n";
     s += QString("QPushButton[kind=\"menu_button\"][variant=\"primary\"] { background: %1; color: %2; border: 2px solid %3;"
                  " border-radius: 4px; padding: 14px 24px; font-size: 16px; font-weight: bold; font-family: \"%4\"; }\n"
@@ -108,8 +108,8 @@ QString save_dialogs_qss(const ThemePalette& c) {
     QString s;
     s += QString("QDialog[kind=\"start_dialog\"] { background: %1; color: %2; font-family: \"%3\"; }\n")
              .arg(pc(palette::BG2), pc(palette::WHITE), f);
-    s += QString("QFrame[kind=\"save_card\"] { background: %1; border: 1px solid %2; border-radius: 4px; }\n"
-                 "QFrame[kind=\"save_card\"][variant=\"autosave\"] { border-color: %3; }\n")
+    s += QString("tv--ui--KindFrame[kind=\"save_card\"] { background: %1; border: 1px solid %2; border-radius: 4px; }\n"
+                 "tv--ui--KindFrame[kind=\"save_card\"][variant=\"autosave\"] { border-color: %3; }\n")
              .arg(pc(palette::PANEL), pc(palette::BORDER), pc(palette::ORANGE_DIM));
     s += QString("QLabel[kind=\"save_name\"] { color: %1; font-size: %2px; font-weight: bold; background: transparent;"
                  " border: none; }\n")
@@ -155,7 +155,7 @@ QString scanner_qss(const ThemePalette& c) {
                                                                     {"done", l.SCAN_OK_BG, 2, c.GREEN},
                                                                     {"error", l.SCAN_ERROR_BG, 2, c.RED}};
     for (const auto& [variant, bg, width, edge] : boxes)
-        s += QString("QFrame[kind=\"scan_info\"][variant=\"%1\"] { background: %2; border: %3px solid %4;"
+        s += QString("tv--ui--KindFrame[kind=\"scan_info\"][variant=\"%1\"] { background: %2; border: %3px solid %4;"
                      " border-radius: 4px; }\n")
                  .arg(variant, bg)
                  .arg(width)
@@ -241,8 +241,8 @@ QString credits_dialog_qss(const ThemePalette& c) {
              .arg(d, l.CREDITS_BG, l.CREDITS_TEXT, f, l.CREDITS_EDGE, l.CREDITS_BAR, l.CREDITS_DIM, l.CREDITS_TAB_SELECTED,
                   l.CREDITS_ACCENT)
              .arg(l.CREDITS_SCROLL);
-    s += QString("%1 QFrame[kind=\"credits_header\"] { background: %2; border-bottom: 2px solid %3; }\n"
-                 "%1 QFrame[kind=\"credits_footer\"] { background: %2; border-top: 1px solid %4; }\n")
+    s += QString("%1 tv--ui--KindFrame[kind=\"credits_header\"] { background: %2; border-bottom: 2px solid %3; }\n"
+                 "%1 tv--ui--KindFrame[kind=\"credits_footer\"] { background: %2; border-top: 1px solid %4; }\n")
              .arg(d, l.CREDITS_BAR, l.CREDITS_ACCENT, l.CREDITS_EDGE);
     const std::tuple<const char*, QString, int, bool> texts[] = {
         {"title", l.CREDITS_ACCENT, 20, true}, {"subtitle", l.CREDITS_DIM, 12, false}, {"rights", l.CREDITS_DIM, 11, false}};
@@ -266,7 +266,7 @@ QString window_qss(const ThemePalette& c) {
     QString s;
     // Top bar: its ground, the dividers and the round help button.
     s += QString("QWidget[kind=\"top_bar\"] { background: %1; border-bottom: 1px solid %2; }\n"
-                 "QFrame[kind=\"bar_divider\"] { background: %2; border: none; }\n")
+                 "tv--ui--KindFrame[kind=\"bar_divider\"] { background: %2; border: none; }\n")
              .arg(c.BG2, c.BORDER);
     s += QString("QPushButton[kind=\"help_button\"] { color: %1; border: 1px solid %2; border-radius: 11px;"
                  " font-family: \"Courier New\"; font-size: 12px; font-weight: bold; background: transparent; padding: 0; }\n"
@@ -275,7 +275,7 @@ QString window_qss(const ThemePalette& c) {
     // Navigation: the group buttons in their group's colour, the open one
     // lined on top.
     s += QString("QWidget[kind=\"nav_bar\"] { background: %1; border-top: 1px solid %2; }\n"
-                 "QFrame[kind=\"nav_divider\"] { background: %3; border: none; }\n"
+                 "tv--ui--KindFrame[kind=\"nav_divider\"] { background: %3; border: none; }\n"
                  "QLabel[kind=\"nav_active\"] { color: %4; font-family: \"Courier New\"; font-size: 12px;"
                  " background: transparent; padding-right: 16px; }\n")
              .arg(l.NAV_BG, c.BORDER, l.NAV_DIVIDER, c.GRAY2);
@@ -292,7 +292,7 @@ QString window_qss(const ThemePalette& c) {
                      " border-top: 3px solid %2; background: %4; }\n")
                  .arg(accent, colour, l.NAV_OPEN_BG, l.NAV_HOVER_BG);
     // A group's panel: framed, topped and marked in the group's colour.
-    const QString p = "QFrame[kind=\"nav_panel\"]";
+    const QString p = "tv--ui--KindFrame[kind=\"nav_panel\"]";
     s += QString("%1 { background: %2; border-radius: 0px; }\n"
                  "%1 QFrame#nav_sep { background: %3; border: none; }\n"
                  "%1 QFrame#nav_row { background: %2; border: none; }\n"

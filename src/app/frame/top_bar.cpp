@@ -32,7 +32,7 @@ QLabel* label(const QString& text, const QString& color, bool bold) {
 }
 
 QFrame* vline() {
-    auto* f = new QFrame;
+    auto* f = new KindFrame;
     f->setFixedWidth(1);
     set_kind(f, "bar_divider");
     return f;

@@ -42,7 +42,7 @@ QPushButton* flat_button(const QString& text, const QString& tip, int w, int h, 
 
 }  // namespace
 
-NowPlayingCard::NowPlayingCard(const NowPlayingMeta& meta, QWidget* parent) : QFrame(parent) {
+NowPlayingCard::NowPlayingCard(const NowPlayingMeta& meta, QWidget* parent) : KindFrame(parent) {
     setObjectName("now_playing");
     setFixedWidth(360);
     set_kind(this, "now_playing");

@@ -4,6 +4,7 @@
 
 #include <QFrame>
 
+#include "app/frame/page_kit.hpp"
 #include "app/start/music.hpp"
 
 class QLabel;
@@ -13,7 +14,7 @@ class QTimer;
 
 namespace tv::ui {
 
-class NowPlayingCard : public QFrame {
+class NowPlayingCard : public KindFrame {
     Q_OBJECT
 public:
     NowPlayingCard(const NowPlayingMeta& meta, QWidget* parent);

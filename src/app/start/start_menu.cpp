@@ -201,7 +201,7 @@ StartMenu::StartMenu(int save_count, QWidget* parent) : MenuScreen(Bare{}, paren
     style_flags(true);
 
     col->addSpacing(6);
-    auto* line = new QFrame;
+    auto* line = new KindFrame;
     line->setFixedSize(400, 2);
     set_kind(line, "accent_line");
     col->addWidget(line, 0, Qt::AlignHCenter);
@@ -457,7 +457,7 @@ CatalogHintDialog::CatalogHintDialog(QWidget* parent) : QDialog(parent) {
         return l;
     };
     col->addWidget(label(QString::fromUtf8("🎵  ") + q(t("catalog_hint_title")), "title"));
-    auto* line = new QFrame;
+    auto* line = new KindFrame;
     line->setFixedHeight(1);
     set_kind(line, "accent_line");
     col->addWidget(line);

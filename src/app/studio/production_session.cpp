@@ -70,7 +70,7 @@ StudioSessionDialog::StudioSessionDialog(Player& p, GameState& gs, PageContext& 
     status_ = make_label({}, c.WHITE, 13, true);
     status_->setObjectName("session_status");
     lay->addWidget(status_);
-    frame_ = new QFrame;
+    frame_ = new KindFrame;
     frame_->setObjectName("session_frame");
     frame_->setFixedHeight(240);
     set_kind(frame_, "session_frame");

@@ -168,7 +168,7 @@ bool show_finance_preview(WindowContext& app, Player& p) {
 
     const double balance = fp.balance();
     const QString frame_colour = balance >= 0 ? fixed_palette().GREEN : fixed_palette().RED;
-    auto* frame = new QFrame;
+    auto* frame = new KindFrame;
     frame->setObjectName("balance_frame");
     frame->setProperty("frame_colour", frame_colour);
     set_kind(frame, "card");

@@ -24,7 +24,7 @@ namespace tv::ui {
 namespace {
 
 // An option frame: a press anywhere on it chooses.
-class OptionFrame : public QFrame {
+class OptionFrame : public KindFrame {
 public:
     explicit OptionFrame(std::function<void()> chosen) : chosen_(std::move(chosen)) {
         setCursor(Qt::PointingHandCursor);

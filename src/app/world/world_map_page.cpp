@@ -137,7 +137,7 @@ WorldMapTab::WorldMapTab(Player& p, GameState& gs, PageContext& app, QWidget* pa
     view_->on_city_clicked = [this](const std::string& id) { select_city(id); };
     view_->on_wheel = [this](int step, QPoint at) { do_zoom(step * wm::ZOOM_WHEEL_STEP, at); };
     row->addWidget(scroll_, 5);
-    panel_ = new QFrame;
+    panel_ = new KindFrame;
     panel_->setObjectName("map_panel");
     set_kind(panel_, "panel_box");
     panel_->setFixedWidth(290);
