@@ -129,15 +129,17 @@ void install_crash_log_hook() {
 
 int run_game(int argc, char** argv) {
     prepare_process_environment();
-    // The language file is read while the toolkit starts: it only has to be
-    // there before the window is built. The saves are listed ahead for the
-    // menu's count (the list keeps what it read).
+    // The theme and the language file are read while the toolkit starts:
+    // they only have to be there before the application is styled and the
+    // window is built, so every page takes the themed colours and the saved
+    // language. The saves are listed ahead for the menu's count (the list
+    // keeps what it read).
+    auto theme = std::async(std::launch::async, [] {
+        load_theme();
+        retake_palette_snapshot();
+    });
     auto language = std::async(std::launch::async, [] { load_language(); });
     auto saves = std::async(std::launch::async, [] { list_saves(); });
-    // Before any window exists, so every page takes the themed colours and
-    // the saved language.
-    load_theme();
-    retake_palette_snapshot();
 
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
     GuardedApplication app(argc, argv);
@@ -150,6 +152,7 @@ int run_game(int argc, char** argv) {
     });
     QScreen* screen = QGuiApplication::primaryScreen();
     const QRect available = screen ? screen->availableGeometry() : QRect(0, 0, 1280, 800);
+    theme.get();
     configure_application(app, available);
 
     MenuScreen::set_factory([](QWidget* parent) -> MenuScreen* { return new StartMenu(static_cast<int>(list_saves().size()), parent);
