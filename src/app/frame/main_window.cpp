@@ -58,13 +58,12 @@ TonvelarApp::TonvelarApp(QWidget* parent) : QMainWindow(parent) {
     auto* col = new QVBoxLayout(central);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(0);
-    topbar_ = new TopBar;
+    // The top and navigation bars come with the first game (see build_bars):
+    // the menu does without them, and they would delay its first paint.
     stack_ = new QStackedWidget;
-    navbar_ = new NavBar;
     footer_ = new FooterBar;
-    col->addWidget(topbar_);
+    column_ = col;
     col->addWidget(stack_, 1);
-    col->addWidget(navbar_);
     col->addWidget(footer_);
     setCentralWidget(central);
 
@@ -81,12 +80,7 @@ TonvelarApp::TonvelarApp(QWidget* parent) : QMainWindow(parent) {
         }, Qt::QueuedConnection);
     });
 
-    connect(topbar_, &TopBar::sig_tutorial, this, guarded("TonvelarApp._restart_tutorial", [this] { _restart_tutorial(); }));
-    connect(navbar_, &NavBar::sig_tab, this,
-            guarded("TonvelarApp.switch_tab", [this](const QString& id) { switch_tab(id.toStdString()); }));
     connect(footer_, &FooterBar::sig_exit, this, guarded("TonvelarApp._exit_to_menu", [this] { _exit_to_menu(); }));
-    topbar_->hide();
-    navbar_->hide();
     footer_->hide();
 
     if (!_maybe_show_eula_dialog()) {
@@ -98,6 +92,30 @@ TonvelarApp::TonvelarApp(QWidget* parent) : QMainWindow(parent) {
 }
 
 TonvelarApp::~TonvelarApp() { set_file_notice({}); }
+
+void TonvelarApp::build_bars() {
+    if (topbar_) return;
+    topbar_ = new TopBar;
+    navbar_ = new NavBar;
+    topbar_->hide();
+    navbar_->hide();
+    // Above and below the page stack, as if they had been there all along.
+    column_->insertWidget(column_->indexOf(stack_), topbar_);
+    column_->insertWidget(column_->indexOf(stack_) + 1, navbar_);
+    connect(topbar_, &TopBar::sig_tutorial, this, guarded("TonvelarApp._restart_tutorial", [this] { _restart_tutorial(); }));
+    connect(navbar_, &NavBar::sig_tab, this,
+            guarded("TonvelarApp.switch_tab", [this](const QString& id) { switch_tab(id.toStdString()); }));
+}
+
+TopBar* TonvelarApp::topbar() {
+    build_bars();
+    return topbar_;
+}
+
+NavBar* TonvelarApp::navbar() {
+    build_bars();
+    return navbar_;
+}
 
 bool TonvelarApp::_maybe_show_eula_dialog() { return maybe_show_eula_dialog(this); }
 
@@ -145,7 +163,7 @@ void TonvelarApp::switch_tab(const std::string& tab_id, bool force, std::optiona
         return;
     }
     _active_tab = tab_id;
-    navbar_->set_active(tab_id);
+    navbar()->set_active(tab_id);
     _render_tab(tab_id);
 }
 
@@ -173,20 +191,20 @@ void TonvelarApp::_update_badges(Player& p) {
         if (!mark.isEmpty()) badges[row.id] = mark;
     }
     _active_badges = badges;
-    navbar_->update_badges(_active_badges);
+    navbar()->update_badges(_active_badges);
 }
 
 void TonvelarApp::_clear_badge(const std::string& tab_id, Player& p) {
     _active_badges.erase(tab_id);
     if (const PageRow* row = page_row(tab_id); row && row->badge.seen) row->badge.seen(p);
-    navbar_->update_badges(_active_badges);
+    navbar()->update_badges(_active_badges);
 }
 
 void TonvelarApp::update_topbar() {
     if (!gs_) return;
     Player* p = gs_->current_player();
     if (!p) return;
-    topbar_->update_player(p, *gs_);
+    topbar()->update_player(p, *gs_);
     _update_badges(*p);
 }
 
@@ -256,8 +274,8 @@ void TonvelarApp::_show_tutorial(const std::optional<TutorialStep>& step) {
 
 void TonvelarApp::_show_menu() {
     if (gs_) gs_->phase = "menu";
-    topbar_->hide();
-    navbar_->hide();
+    if (topbar_) topbar_->hide();
+    if (navbar_) navbar_->hide();
     footer_->hide();
     while (stack_->count() > 0) {
         QWidget* old = stack_->widget(0);
@@ -277,6 +295,7 @@ void TonvelarApp::_show_menu() {
 void TonvelarApp::_start_game() {
     // The rivals page and the week summary must not show the last game's turn.
     _last_week_results.clear();
+    build_bars();
     topbar_->show();
     navbar_->show();
     footer_->show();
@@ -294,13 +313,15 @@ void TonvelarApp::_exit_to_menu() {
     if (dlg.exec() != QDialog::Accepted) return;
     gs_.reset();
     footer_->hide();
-    navbar_->hide();
+    if (navbar_) navbar_->hide();
     _show_menu();
 }
 
 void TonvelarApp::retranslate() {
     // Each part relabels on its own: one that fails leaves the others done.
     guard("TonvelarApp.retranslate.footer", [this] { footer_->retranslate(); });
+    // Bars not built yet take the language when they are.
+    if (!topbar_) return;
     guard("TonvelarApp.retranslate.navbar", [this] { navbar_->rebuild(); });
     guard("TonvelarApp.retranslate.topbar", [this] {
         topbar_->retranslate();

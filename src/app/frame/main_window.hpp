@@ -28,6 +28,7 @@
 #include "core/growth/tutorial.hpp"
 
 class QStackedWidget;
+class QVBoxLayout;
 
 namespace tv::ui {
 
@@ -100,9 +101,10 @@ public:
     void exit_to_menu() override { _show_menu(); }
     void close_window() override { close(); }
 
-    TopBar* topbar() const { return topbar_; }
+    // The bars are built on first use (the menu has none).
+    TopBar* topbar();
     QStackedWidget* stack() const { return stack_; }
-    NavBar* navbar() const { return navbar_; }
+    NavBar* navbar();
     FooterBar* footer() const { return footer_; }
 
     // What ends the process when the agreement is declined (tests replace it).
@@ -129,12 +131,14 @@ private:
     std::map<std::string, Json> _last_week_results;
     std::optional<std::string> _last_label_section;
 
-    TopBar* topbar_;
+    TopBar* topbar_ = nullptr;
     QStackedWidget* stack_;
-    NavBar* navbar_;
+    NavBar* navbar_ = nullptr;
     FooterBar* footer_;
+    QVBoxLayout* column_;
 
     MusicService* music_service_ = nullptr;
+    void build_bars();
     bool _maybe_show_eula_dialog();
     void _setup_shortcuts();
     bool playing() const;

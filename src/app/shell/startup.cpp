@@ -2,6 +2,8 @@
 
 #include <QFont>
 #include <QIcon>
+#include <QImage>
+#include <QPixmap>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTimer>
@@ -10,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <future>
 
 #include "app/editor/editor_window.hpp"
 #include "app/frame/crash_guard.hpp"
@@ -126,23 +129,38 @@ void install_crash_log_hook() {
 
 int run_game(int argc, char** argv) {
     prepare_process_environment();
-    // Before any window exists, so every page takes the themed colours and
-    // the saved language.
-    load_theme();
-    load_language();
-    retake_palette_snapshot();
+    // The theme and the language file are read while the toolkit starts:
+    // they only have to be there before the application is styled and the
+    // window is built, so every page takes the themed colours and the saved
+    // language. The saves are listed ahead for the menu's count (the list
+    // keeps what it read).
+    auto theme = std::async(std::launch::async, [] {
+        load_theme();
+        retake_palette_snapshot();
+    });
+    auto language = std::async(std::launch::async, [] { load_language(); });
+    auto saves = std::async(std::launch::async, [] { list_saves(); });
 
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
     GuardedApplication app(argc, argv);
+    // The pictures are decoded while the window is built; the icon only has
+    // to be there before the window shows.
+    StartMenu::prefetch_pictures();
+    auto icon = std::async(std::launch::async, [] {
+        return QImage(QString::fromStdString(asset_path("icons/tonvelar_256.png").string()))
+            .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    });
     QScreen* screen = QGuiApplication::primaryScreen();
     const QRect available = screen ? screen->availableGeometry() : QRect(0, 0, 1280, 800);
+    theme.get();
     configure_application(app, available);
-    app.setWindowIcon(QIcon(QString::fromStdString(asset_path("icons/tonvelar_256.png").string())));
 
     MenuScreen::set_factory([](QWidget* parent) -> MenuScreen* { return new StartMenu(static_cast<int>(list_saves().size()), parent);
     });
     StartMenu::set_editor_action([](QWidget* parent) { editor::open_ingame_editor(parent); });
+    language.get();
     GameWindow window;
+    if (const QImage picture = icon.get(); !picture.isNull()) app.setWindowIcon(QIcon(QPixmap::fromImage(picture)));
     place_and_show(window, available);
 
     QTimer::singleShot(1500, &window, guarded("TonvelarApp._start_music", [&window] { window._start_music(); }));

@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <future>
 
 #include "app/frame/crash_guard.hpp"
 #include "app/frame/footer_bar.hpp"
@@ -80,6 +81,67 @@ QLabel* plain(const QString& text, const char* variant) {
 }
 
 std::string saves_text(int n) { return t("menu_saves_count", {{"n", n}, {"s", n > 1 ? "e" : ""}}); }
+
+// The logo file: the picture, else the small logo; empty for none.
+fs::path logo_file() {
+    std::error_code ec;
+    fs::path logo = asset_path("startscreen_logo.png");
+    if (!fs::is_regular_file(logo, ec)) logo = asset_path("tw_logo.png");
+    if (!fs::is_regular_file(logo, ec)) return {};
+    return logo;
+}
+
+// The logo as the menu shows it: 640 pixels wide, in the pixel format a
+// pixmap takes without converting.
+QImage decode_logo(const fs::path& file) {
+    QImage pic(QString::fromStdString(file.string()));
+    if (pic.isNull()) return pic;
+    return pic.scaledToWidth(640, Qt::SmoothTransformation).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
+std::vector<fs::path> frame_files() {
+    std::vector<fs::path> files;
+    std::error_code ec;
+    for (fs::directory_iterator it(assets_dir() / "bg_frames", ec), end; !ec && it != end; it.increment(ec))
+        if (it->path().filename().string().ends_with(".jpg")) files.push_back(it->path());
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+struct DecodedLogo {
+    fs::path file;
+    QImage image;
+};
+
+struct DecodedFrame {
+    fs::path file;
+    QByteArray bytes;
+    QImage image;
+};
+
+// The pictures decoded ahead by prefetch_pictures, each taken once.
+std::future<DecodedLogo>& prefetched_logo() {
+    static std::future<DecodedLogo> f;
+    return f;
+}
+
+std::future<DecodedFrame>& prefetched_frame() {
+    static std::future<DecodedFrame> f;
+    return f;
+}
+
+// The prefetched result, when there is one for this file; a worker that
+// failed counts as none, and the caller decodes the picture itself.
+template <class T>
+std::optional<T> take_prefetched(std::future<T>& f, const fs::path& file) {
+    if (!f.valid()) return std::nullopt;
+    try {
+        T got = f.get();
+        if (got.file == file) return got;
+    } catch (...) {
+    }
+    return std::nullopt;
+}
 
 const char* const kButtons[] = {"menu_btn_new_game", "menu_btn_load",  "menu_btn_manual", "menu_btn_highscores",
                                 "menu_btn_scan_music", "menu_btn_editor", "menu_btn_credits", "menu_quit"};
@@ -153,16 +215,14 @@ StartMenu::StartMenu(int save_count, QWidget* parent) : MenuScreen(Bare{}, paren
     col->addStretch(2);
 
     // The logo: the picture, the small logo, else the name as text.
-    fs::path logo = asset_path("startscreen_logo.png");
-    std::error_code ec;
-    if (!fs::is_regular_file(logo, ec)) logo = asset_path("tw_logo.png");
+    const fs::path logo = logo_file();
     logo_lbl = new QLabel;
     logo_lbl->setAlignment(Qt::AlignCenter);
     set_kind(logo_lbl, "menu_logo");
-    if (fs::is_regular_file(logo, ec)) {
-        QImage pic(QString::fromStdString(logo.string()));
-        if (!pic.isNull())
-            logo_lbl->setPixmap(QPixmap::fromImage(pic.scaledToWidth(640, Qt::SmoothTransformation)));
+    if (!logo.empty()) {
+        const auto ahead = take_prefetched(prefetched_logo(), logo);
+        const QImage pic = ahead ? ahead->image : decode_logo(logo);
+        if (!pic.isNull()) logo_lbl->setPixmap(QPixmap::fromImage(pic));
     } else {
         logo_is_text_ = true;
         logo_lbl->setText(q(t("app_name")));
@@ -347,12 +407,24 @@ void StartMenu::on_fullscreen(bool on) {
     }
 }
 
+void StartMenu::prefetch_pictures() {
+    if (const fs::path logo = logo_file(); !logo.empty())
+        prefetched_logo() = std::async(std::launch::async, [logo] { return DecodedLogo{logo, decode_logo(logo)}; });
+    prefetched_frame() = std::async(std::launch::async, [] {
+        DecodedFrame got;
+        const std::vector<fs::path> files = frame_files();
+        if (files.empty()) return got;
+        got.file = files.front();
+        QFile file(QString::fromStdString(got.file.string()));
+        if (file.open(QIODevice::ReadOnly)) got.bytes = file.readAll();
+        got.image = QImage::fromData(got.bytes);
+        return got;
+    });
+}
+
 void StartMenu::load_frames() {
-    std::vector<fs::path> files;
+    const std::vector<fs::path> files = frame_files();
     std::error_code ec;
-    for (fs::directory_iterator it(assets_dir() / "bg_frames", ec), end; !ec && it != end; it.increment(ec))
-        if (it->path().filename().string().ends_with(".jpg")) files.push_back(it->path());
-    std::sort(files.begin(), files.end());
     frames.clear();
     frames.reserve(files.size());
     pending_frames_.clear();
@@ -360,6 +432,14 @@ void StartMenu::load_frames() {
     // nothing else, and the rest follow once it is on screen.
     std::size_t next = 0;
     bool shown = false;
+    if (files.empty()) prefetched_frame() = {};
+    else if (auto ahead = take_prefetched(prefetched_frame(), files.front()); ahead && !ahead->image.isNull()) {
+        frames.push_back(std::move(ahead->bytes));
+        frame = std::move(ahead->image);
+        frame_index = 0;
+        shown = true;
+        next = 1;
+    }
     while (!shown && next < files.size()) {
         QFile file(QString::fromStdString(files[next++].string()));
         if (file.open(QIODevice::ReadOnly)) frames.push_back(file.readAll());

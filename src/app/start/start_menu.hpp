@@ -42,6 +42,12 @@ class StartMenu : public MenuScreen {
 public:
     StartMenu(int save_count, QWidget* parent = nullptr);
 
+    // Starts decoding the first menu's logo and first background frame on
+    // worker threads, so the pictures are ready when the menu is built; the
+    // next menu built takes them. Needs the application to exist (the JPEG
+    // reader is a plugin).
+    static void prefetch_pictures();
+
     // Opens a file with the desktop's opener; returns false and sets the
     // reason on failure. Tests put a stub in place; nothing restores Qt's.
     using Opener = std::function<bool(const std::filesystem::path&, std::string& reason)>;

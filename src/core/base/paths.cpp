@@ -42,10 +42,7 @@ PathLayout current_layout() {
 #endif
 }
 
-void seed_defaults(const fs::path& target) {
-    if (g_seeded.load()) return;
-    std::lock_guard seed_lock(g_seed_mutex);
-    if (g_seeded.exchange(true)) return;
+void copy_defaults(const fs::path& target) {
     std::error_code ec;
     const fs::path shipped = current_layout().program_dir / "userdata";
     fs::directory_iterator it(shipped, ec);
@@ -60,6 +57,15 @@ void seed_defaults(const fs::path& target) {
         auto when = fs::last_write_time(entry.path(), e2);
         if (!e2) fs::last_write_time(dest, when, e2);
     }
+}
+
+void seed_defaults(const fs::path& target) {
+    if (g_seeded.load()) return;
+    std::lock_guard seed_lock(g_seed_mutex);
+    if (g_seeded.load()) return;
+    copy_defaults(target);
+    // Only now: a thread that finds the flag set reads the copied files.
+    g_seeded = true;
 }
 
 }  // namespace

@@ -287,6 +287,47 @@ TEST(StartMenu, FramesInNameOrderElseTheStillPicture) {
     EXPECT_LT(px.green(), 12);
 }
 
+// Decoded ahead while the window starts: the menu shows the same logo and
+// first frame as without; a picture whose file changed since is read anew.
+TEST(StartMenu, PicturesDecodedAheadAreTakenOnlyForTheirFiles) {
+    tvstart::fresh_start();
+    const fs::path dir = tvstart::own_program_dir();
+    const fs::path logo = dir / "assets" / "startscreen_logo.png";
+    QImage big(1280, 200, QImage::Format_RGB32);
+    big.fill(Qt::blue);
+    ASSERT_TRUE(big.save(QString::fromStdString(logo.string())));
+    write_jpeg(dir / "assets" / "bg_frames" / "frame_001.jpg", Qt::red);
+    write_jpeg(dir / "assets" / "bg_frames" / "frame_002.jpg", Qt::blue);
+
+    StartMenu::prefetch_pictures();
+    {
+        StartMenu menu(0);
+        EXPECT_EQ(menu.logo_lbl->pixmap().size(), QSize(640, 100));
+        EXPECT_EQ(menu.logo_lbl->pixmap().toImage().pixelColor(10, 10), QColor(Qt::blue));
+        menu.resize(1280, 800);
+        menu.load_frames();
+        ASSERT_EQ(menu.frames.size(), 1u);
+        EXPECT_GT(menu.frame.pixelColor(5, 5).red(), 200);
+        EXPECT_TRUE(menu.frame_timer->isActive());
+        menu.show();
+        EXPECT_TRUE(tvstart::wait_for([&] { return menu.frames.size() == 2u; }, 2000)) << "the rest after the paint";
+    }
+
+    StartMenu::prefetch_pictures();
+    fs::remove(logo);
+    QImage small(320, 80, QImage::Format_RGB32);
+    small.fill(Qt::red);
+    ASSERT_TRUE(small.save(QString::fromStdString((dir / "assets" / "tw_logo.png").string())));
+    write_jpeg(dir / "assets" / "bg_frames" / "frame_000.jpg", Qt::green);
+    StartMenu menu(0);
+    EXPECT_EQ(menu.logo_lbl->pixmap().size(), QSize(640, 160));
+    EXPECT_EQ(menu.logo_lbl->pixmap().toImage().pixelColor(10, 10), QColor(Qt::red));
+    menu.load_frames();
+    ASSERT_FALSE(menu.frames.empty());
+    EXPECT_GT(menu.frame.pixelColor(5, 5).green(), 200);
+    EXPECT_LT(menu.frame.pixelColor(5, 5).red(), 60);
+}
+
 TEST(StartMenu, FullScreenBoxStoresTheChoiceAndSwitchesTheWindow) {
     tvstart::own_program_dir();
     auto w = tvstart::make_window();

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
 
 #include "core/base/json_io.hpp"
 #include "core/base/paths.hpp"
@@ -45,6 +49,22 @@ TEST_F(InstalledProgram, LaterRunsKeepUserFilesAndAddMissingDefaults) {
     fs::remove(dir / "custom_styles.json");
     userdata_dir();
     EXPECT_FALSE(fs::exists(dir / "custom_styles.json"));
+}
+
+// The game's first start asks for the folder from several threads at once:
+// none may go on before the defaults are all copied.
+TEST_F(InstalledProgram, ThreadsAskingAtOnceAllFindTheDefaults) {
+    for (int i = 0; i < 200; ++i) std::ofstream(prog.path() / "userdata" / ("custom_" + std::to_string(i) + ".json")) << "[]";
+    std::atomic<int> missing{0};
+    std::vector<std::thread> threads;
+    for (int i = 0; i < 6; ++i)
+        threads.emplace_back([&missing] {
+            const fs::path dir = userdata_dir();
+            for (int k = 199; k >= 0; --k)
+                if (!fs::exists(dir / ("custom_" + std::to_string(k) + ".json"))) ++missing;
+        });
+    for (std::thread& t : threads) t.join();
+    EXPECT_EQ(missing.load(), 0);
 }
 
 // A run from the checkout writes beside the shipped defaults, never into

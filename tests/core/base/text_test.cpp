@@ -17,7 +17,29 @@ using namespace tv;
 TEST(Md5, HexOfUtf8Text) {
     EXPECT_EQ(md5_hex(""), "d41d8cd98f00b204e9800998ecf8427e");
     EXPECT_EQ(md5_hex("abc"), "900150983cd24fb0d6963f7d28e17f72");
-    EXPECT_EQ(md5_hex("Köln").size(), 32u);
+    EXPECT_EQ(md5_hex("Köln"), "2fc01bde301ce78776bfd009c2edc542");
+}
+
+// The published test suite, and lengths on both sides of where the padding
+// needs a second block (56) and of whole blocks (64, 128).
+TEST(Md5, KnownDigestsAroundBlockEdges) {
+    const struct {
+        std::string text;
+        const char* digest;
+    } cases[] = {
+        {"a", "0cc175b9c0f1b6a831c399e269772661"},
+        {"message digest", "f96b697d7cb7938d525a2f31aaf161d0"},
+        {"abcdefghijklmnopqrstuvwxyz", "c3fcd3d76192e4007dfb496cca67e13b"},
+        {"12345678901234567890123456789012345678901234567890123456789012345678901234567890",
+         "57edf4a22be3c955ac49da2e2107b67a"},
+        {std::string(55, 'x'), "04364420e25c512fd958a70738aa8f72"},
+        {std::string(56, 'x'), "668a72d5ba17f08e62dabcafad6db14b"},
+        {std::string(63, 'x'), "7dc2ca208106a2f703567bdff99d8981"},
+        {std::string(64, 'x'), "c1bb4f81d892b2d57947682aeb252456"},
+        {std::string(65, 'x'), "1bc932052302d074bdec39795fe00cf6"},
+        {std::string(128, 'x'), "d69cb61a6ee87200676eb0d4b90edbcb"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(md5_hex(c.text), c.digest) << c.text.size() << " bytes";
 }
 
 TEST(Utf8, CaseMappingAndLettersOfAnyScript) {

@@ -554,3 +554,53 @@ TEST(ScanCovers, FrontCoverWinsAndTransparencyIsDropped) {
     EXPECT_FALSE(extract_cover_thumb(dir.path() / "missing.mp3"));
     EXPECT_TRUE(catalogue_cover_b64("garbage").empty());
 }
+
+namespace {
+QImage two_halves(int w, int h, QColor left, QColor right) {
+    QImage img(w, h, QImage::Format_RGB888);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) img.setPixelColor(x, y, x < w / 2 ? left : right);
+    return img;
+}
+}  // namespace
+
+// Enlarging and shrinking, square or not: the exact size, a flat colour kept
+// to the last bit (edges included), the colour planes kept apart and each
+// half staying on its own side.
+TEST(ScanCovers, LanczosScalingKeepsColoursAndSides) {
+    const struct {
+        QSize from, to;
+    } cases[] = {{{50, 50}, {80, 80}}, {{300, 300}, {50, 50}}, {{7, 3}, {80, 80}}, {{640, 90}, {33, 120}}, {{1, 1}, {80, 80}}};
+    const QColor flat(12, 200, 77);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QString("%1x%2 to %3x%4").arg(c.from.width()).arg(c.from.height()).arg(c.to.width()).arg(c.to.height()).toStdString());
+        QImage plain(c.from, QImage::Format_RGB888);
+        plain.fill(flat);
+        const auto scaled = scale_lanczos(plain, c.to.width(), c.to.height());
+        ASSERT_TRUE(scaled);
+        EXPECT_EQ(scaled->size(), c.to);
+        EXPECT_EQ(scaled->format(), QImage::Format_RGB888);
+        bool all_flat = true;
+        for (int y = 0; y < c.to.height(); ++y)
+            for (int x = 0; x < c.to.width(); ++x) all_flat = all_flat && scaled->pixelColor(x, y) == flat;
+        EXPECT_TRUE(all_flat);
+
+        if (c.from.width() < 4) continue;
+        const auto halves = scale_lanczos(two_halves(c.from.width(), c.from.height(), Qt::red, Qt::blue), c.to.width(),
+                                          c.to.height());
+        ASSERT_TRUE(halves);
+        const int mid = c.to.height() / 2;
+        EXPECT_EQ(halves->pixelColor(0, mid), QColor(Qt::red));
+        EXPECT_EQ(halves->pixelColor(c.to.width() - 1, mid), QColor(Qt::blue));
+    }
+    // Any other format is read as RGB first.
+    QImage argb(20, 20, QImage::Format_ARGB32);
+    argb.fill(QColor(10, 20, 30));
+    const auto from_argb = scale_lanczos(argb, 10, 10);
+    ASSERT_TRUE(from_argb);
+    EXPECT_EQ(from_argb->pixelColor(5, 5), QColor(10, 20, 30));
+
+    EXPECT_FALSE(scale_lanczos(QImage(), 80, 80));
+    EXPECT_FALSE(scale_lanczos(argb, 0, 80));
+    EXPECT_FALSE(scale_lanczos(argb, 80, -1));
+}
