@@ -3,9 +3,10 @@
 #include <QBuffer>
 #include <QByteArray>
 
-#include <algorithm>
-#include <cmath>
-#include <numbers>
+extern "C" {
+#include <libswscale/swscale.h>
+}
+
 #include <vector>
 
 #include "media/scan/tag_reader.hpp"
@@ -25,95 +26,46 @@ std::optional<QImage> decode_rgb(const std::string& bytes) {
     return img;
 }
 
-namespace {
-
-double sinc(double x) {
-    if (x == 0.0) return 1.0;
-    x *= std::numbers::pi;
-    return std::sin(x) / x;
-}
-
-// The three-lobed Lanczos window.
-double lanczos3(double x) { return x > -3.0 && x < 3.0 ? sinc(x) * sinc(x / 3.0) : 0.0; }
-
-// The input pixels and their weights for one output pixel along one axis.
-struct Taps {
-    int first = 0;
-    std::vector<double> weights;
-};
-
-// When shrinking, the window widens by the scale, so every input pixel
-// counts; the weights of each output pixel add up to one, so a flat colour
-// stays exactly that colour, also at the edges.
-std::vector<Taps> taps_for(int in_size, int out_size) {
-    const double scale = static_cast<double>(in_size) / out_size;
-    const double widen = std::max(scale, 1.0);
-    const double support = 3.0 * widen;
-    std::vector<Taps> all(static_cast<size_t>(out_size));
-    for (int o = 0; o < out_size; ++o) {
-        const double centre = (o + 0.5) * scale;
-        const int first = std::max(0, static_cast<int>(std::floor(centre - support)));
-        const int last = std::min(in_size, static_cast<int>(std::ceil(centre + support)));
-        Taps& t = all[static_cast<size_t>(o)];
-        t.first = first;
-        double sum = 0.0;
-        for (int i = first; i < last; ++i) {
-            t.weights.push_back(lanczos3((i + 0.5 - centre) / widen));
-            sum += t.weights.back();
-        }
-        if (sum != 0.0)
-            for (double& w : t.weights) w /= sum;
-    }
-    return all;
-}
-
-uchar to_byte(double v) { return static_cast<uchar>(std::clamp(std::lround(v), 0L, 255L)); }
-
-}  // namespace
-
 std::optional<QImage> scale_lanczos(const QImage& image, int width, int height) {
     if (image.isNull() || width <= 0 || height <= 0) return std::nullopt;
     const QImage src = image.format() == QImage::Format_RGB888 ? image : image.convertToFormat(QImage::Format_RGB888);
-    if (src.isNull()) return std::nullopt;
     const int sw = src.width();
     const int sh = src.height();
-    // Rows first, then columns; each colour plane is filtered on its own.
-    const std::vector<Taps> across = taps_for(sw, width);
-    const std::vector<Taps> down = taps_for(sh, height);
-    std::vector<double> rows(static_cast<size_t>(sh) * width * 3);
+    // Planar RGB in and out, so every colour plane is filtered on its own and
+    // no trip through a chroma-subsampled format blurs the colours.
+    SwsContext* ctx = sws_getContext(sw, sh, AV_PIX_FMT_GBRP, width, height, AV_PIX_FMT_GBRP,
+                                     SWS_LANCZOS | SWS_ACCURATE_RND | SWS_FULL_CHR_H_INT | SWS_FULL_CHR_H_INP,
+                                     nullptr, nullptr, nullptr);
+    if (ctx == nullptr) return std::nullopt;
+    std::vector<uint8_t> in(static_cast<size_t>(sw) * sh * 3);
+    std::vector<uint8_t> out(static_cast<size_t>(width) * height * 3);
+    const size_t in_plane = static_cast<size_t>(sw) * sh;
+    const size_t out_plane = static_cast<size_t>(width) * height;
     for (int y = 0; y < sh; ++y) {
         const uchar* line = src.constScanLine(y);
-        double* out = rows.data() + static_cast<size_t>(y) * width * 3;
-        for (int x = 0; x < width; ++x) {
-            const Taps& t = across[static_cast<size_t>(x)];
-            double r = 0.0, g = 0.0, b = 0.0;
-            for (size_t k = 0; k < t.weights.size(); ++k) {
-                const uchar* px = line + 3 * (t.first + static_cast<int>(k));
-                r += t.weights[k] * px[0];
-                g += t.weights[k] * px[1];
-                b += t.weights[k] * px[2];
-            }
-            out[3 * x] = r;
-            out[3 * x + 1] = g;
-            out[3 * x + 2] = b;
+        for (int x = 0; x < sw; ++x) {
+            const size_t i = static_cast<size_t>(y) * sw + x;
+            in[i + in_plane] = line[3 * x];      // R
+            in[i] = line[3 * x + 1];             // G
+            in[i + 2 * in_plane] = line[3 * x + 2];  // B
         }
     }
+    const uint8_t* src_planes[4] = {in.data(), in.data() + in_plane, in.data() + 2 * in_plane, nullptr};
+    const int src_strides[4] = {sw, sw, sw, 0};
+    uint8_t* dst_planes[4] = {out.data(), out.data() + out_plane, out.data() + 2 * out_plane, nullptr};
+    const int dst_strides[4] = {width, width, width, 0};
+    const int rows = sws_scale(ctx, src_planes, src_strides, 0, sh, dst_planes, dst_strides);
+    sws_freeContext(ctx);
+    if (rows != height) return std::nullopt;
     QImage result(width, height, QImage::Format_RGB888);
     if (result.isNull()) return std::nullopt;
     for (int y = 0; y < height; ++y) {
-        const Taps& t = down[static_cast<size_t>(y)];
         uchar* line = result.scanLine(y);
         for (int x = 0; x < width; ++x) {
-            double r = 0.0, g = 0.0, b = 0.0;
-            for (size_t k = 0; k < t.weights.size(); ++k) {
-                const double* px = rows.data() + (static_cast<size_t>(t.first) + k) * width * 3 + 3 * x;
-                r += t.weights[k] * px[0];
-                g += t.weights[k] * px[1];
-                b += t.weights[k] * px[2];
-            }
-            line[3 * x] = to_byte(r);
-            line[3 * x + 1] = to_byte(g);
-            line[3 * x + 2] = to_byte(b);
+            const size_t i = static_cast<size_t>(y) * width + x;
+            line[3 * x] = out[i + out_plane];
+            line[3 * x + 1] = out[i];
+            line[3 * x + 2] = out[i + 2 * out_plane];
         }
     }
     return result;

@@ -1,7 +1,7 @@
 #pragma once
 // Small cover pictures: the embedded artwork of a file as a 50 x 50 PNG, and
-// the 80 x 80 PNG the catalogue keeps. Scaling is Lanczos (our own, three
-// lobes), decoding and encoding is QImage.
+// the 80 x 80 PNG the catalogue keeps. Scaling is Lanczos (swscale), decoding
+// and encoding is QImage.
 
 #include <QImage>
 
