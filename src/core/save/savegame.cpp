@@ -230,11 +230,11 @@ void write_list(rec::TextOut at, const List& list, std::size_t from, Each&& each
 const auto plain = [](rec::TextOut at, const auto& v) { rec::write_text_value(at, v); };
 
 // The save's text, written straight from the game: no tree of it is built.
-std::string save_text(const GameState& gs, const GameCalendar* calendar, const std::string& save_name,
-                      Clock::time_point when) {
+void save_text(std::string& out, const GameState& gs, const GameCalendar* calendar, const std::string& save_name,
+               Clock::time_point when) {
     // A save is about as long as the last one.
     thread_local std::size_t last_size = 1 << 16;
-    std::string out;
+    out.clear();
     out.reserve(last_size + last_size / 8);
     rec::TextOut top{out};
     rec::ContainerText d(top, '{', '}');
@@ -266,7 +266,6 @@ std::string save_text(const GameState& gs, const GameCalendar* calendar, const s
     write_list(d.key("chart_entries"), gs.chart_system ? gs.chart_system->entries : no_chart, 0, plain);
     d.close();
     last_size = out.size();
-    return out;
 }
 
 // ---------------------------------------------------------------------------
@@ -313,8 +312,9 @@ struct ReadPlayer {
     std::set<std::string> resident_clubs;  // for a rival's controller
 };
 
-// The player's field list, then what a load settles beyond it.
-ReadPlayer read_player(const Json& d, size_t index) {
+// The player's field list, then what a load settles beyond it. The
+// collection, most of a late save, is moved out of the read file, not copied.
+ReadPlayer read_player(Json& d, size_t index) {
     const std::string who = [&] {
         const Json* n = member(d, "name");
         return n && n->is_string() ? n->get<std::string>() : "#" + std::to_string(index + 1);
@@ -322,12 +322,23 @@ ReadPlayer read_player(const Json& d, size_t index) {
     if (!d.is_object()) bad_player_field("name", who);
 
     ReadPlayer out;
+    Json library;
+    if (auto it = d.find("music_library"); it != d.end() && it->is_array()) {
+        library = std::move(*it);
+        // The field list still sees a list, and reads it as empty.
+        *it = Json::array();
+    }
     try {
         out.player = Player::from_dict(d);
     } catch (const std::invalid_argument& e) {
         bad_player_field(refused_key(e), who);
     }
     Player& p = out.player;
+    if (library.is_array()) {
+        p.music_library.reserve(library.size());
+        for (Json& e : library)
+            if (e.is_object()) p.music_library.push_back(std::move(e));
+    }
 
     // A stage beyond the table counts as wrong like any other.
     if (p.stage >= static_cast<int>(STAGES.size())) p.stage = 0;
@@ -470,8 +481,11 @@ struct PreparedSave {
     std::string text;
 };
 
+// `text` is the buffer the save is written into: a late game's save is
+// megabytes, and a buffer kept from the last save spares the fresh memory's
+// page faults, which cost about as much as writing the text.
 PreparedSave prepare_save(const GameState& gs, const GameCalendar* calendar, const std::string& save_name,
-                          SaveKind kind) {
+                          SaveKind kind, std::string text = {}) {
     ensure_save_dir();
     const fs::path dir = save_dir();
     const Clock::time_point when = now();
@@ -494,7 +508,8 @@ PreparedSave prepare_save(const GameState& gs, const GameCalendar* calendar, con
             for (int n = 2; name_taken(file); ++n) file = dir / (stamped + "_" + std::to_string(n) + ".json");
         }
     }
-    return {file, save_text(gs, calendar, name, when)};
+    save_text(text, gs, calendar, name, when);
+    return {file, std::move(text)};
 }
 
 void clear_folder_before_write(const fs::path& dir, SaveKind kind) {
@@ -508,9 +523,16 @@ fs::path save_game(const GameState& gs, const GameCalendar* calendar, const std:
                    SaveKind kind) {
     // An autosave still on its way lands first: the name checks below see it.
     wait_for_file_writes();
-    PreparedSave save = prepare_save(gs, calendar, save_name, kind);
+    thread_local std::string buffer;
+    PreparedSave save = prepare_save(gs, calendar, save_name, kind, std::move(buffer));
     clear_folder_before_write(save.file.parent_path(), kind);
-    write_file_atomic(save.file, save.text);
+    try {
+        write_file_atomic(save.file, save.text);
+    } catch (...) {
+        buffer = std::move(save.text);
+        throw;
+    }
+    buffer = std::move(save.text);
     return save.file;
 }
 
