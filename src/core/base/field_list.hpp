@@ -450,13 +450,16 @@ Json write_fields(const R& record) {
 // Where the next value goes: how far it is indented and how deep it lies
 // below the value the depth is counted from. A value deeper than
 // `depth_limit` is written as null, as make_safe_depth does to a tree.
+// With a spill, the text so far is handed to the file's writer whenever it
+// has grown past a piece, between two values.
 struct TextOut {
     std::string& out;
     int indent = 0;
     int depth = 0;
     int depth_limit = std::numeric_limits<int>::max();
+    TextSpill* spill = nullptr;
 
-    TextOut child() const { return TextOut{out, indent + 2, depth + 1, depth_limit}; }
+    TextOut child() const { return TextOut{out, indent + 2, depth + 1, depth_limit, spill}; }
 };
 
 // Anything nested more than `limit` levels below `depth` becomes null, as
@@ -523,6 +526,7 @@ public:
 
     // The place of the next element of a list.
     TextOut next() {
+        if (o_.spill && o_.out.size() >= kTextPiece) o_.spill->spill(o_.out);
         if (first_) {
             o_.out += open_;
             o_.out += '\n';

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <ctime>
 #include <fstream>
+#include <limits>
 #include <mutex>
 #include <set>
 #include <sstream>
@@ -230,13 +231,14 @@ void write_list(rec::TextOut at, const List& list, std::size_t from, Each&& each
 const auto plain = [](rec::TextOut at, const auto& v) { rec::write_text_value(at, v); };
 
 // The save's text, written straight from the game: no tree of it is built.
-void save_text(std::string& out, const GameState& gs, const GameCalendar* calendar, const std::string& save_name,
-               Clock::time_point when) {
+// With a spill it goes to the file piece by piece as it is made; without, it
+// is made whole in `out`.
+void save_text(std::string& out, TextSpill* spill, const GameState& gs, const GameCalendar* calendar,
+               const std::string& save_name, Clock::time_point when) {
     // A save is about as long as the last one.
     thread_local std::size_t last_size = 1 << 16;
-    out.clear();
-    out.reserve(last_size + last_size / 8);
-    rec::TextOut top{out};
+    if (!spill) out.reserve(last_size + last_size / 8);
+    rec::TextOut top{out, 0, 0, std::numeric_limits<int>::max(), spill};
     rec::ContainerText d(top, '{', '}');
     const auto field = [&](const char* key, const auto& value) { plain(d.key(key), value); };
     field("save_name", save_name);
@@ -265,7 +267,7 @@ void save_text(std::string& out, const GameState& gs, const GameCalendar* calend
     static const std::vector<ChartEntry> no_chart;
     write_list(d.key("chart_entries"), gs.chart_system ? gs.chart_system->entries : no_chart, 0, plain);
     d.close();
-    last_size = out.size();
+    if (!spill) last_size = out.size();
 }
 
 // ---------------------------------------------------------------------------
@@ -475,17 +477,14 @@ void set_save_clock_for_testing(std::function<Clock::time_point()> clock) {
 
 namespace {
 
-// Where a save goes and what it holds, settled on the caller's thread.
-struct PreparedSave {
+// Where a save goes, settled on the caller's thread.
+struct SavePlace {
     fs::path file;
-    std::string text;
+    std::string name;
+    Clock::time_point when;
 };
 
-// `text` is the buffer the save is written into: a late game's save is
-// megabytes, and a buffer kept from the last save spares the fresh memory's
-// page faults, which cost about as much as writing the text.
-PreparedSave prepare_save(const GameState& gs, const GameCalendar* calendar, const std::string& save_name,
-                          SaveKind kind, std::string text = {}) {
+SavePlace place_save(const GameState& gs, const std::string& save_name, SaveKind kind) {
     ensure_save_dir();
     const fs::path dir = save_dir();
     const Clock::time_point when = now();
@@ -508,8 +507,7 @@ PreparedSave prepare_save(const GameState& gs, const GameCalendar* calendar, con
             for (int n = 2; name_taken(file); ++n) file = dir / (stamped + "_" + std::to_string(n) + ".json");
         }
     }
-    save_text(text, gs, calendar, name, when);
-    return {file, std::move(text)};
+    return {file, name, when};
 }
 
 void clear_folder_before_write(const fs::path& dir, SaveKind kind) {
@@ -523,24 +521,24 @@ fs::path save_game(const GameState& gs, const GameCalendar* calendar, const std:
                    SaveKind kind) {
     // An autosave still on its way lands first: the name checks below see it.
     wait_for_file_writes();
-    thread_local std::string buffer;
-    PreparedSave save = prepare_save(gs, calendar, save_name, kind, std::move(buffer));
-    clear_folder_before_write(save.file.parent_path(), kind);
-    try {
-        write_file_atomic(save.file, save.text);
-    } catch (...) {
-        buffer = std::move(save.text);
-        throw;
-    }
-    buffer = std::move(save.text);
-    return save.file;
+    const SavePlace place = place_save(gs, save_name, kind);
+    clear_folder_before_write(place.file.parent_path(), kind);
+    // Written while it is made: a late game's save is megabytes, and copying
+    // them into the file takes about as long as making them.
+    write_file_atomic_streamed(place.file, [&](std::string& text, TextSpill& spill) {
+        save_text(text, &spill, gs, calendar, place.name, place.when);
+    });
+    return place.file;
 }
 
 void autosave_game(const GameState& gs, std::function<void(const std::string&)> failed) {
     wait_for_file_writes();
-    PreparedSave save = prepare_save(gs, nullptr, "", SaveKind::autosave);
-    const fs::path dir = save.file.parent_path();
-    write_file_later(std::move(save.file), std::move(save.text),
+    SavePlace place = place_save(gs, "", SaveKind::autosave);
+    // The game goes on while the file is written: its text is made here, whole.
+    std::string text;
+    save_text(text, nullptr, gs, nullptr, place.name, place.when);
+    const fs::path dir = place.file.parent_path();
+    write_file_later(std::move(place.file), std::move(text),
                      [dir] { clear_folder_before_write(dir, SaveKind::autosave); }, std::move(failed));
 }
 

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -204,6 +205,77 @@ TEST(JsonFiles, UnreadableFilesAreKeptBesideByteForByte) {
     EXPECT_TRUE(update_json_object_file(p, Json{{"k", 1}}, 2, UnreadableFile::keep_beside, "Test"));
     EXPECT_EQ(read_json_file(p), (Json{{"k", 1}}));
     EXPECT_EQ(tvtest::kept_beside(p).size(), 5u);
+}
+
+namespace {
+
+// A text of `pieces` full pieces and a tail, handed over at every piece, with
+// an empty hand-over and one in mid-piece among them; the whole text it made.
+std::string make_in_pieces(std::string& text, TextSpill& spill, int pieces) {
+    std::string whole;
+    const auto add = [&](std::size_t n, char c) {
+        text.append(n, c);
+        whole.append(n, c);
+    };
+    spill.spill(text);
+    for (int i = 0; i < pieces; ++i) {
+        add(kTextPiece / 3, static_cast<char>('a' + i % 26));
+        spill.spill(text);
+        add(kTextPiece - kTextPiece / 3, static_cast<char>('A' + i % 26));
+        spill.spill(text);
+    }
+    add(17, '!');
+    return whole;
+}
+
+}  // namespace
+
+TEST(JsonFiles, AStreamedWriteLandsWholeAndInOrder) {
+    tvtest::TempDir dir;
+    const fs::path p = dir.path() / "sub" / "streamed.json";
+    for (int pieces : {0, 1, 20}) {
+        SCOPED_TRACE(pieces);
+        std::string made;
+        write_file_atomic_streamed(p, [&](std::string& text, TextSpill& spill) {
+            made = make_in_pieces(text, spill, pieces);
+        });
+        EXPECT_EQ(read_file(p), made);
+        EXPECT_TRUE(tvtest::temporaries_of(p).empty());
+    }
+}
+
+TEST(JsonFiles, AStreamedWriteThatFailsKeepsTheOldFileAndLeavesNoTemporary) {
+    tvtest::TempDir dir;
+    const fs::path p = dir.path() / "x.json";
+    const std::string old = R"({"old": true})";
+    struct Case {
+        const char* what;
+        std::optional<tvtest::DiskFault> fault;
+        std::size_t after;
+    };
+    for (const Case& c : {Case{"disk full at once", tvtest::DiskFault::full, 0},
+                          Case{"disk full in the third piece", tvtest::DiskFault::full, 2 * kTextPiece + 100},
+                          Case{"failed fsync", tvtest::DiskFault::failed_flush, 0},
+                          Case{"failed rename", tvtest::DiskFault::failed_rename, 0},
+                          Case{"the text cannot be made", std::nullopt, 0}}) {
+        SCOPED_TRACE(c.what);
+        write_file_atomic(p, old);
+        std::optional<tvtest::FailingDisk> disk;
+        if (c.fault) disk.emplace(*c.fault, c.after);
+        const auto produce = [&](std::string& text, TextSpill& spill) {
+            make_in_pieces(text, spill, 6);
+            if (!c.fault) throw std::logic_error("no text");
+        };
+        if (c.fault) {
+            EXPECT_THROW(write_file_atomic_streamed(p, produce), std::runtime_error);
+            EXPECT_GE(disk->failures(), 1);
+        } else {
+            EXPECT_THROW(write_file_atomic_streamed(p, produce), std::logic_error);
+        }
+        disk.reset();
+        EXPECT_EQ(read_file(p), old);
+        EXPECT_TRUE(tvtest::temporaries_of(p).empty());
+    }
 }
 
 TEST(JsonFiles, AFailingDiskKeepsTheOldFileAndLeavesNoTemporary) {
