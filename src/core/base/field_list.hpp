@@ -32,6 +32,7 @@
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -402,7 +403,9 @@ private:
     template <class C, class T>
     bool read(const char* key, T& value) {
         if (!in_.is_object()) return false;
-        auto it = in_.find(key);
+        // By view: each member's name is told apart by its length first, not
+        // measured and compared byte by byte.
+        auto it = in_.find(std::string_view(key));
         if (it == in_.end()) return false;
         T parsed = value;
         if (!C::read(*it, parsed)) return false;

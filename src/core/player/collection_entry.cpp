@@ -24,14 +24,14 @@ bool kept_entry_key(std::string_view key) {
 bool plain_value(const Json& v) { return v.is_string() || v.is_number() || v.is_boolean() || v.is_null(); }
 
 bool is_text(const Json& e, const char* key) {
-    auto it = e.find(key);
+    auto it = e.find(std::string_view(key));
     return it != e.end() && it->is_string();
 }
 
 }  // namespace
 
 bool entry_number_usable(const Json& e, const char* key) {
-    auto it = e.find(key);
+    auto it = e.find(std::string_view(key));
     return it != e.end() && it->is_number() && it->get<double>() != 0.0;
 }
 

@@ -186,7 +186,7 @@ constexpr std::array<StyleFill, 9> kStyleFill = {{
 }};
 
 StyleFill style_fill(const Json& e) {
-    auto it = e.find("style");
+    auto it = e.find(std::string_view("style"));
     const std::string style = it == e.end() ? std::string("Techno") : it->is_string() ? it->get<std::string>() : "";
     for (const StyleFill& row : kStyleFill)
         if (row.style == style) return row;
@@ -291,7 +291,7 @@ std::string refused_key(const std::invalid_argument& e) {
 }
 
 const Json* member(const Json& d, const char* key) {
-    auto it = d.find(key);
+    auto it = d.find(std::string_view(key));
     return it == d.end() ? nullptr : &*it;
 }
 
