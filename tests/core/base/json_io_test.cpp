@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <fstream>
-#include <optional>
 #include <set>
 #include <string>
 
@@ -244,57 +243,48 @@ TEST(JsonFiles, AStreamedWriteLandsWholeAndInOrder) {
     }
 }
 
-TEST(JsonFiles, AStreamedWriteThatFailsKeepsTheOldFileAndLeavesNoTemporary) {
+TEST(JsonFiles, AStreamedWriteWhoseTextCannotBeMadeKeepsTheOldFileAndLeavesNoTemporary) {
     tvtest::TempDir dir;
     const fs::path p = dir.path() / "x.json";
-    const std::string old = R"({"old": true})";
-    struct Case {
-        const char* what;
-        std::optional<tvtest::DiskFault> fault;
-        std::size_t after;
-    };
-    for (const Case& c : {Case{"disk full at once", tvtest::DiskFault::full, 0},
-                          Case{"disk full in the third piece", tvtest::DiskFault::full, 2 * kTextPiece + 100},
-                          Case{"failed fsync", tvtest::DiskFault::failed_flush, 0},
-                          Case{"failed rename", tvtest::DiskFault::failed_rename, 0},
-                          Case{"the text cannot be made", std::nullopt, 0}}) {
-        SCOPED_TRACE(c.what);
-        write_file_atomic(p, old);
-        std::optional<tvtest::FailingDisk> disk;
-        if (c.fault) disk.emplace(*c.fault, c.after);
-        const auto produce = [&](std::string& text, TextSpill& spill) {
-            make_in_pieces(text, spill, 6);
-            if (!c.fault) throw std::logic_error("no text");
-        };
-        if (c.fault) {
-            EXPECT_THROW(write_file_atomic_streamed(p, produce), std::runtime_error);
-            EXPECT_GE(disk->failures(), 1);
-        } else {
-            EXPECT_THROW(write_file_atomic_streamed(p, produce), std::logic_error);
-        }
-        disk.reset();
-        EXPECT_EQ(read_file(p), old);
-        EXPECT_TRUE(tvtest::temporaries_of(p).empty());
-    }
+    write_file_atomic(p, "{}");
+    EXPECT_THROW(write_file_atomic_streamed(p,
+                                            [](std::string& text, TextSpill& spill) {
+                                                make_in_pieces(text, spill, 6);
+                                                throw std::logic_error("no text");
+                                            }),
+                 std::logic_error);
+    EXPECT_EQ(read_file(p), "{}");
+    EXPECT_TRUE(tvtest::temporaries_of(p).empty());
 }
 
 TEST(JsonFiles, AFailingDiskKeepsTheOldFileAndLeavesNoTemporary) {
     tvtest::TempDir dir;
     const fs::path p = dir.path() / "x.json";
     const std::string old = R"({"old": true})";
-    for (const auto& [fault, after] : {std::pair{tvtest::DiskFault::full, std::size_t{0}},
-                                       std::pair{tvtest::DiskFault::full, std::size_t{100}},
-                                       std::pair{tvtest::DiskFault::failed_flush, std::size_t{0}},
-                                       std::pair{tvtest::DiskFault::failed_rename, std::size_t{0}}}) {
-        SCOPED_TRACE(std::string(tvtest::fault_name(fault)) + " after " + std::to_string(after));
-        write_file_atomic(p, old);
-        {
-            tvtest::FailingDisk disk(fault, after);
-            EXPECT_THROW(write_file_atomic(p, std::string(1000, ' ') + "{}"), std::runtime_error);
-            EXPECT_GE(disk.failures(), 1);
+    // Each fault for the whole text written at once and for one written in
+    // pieces while it is made (the third piece failing, too).
+    for (const bool streamed : {false, true}) {
+        for (const auto& [fault, after] : {std::pair{tvtest::DiskFault::full, std::size_t{0}},
+                                           std::pair{tvtest::DiskFault::full, std::size_t{100}},
+                                           std::pair{tvtest::DiskFault::full, 2 * kTextPiece + 100},
+                                           std::pair{tvtest::DiskFault::failed_flush, std::size_t{0}},
+                                           std::pair{tvtest::DiskFault::failed_rename, std::size_t{0}}}) {
+            SCOPED_TRACE(std::string(tvtest::fault_name(fault)) + " after " + std::to_string(after) +
+                         (streamed ? ", in pieces" : ", at once"));
+            write_file_atomic(p, old);
+            {
+                tvtest::FailingDisk disk(fault, after);
+                if (streamed)
+                    EXPECT_THROW(write_file_atomic_streamed(
+                                     p, [](std::string& text, TextSpill& spill) { make_in_pieces(text, spill, 6); }),
+                                 std::runtime_error);
+                else
+                    EXPECT_THROW(write_file_atomic(p, std::string(3 * kTextPiece, ' ') + "{}"), std::runtime_error);
+                EXPECT_GE(disk.failures(), 1);
+            }
+            EXPECT_EQ(read_file(p), old);
+            EXPECT_TRUE(tvtest::temporaries_of(p).empty());
         }
-        EXPECT_EQ(read_file(p), old);
-        EXPECT_TRUE(tvtest::temporaries_of(p).empty());
     }
     // The real disk is back.
     write_file_atomic(p, "{}");
