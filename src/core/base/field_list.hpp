@@ -541,7 +541,8 @@ public:
         return o_.child();
     }
     // The place of the next member of an object.
-    TextOut key(const std::string& k) {
+    // A view: a field list's names are written without a string made of each.
+    TextOut key(std::string_view k) {
         TextOut at = next();
         append_json_string(o_.out, k);
         o_.out += ": ";

@@ -69,7 +69,7 @@ bool entry_saved_as_is(const Json& e, bool rival, bool with_defaults) {
     bool week_bought = false, title = false, artist = false, style = false, genre = false, label = false,
          year = false, cover = false;
     for (auto it = e.begin(); it != e.end(); ++it) {
-        const std::string& key = it.key();
+        const std::string_view key = it.key();
         const Json& v = it.value();
         if (!kept_entry_key(key) || !plain_value(v)) return false;
         if (key == "cover_b64") {
