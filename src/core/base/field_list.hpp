@@ -32,6 +32,7 @@
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -402,7 +403,9 @@ private:
     template <class C, class T>
     bool read(const char* key, T& value) {
         if (!in_.is_object()) return false;
-        auto it = in_.find(key);
+        // By view: each member's name is told apart by its length first, not
+        // measured and compared byte by byte.
+        auto it = in_.find(std::string_view(key));
         if (it == in_.end()) return false;
         T parsed = value;
         if (!C::read(*it, parsed)) return false;
@@ -450,13 +453,16 @@ Json write_fields(const R& record) {
 // Where the next value goes: how far it is indented and how deep it lies
 // below the value the depth is counted from. A value deeper than
 // `depth_limit` is written as null, as make_safe_depth does to a tree.
+// With a spill, the text so far is handed to the file's writer whenever it
+// has grown past a piece, between two values.
 struct TextOut {
     std::string& out;
     int indent = 0;
     int depth = 0;
     int depth_limit = std::numeric_limits<int>::max();
+    TextSpill* spill = nullptr;
 
-    TextOut child() const { return TextOut{out, indent + 2, depth + 1, depth_limit}; }
+    TextOut child() const { return TextOut{out, indent + 2, depth + 1, depth_limit, spill}; }
 };
 
 // Anything nested more than `limit` levels below `depth` becomes null, as
@@ -523,6 +529,7 @@ public:
 
     // The place of the next element of a list.
     TextOut next() {
+        if (o_.spill && o_.out.size() >= kTextPiece) o_.spill->spill(o_.out);
         if (first_) {
             o_.out += open_;
             o_.out += '\n';
@@ -534,7 +541,8 @@ public:
         return o_.child();
     }
     // The place of the next member of an object.
-    TextOut key(const std::string& k) {
+    // A view: a field list's names are written without a string made of each.
+    TextOut key(std::string_view k) {
         TextOut at = next();
         append_json_string(o_.out, k);
         o_.out += ": ";

@@ -9,13 +9,18 @@
 
 #include <atomic>
 #include <cerrno>
+#include <condition_variable>
 #include <cstring>
 #include <ctime>
+#include <deque>
+#include <exception>
 #include <fstream>
 #include <mutex>
 #include <optional>
 #include <sstream>
 #include <stdexcept>
+#include <thread>
+#include <vector>
 
 #include "core/base/console.hpp"
 
@@ -338,36 +343,193 @@ WriterFileSystem* set_writer_file_system(WriterFileSystem* file_system) {
     return before == &g_real_file_system ? nullptr : before;
 }
 
-void write_file_atomic(const fs::path& path, const std::string& bytes) {
-    WriterFileSystem& disk = *g_file_system.load();
-    const fs::path dir = path.has_parent_path() ? path.parent_path() : fs::path(".");
+namespace {
+
+// The temporary file of one atomic write, beside its target.
+struct TemporaryFile {
+    fs::path dir;
+    fs::path tmp;
+    int fd = -1;
+};
+
+TemporaryFile open_temporary(const fs::path& path) {
+    TemporaryFile f;
+    f.dir = path.has_parent_path() ? path.parent_path() : fs::path(".");
     std::error_code ec;
-    fs::create_directories(dir, ec);
-    remove_stale_temporaries(dir, path);
-    const fs::path tmp = dir / (temporary_prefix(path) + std::to_string(::getpid()) + "_" +
-                                std::to_string(g_tmp_counter.fetch_add(1)));
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0)
-        throw std::runtime_error("cannot create " + tmp.string() + ": " + std::strerror(errno));
-    try {
-        write_all(disk, fd, bytes, tmp);
-        if (disk.fsync(fd) != 0)
-            throw std::runtime_error("flush failed for " + tmp.string() + ": " + std::strerror(errno));
-    } catch (...) {
-        ::close(fd);
-        fs::remove(tmp, ec);
-        throw;
+    fs::create_directories(f.dir, ec);
+    remove_stale_temporaries(f.dir, path);
+    f.tmp = f.dir / (temporary_prefix(path) + std::to_string(::getpid()) + "_" +
+                     std::to_string(g_tmp_counter.fetch_add(1)));
+    f.fd = ::open(f.tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (f.fd < 0) throw std::runtime_error("cannot create " + f.tmp.string() + ": " + std::strerror(errno));
+    return f;
+}
+
+void abandon_temporary(TemporaryFile& f) {
+    ::close(f.fd);
+    std::error_code ec;
+    fs::remove(f.tmp, ec);
+}
+
+void flush_temporary(WriterFileSystem& disk, const TemporaryFile& f) {
+    if (disk.fsync(f.fd) != 0)
+        throw std::runtime_error("flush failed for " + f.tmp.string() + ": " + std::strerror(errno));
+}
+
+// The flushed temporary file closed and renamed over the target.
+void put_in_place(WriterFileSystem& disk, TemporaryFile& f, const fs::path& path) {
+    std::error_code ec;
+    if (::close(f.fd) != 0) {
+        fs::remove(f.tmp, ec);
+        throw std::runtime_error("close failed for " + f.tmp.string());
     }
-    if (::close(fd) != 0) {
-        fs::remove(tmp, ec);
-        throw std::runtime_error("close failed for " + tmp.string());
-    }
-    if (disk.rename(tmp, path) != 0) {
+    if (disk.rename(f.tmp, path) != 0) {
         const std::string err = std::strerror(errno);
-        fs::remove(tmp, ec);
+        fs::remove(f.tmp, ec);
         throw std::runtime_error("cannot replace " + path.string() + ": " + err);
     }
-    sync_folder(dir);
+    sync_folder(f.dir);
+}
+
+// Writes the pieces a text is handed over in, in order, on a thread of its
+// own: a late save is megabytes, and copying them into the file costs about
+// as much as making them. A few pieces wait at most, so the text never
+// lies in memory whole.
+class PieceWriter final : public TextSpill {
+public:
+    PieceWriter(WriterFileSystem& disk, const TemporaryFile& file) : disk_(disk), file_(file) {
+        worker_ = std::thread([this] { run(); });
+    }
+    ~PieceWriter() override {
+        {
+            std::lock_guard lock(mutex_);
+            // Left without finish(): the text was not made, nothing more is written.
+            if (!finished_) dropped_ = true;
+            done_ = true;
+        }
+        ready_.notify_all();
+        if (worker_.joinable()) worker_.join();
+    }
+    PieceWriter(const PieceWriter&) = delete;
+    PieceWriter& operator=(const PieceWriter&) = delete;
+
+    std::string room() {
+        std::lock_guard lock(mutex_);
+        return take_room();
+    }
+
+    void spill(std::string& text) override {
+        std::unique_lock lock(mutex_);
+        room_.wait(lock, [&] { return queue_.size() < kMaxWaiting || failed_; });
+        if (failed_) std::rethrow_exception(failed_);
+        queue_.push_back(std::move(text));
+        text = take_room();
+        lock.unlock();
+        ready_.notify_one();
+    }
+
+    // Writes the last piece and waits for all of them; throws a failed write.
+    void finish(std::string& last) {
+        {
+            std::lock_guard lock(mutex_);
+            if (!failed_) queue_.push_back(std::move(last));
+            finished_ = true;
+            done_ = true;
+        }
+        ready_.notify_all();
+        worker_.join();
+        if (failed_) std::rethrow_exception(failed_);
+    }
+
+private:
+    static constexpr std::size_t kMaxWaiting = 8;
+
+    std::string take_room() {
+        std::string text;
+        if (!spare_.empty()) {
+            text = std::move(spare_.back());
+            spare_.pop_back();
+        } else {
+            // A piece ends after the value that crosses the mark.
+            text.reserve(kTextPiece + kTextPiece / 2);
+        }
+        return text;
+    }
+
+    void run() {
+        off_t at = 0;
+        for (;;) {
+            std::string piece;
+            {
+                std::unique_lock lock(mutex_);
+                ready_.wait(lock, [&] { return !queue_.empty() || done_; });
+                if (queue_.empty() || dropped_) return;
+                piece = std::move(queue_.front());
+                queue_.pop_front();
+            }
+            room_.notify_one();
+            try {
+                write_all(disk_, file_.fd, piece, file_.tmp);
+                // The disk starts on this piece now, not at the flush that
+                // ends the file; that flush still waits for all of it.
+                ::sync_file_range(file_.fd, at, static_cast<off_t>(piece.size()), SYNC_FILE_RANGE_WRITE);
+                at += static_cast<off_t>(piece.size());
+            } catch (...) {
+                std::lock_guard lock(mutex_);
+                failed_ = std::current_exception();
+                dropped_ = true;
+                room_.notify_all();
+                return;
+            }
+            piece.clear();
+            std::lock_guard lock(mutex_);
+            spare_.push_back(std::move(piece));
+        }
+    }
+
+    WriterFileSystem& disk_;
+    const TemporaryFile& file_;
+    std::mutex mutex_;
+    std::condition_variable ready_, room_;
+    std::deque<std::string> queue_;
+    std::vector<std::string> spare_;
+    std::exception_ptr failed_;
+    bool done_ = false, finished_ = false, dropped_ = false;
+    std::thread worker_;
+};
+
+}  // namespace
+
+void write_file_atomic(const fs::path& path, const std::string& bytes) {
+    WriterFileSystem& disk = *g_file_system.load();
+    TemporaryFile f = open_temporary(path);
+    try {
+        write_all(disk, f.fd, bytes, f.tmp);
+        flush_temporary(disk, f);
+    } catch (...) {
+        abandon_temporary(f);
+        throw;
+    }
+    put_in_place(disk, f, path);
+}
+
+void write_file_atomic_streamed(const fs::path& path,
+                                const std::function<void(std::string& text, TextSpill& spill)>& produce) {
+    WriterFileSystem& disk = *g_file_system.load();
+    TemporaryFile f = open_temporary(path);
+    try {
+        {
+            PieceWriter writer(disk, f);
+            std::string text = writer.room();
+            produce(text, writer);
+            writer.finish(text);
+        }
+        flush_temporary(disk, f);
+    } catch (...) {
+        abandon_temporary(f);
+        throw;
+    }
+    put_in_place(disk, f, path);
 }
 
 void write_json_file(const fs::path& path, const Json& value, int indent, bool ensure_ascii) {

@@ -119,6 +119,28 @@ WriterFileSystem* set_writer_file_system(WriterFileSystem* file_system);
 // Throws std::runtime_error on failure; the old file stays intact.
 void write_file_atomic(const std::filesystem::path& path, const std::string& bytes);
 
+// How long a text being written grows before it is handed over: small
+// enough to stay in the processor's cache, large enough that the handing
+// over costs nothing.
+inline constexpr std::size_t kTextPiece = 256 * 1024;
+
+// Takes the text of a file being written as it is made.
+class TextSpill {
+public:
+    virtual ~TextSpill() = default;
+    // Takes what `text` holds so far; `text` comes back empty, with room.
+    virtual void spill(std::string& text) = 0;
+};
+
+// As write_file_atomic, for a text made while it is written: `produce`
+// appends to `text` and hands it over now and then through the spill; each
+// piece is written on a thread of the writer's own while the next is made,
+// and what `text` holds when `produce` returns ends the file. Throws like
+// write_file_atomic (a failed write as soon as the next piece is handed
+// over); the old file stays intact.
+void write_file_atomic_streamed(const std::filesystem::path& path,
+                                const std::function<void(std::string& text, TextSpill& spill)>& produce);
+
 // Writes JSON atomically with the given indent (below 0: the one-line form
 // of dump_json_line); throws like write_file_atomic.
 void write_json_file(const std::filesystem::path& path, const Json& value,

@@ -11,7 +11,7 @@ namespace {
 // Text that needs no escape and no check: printable ASCII without quote or
 // backslash. Anything else goes through the general writer. Sixteen bytes
 // are looked at at once: a save's covers are megabytes of such text.
-bool plain_ascii(const std::string& s) {
+bool plain_ascii(std::string_view s) {
     using Bytes = unsigned char __attribute__((vector_size(16)));
     const char* p = s.data();
     std::size_t n = s.size();
@@ -35,13 +35,13 @@ bool plain_ascii(const std::string& s) {
 
 void append_json_indent(std::string& out, int indent) { out.append(static_cast<std::size_t>(indent), ' '); }
 
-void append_json_string(std::string& out, const std::string& s) {
+void append_json_string(std::string& out, std::string_view s) {
     if (plain_ascii(s)) {
         out += '"';
         out += s;
         out += '"';
     } else {
-        out += dump_json(Json(s), -1);
+        out += dump_json(Json(std::string(s)), -1);
     }
 }
 

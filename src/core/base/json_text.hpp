@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "core/base/json_io.hpp"
 
@@ -16,7 +17,7 @@ namespace tv {
 void append_json_text(std::string& out, const Json& v, int indent);
 
 // The single values, as append_json_text writes them.
-void append_json_string(std::string& out, const std::string& s);
+void append_json_string(std::string& out, std::string_view s);
 void append_json_number(std::string& out, std::int64_t v);
 void append_json_number(std::string& out, std::uint64_t v);
 void append_json_number(std::string& out, double v);  // not finite: null

@@ -19,6 +19,18 @@ std::atomic<bool> g_seeded{false};
 // Held while the defaults are copied, so a second thread asking for the
 // folder waits instead of reading a half-copied file.
 std::mutex g_seed_mutex;
+// The user folder last made or found. It is asked for many times in every
+// turn, and looking for it on disk each time was a good part of a rival's
+// turn; another home or layout gives another folder, looked for anew. One
+// removed while the game runs comes back with the next file written into it:
+// the file writer makes the folders it needs.
+std::mutex g_made_mutex;
+fs::path g_made_dir;
+
+void forget_made_folder() {
+    std::lock_guard lock(g_made_mutex);
+    g_made_dir.clear();
+}
 
 const char* kPersistentDirname = ".tonvelar_userdata";
 // Run from the checkout, the user's files live here, beside the shipped
@@ -94,8 +106,14 @@ bool run_from_project() { return current_layout().run_from_project; }
 fs::path userdata_dir() {
     const PathLayout layout = current_layout();
     fs::path dir = layout.run_from_project ? layout.program_dir / kProjectRunDirname : home_dir() / kPersistentDirname;
+    {
+        std::lock_guard lock(g_made_mutex);
+        if (dir == g_made_dir) return dir;
+    }
     fs::create_directories(dir);
     seed_defaults(dir);
+    std::lock_guard lock(g_made_mutex);
+    g_made_dir = dir;
     return dir;
 }
 
@@ -106,10 +124,16 @@ fs::path userdata_path(const std::string& filename) {
 }
 
 void set_path_layout_for_testing(std::optional<PathLayout> layout) {
-    std::lock_guard lock(g_layout_mutex);
-    g_test_layout = std::move(layout);
+    {
+        std::lock_guard lock(g_layout_mutex);
+        g_test_layout = std::move(layout);
+    }
+    forget_made_folder();
 }
 
-void reset_seed_flag_for_testing() { g_seeded = false; }
+void reset_seed_flag_for_testing() {
+    g_seeded = false;
+    forget_made_folder();
+}
 
 }  // namespace tv

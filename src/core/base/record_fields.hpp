@@ -7,6 +7,7 @@
 #include <cmath>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "core/base/json_io.hpp"
 #include "core/base/numbers.hpp"
@@ -44,44 +45,44 @@ inline std::optional<long long> whole_within(const Json& j, long long limit) {
 }
 
 inline bool has_number(const Json& d, const char* key) {
-    auto it = d.find(key);
+    auto it = d.find(std::string_view(key));
     return it != d.end() && it->is_number();
 }
 
 // Whole numbers keep their whole part; one beyond +-10^15 gives the fallback.
 inline long long whole(const Json& d, const char* key, long long fallback) {
-    auto it = d.find(key);
+    auto it = d.find(std::string_view(key));
     if (it == d.end()) return fallback;
     return whole_within(*it, kWideFieldLimit).value_or(fallback);
 }
 
 // The same for an int field: beyond +-1,000,000,000 gives the fallback.
 inline int whole_int(const Json& d, const char* key, int fallback) {
-    auto it = d.find(key);
+    auto it = d.find(std::string_view(key));
     if (it == d.end()) return fallback;
     return static_cast<int>(whole_within(*it, kIntFieldLimit).value_or(fallback));
 }
 
 inline double num(const Json& d, const char* key, double fallback) {
-    auto it = d.find(key);
+    auto it = d.find(std::string_view(key));
     if (it == d.end() || !it->is_number()) return fallback;
     return it->get<double>();
 }
 
 inline bool flag(const Json& d, const char* key, bool fallback) {
-    auto it = d.find(key);
+    auto it = d.find(std::string_view(key));
     if (it == d.end() || !it->is_boolean()) return fallback;
     return it->get<bool>();
 }
 
 inline std::string text(const Json& d, const char* key, const std::string& fallback = "") {
-    auto it = d.find(key);
+    auto it = d.find(std::string_view(key));
     if (it == d.end() || !it->is_string()) return fallback;
     return it->get<std::string>();
 }
 
 inline std::optional<std::string> opt_text(const Json& d, const char* key) {
-    auto it = d.find(key);
+    auto it = d.find(std::string_view(key));
     if (it == d.end() || !it->is_string()) return std::nullopt;
     return it->get<std::string>();
 }

@@ -104,12 +104,16 @@ std::shared_ptr<const std::vector<Json>> shared_equipment_catalog() {
 
 std::vector<Json> get_equipment_catalog() { return *shared_equipment_catalog(); }
 
-std::vector<Json> get_software_catalog() {
-    return *shared_merge("custom_software.json", SOFTWARE_CATALOG(), {"id", "name"}, {});
+std::shared_ptr<const std::vector<Json>> shared_software_catalog() {
+    return shared_merge("custom_software.json", SOFTWARE_CATALOG(), {"id", "name"}, {});
 }
 
-std::vector<Json> get_distributor_catalog() {
-    return *shared_merge("custom_distributors.json", DISTRIBUTOR_CATALOG(), {"id", "name"}, {});
+std::shared_ptr<const std::vector<Json>> shared_distributor_catalog() {
+    return shared_merge("custom_distributors.json", DISTRIBUTOR_CATALOG(), {"id", "name"}, {});
 }
+
+std::vector<Json> get_software_catalog() { return *shared_software_catalog(); }
+
+std::vector<Json> get_distributor_catalog() { return *shared_distributor_catalog(); }
 
 }  // namespace tv

@@ -38,5 +38,8 @@ std::vector<Json> get_distributor_catalog();
 // The merged equipment list without a copy, kept while the user's file reads
 // the same: a gig and the turn look a row up many times a week.
 std::shared_ptr<const std::vector<Json>> shared_equipment_catalog();
+// The same for software and distributors: a rival's turn reads both once.
+std::shared_ptr<const std::vector<Json>> shared_software_catalog();
+std::shared_ptr<const std::vector<Json>> shared_distributor_catalog();
 
 }  // namespace tv

@@ -1,6 +1,7 @@
 #include "core/economy/equipment_wear.hpp"
 
 #include <algorithm>
+#include <string_view>
 
 #include "core/base/lang.hpp"
 #include "core/base/numbers.hpp"
@@ -79,8 +80,9 @@ namespace {
 const std::string& entry_genre(const Json& entry) {
     static const std::string none;
     if (!entry.is_object()) return none;
-    auto it = entry.find("genre");
-    if (it == entry.end()) it = entry.find("style");
+    // By view: a member's name is told apart by its length first.
+    auto it = entry.find(std::string_view("genre"));
+    if (it == entry.end()) it = entry.find(std::string_view("style"));
     if (it == entry.end() || !it->is_string()) return none;
     return it->get_ref<const std::string&>();
 }

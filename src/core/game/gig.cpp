@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <string_view>
 
 #include "core/base/console.hpp"
 #include "core/base/format.hpp"
@@ -41,10 +42,18 @@ Json club_as_venue(const Json& club) {
                 {"base_fee", fee}};
 }
 
+// Whether the row's id is `id`, looked at in place: a gig looks through
+// every venue and world club.
+bool has_id(const Json& row, const std::string& id) {
+    if (!row.is_object()) return false;
+    auto it = row.find(std::string_view("id"));
+    return it != row.end() && it->is_string() && it->get_ref<const std::string&>() == id;
+}
+
 const Json* club_with_id(const Json& list, const std::string& id) {
     if (!list.is_array()) return nullptr;
     for (const Json& club : list)
-        if (club.is_object() && rec::text(club, "id") == id) return &club;
+        if (has_id(club, id)) return &club;
     return nullptr;
 }
 
@@ -57,7 +66,7 @@ std::optional<Json> find_venue(const BookingOffer& offer) {
     if (!offer.venue_id.empty()) {
         const auto venues = shared_venues(shared_clubs);
         for (const Json& v : *venues)
-            if (rec::text(v, "id") == offer.venue_id) return v;
+            if (has_id(v, offer.venue_id)) return v;
         try {
             const Json* club = nullptr;
             auto city = world_clubs.find(offer.city_id);

@@ -53,6 +53,23 @@ Json Codec<StatPlayers>::write(const StatPlayers& v) {
     return o;
 }
 
+void TextCodec<StatPlayers>::write(TextOut& o, const StatPlayers& v) {
+    // A name twice keeps its first place and its last figures, as the tree
+    // has it; names are unique in any game, so that tree is rarely built.
+    for (std::size_t i = 1; i < v.size(); ++i)
+        for (std::size_t k = 0; k < i; ++k)
+            if (v[k].first == v[i].first) {
+                write_json_text(o, Codec<StatPlayers>::write(v));
+                return;
+            }
+    ContainerText obj(o, '{', '}');
+    for (const auto& [name, figures] : v) {
+        TextOut at = obj.key(name);
+        write_text_value(at, figures);
+    }
+    obj.close();
+}
+
 bool Codec<StatPlayers>::read(const Json& j, StatPlayers& out) {
     if (!j.is_object()) return false;
     out.clear();

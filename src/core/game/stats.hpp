@@ -68,8 +68,16 @@ namespace tv::rec {
 
 template <>
 struct Codec<StatPlayers> {
+    static constexpr bool streamed = true;
     static Json write(const StatPlayers& v);
     static bool read(const Json& j, StatPlayers& out);
+};
+
+// Five hundred weeks of figures are a tenth of a late save: written without
+// their tree.
+template <>
+struct TextCodec<StatPlayers> {
+    static void write(TextOut& o, const StatPlayers& v);
 };
 
 }  // namespace tv::rec

@@ -1,32 +1,37 @@
 #include "core/player/collection_entry.hpp"
 
 #include <string_view>
-#include <unordered_set>
 
 namespace tv {
 
 namespace {
 
-const std::unordered_set<std::string_view>& kept_entry_keys() {
-    static const std::unordered_set<std::string_view> keys = {
-        "id",     "bpm",     "have",      "hype",        "want",  "year",        "catno",
-        "genre",  "label",   "price",     "style",       "thumb", "title",       "artist",
-        "energy", "country", "cover_b64", "week_bought", "key",   "musical_key", "track_type",
-        "quality", "original_artist"};
-    return keys;
+// The keys a saved entry keeps. Looked up for every key of every entry of
+// every save, so by length first: most keys are turned away or found at the
+// first compare of their length.
+constexpr std::string_view kKeptEntryKeys[] = {
+    "id",     "bpm",     "have",      "hype",        "want",  "year",        "catno",
+    "genre",  "label",   "price",     "style",       "thumb", "title",       "artist",
+    "energy", "country", "cover_b64", "week_bought", "key",   "musical_key", "track_type",
+    "quality", "original_artist"};
+
+bool kept_entry_key(std::string_view key) {
+    for (std::string_view k : kKeptEntryKeys)
+        if (k.size() == key.size() && k == key) return true;
+    return false;
 }
 
 bool plain_value(const Json& v) { return v.is_string() || v.is_number() || v.is_boolean() || v.is_null(); }
 
 bool is_text(const Json& e, const char* key) {
-    auto it = e.find(key);
+    auto it = e.find(std::string_view(key));
     return it != e.end() && it->is_string();
 }
 
 }  // namespace
 
 bool entry_number_usable(const Json& e, const char* key) {
-    auto it = e.find(key);
+    auto it = e.find(std::string_view(key));
     return it != e.end() && it->is_number() && it->get<double>() != 0.0;
 }
 
@@ -48,9 +53,8 @@ Json clean_entry(const Json& e, bool rival, bool with_defaults) {
     Json out = Json::object();
     // Room for the defaults too: growing copies the cover text written before.
     out.get_ref<Json::object_t&>().reserve(e.size() + 8);
-    const auto& keys = kept_entry_keys();
     for (auto it = e.begin(); it != e.end(); ++it) {
-        if (!keys.count(it.key()) || !plain_value(it.value())) continue;
+        if (!kept_entry_key(it.key()) || !plain_value(it.value())) continue;
         if (rival && it.key() == "cover_b64") out[it.key()] = "";
         else out[it.key()] = it.value();
     }
@@ -60,18 +64,34 @@ Json clean_entry(const Json& e, bool rival, bool with_defaults) {
 
 bool entry_saved_as_is(const Json& e, bool rival, bool with_defaults) {
     if (!e.is_object()) return false;
-    const auto& keys = kept_entry_keys();
+    // One pass over the entry: what clean_entry would drop, and whether
+    // every default apply_fixed_entry_defaults would set is already there.
+    bool week_bought = false, title = false, artist = false, style = false, genre = false, label = false,
+         year = false, cover = false;
     for (auto it = e.begin(); it != e.end(); ++it) {
-        if (!keys.count(it.key()) || !plain_value(it.value())) return false;
-        if (rival && it.key() == "cover_b64" && !(it->is_string() && it->get_ref<const std::string&>().empty()))
-            return false;
+        const std::string_view key = it.key();
+        const Json& v = it.value();
+        if (!kept_entry_key(key) || !plain_value(v)) return false;
+        if (key == "cover_b64") {
+            if (rival && !(v.is_string() && v.get_ref<const std::string&>().empty())) return false;
+            cover = v.is_string();
+        } else if (key == "week_bought") {
+            week_bought = v.is_number() && v.get<double>() != 0.0;
+        } else if (key == "title") {
+            title = v.is_string();
+        } else if (key == "artist") {
+            artist = v.is_string();
+        } else if (key == "style") {
+            style = v.is_string();
+        } else if (key == "genre") {
+            genre = v.is_string();
+        } else if (key == "label") {
+            label = v.is_string();
+        } else if (key == "year") {
+            year = v.is_string() || v.is_number();
+        }
     }
-    if (!with_defaults) return true;
-    // Every default apply_fixed_entry_defaults would set is already there.
-    auto year = e.find("year");
-    return entry_number_usable(e, "week_bought") && is_text(e, "title") && is_text(e, "artist") &&
-           is_text(e, "style") && is_text(e, "genre") && is_text(e, "label") && year != e.end() &&
-           (year->is_string() || year->is_number()) && is_text(e, "cover_b64");
+    return !with_defaults || (week_bought && title && artist && style && genre && label && year && cover);
 }
 
 Json clean_entries(const Json& list, bool rival, bool with_defaults) {

@@ -112,8 +112,8 @@ RivalTurn::RivalTurn(GameState& gs_, const std::string& rival_name, WeekResult* 
       ai(gs_.ai_controllers.at(rival_name)),
       player(rival_named(gs_, ai, rival_name)),
       week_res(week_res_),
-      software(get_software_catalog()),
-      distributors(get_distributor_catalog()) {}
+      software(shared_software_catalog()),
+      distributors(shared_distributor_catalog()) {}
 
 std::vector<std::string> _get_market_genres(const GameState& gs, const std::string& profile) {
     const AIProfile& cfg = ai_profile_row(profile);
@@ -230,7 +230,7 @@ void _buy_equipment(RivalTurn& turn) {
 void _buy_software(RivalTurn& turn) {
     Player& p = turn.player;
     if (p.money < 150) return;
-    for (const Json& entry : turn.software) {
+    for (const Json& entry : *turn.software) {
         // The one-time price, else the price; an amount of the wrong kind
         // counts as 0, and what costs nothing (or less) is no purchase.
         double cost = 9999;
@@ -293,7 +293,7 @@ void _spend_on_music(RivalTurn& turn) {
         std::set<std::string_view> owned;
         static const std::string no_id;  // an entry without one owns the empty id
         for (const LibraryTrack& e : p.music_library) {
-            auto id = e.find("id");
+            auto id = e.find(std::string_view("id"));
             const std::string& text = id != e.end() && id->is_string() ? id->get_ref<const std::string&>() : no_id;
             if (offered.count(text)) owned.insert(text);
         }
@@ -351,12 +351,12 @@ void _produce_track(RivalTurn& turn) {
         --ai._prod_cooldown;
         return;
     }
-    if (!owns_daw(p, turn.software) || plan_hours(p, "production") < 5) return;
+    if (!owns_daw(p, *turn.software) || plan_hours(p, "production") < 5) return;
     if (rng().random() > ai._cfg->prod_chance) return;
 
     double quality = 0.35;
     for (const std::string& id : p.software) {
-        const Json* row = row_by_id(turn.software, id);
+        const Json* row = row_by_id(*turn.software, id);
         if (row) quality += 0.5 * rec::num(*row, "prod_quality", 0);
     }
     quality += 0.04 * static_cast<double>(p.prod_equipment.size());
@@ -400,9 +400,9 @@ void _handle_distributor(RivalTurn& turn) {
     if (p.distributor) return;
     if (p.tracks.size() < 2 && p.money < 20) return;
     try {
-        if (turn.distributors.empty()) return;
+        if (turn.distributors->empty()) return;
         if (rng().random() < 0.35) {
-            const Json& entry = turn.distributors.front();
+            const Json& entry = turn.distributors->front();
             p.distributor = rec::text(entry, "id");
             const double monthly = rec::num(entry, "monthly", 0);
             if (monthly > 0) p.money -= monthly;

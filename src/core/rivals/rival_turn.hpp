@@ -9,6 +9,7 @@
 // The steps are exposed one by one so each can be checked on its own; the
 // weekly turn calls only execute_turn.
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -30,8 +31,9 @@ struct RivalTurn {
     AIPlayer& ai;
     Player& player;
     WeekResult* week_res;  // the rival's result of the running weekly turn; may be null
-    std::vector<Json> software;
-    std::vector<Json> distributors;
+    // Shared, not copied: the lists stay as they were read for the whole turn.
+    std::shared_ptr<const std::vector<Json>> software;
+    std::shared_ptr<const std::vector<Json>> distributors;
 
     // Throws std::out_of_range when the game has no rival of that name.
     RivalTurn(GameState& gs, const std::string& rival_name, WeekResult* week_res = nullptr);

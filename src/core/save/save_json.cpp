@@ -2,7 +2,9 @@
 
 #include <simdjson.h>
 
+#include <algorithm>
 #include <string>
+#include <string_view>
 
 #include "core/base/json_text.hpp"
 
@@ -27,11 +29,25 @@ void convert(dom::element e, Json& out) {
         }
         case dom::element_type::OBJECT: {
             out = Json::object();
-            // Assigning by key keeps the first place and the later value of
-            // a key written twice, as the general reader does.
+            auto& members = out.get_ref<Json::object_t&>();
             dom::object o;
             if (e.get_object().get(o) != simdjson::SUCCESS) break;
-            for (dom::key_value_pair kv : o) convert(kv.value, out[std::string(kv.key)]);
+            // Room for all members at once: growing the list member by
+            // member copies every key again and again.
+            members.reserve(o.size());
+            for (dom::key_value_pair kv : o) {
+                // A key written twice keeps its first place and its later
+                // value, as the general reader does.
+                auto same = std::find_if(members.begin(), members.end(), [&](const auto& m) {
+                    return m.first.size() == kv.key.size() && std::string_view(m.first) == kv.key;
+                });
+                if (same == members.end()) {
+                    members.emplace_back(std::string(kv.key), Json());
+                    convert(kv.value, members.back().second);
+                } else {
+                    convert(kv.value, same->second);
+                }
+            }
             break;
         }
         case dom::element_type::INT64:

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <ctime>
 #include <fstream>
+#include <limits>
 #include <mutex>
 #include <set>
 #include <sstream>
@@ -185,7 +186,7 @@ constexpr std::array<StyleFill, 9> kStyleFill = {{
 }};
 
 StyleFill style_fill(const Json& e) {
-    auto it = e.find("style");
+    auto it = e.find(std::string_view("style"));
     const std::string style = it == e.end() ? std::string("Techno") : it->is_string() ? it->get<std::string>() : "";
     for (const StyleFill& row : kStyleFill)
         if (row.style == style) return row;
@@ -230,13 +231,14 @@ void write_list(rec::TextOut at, const List& list, std::size_t from, Each&& each
 const auto plain = [](rec::TextOut at, const auto& v) { rec::write_text_value(at, v); };
 
 // The save's text, written straight from the game: no tree of it is built.
-std::string save_text(const GameState& gs, const GameCalendar* calendar, const std::string& save_name,
-                      Clock::time_point when) {
+// With a spill it goes to the file piece by piece as it is made; without, it
+// is made whole in `out`.
+void save_text(std::string& out, TextSpill* spill, const GameState& gs, const GameCalendar* calendar,
+               const std::string& save_name, Clock::time_point when) {
     // A save is about as long as the last one.
     thread_local std::size_t last_size = 1 << 16;
-    std::string out;
-    out.reserve(last_size + last_size / 8);
-    rec::TextOut top{out};
+    if (!spill) out.reserve(last_size + last_size / 8);
+    rec::TextOut top{out, 0, 0, std::numeric_limits<int>::max(), spill};
     rec::ContainerText d(top, '{', '}');
     const auto field = [&](const char* key, const auto& value) { plain(d.key(key), value); };
     field("save_name", save_name);
@@ -265,8 +267,7 @@ std::string save_text(const GameState& gs, const GameCalendar* calendar, const s
     static const std::vector<ChartEntry> no_chart;
     write_list(d.key("chart_entries"), gs.chart_system ? gs.chart_system->entries : no_chart, 0, plain);
     d.close();
-    last_size = out.size();
-    return out;
+    if (!spill) last_size = out.size();
 }
 
 // ---------------------------------------------------------------------------
@@ -290,7 +291,7 @@ std::string refused_key(const std::invalid_argument& e) {
 }
 
 const Json* member(const Json& d, const char* key) {
-    auto it = d.find(key);
+    auto it = d.find(std::string_view(key));
     return it == d.end() ? nullptr : &*it;
 }
 
@@ -313,8 +314,9 @@ struct ReadPlayer {
     std::set<std::string> resident_clubs;  // for a rival's controller
 };
 
-// The player's field list, then what a load settles beyond it.
-ReadPlayer read_player(const Json& d, size_t index) {
+// The player's field list, then what a load settles beyond it. The
+// collection, most of a late save, is moved out of the read file, not copied.
+ReadPlayer read_player(Json& d, size_t index) {
     const std::string who = [&] {
         const Json* n = member(d, "name");
         return n && n->is_string() ? n->get<std::string>() : "#" + std::to_string(index + 1);
@@ -322,12 +324,23 @@ ReadPlayer read_player(const Json& d, size_t index) {
     if (!d.is_object()) bad_player_field("name", who);
 
     ReadPlayer out;
+    Json library;
+    if (auto it = d.find("music_library"); it != d.end() && it->is_array()) {
+        library = std::move(*it);
+        // The field list still sees a list, and reads it as empty.
+        *it = Json::array();
+    }
     try {
         out.player = Player::from_dict(d);
     } catch (const std::invalid_argument& e) {
         bad_player_field(refused_key(e), who);
     }
     Player& p = out.player;
+    if (library.is_array()) {
+        p.music_library.reserve(library.size());
+        for (Json& e : library)
+            if (e.is_object()) p.music_library.push_back(std::move(e));
+    }
 
     // A stage beyond the table counts as wrong like any other.
     if (p.stage >= static_cast<int>(STAGES.size())) p.stage = 0;
@@ -464,14 +477,14 @@ void set_save_clock_for_testing(std::function<Clock::time_point()> clock) {
 
 namespace {
 
-// Where a save goes and what it holds, settled on the caller's thread.
-struct PreparedSave {
+// Where a save goes, settled on the caller's thread.
+struct SavePlace {
     fs::path file;
-    std::string text;
+    std::string name;
+    Clock::time_point when;
 };
 
-PreparedSave prepare_save(const GameState& gs, const GameCalendar* calendar, const std::string& save_name,
-                          SaveKind kind) {
+SavePlace place_save(const GameState& gs, const std::string& save_name, SaveKind kind) {
     ensure_save_dir();
     const fs::path dir = save_dir();
     const Clock::time_point when = now();
@@ -494,7 +507,7 @@ PreparedSave prepare_save(const GameState& gs, const GameCalendar* calendar, con
             for (int n = 2; name_taken(file); ++n) file = dir / (stamped + "_" + std::to_string(n) + ".json");
         }
     }
-    return {file, save_text(gs, calendar, name, when)};
+    return {file, name, when};
 }
 
 void clear_folder_before_write(const fs::path& dir, SaveKind kind) {
@@ -508,17 +521,24 @@ fs::path save_game(const GameState& gs, const GameCalendar* calendar, const std:
                    SaveKind kind) {
     // An autosave still on its way lands first: the name checks below see it.
     wait_for_file_writes();
-    PreparedSave save = prepare_save(gs, calendar, save_name, kind);
-    clear_folder_before_write(save.file.parent_path(), kind);
-    write_file_atomic(save.file, save.text);
-    return save.file;
+    const SavePlace place = place_save(gs, save_name, kind);
+    clear_folder_before_write(place.file.parent_path(), kind);
+    // Written while it is made: a late game's save is megabytes, and copying
+    // them into the file takes about as long as making them.
+    write_file_atomic_streamed(place.file, [&](std::string& text, TextSpill& spill) {
+        save_text(text, &spill, gs, calendar, place.name, place.when);
+    });
+    return place.file;
 }
 
 void autosave_game(const GameState& gs, std::function<void(const std::string&)> failed) {
     wait_for_file_writes();
-    PreparedSave save = prepare_save(gs, nullptr, "", SaveKind::autosave);
-    const fs::path dir = save.file.parent_path();
-    write_file_later(std::move(save.file), std::move(save.text),
+    SavePlace place = place_save(gs, "", SaveKind::autosave);
+    // The game goes on while the file is written: its text is made here, whole.
+    std::string text;
+    save_text(text, nullptr, gs, nullptr, place.name, place.when);
+    const fs::path dir = place.file.parent_path();
+    write_file_later(std::move(place.file), std::move(text),
                      [dir] { clear_folder_before_write(dir, SaveKind::autosave); }, std::move(failed));
 }
 

@@ -206,23 +206,85 @@ TEST(JsonFiles, UnreadableFilesAreKeptBesideByteForByte) {
     EXPECT_EQ(tvtest::kept_beside(p).size(), 5u);
 }
 
+namespace {
+
+// A text of `pieces` full pieces and a tail, handed over at every piece, with
+// an empty hand-over and one in mid-piece among them; the whole text it made.
+std::string make_in_pieces(std::string& text, TextSpill& spill, int pieces) {
+    std::string whole;
+    const auto add = [&](std::size_t n, char c) {
+        text.append(n, c);
+        whole.append(n, c);
+    };
+    spill.spill(text);
+    for (int i = 0; i < pieces; ++i) {
+        add(kTextPiece / 3, static_cast<char>('a' + i % 26));
+        spill.spill(text);
+        add(kTextPiece - kTextPiece / 3, static_cast<char>('A' + i % 26));
+        spill.spill(text);
+    }
+    add(17, '!');
+    return whole;
+}
+
+}  // namespace
+
+TEST(JsonFiles, AStreamedWriteLandsWholeAndInOrder) {
+    tvtest::TempDir dir;
+    const fs::path p = dir.path() / "sub" / "streamed.json";
+    for (int pieces : {0, 1, 20}) {
+        SCOPED_TRACE(pieces);
+        std::string made;
+        write_file_atomic_streamed(p, [&](std::string& text, TextSpill& spill) {
+            made = make_in_pieces(text, spill, pieces);
+        });
+        EXPECT_EQ(read_file(p), made);
+        EXPECT_TRUE(tvtest::temporaries_of(p).empty());
+    }
+}
+
+TEST(JsonFiles, AStreamedWriteWhoseTextCannotBeMadeKeepsTheOldFileAndLeavesNoTemporary) {
+    tvtest::TempDir dir;
+    const fs::path p = dir.path() / "x.json";
+    write_file_atomic(p, "{}");
+    EXPECT_THROW(write_file_atomic_streamed(p,
+                                            [](std::string& text, TextSpill& spill) {
+                                                make_in_pieces(text, spill, 6);
+                                                throw std::logic_error("no text");
+                                            }),
+                 std::logic_error);
+    EXPECT_EQ(read_file(p), "{}");
+    EXPECT_TRUE(tvtest::temporaries_of(p).empty());
+}
+
 TEST(JsonFiles, AFailingDiskKeepsTheOldFileAndLeavesNoTemporary) {
     tvtest::TempDir dir;
     const fs::path p = dir.path() / "x.json";
     const std::string old = R"({"old": true})";
-    for (const auto& [fault, after] : {std::pair{tvtest::DiskFault::full, std::size_t{0}},
-                                       std::pair{tvtest::DiskFault::full, std::size_t{100}},
-                                       std::pair{tvtest::DiskFault::failed_flush, std::size_t{0}},
-                                       std::pair{tvtest::DiskFault::failed_rename, std::size_t{0}}}) {
-        SCOPED_TRACE(std::string(tvtest::fault_name(fault)) + " after " + std::to_string(after));
-        write_file_atomic(p, old);
-        {
-            tvtest::FailingDisk disk(fault, after);
-            EXPECT_THROW(write_file_atomic(p, std::string(1000, ' ') + "{}"), std::runtime_error);
-            EXPECT_GE(disk.failures(), 1);
+    // Each fault for the whole text written at once and for one written in
+    // pieces while it is made (the third piece failing, too).
+    for (const bool streamed : {false, true}) {
+        for (const auto& [fault, after] : {std::pair{tvtest::DiskFault::full, std::size_t{0}},
+                                           std::pair{tvtest::DiskFault::full, std::size_t{100}},
+                                           std::pair{tvtest::DiskFault::full, 2 * kTextPiece + 100},
+                                           std::pair{tvtest::DiskFault::failed_flush, std::size_t{0}},
+                                           std::pair{tvtest::DiskFault::failed_rename, std::size_t{0}}}) {
+            SCOPED_TRACE(std::string(tvtest::fault_name(fault)) + " after " + std::to_string(after) +
+                         (streamed ? ", in pieces" : ", at once"));
+            write_file_atomic(p, old);
+            {
+                tvtest::FailingDisk disk(fault, after);
+                if (streamed)
+                    EXPECT_THROW(write_file_atomic_streamed(
+                                     p, [](std::string& text, TextSpill& spill) { make_in_pieces(text, spill, 6); }),
+                                 std::runtime_error);
+                else
+                    EXPECT_THROW(write_file_atomic(p, std::string(3 * kTextPiece, ' ') + "{}"), std::runtime_error);
+                EXPECT_GE(disk.failures(), 1);
+            }
+            EXPECT_EQ(read_file(p), old);
+            EXPECT_TRUE(tvtest::temporaries_of(p).empty());
         }
-        EXPECT_EQ(read_file(p), old);
-        EXPECT_TRUE(tvtest::temporaries_of(p).empty());
     }
     // The real disk is back.
     write_file_atomic(p, "{}");
