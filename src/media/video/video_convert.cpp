@@ -89,6 +89,9 @@ void run_conversion(const fs::path& program, const fs::path& source, const fs::p
         options.timeout_seconds = timeout_seconds;
         options.cancel = cancel;
         options.tail_bytes = 4096;  // far more than the shown characters, even in four-byte letters
+        // ffmpeg makes no folders, and the user folder may have gone since it was last looked for.
+        std::error_code made;
+        fs::create_directories(target.parent_path(), made);
         const ChildResult run = run_child(conversion_args(program, source, temp), options);
         if (!run.started) {
             result.error = run.start_error;
