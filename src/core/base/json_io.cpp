@@ -24,6 +24,8 @@
 
 #include "core/base/console.hpp"
 
+template class nlohmann::basic_json<nlohmann::ordered_map>;
+
 namespace tv {
 
 namespace fs = std::filesystem;

@@ -10,6 +10,10 @@
 
 #include <nlohmann/json.hpp>
 
+// Every file that handles the game's JSON would otherwise generate the
+// code of its members once more; json_io.cpp holds them once for all.
+extern template class nlohmann::basic_json<nlohmann::ordered_map>;
+
 namespace tv {
 
 using Json = nlohmann::ordered_json;

@@ -34,9 +34,9 @@ using namespace tv::ui;
 
 namespace {
 
-struct Game {
+struct CareerGame {
     std::unique_ptr<TonvelarApp> w = tvtest::make_window();
-    Game() {
+    CareerGame() {
         load_language("de");
         register_career_pages();
         tvtest::start_game(*w);
@@ -85,7 +85,7 @@ void wheel(QWidget* w, QPoint at, int angle) {
 }  // namespace
 
 TEST(SkilltreePage, ClickAGrundrhythmusNodeAndUnlockIt) {
-    Game g;
+    CareerGame g;
     Player& p = g.p();
     p.skill_points_earned = 3;
     auto* tab = g.open<SkilltreeTab>("skilltree", "skilltree_tab");
@@ -124,7 +124,7 @@ TEST(SkilltreePage, ClickAGrundrhythmusNodeAndUnlockIt) {
 }
 
 TEST(SkilltreePage, WithoutPointsEveryLockedSkillSaysWhy) {
-    Game g;
+    CareerGame g;
     auto* tab = g.open<SkilltreeTab>("skilltree", "skilltree_tab");
     ASSERT_TRUE(tab);
     QTest::mouseClick(tab->canvas(), Qt::LeftButton, {}, QPoint(455, 92));
@@ -135,7 +135,7 @@ TEST(SkilltreePage, WithoutPointsEveryLockedSkillSaysWhy) {
 }
 
 TEST(SkilltreePage, ThreePixelsStillClickFourDragTheMap) {
-    Game g;
+    CareerGame g;
     auto* tab = g.open<SkilltreeTab>("skilltree", "skilltree_tab");
     ASSERT_TRUE(tab);
     SkillCanvas* canvas = tab->canvas();
@@ -150,7 +150,7 @@ TEST(SkilltreePage, ThreePixelsStillClickFourDragTheMap) {
 }
 
 TEST(SkilltreePage, ZoomKeepsTheNodeUnderThePointer) {
-    Game g;
+    CareerGame g;
     auto* tab = g.open<SkilltreeTab>("skilltree", "skilltree_tab");
     ASSERT_TRUE(tab);
     SkillCanvas* canvas = tab->canvas();
@@ -173,7 +173,7 @@ TEST(SkilltreePage, ZoomKeepsTheNodeUnderThePointer) {
 }
 
 TEST(ContactsPage, MeetAContactThenLookAfterIt) {
-    Game g;
+    CareerGame g;
     Player& p = g.p();
     p.reputation = 5;
     p.money = 800;
@@ -217,7 +217,7 @@ TEST(ContactsPage, MeetAContactThenLookAfterIt) {
 }
 
 TEST(MarketPage, TrendFirstTiesKeepTheirOrder) {
-    Game g;
+    CareerGame g;
     g.gs().market->genre_popularity = {{"House", 0.2}, {"Techno", 0.835}, {"Acid", 0.835}};
     auto* tab = g.open("markt", "markt_tab");
     ASSERT_TRUE(tab);
@@ -240,7 +240,7 @@ TEST(MarketPage, TrendFirstTiesKeepTheirOrder) {
 }
 
 TEST(ProfilePage, FanSharesAndVenueStars) {
-    Game g;
+    CareerGame g;
     Player& p = g.p();
     p.fans_local = 50;
     p.fans_social = p.fans_streaming = p.fans_festival = 0;
@@ -262,7 +262,7 @@ TEST(ProfilePage, FanSharesAndVenueStars) {
 }
 
 TEST(PressPage, ArticlesAndTheFeedNewestFirst) {
-    Game g;
+    CareerGame g;
     Player& p = g.p();
     p.gigs_played = 10;
     g.gs().news_feed.clear();
@@ -285,7 +285,7 @@ TEST(PressPage, ArticlesAndTheFeedNewestFirst) {
 }
 
 TEST(MerchPage, BuyPostersOnceTheFansAreThere) {
-    Game g;
+    CareerGame g;
     Player& p = g.p();
     p.fans_local = 99;
     p.fans_social = p.fans_streaming = p.fans_festival = 0;
@@ -315,7 +315,7 @@ TEST(MerchPage, BuyPostersOnceTheFansAreThere) {
 }
 
 TEST(EndgamePage, InvestInAGoalWithinReach) {
-    Game g;
+    CareerGame g;
     Player& p = g.p();
     p.stage = 1;
     p.fans_local = 600;
@@ -342,7 +342,7 @@ TEST(EndgamePage, InvestInAGoalWithinReach) {
 
 // Every page of this library mid-career, in both languages, for a look.
 TEST(CareerScreens, EveryPageInBothLanguages) {
-    Game g;
+    CareerGame g;
     Player& p = g.p();
     p.skill_points_earned = 6;
     p.skill_point_log = {"+3 (Gig)", "+1 (Networking)", "+2 (Training)"};
