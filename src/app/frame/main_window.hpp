@@ -137,6 +137,7 @@ private:
     MusicService* music_service_ = nullptr;
     bool _maybe_show_eula_dialog();
     void _setup_shortcuts();
+    void _setup_letter_keys();
     bool playing() const;
 };
 
