@@ -125,11 +125,13 @@ TEST_F(Kit, SkillBarTruncatesTheBarAndRoundsTheNumberHalfToEven) {
     const std::tuple<double, double, int, QString> cases[] = {
         {58.5, 100, 58, "58"}, {59.5, 100, 59, "60"}, {0.4, 100, 0, "0"}, {7.9, 10, 7, "8"}};
     for (const auto& [value, max_val, bar, text] : cases) {
-        SkillBar s("DJING", value, "#FA4C29", max_val);
+        SkillBar s("DJING", value, "ORANGE", max_val);
         EXPECT_EQ(s.bar()->value(), bar) << value;
         EXPECT_EQ(s.bar()->maximum(), int(max_val));
         EXPECT_EQ(s.value_text()->text(), text) << value;
         EXPECT_EQ(s.name_label()->text(), "DJING       ");
+        s.value_text()->ensurePolished();
+        EXPECT_EQ(s.value_text()->palette().color(QPalette::WindowText), QColor(pal().ORANGE)) << "the accent's colour";
     }
 }
 
