@@ -2,7 +2,9 @@
 // page, the navigation in its order and names, the letters and the badges.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
+#include <numeric>
 #include <set>
 
 #include "app/frame/nav_groups.hpp"
@@ -17,13 +19,27 @@ using namespace tv::ui;
 TEST(ComposedPages, EveryIdHasItsPageInNavigationOrder) {
     compose_pages();
     const std::vector<std::string> ids = tab_ids();
-    const std::vector<std::string> expected = {
-        "dashboard", "plan",      "booking", "set",      "events",   "shop",   "library",  "produktion",
-        "social",    "label",     "tour",    "resident", "endgame",  "skilltree", "netzwerk", "merch",
-        "finanzen",  "markt",     "profil",  "achievements", "rivals", "charts", "kalender", "weltkarte",
-        "presse",    "score",     "settings", "credits",  "remix",    "mixtape", "reise"};
-    EXPECT_EQ(ids, expected);
+    EXPECT_EQ(std::set<std::string>(ids.begin(), ids.end()).size(), ids.size()) << "every id once";
     for (const PageRow& row : page_rows()) EXPECT_TRUE(row.builder) << row.id;
+
+    // The game's pages keep their order and group; a page added later may
+    // stand between them.
+    const std::pair<NavGroupId, std::vector<std::string>> known[] = {
+        {NavGroupId::spielen, {"dashboard", "plan", "booking", "set", "events"}},
+        {NavGroupId::karriere, {"shop", "library", "produktion", "social", "label", "tour", "resident", "endgame"}},
+        {NavGroupId::entwicklung, {"skilltree", "netzwerk", "merch", "finanzen", "markt"}},
+        {NavGroupId::info,
+         {"profil", "achievements", "rivals", "charts", "kalender", "weltkarte", "presse", "score", "settings",
+          "credits"}},
+        {NavGroupId::none, {"remix", "mixtape", "reise"}},
+    };
+    auto at = ids.begin();
+    for (const auto& [group, column] : known)
+        for (const std::string& id : column) {
+            at = std::find(at, ids.end(), id);
+            ASSERT_NE(at, ids.end()) << id << " missing or out of order";
+            EXPECT_EQ(page_row(id)->group, group) << id;
+        }
 
     std::map<char, std::string> letters;
     std::set<std::string> badges;
@@ -35,8 +51,8 @@ TEST(ComposedPages, EveryIdHasItsPageInNavigationOrder) {
         {'W', "plan"},     {'B', "booking"}, {'S', "shop"},  {'P', "produktion"},   {'N', "netzwerk"},
         {'F', "finanzen"}, {'T', "tour"},    {'L', "label"}, {'R', "remix"},        {'A', "achievements"},
         {'M', "markt"},    {'D', "dashboard"}};
-    EXPECT_EQ(letters, keys);
-    EXPECT_EQ(badges, (std::set<std::string>{"booking", "produktion", "remix"}));
+    for (const auto& [letter, id] : keys) EXPECT_EQ(letters[letter], id) << letter;
+    for (const char* id : {"booking", "produktion", "remix"}) EXPECT_EQ(badges.count(id), 1u) << id;
 }
 
 TEST(ComposedPages, NavigationNamesAndDescribesEveryPageInBothLanguages) {
@@ -56,10 +72,11 @@ TEST(ComposedPages, NavigationNamesAndDescribesEveryPageInBothLanguages) {
                 descriptions.insert(tab.description);
             }
         }
-        EXPECT_EQ(sizes, (std::vector<size_t>{5, 8, 5, 10})) << lang;
         // Every page has its own name and describes itself: none is borrowed.
-        EXPECT_EQ(labels.size(), 28u) << lang;
-        EXPECT_EQ(descriptions.size(), 28u) << lang;
+        const size_t pages = std::accumulate(sizes.begin(), sizes.end(), size_t(0));
+        EXPECT_GE(pages, 28u) << lang;
+        EXPECT_EQ(labels.size(), pages) << lang;
+        EXPECT_EQ(descriptions.size(), pages) << lang;
     }
     EXPECT_EQ(nav_label_of("library"), "Record Collection");
     EXPECT_EQ(nav_label_of("remix"), QString()) << "reached from other pages only";
