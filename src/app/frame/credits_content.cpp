@@ -29,6 +29,21 @@ namespace tv::ui {
 
 namespace fs = std::filesystem;
 
+// The credits' texts and lines go by types of their own in the sheet: the
+// many rules of their looks are then tried on them only, not on every
+// label of every page.
+class CreditsText final : public QLabel {
+    Q_OBJECT
+public:
+    using QLabel::QLabel;
+};
+
+class CreditsRule final : public QFrame {
+    Q_OBJECT
+public:
+    using QFrame::QFrame;
+};
+
 QString publisher_url() { return q(media::cover_loader_settings().publisher_site); }
 QString author_url() { return publisher_url() + "/team"; }
 QString source_url() { return publisher_url() + "/source"; }
@@ -77,11 +92,11 @@ public:
 
     void heading(const QString& title, const char* role, const char* divider = "divider") {
         col_->addSpacing(look_.heading_above);
-        auto* l = new QLabel(title);
+        auto* l = new CreditsText(title);
         put_look(l, "credits_line", "heading", look_, role, sc(look_.heading_size), true);
         col_->addWidget(l);
         col_->addSpacing(look_.heading_below);
-        auto* line = new QFrame;
+        auto* line = new CreditsRule;
         line->setFixedHeight(1);
         put_look(line, "credits_rule", "", look_, divider, 0);
         col_->addWidget(line);
@@ -89,7 +104,7 @@ public:
     // A heading in the heading colour over a line in that colour too.
     void lead(const QString& title) { heading(title, "heading", "heading"); }
     QLabel* para(const QString& text, const char* role, int px = 0) {
-        auto* l = new QLabel(text);
+        auto* l = new CreditsText(text);
         l->setWordWrap(true);
         put_look(l, "credits_line", "para", look_, role, px ? px : look_.dialog ? 12 : 14);
         col_->addWidget(l);
@@ -122,7 +137,7 @@ private:
 };
 
 QLabel* cell(const CreditsLook& look, const QString& text, const char* role, int px, bool bold = false) {
-    auto* l = new QLabel(text);
+    auto* l = new CreditsText(text);
     l->setWordWrap(true);
     put_look(l, "credits_line", "cell", look, role, px, bold);
     return l;
@@ -229,7 +244,7 @@ void version_tab(Column& c, const CreditsLook& look) {
     }
     const bool usable = error.empty();
     if (look.dialog) {
-        auto* v = new QLabel(q(usable && !version.empty() ? version : "v2.5.0"));
+        auto* v = new CreditsText(q(usable && !version.empty() ? version : "v2.5.0"));
         v->setObjectName("credits_version");
         put_look(v, "credits_line", "version", look, "text", sc(22), true);
         c.layout()->addWidget(v);
@@ -343,15 +358,15 @@ QString credits_qss(const QString& font_family, const QString& red) {
             {"heading", look->heading}, {"sub", look->sub},       {"text", look->text},     {"dim", look->dim},
             {"prose", look->prose},     {"body", look->body},     {"accent", look->accent}, {"green", look->green},
             {"violet", look->violet},   {"divider", look->divider}, {"red", red}};
-        s += QString("QLabel[kind=\"credits_line\"]%1, QPushButton[kind=\"credits_link\"]%1 { font-family: \"%2\"; }\n")
+        s += QString("tv--ui--CreditsText[kind=\"credits_line\"]%1, QPushButton[kind=\"credits_link\"]%1 { font-family: \"%2\"; }\n")
                  .arg(on, font_family);
         for (const auto& [role, colour] : roles)
-            s += QString("QLabel[kind=\"credits_line\"]%1[accent=\"%2\"] { color: %3; }\n"
-                         "QFrame[kind=\"credits_rule\"]%1[accent=\"%2\"] { background: %3; border: none; }\n")
+            s += QString("tv--ui--CreditsText[kind=\"credits_line\"]%1[accent=\"%2\"] { color: %3; }\n"
+                         "tv--ui--CreditsRule[kind=\"credits_rule\"]%1[accent=\"%2\"] { background: %3; border: none; }\n")
                      .arg(on, role, colour);
-        s += QString("QLabel[kind=\"credits_line\"]%1[variant=\"para\"] { padding: %2px 0; }\n").arg(on).arg(look->para_pad);
+        s += QString("tv--ui--CreditsText[kind=\"credits_line\"]%1[variant=\"para\"] { padding: %2px 0; }\n").arg(on).arg(look->para_pad);
         if (look->heading_spaced)
-            s += QString("QLabel[kind=\"credits_line\"]%1[variant=\"heading\"] { letter-spacing: 1px; background: transparent; }\n")
+            s += QString("tv--ui--CreditsText[kind=\"credits_line\"]%1[variant=\"heading\"] { letter-spacing: 1px; background: transparent; }\n")
                      .arg(on);
         s += QString("QPushButton[kind=\"credits_link\"]%1 { color: %2;%3 text-align: left; padding: %4px 0; border: none;"
                      " background: transparent; }\n"
@@ -360,11 +375,11 @@ QString credits_qss(const QString& font_family, const QString& red) {
                  .arg(look->para_pad)
                  .arg(look->link_hover);
     }
-    s += "QLabel[kind=\"credits_line\"][variant=\"version\"] { padding: 10px 0; }\n"
-         "QLabel[kind=\"credits_line\"][bold=\"true\"] { font-weight: bold; }\n";
+    s += "tv--ui--CreditsText[kind=\"credits_line\"][variant=\"version\"] { padding: 10px 0; }\n"
+         "tv--ui--CreditsText[kind=\"credits_line\"][bold=\"true\"] { font-weight: bold; }\n";
     // The sizes are the pixels each text was given, scaled or not.
     for (int px = 8; px <= 40; ++px)
-        s += QString("QLabel[kind=\"credits_line\"][px=\"%1\"], QPushButton[kind=\"credits_link\"][px=\"%1\"] {"
+        s += QString("tv--ui--CreditsText[kind=\"credits_line\"][px=\"%1\"], QPushButton[kind=\"credits_link\"][px=\"%1\"] {"
                      " font-size: %1px; }\n")
                  .arg(px);
     return s;
@@ -438,3 +453,5 @@ void fill_credits_tabs(QTabWidget* tabs, const CreditsLook& look, bool lazily) {
 }
 
 }  // namespace tv::ui
+
+#include "credits_content.moc"
