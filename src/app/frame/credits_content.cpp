@@ -29,6 +29,21 @@ namespace tv::ui {
 
 namespace fs = std::filesystem;
 
+// The credits' texts and lines go by types of their own in the sheet: the
+// many rules of their looks are then tried on them only, not on every
+// label of every page.
+class CreditsText final : public QLabel {
+    Q_OBJECT
+public:
+    using QLabel::QLabel;
+};
+
+class CreditsRule final : public QFrame {
+    Q_OBJECT
+public:
+    using QFrame::QFrame;
+};
+
 QString publisher_url() { return q(media::cover_loader_settings().publisher_site); }
 QString author_url() { return publisher_url() + "/team"; }
 QString source_url() { return publisher_url() + "/source"; }
@@ -57,52 +72,51 @@ constexpr Technology kTechnologies[] = {
     {"ICU", "credits_tech_icu", "Unicode-3.0", false},
 };
 
+// The look's name in the sheet, where every text of the credits takes its
+// colour by its role, its size by its pixels and the look's own spacing.
+const char* look_name(const CreditsLook& look) { return look.dialog ? "dialog" : "page"; }
+
+void put_look(QWidget* w, const char* kind, const char* variant, const CreditsLook& look, const char* role, int px,
+              bool bold = false) {
+    w->setProperty("kind", kind);
+    w->setProperty("variant", variant);
+    w->setProperty("look", look_name(look));
+    w->setProperty("accent", role);
+    if (px) w->setProperty("px", px);
+    if (bold) w->setProperty("bold", true);
+}
+
 class Column {
 public:
     Column(QVBoxLayout* col, const CreditsLook& look) : col_(col), look_(look) {}
 
-    void heading(const QString& title, const QString& colour, const QString& divider = {}) {
+    void heading(const QString& title, const char* role, const char* divider = "divider") {
         col_->addSpacing(look_.heading_above);
-        auto* l = new QLabel(title);
-        l->setStyleSheet(QString("color: %1; font-size: %2px; font-weight: bold; font-family: \"%3\";%4")
-                             .arg(colour)
-                             .arg(sc(look_.heading_size))
-                             .arg(pal().FONT_FAMILY)
-                             .arg(look_.heading_spaced ? " letter-spacing: 1px; background: transparent;" : ""));
+        auto* l = new CreditsText(title);
+        put_look(l, "credits_line", "heading", look_, role, sc(look_.heading_size), true);
         col_->addWidget(l);
         col_->addSpacing(look_.heading_below);
-        auto* line = new QFrame;
+        auto* line = new CreditsRule;
         line->setFixedHeight(1);
-        line->setStyleSheet(QString("background: %1; border: none;").arg(divider.isEmpty() ? look_.divider : divider));
+        put_look(line, "credits_rule", "", look_, divider, 0);
         col_->addWidget(line);
     }
     // A heading in the heading colour over a line in that colour too.
-    void lead(const QString& title) { heading(title, look_.heading, look_.heading); }
-    QLabel* para(const QString& text, const QString& colour, int px = 0) {
-        auto* l = new QLabel(text);
+    void lead(const QString& title) { heading(title, "heading", "heading"); }
+    QLabel* para(const QString& text, const char* role, int px = 0) {
+        auto* l = new CreditsText(text);
         l->setWordWrap(true);
-        l->setStyleSheet(QString("color: %1; font-size: %2px; font-family: \"%3\"; padding: %4px 0;")
-                             .arg(colour)
-                             .arg(px ? px : look_.dialog ? 12 : 14)
-                             .arg(pal().FONT_FAMILY)
-                             .arg(look_.para_pad));
+        put_look(l, "credits_line", "para", look_, role, px ? px : look_.dialog ? 12 : 14);
         col_->addWidget(l);
         return l;
     }
-    QLabel* prose(const QString& text) { return para(text, look_.prose); }
+    QLabel* prose(const QString& text) { return para(text, "prose"); }
     void link(const QString& url) {
         auto* b = new QPushButton(look_.link_arrow + url);
         b->setObjectName("credits_link");
         b->setFlat(true);
         b->setCursor(Qt::PointingHandCursor);
-        b->setStyleSheet(QString("QPushButton { color: %1;%5 font-family: \"%2\";"
-                                 " font-size: %3px; text-align: left; padding: %6px 0; border: none; background: transparent; }\n"
-                                 "QPushButton:hover { color: %4; }")
-                             .arg(look_.link, pal().FONT_FAMILY)
-                             .arg(sc(look_.link_size))
-                             .arg(look_.link_hover)
-                             .arg(look_.link_underlined ? " text-decoration: underline;" : "")
-                             .arg(look_.para_pad));
+        put_look(b, "credits_link", "", look_, "link", sc(look_.link_size));
         QObject::connect(b, &QPushButton::clicked, b,
                          guarded("Credits.link", [url] { QDesktopServices::openUrl(QUrl(url)); }));
         col_->addWidget(b, 0, Qt::AlignLeft);
@@ -122,14 +136,10 @@ private:
     const CreditsLook& look_;
 };
 
-QLabel* cell(const QString& text, const QString& colour, int px, bool bold = false) {
-    auto* l = new QLabel(text);
+QLabel* cell(const CreditsLook& look, const QString& text, const char* role, int px, bool bold = false) {
+    auto* l = new CreditsText(text);
     l->setWordWrap(true);
-    l->setStyleSheet(QString("color: %1; font-size: %2px; font-family: \"%3\";%4")
-                         .arg(colour)
-                         .arg(px)
-                         .arg(pal().FONT_FAMILY)
-                         .arg(bold ? " font-weight: bold;" : ""));
+    put_look(l, "credits_line", "cell", look, role, px, bold);
     return l;
 }
 
@@ -163,40 +173,40 @@ QScrollArea* tab_page(const CreditsLook& look, const TabDef& def) {
 
 void credits_tab(Column& c, const CreditsLook& look) {
     c.lead(q(t("credits_dev")));
-    c.para(q(t("credits_dev_text")), look.dim);
-    c.para(kAuthorName, look.text, look.name_size);
+    c.para(q(t("credits_dev_text")), "dim");
+    c.para(kAuthorName, "text", look.name_size);
     c.link(author_url());
-    c.para(QString("%1, %2").arg(kPublisherName, kPublisherTown), look.dim);
+    c.para(QString("%1, %2").arg(kPublisherName, kPublisherTown), "dim");
     c.link(publisher_url());
 
-    c.heading(q(t("credits_tech")), look.sub);
+    c.heading(q(t("credits_tech")), "sub");
     for (const Technology& tech : kTechnologies) {
         if (look.tech_all)
-            c.row(cell(tech.name, look.accent, sc(12)),
-                  cell(q(t(tech.purpose_key)) + " · " + tech.licence, look.dim, sc(12)), look.tech_width);
+            c.row(cell(look, tech.name, "accent", sc(12)),
+                  cell(look, q(t(tech.purpose_key)) + " · " + tech.licence, "dim", sc(12)), look.tech_width);
         else if (tech.main)
-            c.row(cell(tech.name, look.accent, sc(14), true), cell(q(t(tech.purpose_key)), look.text, sc(14)),
+            c.row(cell(look, tech.name, "accent", sc(14), true), cell(look, q(t(tech.purpose_key)), "text", sc(14)),
                   look.tech_width);
     }
 
-    c.heading(q(t("credits_music")), look.green);
+    c.heading(q(t("credits_music")), "green");
     c.prose(q(t("credits_music_full")));
-    c.para(q(t("credits_rights")), look.accent);
+    c.para(q(t("credits_rights")), "accent");
     c.link(author_url());
-    c.para(q(t("credits_tracks_label")), look.body, look.tracks_label_size);
+    c.para(q(t("credits_tracks_label")), "body", look.tracks_label_size);
     const int row_px = look.rows_scaled ? sc(look.row_size) : look.row_size;
     for (const std::string& track : shipped_titles()) {
-        QLabel* title = cell(QString::fromUtf8("  ·  ") + q(track), look.text, row_px);
+        QLabel* title = cell(look, QString::fromUtf8("  ·  ") + q(track), "text", row_px);
         // At the page's larger size a title would break beside the artist.
         if (look.rows_scaled) title->setWordWrap(false);
-        c.row(title, cell(kAuthorName, look.dim, row_px));
+        c.row(title, cell(look, kAuthorName, "dim", row_px));
     }
 
-    c.heading(q(t("credits_video")), look.sub);
+    c.heading(q(t("credits_video")), "sub");
     c.prose(q(t("credits_video_text")));
-    c.para(q(t("credits_rights")), look.accent);
+    c.para(q(t("credits_rights")), "accent");
 
-    c.heading(q(t("credits_fonts")), look.violet);
+    c.heading(q(t("credits_fonts")), "violet");
     c.prose(q(t("credits_font_text")));
 
     c.lead(q(t("credits_tool_title")));
@@ -206,15 +216,15 @@ void credits_tab(Column& c, const CreditsLook& look) {
 }
 
 void legal_tab(Column& c, const CreditsLook& look) {
-    c.heading(q(t("credits_disclaimer_title")), look.sub);
+    c.heading(q(t("credits_disclaimer_title")), "sub");
     c.prose(q(t("credits_disclaimer_p1")));
     c.prose(q(t("credits_disclaimer_p2")));
-    c.heading(q(t("credits_brands_title")), look.green);
+    c.heading(q(t("credits_brands_title")), "green");
     c.prose(q(t("credits_brands_p1")));
     c.prose(q(t("credits_brands_p2")));
-    c.heading(q(t("credits_privacy_title")), look.accent);
+    c.heading(q(t("credits_privacy_title")), "accent");
     c.prose(q(t("credits_privacy_p1")));
-    c.heading(q(t("credits_opensource_title")), look.violet);
+    c.heading(q(t("credits_opensource_title")), "violet");
     c.prose(q(t(look.oss_key.toStdString())));
     if (look.source_link) c.link(source_url());
 }
@@ -234,38 +244,35 @@ void version_tab(Column& c, const CreditsLook& look) {
     }
     const bool usable = error.empty();
     if (look.dialog) {
-        auto* v = new QLabel(q(usable && !version.empty() ? version : "v2.5.0"));
+        auto* v = new CreditsText(q(usable && !version.empty() ? version : "v2.5.0"));
         v->setObjectName("credits_version");
-        v->setStyleSheet(QString("color: %1; font-size: %2px; font-weight: bold; font-family: \"%3\"; padding: 10px 0;")
-                             .arg(look.text)
-                             .arg(sc(22))
-                             .arg(pal().FONT_FAMILY));
+        put_look(v, "credits_line", "version", look, "text", sc(22), true);
         c.layout()->addWidget(v);
-        c.heading(q(t("credits_changes_title")), look.sub);
-        if (!usable) c.para(q(t("credits_changelog_na")), look.dim);
+        c.heading(q(t("credits_changes_title")), "sub");
+        if (!usable) c.para(q(t("credits_changelog_na")), "dim");
     } else if (!version.empty()) {
-        c.para(q(version), look.text, 18)->setObjectName("credits_version");
+        c.para(q(version), "text", 18)->setObjectName("credits_version");
         c.layout()->addSpacing(12);
-        c.heading(q(t("credits_changes_title")), look.sub);
+        c.heading(q(t("credits_changes_title")), "sub");
     }
     // From where reading failed the page says why, in red.
-    if (!usable && !look.dialog) c.para(q(t("credits_version_na")) + q(error), pal().RED);
+    if (!usable && !look.dialog) c.para(q(t("credits_version_na")) + q(error), "red");
     for (const std::string& line : changes) {
         const bool blank = line.find_first_not_of(" \t\r") == std::string::npos;
         if (blank && !look.blank_lines) continue;
         const ChangeLine shown = change_line(line, look);
-        c.para(blank ? " " : q(line), shown.colour, shown.size)->setObjectName("change_line");
+        c.para(blank ? " " : q(line), shown.role, shown.size)->setObjectName("change_line");
     }
 }
 
-void thanks_tab(Column& c, const CreditsLook& look) {
+void thanks_tab(Column& c, const CreditsLook&) {
     c.lead(q(t("credits_thanks_title")));
-    c.para(q(t("credits_thanks_text")), look.dim);
-    c.heading(q(t("credits_friends_title")), look.sub);
+    c.para(q(t("credits_thanks_text")), "dim");
+    c.heading(q(t("credits_friends_title")), "sub");
     c.prose(q(t("credits_friends_text")));
-    c.heading(q(t("credits_scene_title")), look.green);
+    c.heading(q(t("credits_scene_title")), "green");
     c.prose(q(t("credits_scene_text")));
-    c.heading(q(t("credits_oss_title")), look.violet);
+    c.heading(q(t("credits_oss_title")), "violet");
     c.prose(q(t("credits_oss_p1")));
     c.lead(q(t("credits_home_title")));
     c.prose(q(t("credits_home_text")));
@@ -304,17 +311,18 @@ CreditsLook make_page_look() {
 
 CreditsLook make_dialog_look() {
     CreditsLook l;
-    l.heading = "#FA4C29";
-    l.sub = "#00DCC8";
-    l.text = "#F0F0FF";
-    l.dim = l.prose = "#9090B0";
-    l.body = "#CCCCDD";
-    l.accent = "#FFDC3C";
-    l.green = "#3CDC64";
-    l.violet = "#A050DC";
+    const FixedLooks& k = looks();
+    l.heading = k.CREDITS_ACCENT;
+    l.sub = k.CREDITS_SUB;
+    l.text = k.CREDITS_TEXT;
+    l.dim = l.prose = k.CREDITS_DIM;
+    l.body = k.CREDITS_BODY;
+    l.accent = k.CREDITS_YELLOW;
+    l.green = k.CREDITS_GREEN;
+    l.violet = k.CREDITS_VIOLET;
     l.link = l.sub;
     l.link_hover = l.heading;
-    l.divider = "#1A1A2A";
+    l.divider = k.CREDITS_EDGE;
     l.first_tab_key = "menu_credits";
     l.oss_key = "credits_oss_text";
     l.source_link = false;
@@ -342,13 +350,51 @@ const CreditsLook& credits_dialog_look() {
     return look;
 }
 
+QString credits_qss(const QString& font_family, const QString& red) {
+    QString s;
+    for (const CreditsLook* look : {&credits_page_look(), &credits_dialog_look()}) {
+        const QString on = QString("[look=\"%1\"]").arg(look_name(*look));
+        const std::pair<const char*, QString> roles[] = {
+            {"heading", look->heading}, {"sub", look->sub},       {"text", look->text},     {"dim", look->dim},
+            {"prose", look->prose},     {"body", look->body},     {"accent", look->accent}, {"green", look->green},
+            {"violet", look->violet},   {"divider", look->divider}, {"red", red}};
+        s += QString("tv--ui--CreditsText[kind=\"credits_line\"]%1, QPushButton[kind=\"credits_link\"]%1 { font-family: \"%2\"; }\n")
+                 .arg(on, font_family);
+        for (const auto& [role, colour] : roles)
+            s += QString("tv--ui--CreditsText[kind=\"credits_line\"]%1[accent=\"%2\"] { color: %3; }\n"
+                         "tv--ui--CreditsRule[kind=\"credits_rule\"]%1[accent=\"%2\"] { background: %3; border: none; }\n")
+                     .arg(on, role, colour);
+        s += QString("tv--ui--CreditsText[kind=\"credits_line\"]%1[variant=\"para\"] { padding: %2px 0; }\n").arg(on).arg(look->para_pad);
+        if (look->heading_spaced)
+            s += QString("tv--ui--CreditsText[kind=\"credits_line\"]%1[variant=\"heading\"] { letter-spacing: 1px; background: transparent; }\n")
+                     .arg(on);
+        s += QString("QPushButton[kind=\"credits_link\"]%1 { color: %2;%3 text-align: left; padding: %4px 0; border: none;"
+                     " background: transparent; }\n"
+                     "QPushButton[kind=\"credits_link\"]%1:hover { color: %5; }\n")
+                 .arg(on, look->link, look->link_underlined ? " text-decoration: underline;" : "")
+                 .arg(look->para_pad)
+                 .arg(look->link_hover);
+    }
+    s += "tv--ui--CreditsText[kind=\"credits_line\"][variant=\"version\"] { padding: 10px 0; }\n"
+         "tv--ui--CreditsText[kind=\"credits_line\"][bold=\"true\"] { font-weight: bold; }\n";
+    // The sizes are the pixels each text was given, scaled or not.
+    for (int px = 8; px <= 40; ++px)
+        s += QString("tv--ui--CreditsText[kind=\"credits_line\"][px=\"%1\"], QPushButton[kind=\"credits_link\"][px=\"%1\"] {"
+                     " font-size: %1px; }\n")
+                 .arg(px);
+    return s;
+}
+
 ChangeLine change_line(const std::string& line, const CreditsLook& look) {
-    if (line.starts_with("## ")) return {look.heading, look.change_sizes[0]};
-    if (line.starts_with("### ")) return {look.sub, look.change_sizes[1]};
+    if (line.starts_with("## ")) return {look.heading, look.change_sizes[0], "heading"};
+    if (line.starts_with("### ")) return {look.sub, look.change_sizes[1], "sub"};
     // The dialog shows bullets dim and the rest in its body colour; the page
     // the other way round.
-    if (line.starts_with(look.bullet)) return {look.dialog ? look.dim : look.text, look.change_sizes[2]};
-    return {look.dialog ? look.body : look.dim, look.change_sizes[3]};
+    if (line.starts_with(look.bullet))
+        return look.dialog ? ChangeLine{look.dim, look.change_sizes[2], "dim"}
+                           : ChangeLine{look.text, look.change_sizes[2], "text"};
+    return look.dialog ? ChangeLine{look.body, look.change_sizes[3], "body"}
+                       : ChangeLine{look.dim, look.change_sizes[3], "dim"};
 }
 
 QString change_line_color(const std::string& line) { return change_line(line, credits_dialog_look()).colour; }
@@ -407,3 +453,5 @@ void fill_credits_tabs(QTabWidget* tabs, const CreditsLook& look, bool lazily) {
 }
 
 }  // namespace tv::ui
+
+#include "credits_content.moc"

@@ -49,10 +49,15 @@ struct CreditsLook {
 const CreditsLook& credits_page_look();
 const CreditsLook& credits_dialog_look();
 
+// The rules of the credits' texts, headings' lines and links in both looks
+// for the global style sheet; `red` is the palette's, for a failed read.
+QString credits_qss(const QString& font_family, const QString& red);
+
 // How a change-list line shows in a look: its colour and pixel size.
 struct ChangeLine {
     QString colour;
     int size = 12;
+    const char* role = "dim";  // the colour's name in the look
 };
 ChangeLine change_line(const std::string& line, const CreditsLook& look);
 // The start dialog's colour of a change-list line by how it begins.

@@ -8,6 +8,7 @@
 
 #include "core/content/palette.hpp"
 
+#include "app/frame/credits_content.hpp"
 #include "app/frame/scale.hpp"
 #include "app/frame/theme.hpp"
 
@@ -377,6 +378,18 @@ QString kit_qss(const ThemePalette& c) {
                  "QScrollBar[kind=\"credits_scroll\"]::add-line:vertical,"
                  " QScrollBar[kind=\"credits_scroll\"]::sub-line:vertical { height: 0px; }\n")
              .arg(k.BG, k.BAR, k.TAB_TEXT, c.FONT_FAMILY, k.TAB_SELECTED, k.HEADING);
+    s += credits_qss(c.FONT_FAMILY, c.RED);
+    // A scroll list and what it holds stay see-through whatever kind a
+    // scroll area inside it has.
+    s += "QScrollArea[scroll_list=\"true\"], QScrollArea[scroll_list=\"true\"] QScrollArea"
+         " { background: transparent; border: none; }\n"
+         "QScrollArea[scroll_list=\"true\"] QWidget#qt_scrollarea_viewport,"
+         " QScrollArea[scroll_list=\"true\"] QWidget#scroll_inner { background: transparent; }\n";
+    s += QString("QProgressBar[kind=\"skill_bar\"] { background: %1; border: 1px solid %2; border-radius: 3px; }\n")
+             .arg(c.PANEL2, c.BORDER);
+    for (const char* accent : {"CYAN", "GREEN", "RED", "YELLOW", "ORANGE", "PURPLE", "PINK"})
+        s += QString("QProgressBar[kind=\"skill_bar\"][accent=\"%1\"]::chunk { background: %2; border-radius: 2px; }\n")
+                 .arg(accent, colour_in(c, accent));
     // Calendar: its two inner tabs, wide, with a cyan line under the chosen one.
     s += QString("QTabWidget[kind=\"calendar_tabs\"]::pane { background: %1; border: 1px solid %2; border-radius: 4px; }\n"
                  "QTabWidget[kind=\"calendar_tabs\"] > QTabBar::tab { background: %3; color: %4; padding: 10px 28px;"

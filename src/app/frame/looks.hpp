@@ -123,6 +123,13 @@ struct FixedLooks {
     QString CREDITS_ACCENT = "#FA4C29";
     QString CREDITS_SCROLL = "#0C0C1E";
     QString CREDITS_BUTTON_BG = "#10101E";
+    // Its texts: the sub-headings and links, the track list's label, the
+    // rights notes, and the music's and fonts' headings.
+    QString CREDITS_SUB = "#00DCC8";
+    QString CREDITS_BODY = "#CCCCDD";
+    QString CREDITS_YELLOW = "#FFDC3C";
+    QString CREDITS_GREEN = "#3CDC64";
+    QString CREDITS_VIOLET = "#A050DC";
     // The navigation bar: its ground, the dividers, the closed groups' grey,
     // the open group's ground and a hovered one's.
     QString NAV_BG = "#0A0A16";

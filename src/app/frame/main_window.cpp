@@ -121,24 +121,28 @@ bool TonvelarApp::_maybe_show_eula_dialog() { return maybe_show_eula_dialog(this
 
 bool TonvelarApp::playing() const { return gs_ && gs_->phase == "playing"; }
 
-void TonvelarApp::_setup_shortcuts() {
+void TonvelarApp::_setup_letter_keys() {
+    // Made anew from the rows whenever a game starts: a library may register
+    // its pages after the window was built.
+    for (QShortcut* old : findChildren<QShortcut*>("letter_key", Qt::FindDirectChildrenOnly)) delete old;
     for (const PageRow& row : page_rows()) {
         if (row.letter == 0) continue;
         const auto key = Qt::Key(Qt::Key_A + (row.letter - 'A'));
         auto* s = new QShortcut(QKeySequence(key), this);
+        s->setObjectName("letter_key");
         s->setContext(Qt::WindowShortcut);
-        const char letter = row.letter;
-        connect(s, &QShortcut::activated, this, guarded("TonvelarApp.shortcut", [this, letter] {
+        connect(s, &QShortcut::activated, this, guarded("TonvelarApp.shortcut", [this, id = row.id] {
                     // A letter belongs to a text field, and to nothing while a
                     // dialog is open.
                     if (!playing() || QApplication::activeModalWidget()) return;
                     if (is_text_input(QApplication::focusWidget())) return;
-                    // The row that has the letter now: a library registered
-                    // after the window was built may have taken it.
-                    for (const PageRow& r : page_rows())
-                        if (r.letter == letter) return switch_tab(r.id);
+                    switch_tab(id);
                 }));
     }
+}
+
+void TonvelarApp::_setup_shortcuts() {
+    _setup_letter_keys();
     for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
         auto* s = new QShortcut(QKeySequence(key), this);
         s->setContext(Qt::WindowShortcut);
@@ -296,6 +300,7 @@ void TonvelarApp::_start_game() {
     // The rivals page and the week summary must not show the last game's turn.
     _last_week_results.clear();
     build_bars();
+    _setup_letter_keys();
     topbar_->show();
     navbar_->show();
     footer_->show();

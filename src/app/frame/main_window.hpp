@@ -141,6 +141,7 @@ private:
     void build_bars();
     bool _maybe_show_eula_dialog();
     void _setup_shortcuts();
+    void _setup_letter_keys();
     bool playing() const;
 };
 

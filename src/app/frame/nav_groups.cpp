@@ -6,6 +6,17 @@
 
 namespace tv::ui {
 
+namespace {
+
+// A listed page whose library has not registered it goes by its id.
+QString label_of(const PageRow& row) {
+    return row.label_key.empty() ? QString::fromStdString(row.id) : q(t(row.label_key));
+}
+
+QString description_of(const PageRow& row) { return row.tooltip_key.empty() ? QString() : q(t(row.tooltip_key)); }
+
+}  // namespace
+
 std::vector<NavGroup> get_nav_groups() {
     const ThemePalette& c = pal();
     struct Head {
@@ -22,7 +33,7 @@ std::vector<NavGroup> get_nav_groups() {
     for (const Head& head : heads) {
         NavGroup g{q(t(head.label_key)), head.color, {}, head.accent};
         for (const PageRow& row : page_rows())
-            if (row.group == head.id) g.tabs.push_back({row.id, q(t(row.label_key)), q(t(row.tooltip_key))});
+            if (row.group == head.id) g.tabs.push_back({row.id, label_of(row), description_of(row)});
         groups.push_back(std::move(g));
     }
     return groups;
@@ -31,7 +42,7 @@ std::vector<NavGroup> get_nav_groups() {
 QString nav_label_of(const std::string& tab_id) {
     const PageRow* row = page_row(tab_id);
     if (!row || row->group == NavGroupId::none) return {};
-    return q(t(row->label_key));
+    return label_of(*row);
 }
 
 }  // namespace tv::ui

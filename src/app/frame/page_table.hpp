@@ -1,9 +1,13 @@
 #pragma once
 // The one table of the game's pages. Each page library registers one row per
-// page it builds; the navigation groups, the letter shortcuts, the badges and
-// the page a tab id shows are all read from the rows. A tab id no library
-// has registered yet keeps its placeholder row: it is listed and reachable,
-// and shows the stub page.
+// page it builds; the tab ids, the navigation groups, the letter shortcuts,
+// the badges and the page a tab id shows are all read from the rows.
+//
+// Only the order of the navigation bar is kept here, as the one list of the
+// ids each group shows: a page in a group needs its place there, a page
+// reached from other pages only (group `none`) brings its id with its row.
+// A listed id no library has registered yet shows in the bar under its id
+// and opens the stub page.
 
 #include <QString>
 
@@ -40,13 +44,16 @@ struct PageRow {
     TabBuilder builder;  // empty: the stub page
 };
 
-// Registers a page library's row in the place of the id's placeholder.
-// Throws std::logic_error for an id that is not a tab id or that another
-// row already builds, and for a letter another page already uses: a wrong
-// table stops the game at start-up instead of hiding a page.
+// Registers a page library's row. Throws std::logic_error for a row whose
+// group does not list its id (or a `none` row for an id a group lists), for
+// an id another row already took, for a row without a builder, and for a
+// letter that is no key or that another page already uses: a wrong table
+// stops the game at start-up instead of hiding a page.
 void register_page(PageRow row);
 
-// Every row in navigation order (placeholders included).
+// Every row: the groups' pages in navigation order (unregistered ones with
+// only their id and group), then the pages outside the navigation in the
+// order they were registered.
 const std::vector<PageRow>& page_rows();
 // The row of a tab id; nullptr for an id that is not one.
 const PageRow* page_row(const std::string& tab_id);

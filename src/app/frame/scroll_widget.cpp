@@ -10,8 +10,9 @@ ScrollWidget::ScrollWidget(QWidget* parent) : QScrollArea(parent) {
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setFrameShape(QFrame::NoFrame);
-    setStyleSheet("QScrollArea { background: transparent; border: none; }\n"
-                  "QWidget#qt_scrollarea_viewport, QWidget#scroll_inner { background: transparent; }");
+    // A mark of its own beside any kind: the sheet keeps the list and every
+    // scroll area and list inside it see-through.
+    setProperty("scroll_list", true);
     setMouseTracking(true);
     viewport()->setMouseTracking(true);
     viewport()->setAutoFillBackground(false);

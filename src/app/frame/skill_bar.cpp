@@ -5,12 +5,14 @@
 #include <QProgressBar>
 
 #include "app/frame/kit.hpp"
+#include "app/frame/looks.hpp"
+#include "app/frame/page_kit.hpp"
 #include "app/frame/theme.hpp"
 #include "core/base/numbers.hpp"
 
 namespace tv::ui {
 
-SkillBar::SkillBar(const QString& label, double value, const QString& color, double max_val, QWidget* parent)
+SkillBar::SkillBar(const QString& label, double value, const std::string& accent, double max_val, QWidget* parent)
     : QWidget(parent) {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
@@ -26,12 +28,11 @@ SkillBar::SkillBar(const QString& label, double value, const QString& color, dou
     bar_->setValue(static_cast<int>(trunc_toward_zero(value)));
     bar_->setTextVisible(false);
     bar_->setFixedHeight(12);
-    bar_->setStyleSheet(QString("QProgressBar { background: %1; border: 1px solid %2; border-radius: 3px; }\n"
-                                "QProgressBar::chunk { background: %3; border-radius: 2px; }")
-                            .arg(pal().PANEL2, pal().BORDER, color));
+    set_kind(bar_, "skill_bar");
+    set_accent(bar_, accent);
     row->addWidget(bar_, 1);
 
-    value_ = make_label(QString::number(round_half_even_int(value)), color, 13, true);
+    value_ = make_label(QString::number(round_half_even_int(value)), colour_named(accent), 13, true);
     value_->setFixedWidth(32);
     row->addWidget(value_);
 }

@@ -1,7 +1,10 @@
 #pragma once
-// One named value as a bar: name, bar over 0..max_val, the value.
+// One named value as a bar: name, bar over 0..max_val, the value, both in
+// the colour of a palette name ("CYAN", "PURPLE", …).
 
 #include <QWidget>
+
+#include <string>
 
 class QLabel;
 class QProgressBar;
@@ -11,7 +14,7 @@ namespace tv::ui {
 class SkillBar : public QWidget {
     Q_OBJECT
 public:
-    SkillBar(const QString& label, double value, const QString& color, double max_val = 100,
+    SkillBar(const QString& label, double value, const std::string& accent, double max_val = 100,
              QWidget* parent = nullptr);
 
     QLabel* name_label() const { return name_; }

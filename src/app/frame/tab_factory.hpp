@@ -24,8 +24,8 @@ class PageContext;
 // Builds a new page; keeps no state between two calls.
 using TabBuilder = std::function<QWidget*(Player& p, GameState& gs, PageContext& app)>;
 
-// The 31 tab ids (every one has a row in the page table).
-const std::vector<std::string>& tab_ids();
+// The ids of the page table's rows, in its order.
+std::vector<std::string> tab_ids();
 
 // The page of a tab id, by its row in the page table; ids are compared
 // exactly ("Kalender" is no id).

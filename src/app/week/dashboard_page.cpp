@@ -418,11 +418,11 @@ QVBoxLayout* skills_column(Player& p) {
     const ThemePalette& c = pal();
     auto* skills = new QVBoxLayout;
     skills->addWidget(section_label(tq("dash_skills_header")));
-    skills->addWidget(new SkillBar(tq("skill_djing"), p.skill_djing, c.CYAN));
-    skills->addWidget(new SkillBar(tq("skill_production"), p.skill_production, c.PURPLE));
-    skills->addWidget(new SkillBar(tq("skill_networking"), p.skill_networking, c.YELLOW));
-    skills->addWidget(new SkillBar(tq("skill_social"), p.skill_social, c.PINK));
-    skills->addWidget(new SkillBar(tq("skill_business"), p.skill_business, c.GREEN));
+    skills->addWidget(new SkillBar(tq("skill_djing"), p.skill_djing, "CYAN"));
+    skills->addWidget(new SkillBar(tq("skill_production"), p.skill_production, "PURPLE"));
+    skills->addWidget(new SkillBar(tq("skill_networking"), p.skill_networking, "YELLOW"));
+    skills->addWidget(new SkillBar(tq("skill_social"), p.skill_social, "PINK"));
+    skills->addWidget(new SkillBar(tq("skill_business"), p.skill_business, "GREEN"));
     if (p.is_burned_out) {
         QFrame* box = card("burnout_box", "warning_box");
         auto* bl = new QVBoxLayout(box);

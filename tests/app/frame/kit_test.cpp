@@ -125,11 +125,13 @@ TEST_F(Kit, SkillBarTruncatesTheBarAndRoundsTheNumberHalfToEven) {
     const std::tuple<double, double, int, QString> cases[] = {
         {58.5, 100, 58, "58"}, {59.5, 100, 59, "60"}, {0.4, 100, 0, "0"}, {7.9, 10, 7, "8"}};
     for (const auto& [value, max_val, bar, text] : cases) {
-        SkillBar s("DJING", value, "#FA4C29", max_val);
+        SkillBar s("DJING", value, "ORANGE", max_val);
         EXPECT_EQ(s.bar()->value(), bar) << value;
         EXPECT_EQ(s.bar()->maximum(), int(max_val));
         EXPECT_EQ(s.value_text()->text(), text) << value;
         EXPECT_EQ(s.name_label()->text(), "DJING       ");
+        s.value_text()->ensurePolished();
+        EXPECT_EQ(s.value_text()->palette().color(QPalette::WindowText), QColor(pal().ORANGE)) << "the accent's colour";
     }
 }
 
@@ -256,7 +258,6 @@ TEST_F(Kit, PagePictureSitsHalfItsOverhangDown) {
 
 TEST_F(Kit, TabFactoryStubsAndBuilders) {
     // No page library is linked into this test: every id gives its stub.
-    ASSERT_EQ(tab_ids().size(), 31u);
     auto w = tvtest::make_window();
     GameState gs;
     Player player("T", "#FFFFFF");
@@ -287,6 +288,40 @@ TEST_F(Kit, TabFactoryStubsAndBuilders) {
     EXPECT_EQ(built, 1);
     EXPECT_EQ(page->findChild<QLabel*>("stub_title"), nullptr);
     override_tab_builder("kalender", nullptr);
+}
+
+TEST(PageTable, AWrongRowStopsTheStartAndChangesNothing) {
+    const TabBuilder page = [](Player&, GameState&, PageContext&) -> QWidget* { return new BgWidget; };
+    register_page({"probe_taken", "", "", NavGroupId::none, 'Q', {}, page});
+    EXPECT_EQ(tab_ids().back(), "probe_taken") << "a page outside the navigation brings its id";
+
+    struct Case {
+        PageRow row;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {{"nope", "tab_lbl_nope", "", NavGroupId::info, 0, {}, page}, "is not a page of its navigation group"},
+        {{"booking", "tab_lbl_booking", "", NavGroupId::info, 0, {}, page}, "is not a page of its navigation group"},
+        {{"booking", "", "", NavGroupId::none, 0, {}, page}, "is a navigation page but comes without its group"},
+        {{"probe_taken", "", "", NavGroupId::none, 0, {}, page}, "is registered twice"},
+        {{"", "", "", NavGroupId::none, 0, {}, page}, "has no id"},
+        {{"probe_new", "", "", NavGroupId::none, 0, {}, nullptr}, "comes without a builder"},
+        {{"probe_new", "", "", NavGroupId::none, 'q', {}, page}, "has a letter that is no key"},
+        {{"probe_new", "", "", NavGroupId::none, 'Q', {}, page}, "takes the letter of 'probe_taken'"},
+    };
+    for (const Case& c : cases) {
+        const std::vector<std::string> before = tab_ids();
+        try {
+            register_page(c.row);
+            ADD_FAILURE() << c.row.id << " was taken";
+        } catch (const std::logic_error& e) {
+            EXPECT_NE(std::string(e.what()).find(c.reason), std::string::npos) << e.what();
+        }
+        EXPECT_EQ(tab_ids(), before) << c.row.id;
+    }
+    EXPECT_EQ(page_row("nope"), nullptr);
+    EXPECT_FALSE(page_row("booking")->builder);
+    EXPECT_EQ(page_row("booking")->group, NavGroupId::spielen);
 }
 
 TEST_F(Kit, CoverReceiverSkipsAGoneLabelAndBadData) {

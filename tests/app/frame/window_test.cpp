@@ -101,19 +101,6 @@ std::shared_ptr<size_t> drive(std::vector<std::function<void(D&)>> actions) {
     return done;
 }
 
-// A remix request with a status, whichever record the player keeps.
-template <class P>
-auto remix_request(const P& p, const std::string& status) {
-    using R = typename decltype(p.pending_remixes)::value_type;
-    if constexpr (std::is_same_v<R, Json>) {
-        return Json{{"status", status}};
-    } else {
-        R r;
-        r.status = status;
-        return r;
-    }
-}
-
 void wait_for(const std::function<bool()>& cond, int ms = 3000) { (void)QTest::qWaitFor(cond, ms); }
 
 // The window's delayed steps still pending under `owner` by that name.
@@ -133,9 +120,34 @@ void time_up(QObject* owner, const char* name) {
 
 }  // namespace
 
+// The frame links no page library: two probe pages outside the navigation
+// carry a letter each, one of them a badge that counts unreleased tracks.
+int probe_seen = 0;
+
+void register_probe_pages() {
+    static const bool registered = [] {
+        auto page = [](const char* id) -> TabBuilder {
+            return [id](Player&, GameState&, PageContext&) -> QWidget* {
+                return _stub_tab(q(utf8::to_upper(id)), pal().GRAY2);
+            };
+        };
+        BadgeRule unreleased{[](const Player& p) {
+                                 for (const Track& track : p.tracks)
+                                     if (!track.released) return QString::fromUtf8("●");
+                                 return QString();
+                             },
+                             [](Player&) { ++probe_seen; }};
+        register_page({"probe_badge", "", "", NavGroupId::none, 'B', unreleased, page("probe_badge")});
+        register_page({"probe_plain", "", "", NavGroupId::none, 'W', {}, page("probe_plain")});
+        return true;
+    }();
+    (void)registered;
+}
+
 class Window : public ::testing::Test {
 protected:
     void SetUp() override {
+        register_probe_pages();
         w = counting_window();
         tvtest::start_game(*w);
     }
@@ -267,53 +279,36 @@ TEST_F(Window, SameTabRebuildsAndForceMarksTheNavigationAgain) {
 
 TEST_F(Window, BadgesComeAndGoWithTheirPages) {
     Player& p = player();
-    // No page library is linked: the booking page's badge comes with its row.
+    // The booking page's badge comes with its row, which no library gave here.
     p.booking_offers.clear();
     p.booking_offers.resize(2);
     w->update_topbar();
     EXPECT_EQ(w->active_badges().count("booking"), 0u);
 
-    // An unreleased track lights the studio after every refresh.
+    // A counted track lights the probe after every refresh; a visit clears
+    // the mark and tells the rule once.
     p.tracks.emplace_back("Demo", "Techno", 0.5, p.name, 1);
     w->update_topbar();
-    EXPECT_EQ(w->active_badges().at("produktion"), QString::fromUtf8("●"));
-    w->switch_tab("produktion");
-    EXPECT_EQ(w->active_badges().count("produktion"), 0u);
+    EXPECT_EQ(w->active_badges().at("probe_badge"), QString::fromUtf8("●"));
+    const int seen = probe_seen;
+    w->switch_tab("probe_badge");
+    EXPECT_EQ(w->active_badges().count("probe_badge"), 0u);
+    EXPECT_EQ(probe_seen, seen + 1);
+    for (auto* b : w->navbar()->buttons()) EXPECT_FALSE(b->text().endsWith(QString::fromUtf8("●"))) << "no group";
     w->update_topbar();
-    EXPECT_EQ(w->active_badges().count("produktion"), 1u);
+    EXPECT_EQ(w->active_badges().count("probe_badge"), 1u);
     p.tracks.back().released = true;
     w->update_topbar();
-    EXPECT_EQ(w->active_badges().count("produktion"), 0u);
-}
-
-TEST_F(Window, RemixBadgeCountsOnlyRequestsAfterTheLastVisit) {
-    Player& p = player();
-    p.pending_remixes = {remix_request(p, "expired")};
-    p._remix_seen = 1;
-    w->update_topbar();
-    EXPECT_EQ(w->active_badges().count("remix"), 0u);
-    p.pending_remixes.push_back(remix_request(p, "open"));
-    w->update_topbar();
-    EXPECT_EQ(w->active_badges().at("remix"), QString::fromUtf8("●"));
-    for (auto* b : w->navbar()->buttons()) EXPECT_FALSE(b->text().endsWith(QString::fromUtf8("●"))) << "no group";
-    w->switch_tab("remix");
-    EXPECT_EQ(p._remix_seen, 2);
-    w->update_topbar();
-    EXPECT_EQ(w->active_badges().count("remix"), 0u);
-    // An open request seen before stays quiet; one that is not open never lights it.
-    p.pending_remixes.push_back(remix_request(p, "accepted"));
-    w->update_topbar();
-    EXPECT_EQ(w->active_badges().count("remix"), 0u);
+    EXPECT_EQ(w->active_badges().count("probe_badge"), 0u);
 }
 
 TEST_F(Window, LetterShortcutsOpenPagesOnlyWhilePlaying) {
+    // The game's own letters are checked where its libraries are composed.
     const std::pair<Qt::Key, const char*> keys[] = {
-        {Qt::Key_W, "plan"},    {Qt::Key_B, "booking"},  {Qt::Key_S, "shop"},         {Qt::Key_P, "produktion"},
-        {Qt::Key_N, "netzwerk"}, {Qt::Key_F, "finanzen"}, {Qt::Key_T, "tour"},         {Qt::Key_L, "label"},
-        {Qt::Key_R, "remix"},   {Qt::Key_A, "achievements"}, {Qt::Key_M, "markt"},    {Qt::Key_D, "dashboard"}};
+        {Qt::Key_W, "probe_plain"}, {Qt::Key_B, "probe_badge"}, {Qt::Key_S, "probe_badge"}};
     for (const auto& [key, id] : keys) {
         QTest::keyClick(w.get(), key);
-        EXPECT_EQ(w->active_tab(), id);
+        EXPECT_EQ(w->active_tab(), id) << "S belongs to no row here";
     }
 
     // A letter typed into a text field stays there.

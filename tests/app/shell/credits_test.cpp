@@ -43,12 +43,16 @@ TEST(Credits, TabsChangeListAndScaledSizes) {
     EXPECT_EQ(title->font().pixelSize(), 24);
     QLabel* version = d.findChild<QLabel*>("credits_version");
     EXPECT_EQ(version->text().toStdString(), get_version_full());
-    EXPECT_TRUE(version->styleSheet().contains("font-size: 26px"));
+    version->ensurePolished();
+    EXPECT_EQ(version->font().pixelSize(), 26);
+    EXPECT_TRUE(version->font().bold());
 
     std::vector<std::pair<std::string, bool>> lines;
     for (QLabel* l : d.findChildren<QLabel*>("change_line")) {
-        EXPECT_TRUE(l->styleSheet().contains("font-size: 12px")) << "paragraphs stay unscaled";
-        lines.emplace_back(l->text().toStdString(), l->styleSheet().contains(change_line_color(l->text().toStdString())));
+        l->ensurePolished();
+        EXPECT_EQ(l->font().pixelSize(), 12) << "paragraphs stay unscaled";
+        lines.emplace_back(l->text().toStdString(), l->palette().color(QPalette::WindowText) ==
+                                                        QColor(change_line_color(l->text().toStdString())));
     }
     ASSERT_EQ(lines.size(), 4u) << "the blank line shows nothing";
     EXPECT_EQ(lines[0].first, "## v3.0.0");

@@ -38,7 +38,8 @@ struct ProgramWithChanges {
 };
 
 bool styled(QWidget* w, const QString& colour, int px) {
-    return w->styleSheet().contains(colour) && w->styleSheet().contains(QString("font-size: %1px").arg(px));
+    w->ensurePolished();
+    return w->palette().color(QPalette::WindowText) == QColor(colour) && w->font().pixelSize() == px;
 }
 
 }  // namespace
@@ -64,7 +65,8 @@ TEST(CreditsPage, TabsLinksAndChangeListByLineKind) {
     QStringList links;
     for (QPushButton* b : page->findChildren<QPushButton*>("credits_link")) {
         links << b->text();
-        EXPECT_TRUE(b->styleSheet().contains(QString("font-size: %1px").arg(sc(14)))) << "links follow the scale";
+        b->ensurePolished();
+        EXPECT_EQ(b->font().pixelSize(), sc(14)) << "links follow the scale";
     }
     EXPECT_TRUE(links.contains(QString::fromUtf8("→  ") + source_url()));
     EXPECT_TRUE(links.contains(QString::fromUtf8("→  ") + publisher_url()));

@@ -20,6 +20,7 @@
 #include "app/frame/kit.hpp"
 #include "app/frame/main_window.hpp"
 #include "app/frame/page_kit.hpp"
+#include "app/frame/page_table.hpp"
 #include "app/studio/remix_page.hpp"
 #include "app/studio/studio_pages.hpp"
 #include "app/studio/wave_canvas.hpp"
@@ -352,4 +353,37 @@ TEST(RemixPage, Screenshots) {
         }
     }
     load_language("de");
+}
+
+TEST(StudioBadges, UnreleasedTracksAndRequestsSinceTheLastVisit) {
+    register_studio_pages();
+    const BadgeRule& studio = page_row("produktion")->badge;
+    const BadgeRule& remix = page_row("remix")->badge;
+    Player p("T", "#FFFFFF");
+    EXPECT_EQ(studio.mark(p), QString());
+    p.tracks.emplace_back("Demo", "Techno", 0.5, p.name, 1);
+    EXPECT_EQ(studio.mark(p), QString::fromUtf8("●"));
+    p.tracks.back().released = true;
+    EXPECT_EQ(studio.mark(p), QString());
+    EXPECT_FALSE(studio.seen) << "the studio counts what is there, not what was seen";
+
+    auto request = [](const char* status) {
+        PendingRemix r;
+        r.status = status;
+        return r;
+    };
+    // An old request that expired must not hide a new open one; a visit
+    // quiets what was there, and only an open request lights it again.
+    p.pending_remixes = {request("expired")};
+    p._remix_seen = 1;
+    EXPECT_EQ(remix.mark(p), QString());
+    p.pending_remixes.push_back(request("open"));
+    EXPECT_EQ(remix.mark(p), QString::fromUtf8("●"));
+    remix.seen(p);
+    EXPECT_EQ(p._remix_seen, 2);
+    EXPECT_EQ(remix.mark(p), QString());
+    p.pending_remixes.push_back(request("accepted"));
+    EXPECT_EQ(remix.mark(p), QString());
+    p._remix_seen = -4;
+    EXPECT_EQ(remix.mark(p), QString::fromUtf8("●")) << "a broken count reads from the start";
 }
