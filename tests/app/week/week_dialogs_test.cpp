@@ -65,7 +65,7 @@ private:
         else if (d->objectName() != "day_night") d->reject();
     }
     void shot(QDialog& d) {
-        const QString dir = QDir::currentPath() + "/screenshots/app_week";
+        const QString dir = TONVELAR_SCREENSHOT_DIR;
         QDir().mkpath(dir);
         d.grab().save(QString("%1/%2_%3.png").arg(dir, d.objectName()).arg(seen.size()));
     }
