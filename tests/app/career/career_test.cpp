@@ -371,6 +371,7 @@ TEST(CareerScreens, EveryPageInBothLanguages) {
     QDir().mkpath(dir);
     for (const char* lang : {"de", "en"}) {
         load_language(lang);
+        g.w->retranslate();  // the bars were labelled when the game began
         for (const char* id : {"skilltree", "netzwerk", "markt", "profil", "presse", "merch", "endgame"}) {
             g.w->switch_tab(id, true);
             tvtest::settle_layout(g.w.get());

@@ -335,6 +335,7 @@ TEST(ResidencyPages, Screenshots) {
     QDir().mkpath(dir);
     for (const char* lang : {"de", "en"}) {
         load_language(lang);
+        g.w->retranslate();  // the bars were labelled when the game began
         g.show("resident");
         EXPECT_TRUE(g.w->grab().save(dir + "/" + lang + "_resident.png"));
         g.show("mixtape");

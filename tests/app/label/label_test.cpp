@@ -312,6 +312,7 @@ TEST(LabelPage, Screenshots) {
     for (const char* lang : {"de", "en"}) {
         Game g;
         load_language(lang);
+        g.w->retranslate();  // the bars were labelled when the game began
         Player& p = g.p();
         p.stage = 3;
         p.money = 80000;

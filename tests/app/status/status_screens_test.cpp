@@ -117,6 +117,7 @@ TEST(StatusScreens, EveryPageInBothLanguages) {
     QDir().mkpath(dir);
     for (const char* lang : {"de", "en"}) {
         load_language(lang);
+        g.w->retranslate();  // the bars were labelled when the game began
         auto shoot = [&](const QString& name) {
             tvtest::settle_layout(g.w.get());
             EXPECT_TRUE(g.w->grab().save(dir + QString("/%1_%2.png").arg(lang, name))) << name.toStdString();

@@ -317,6 +317,7 @@ TEST(RemixPage, Screenshots) {
     QDir().mkpath(dir);
     for (const char* lang : {"de", "en"}) {
         load_language(lang);
+        g.w->retranslate();  // the bars were labelled when the game began
         g.w->switch_tab("remix");
         tvtest::flush_deletes();
         RemixTab* tab = g.find<RemixTab>("remix_tab");

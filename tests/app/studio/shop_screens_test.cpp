@@ -96,6 +96,7 @@ TEST(ShopScreens, BothLanguages) {
     };
     for (const char* lang : {"de", "en"}) {
         load_language(lang);
+        w->retranslate();  // the bars were labelled when the game began
         std::filesystem::remove(catalog_path());
         shoot(3, QString("%1_shop_no_catalog").arg(lang));
         save_catalog_of(120);

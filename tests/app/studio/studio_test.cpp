@@ -425,6 +425,7 @@ TEST(StudioScreens, BothLanguages) {
     QDir().mkpath(dir);
     for (const char* lang : {"de", "en"}) {
         load_language(lang);
+        g.w->retranslate();  // the bars were labelled when the game began
         const QString prefix = dir + "/" + lang + "_";
         g.open();
         tvtest::settle_layout(g.w.get());

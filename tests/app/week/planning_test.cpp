@@ -604,6 +604,7 @@ TEST(Screens, PlanningPages) {
     };
     for (const char* lang : {"de", "en"}) {
         load_language(lang);
+        g.w->retranslate();  // the bars were labelled when the game began
         for (const char* id : {"dashboard", "booking", "plan", "set", "events"})
             shoot(id, QString("%1_%2").arg(lang, id));
     }
