@@ -142,7 +142,7 @@ void TonvelarApp::_setup_letter_keys() {
 }
 
 void TonvelarApp::_setup_shortcuts() {
-    _setup_letter_keys();
+    // The letter keys come with each game (_start_game): they act only while one runs.
     for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
         auto* s = new QShortcut(QKeySequence(key), this);
         s->setContext(Qt::WindowShortcut);

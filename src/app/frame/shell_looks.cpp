@@ -284,8 +284,10 @@ QString window_qss(const ThemePalette& c) {
                  "QPushButton[kind=\"nav_group\"][variant=\"idle\"] { color: %1; background: transparent;"
                  " border-top: 3px solid transparent; }\n")
              .arg(l.NAV_IDLE);
-    for (const auto& [accent, colour] : {std::pair{"ORANGE", c.ORANGE}, std::pair{"CYAN", c.CYAN},
-                                         std::pair{"PURPLE", c.PURPLE}, std::pair{"YELLOW", c.YELLOW}})
+    // The navigation groups' colours, for their buttons and their panels.
+    const std::pair<const char*, QString> group_accents[] = {
+        {"ORANGE", c.ORANGE}, {"CYAN", c.CYAN}, {"PURPLE", c.PURPLE}, {"YELLOW", c.YELLOW}};
+    for (const auto& [accent, colour] : group_accents)
         s += QString("QPushButton[kind=\"nav_group\"][variant=\"open\"][accent=\"%1\"] { color: %2; background: %3;"
                      " border-top: 3px solid %2; }\n"
                      "QPushButton[kind=\"nav_group\"][variant=\"idle\"][accent=\"%1\"]:hover { color: %2;"
@@ -304,8 +306,7 @@ QString window_qss(const ThemePalette& c) {
                  "%1 QLabel#nav_row_desc { color: %8; font-family: \"Courier New\"; font-size: 11px;"
                  " background: transparent; }\n")
              .arg(p, l.NAV_PANEL_BG, l.NAV_PANEL_SEP, l.NAV_ROW_ACTIVE, l.NAV_ROW_HOVER, c.WHITE, c.RED, c.GRAY3);
-    for (const auto& [accent, colour] : {std::pair{"ORANGE", c.ORANGE}, std::pair{"CYAN", c.CYAN},
-                                         std::pair{"PURPLE", c.PURPLE}, std::pair{"YELLOW", c.YELLOW}})
+    for (const auto& [accent, colour] : group_accents)
         s += QString("%1[accent=\"%2\"] { border: 1px solid %3; }\n"
                      "%1[accent=\"%2\"] QFrame#nav_top, %1[accent=\"%2\"] QFrame#nav_activebar { background: %3;"
                      " border: none; }\n"
