@@ -31,17 +31,27 @@ void guard(const char* where, F&& f) noexcept {
     }
 }
 
+namespace detail {
+// Calls `f` with the arguments when it takes them, else with none.
+template <class F, class... A>
+void call_dropping(F& f, A&&... args) {
+    if constexpr (std::is_invocable_v<F&, A...>)
+        f(std::forward<A>(args)...);
+    else
+        f();
+}
+}  // namespace detail
+
 // A callable for connect(): the same body, guarded. Signal arguments the
-// body does not take are dropped.
+// body does not take are dropped. The constraint and the stated return type
+// let connect() ask which argument counts it takes without compiling the
+// body for one it does not.
 template <class F>
 auto guarded(const char* where, F f) {
-    return [where, f = std::move(f)](auto&&... args) mutable noexcept {
-        guard(where, [&] {
-            if constexpr (std::is_invocable_v<F&, decltype(args)...>)
-                f(std::forward<decltype(args)>(args)...);
-            else
-                f();
-        });
+    return [where, f = std::move(f)]<class... A>(A&&... args) mutable noexcept -> void
+        requires(std::is_invocable_v<F&, A...> || std::is_invocable_v<F&>)
+    {
+        guard(where, [&] { detail::call_dropping(f, std::forward<A>(args)...); });
     };
 }
 

@@ -365,7 +365,7 @@ void StartMenu::retranslate() {
         }
     };
     each([&] { style_flags(false); });
-    for (auto& [b, key] : buttons) each([&] { b->setText(btn_text(q(t(key)))); });
+    for (auto& [b, key] : buttons) each([&, b = b, &key = key] { b->setText(btn_text(q(t(key)))); });
     each([&] { tagline_lbl->setText(q(t("menu_tagline"))); });
     each([&] {
         if (saves_lbl) saves_lbl->setText(q(saves_text(save_count_)));

@@ -728,7 +728,7 @@ TEST(PlayAWeek, ByClicking) {
     Game g;
     Player& p = g.p();
     const int week = g.gs().current_week;
-    const Json& venue = get_venues().front();
+    const Json venue = get_venues().front();
     const double money = p.money;
     BookingOffer o = offer("gig1", week, false);
     o.venue_id = rec::text(venue, "id");

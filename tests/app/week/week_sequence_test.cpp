@@ -48,7 +48,7 @@ struct Fixture {
 };
 
 BookingOffer due_offer(const std::string& id, bool probe, int week) {
-    const Json& venue = get_venues().front();
+    const Json venue = get_venues().front();
     BookingOffer o;
     o.id = id;
     o.venue_id = rec::text(venue, "id");

@@ -48,7 +48,7 @@ TEST(ContentTables, PaletteAndPlayerColours) {
     };
     for (const auto& [name, value] : sample) {
         auto it = std::find_if(palette::ALL.begin(), palette::ALL.end(),
-                               [&](const auto& p) { return p.first == name; });
+                               [&name = name](const auto& p) { return p.first == name; });
         ASSERT_NE(it, palette::ALL.end()) << name;
         EXPECT_EQ(it->second, value) << name;
     }

@@ -299,8 +299,9 @@ TEST_F(LabelActions, TapesAreSignedForTheSlidersTermsOrRejected) {
     expect_refused(poor, [&] { return check_sign_tape(poor, 0, 10000, 0.5); },
                    [&] { return sign_tape(poor, 12, 0, 10000, 0.5); }, "shop_no_money_short");
     for (auto [advance, cut] : {std::pair{499, 0.5}, std::pair{25001, 0.5}, std::pair{500, 0.29}, std::pair{500, 0.71}})
-        expect_refused(poor, [&] { return check_sign_tape(poor, 0, advance, cut); },
-                       [&] { return sign_tape(poor, 12, 0, advance, cut); }, "own_label_terms_out_of_range");
+        expect_refused(poor, [&, advance = advance, cut = cut] { return check_sign_tape(poor, 0, advance, cut); },
+                       [&, advance = advance, cut = cut] { return sign_tape(poor, 12, 0, advance, cut); },
+                       "own_label_terms_out_of_range");
 
     Player p = label_owner(10000);
     const Outcome out = expect_done([&] { return check_sign_tape(p, 0, 10000, 0.7); },
