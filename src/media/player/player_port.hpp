@@ -1,16 +1,19 @@
 #pragma once
-// Sound and video as the game reaches them. Qt Multimedia (and the audio
-// and video stacks under it) is heavy to load and the menu needs none of it
-// for its first frame, so the players live in a module of their own that is
-// loaded on first use; the game itself links none of it. Plain interfaces
+// Sound, video and picture scaling as the game reaches them. Qt Multimedia
+// and swscale (and the audio, video and acceleration stacks under them) are
+// heavy to load and the menu needs none of them for its first frame, so they
+// live in a module of their own that is loaded on first use; the game itself
+// links none of it. Plain interfaces
 // only (no signals): the module and the game each carry their own code, and
 // virtual calls and callbacks are all that cross between them.
 
+#include <QImage>
 #include <QString>
 
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QObject;
 class QWidget;
@@ -58,6 +61,8 @@ public:
     virtual std::unique_ptr<MediaPlayer> make_player(QWidget* video, QObject* owner = nullptr) = 0;
     // A video surface that fills its size, cutting off what does not fit.
     virtual QWidget* make_video_widget(QWidget* parent) = 0;
+    // Lanczos scaling of an RGB picture; nothing when it cannot be scaled.
+    virtual std::optional<QImage> scale_lanczos(const QImage& image, int width, int height) = 0;
 };
 
 // The players, loaded beside the program on the first call; nullptr (and

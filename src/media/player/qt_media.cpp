@@ -10,6 +10,8 @@
 
 #include <algorithm>
 
+#include "media/player/lanczos.hpp"
+
 namespace tv::media {
 
 namespace {
@@ -100,6 +102,9 @@ public:
         auto* video = new QVideoWidget(parent);
         video->setAspectRatioMode(Qt::KeepAspectRatioByExpanding);
         return video;
+    }
+    std::optional<QImage> scale_lanczos(const QImage& image, int width, int height) override {
+        return lanczos_scale(image, width, height);
     }
 };
 

@@ -1,4 +1,4 @@
-// The module the game loads for sound and video: built beside the program,
+// The module the game loads for sound, video and picture scaling: built beside the program,
 // it loads and hands out working players; where it is missing, the game is
 // told once and goes on without them.
 #include <QApplication>
@@ -45,6 +45,14 @@ TEST(MediaModule, BuiltModuleLoadsAndGivesPlayers) {
     player->set_volume(3.0);
     EXPECT_NEAR(player->volume(), 1.0, 1e-6);
     EXPECT_EQ(player->state(), PlayState::stopped);
+
+    QImage red(8, 6, QImage::Format_RGB888);
+    red.fill(Qt::red);
+    const auto small = port->scale_lanczos(red, 4, 3);
+    ASSERT_TRUE(small);
+    EXPECT_EQ(small->size(), QSize(4, 3));
+    EXPECT_EQ(small->pixelColor(2, 1), QColor(Qt::red));
+    EXPECT_FALSE(port->scale_lanczos(red, 0, 3));
     // Its owner may go first; the player then lets go of what is gone.
     auto orphan = [&] {
         QObject early;
