@@ -1,7 +1,8 @@
 #pragma once
-// Sound, video and picture scaling as the game reaches them. Qt Multimedia
-// and swscale (and the audio, video and acceleration stacks under them) are
-// heavy to load and the menu needs none of them for its first frame, so they
+// Sound, video, picture scaling, audio decoding and beat tracking as the
+// game reaches them. Qt Multimedia, swscale, libsndfile and qm-dsp (and the
+// audio, video, acceleration, codec and maths stacks under them) are heavy
+// to load and the menu needs none of them for its first frame, so they
 // live in a module of their own that is loaded on first use; the game itself
 // links none of it. Plain interfaces
 // only (no signals): the module and the game each carry their own code, and
@@ -10,10 +11,12 @@
 #include <QImage>
 #include <QString>
 
+#include <atomic>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QObject;
 class QWidget;
@@ -63,6 +66,13 @@ public:
     virtual QWidget* make_video_widget(QWidget* parent) = 0;
     // Lanczos scaling of an RGB picture; nothing when it cannot be scaled.
     virtual std::optional<QImage> scale_lanczos(const QImage& image, int width, int height) = 0;
+    // Up to `max_seconds` of a file's audio mixed to mono through libsndfile;
+    // false when it cannot read the file or `cancel` (may be null) is set.
+    virtual bool sndfile_decode(const std::filesystem::path& file, double max_seconds,
+                                const std::atomic<bool>* cancel, std::vector<float>& samples, int& sample_rate) = 0;
+    // The tempo of a steady beat in mono samples, not yet rounded or
+    // range-checked; nothing without one.
+    virtual std::optional<double> beat_bpm(const std::vector<float>& samples, int sample_rate) = 0;
 };
 
 // The players, loaded beside the program on the first call; nullptr (and

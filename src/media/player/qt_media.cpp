@@ -10,7 +10,9 @@
 
 #include <algorithm>
 
+#include "media/player/beat_tempo.hpp"
 #include "media/player/lanczos.hpp"
+#include "media/player/sndfile_decode.hpp"
 
 namespace tv::media {
 
@@ -105,6 +107,13 @@ public:
     }
     std::optional<QImage> scale_lanczos(const QImage& image, int width, int height) override {
         return lanczos_scale(image, width, height);
+    }
+    bool sndfile_decode(const std::filesystem::path& file, double max_seconds, const std::atomic<bool>* cancel,
+                        std::vector<float>& samples, int& sample_rate) override {
+        return media::sndfile_decode(file, max_seconds, cancel, samples, sample_rate);
+    }
+    std::optional<double> beat_bpm(const std::vector<float>& samples, int sample_rate) override {
+        return media::beat_bpm(samples, sample_rate);
     }
 };
 
