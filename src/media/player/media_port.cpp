@@ -53,9 +53,11 @@ MediaPort* media_port() {
     g_tried = true;
     // Beside the program itself, in the build folder as installed: never a
     // folder the working directory or the environment could point elsewhere.
-    const std::filesystem::path dir = QCoreApplication::applicationDirPath().toStdString();
-    std::string why;
-    g_port = open_module(dir / kMediaModuleName, why);
+    const std::filesystem::path dir =
+        QCoreApplication::instance() ? QCoreApplication::applicationDirPath().toStdString() : std::string();
+    std::string why = "kein Programmordner";
+    // A bare name would be searched on the library path.
+    if (dir.is_absolute()) g_port = open_module(dir / kMediaModuleName, why);
     if (!g_port) console_line("[Medien] Modul nicht geladen, ohne Ton und Video weiter: " + why);
     return g_port;
 }
