@@ -1,19 +1,16 @@
 #include "app/editor/video_preview.hpp"
 
-#include <QAudioOutput>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMediaPlayer>
 #include <QPushButton>
-#include <QUrl>
 #include <QVBoxLayout>
-#include <QVideoWidget>
 
 #include "app/editor/editor_kit.hpp"
 #include "app/frame/crash_guard.hpp"
 #include "app/frame/page_kit.hpp"
 #include "app/frame/scale.hpp"
+#include "media/player/player_port.hpp"
 #include "media/video/video_convert.hpp"
 
 namespace tv::editor {
@@ -40,40 +37,37 @@ VideoPreview::VideoPreview(const QString& path, QWidget* parent) : QDialog(paren
     lay->setContentsMargins(10, 10, 10, 10);
     lay->setSpacing(8);
 
-    auto* video = new QVideoWidget;
+    media::MediaPort* port = media::media_port();
+    QWidget* video = port ? port->make_video_widget(nullptr) : new QWidget;
     video->setObjectName("ed_preview_video");
     video->setFixedSize(700, 230);
-    video->setAspectRatioMode(Qt::KeepAspectRatioByExpanding);
     set_look(video, "ed_video");
     lay->addWidget(video);
 
-    player_ = new QMediaPlayer(this);
-    audio_ = new QAudioOutput(player_);
-    audio_->setVolume(0.0);
-    audio_->setMuted(true);
-    player_->setAudioOutput(audio_);
-    player_->setVideoOutput(video);
-    // Told to play while it still loads, the GStreamer player now and then
-    // stays paused on its first picture, or fails with a stream error, and
-    // says it plays all the same; a second play() is then lost on it. So the
-    // preview starts once the video has loaded, and a failed start is
-    // restarted once by a pause and a play.
-    connect(player_, &QMediaPlayer::mediaStatusChanged, this,
-            ui::guarded("VideoPreview.loop", [this](QMediaPlayer::MediaStatus st) {
-                if (st == QMediaPlayer::EndOfMedia) {
-                    player_->setPosition(0);
-                    player_->play();
-                } else if ((st == QMediaPlayer::LoadedMedia || st == QMediaPlayer::BufferedMedia) && wants_play_ &&
-                           player_->playbackState() != QMediaPlayer::PlayingState) {
-                    player_->play();
-                }
-            }));
-    connect(player_, &QMediaPlayer::errorOccurred, this, ui::guarded("VideoPreview.restart", [this] {
-        if (restarted_ || !wants_play_) return;
-        restarted_ = true;
-        player_->pause();
-        player_->play();
-    }));
+    if (port) {
+        player_ = port->make_player(video, this);
+        player_->set_volume(0.0);
+        player_->set_muted(true);
+        // Told to play while it still loads, the GStreamer player now and then
+        // stays paused on its first picture, or fails with a stream error, and
+        // says it plays all the same; a second play() is then lost on it. So the
+        // preview starts once the video has loaded, and a failed start is
+        // restarted once by a pause and a play.
+        player_->on_status = ui::guarded("VideoPreview.loop", [this](media::PlayStatus st) {
+            if (st == media::PlayStatus::end_of_media) {
+                player_->set_position(0);
+                player_->play();
+            } else if (st == media::PlayStatus::loaded && wants_play_ && player_->state() != media::PlayState::playing) {
+                player_->play();
+            }
+        });
+        player_->on_error = ui::guarded("VideoPreview.restart", [this] {
+            if (restarted_ || !wants_play_) return;
+            restarted_ = true;
+            player_->pause();
+            player_->play();
+        });
+    }
 
     auto* row = new QHBoxLayout;
     play_ = preview_button(ui::tq("ed_pause_btn"), "ed_preview_play");
@@ -91,19 +85,22 @@ VideoPreview::VideoPreview(const QString& path, QWidget* parent) : QDialog(paren
     // However the window ends, the player stops with it.
     connect(this, &QDialog::finished, this, [this] { stop(); });
 
-    player_->setSource(QUrl::fromLocalFile(path));
+    if (player_) player_->set_source(path);
 }
 
 VideoPreview::~VideoPreview() { stop(); }
 
+QObject* VideoPreview::player() const { return player_ ? player_->qt_player() : nullptr; }
+
 void VideoPreview::stop() {
     // A stopped player reports its video loaded again, which must not start it.
     wants_play_ = false;
-    player_->stop();
+    if (player_) player_->stop();
 }
 
 void VideoPreview::toggle() {
     wants_play_ = !wants_play_;
+    if (!player_) return;
     if (!wants_play_) {
         player_->pause();
         play_->setText(ui::tq("ed_play_btn"));
@@ -111,7 +108,7 @@ void VideoPreview::toggle() {
     }
     play_->setText(ui::tq("ed_pause_btn"));
     // Still loading, it starts once loaded.
-    if (player_->mediaStatus() != QMediaPlayer::LoadingMedia) player_->play();
+    if (player_->status() != media::PlayStatus::loading) player_->play();
 }
 
 void open_video_preview(const QString& path, QWidget* parent) {

@@ -5,9 +5,13 @@
 #include <QDialog>
 #include <QString>
 
-class QAudioOutput;
-class QMediaPlayer;
+#include <memory>
+
 class QPushButton;
+
+namespace tv::media {
+class MediaPlayer;
+}
 
 namespace tv::editor {
 
@@ -15,14 +19,13 @@ class VideoPreview : public QDialog {
 public:
     VideoPreview(const QString& path, QWidget* parent = nullptr);
     ~VideoPreview() override;
-    QMediaPlayer* player() const { return player_; }
-    QAudioOutput* audio() const { return audio_; }
+    // Qt's player underneath; nullptr without the players' module.
+    QObject* player() const;
 
 private:
     void toggle();
     void stop();
-    QMediaPlayer* player_ = nullptr;
-    QAudioOutput* audio_ = nullptr;
+    std::unique_ptr<media::MediaPlayer> player_;
     QPushButton* play_ = nullptr;
     bool wants_play_ = true;
     bool restarted_ = false;

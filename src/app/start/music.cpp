@@ -1,10 +1,6 @@
 #include "app/start/music.hpp"
 
-#include <QAudioDevice>
-#include <QAudioOutput>
 #include <QCoreApplication>
-#include <QMediaDevices>
-#include <QMediaPlayer>
 #include <QTimer>
 #include <QUrl>
 #include <QWidget>
@@ -30,6 +26,7 @@
 #include "core/base/random.hpp"
 #include "core/base/utf8.hpp"
 #include "core/music/music_catalog.hpp"
+#include "media/player/player_port.hpp"
 #include "media/scan/cover_thumb.hpp"
 #include "media/scan/music_scanner.hpp"
 #include "media/scan/tag_reader.hpp"
@@ -54,53 +51,52 @@ std::string error_text(std::exception_ptr e) {
     }
 }
 
+// The module's player under the music's own interface.
 class QtBackend final : public MusicBackend {
 public:
-    QtBackend() {
-        output_.setVolume(0.35f);
-        player_.setAudioOutput(&output_);
-        connect(&player_, &QMediaPlayer::mediaStatusChanged, this, [this](QMediaPlayer::MediaStatus s) {
-            Q_EMIT media_status_changed(static_cast<int>(map(s)));
-        });
-        connect(&player_, &QMediaPlayer::playbackStateChanged, this, [this](QMediaPlayer::PlaybackState s) {
-            if (s == QMediaPlayer::StoppedState) Q_EMIT playback_stopped();
-        });
-        connect(&player_, &QMediaPlayer::errorOccurred, this, [this](QMediaPlayer::Error e, const QString& text) {
-            Q_EMIT player_error(text.isEmpty() ? QString::number(static_cast<int>(e)) : text);
-        });
+    explicit QtBackend(std::unique_ptr<media::MediaPlayer> player) : player_(std::move(player)) {
+        player_->set_volume(0.35);
+        player_->on_status = [this](media::PlayStatus s) { Q_EMIT media_status_changed(static_cast<int>(map(s))); };
+        player_->on_state = [this](media::PlayState s) {
+            if (s == media::PlayState::stopped) Q_EMIT playback_stopped();
+        };
+        player_->on_error = [this](const QString& text) { Q_EMIT player_error(text); };
     }
     void play_file(const QString& path) override {
-        player_.stop();
-        player_.setSource(QUrl::fromLocalFile(path));
-        player_.play();
+        player_->stop();
+        player_->set_source(path);
+        player_->play();
     }
-    void play() override { player_.play(); }
-    void pause() override { player_.pause(); }
-    void stop() override { player_.stop(); }
-    void set_volume(double v) override { output_.setVolume(static_cast<float>(std::clamp(v, 0.0, 1.0))); }
-    double volume() const override { return output_.volume(); }
-    void set_position(long long ms) override { player_.setPosition(ms); }
-    MediaStatus status() const override { return map(player_.mediaStatus()); }
-    long long duration() const override { return player_.duration(); }
-    bool available() const { return player_.isAvailable(); }
+    void play() override { player_->play(); }
+    void pause() override { player_->pause(); }
+    void stop() override { player_->stop(); }
+    void set_volume(double v) override { player_->set_volume(v); }
+    double volume() const override { return player_->volume(); }
+    void set_position(long long ms) override { player_->set_position(ms); }
+    MediaStatus status() const override { return map(player_->status()); }
+    long long duration() const override { return player_->duration(); }
+    bool available() const { return player_->available(); }
 
 private:
-    static MediaStatus map(QMediaPlayer::MediaStatus s) {
+    static MediaStatus map(media::PlayStatus s) {
         switch (s) {
-            case QMediaPlayer::LoadedMedia:
-            case QMediaPlayer::BufferedMedia:
+            case media::PlayStatus::loaded:
                 return MediaStatus::loaded;
-            case QMediaPlayer::EndOfMedia:
+            case media::PlayStatus::end_of_media:
                 return MediaStatus::end_of_media;
-            case QMediaPlayer::InvalidMedia:
+            case media::PlayStatus::invalid_media:
                 return MediaStatus::invalid_media;
             default:
                 return MediaStatus::other;
         }
     }
-    QAudioOutput output_;
-    QMediaPlayer player_;
+    std::unique_ptr<media::MediaPlayer> player_;
 };
+
+bool has_audio_output() {
+    media::MediaPort* port = media::media_port();
+    return port && port->has_audio_output();
+}
 
 // The music windows still alive, for the hook that runs when the process ends.
 std::vector<QPointer<BackgroundMusic>>& exit_list() {
@@ -123,8 +119,10 @@ bool library_extension(const fs::path& p) {
 std::unique_ptr<MusicBackend> make_qt_backend() {
     // Checked first: without a device Qt 6.4 gives no usable player, and
     // one of its back ends crashes trying.
-    if (QMediaDevices::audioOutputs().isEmpty()) throw std::runtime_error("kein Audioausgang vorhanden");
-    auto backend = std::make_unique<QtBackend>();
+    media::MediaPort* port = media::media_port();
+    if (!port) throw std::runtime_error("kein Multimedia-Modul");
+    if (!port->has_audio_output()) throw std::runtime_error("kein Audioausgang vorhanden");
+    auto backend = std::make_unique<QtBackend>(port->make_player(nullptr));
     if (!backend->available()) throw std::runtime_error("kein Multimedia-Backend verfügbar");
     return backend;
 }
@@ -160,7 +158,7 @@ void BackgroundMusic::_start_music() {
         player_.reset();
         console_line("[Musik] QMediaPlayer Fehler: " + error_text(std::current_exception()));
         // Without any audio device a second player would stay as silent.
-        if (!QMediaDevices::audioOutputs().isEmpty()) {
+        if (has_audio_output()) {
             try {
                 _start_music_subprocess();
             } catch (...) {

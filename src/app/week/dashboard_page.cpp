@@ -1,18 +1,15 @@
 #include "app/week/dashboard_page.hpp"
 
-#include <QAudioOutput>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLinearGradient>
-#include <QMediaPlayer>
 #include <QPainter>
 #include <QProgressBar>
 #include <QRadialGradient>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <QVideoWidget>
 
 #include <algorithm>
 #include <cmath>
@@ -35,6 +32,7 @@
 #include "core/game/game_state.hpp"
 #include "core/growth/loans.hpp"
 #include "core/player/player.hpp"
+#include "media/player/player_port.hpp"
 
 namespace tv::ui {
 
@@ -228,35 +226,34 @@ void DashboardTab::_play_video(const QString& path) {
         std::fprintf(stderr, "[VIDEO] Warnung: %s ist %.0fMB – bitte mit convert_venue_videos.sh konvertieren für bessere Performance\n",
                      qPrintable(fi.fileName()), mb);
     room_->hide();
-    video_ = new QVideoWidget(room_->parentWidget());
+    media::MediaPort* port = media::media_port();
+    if (!port) {
+        room_kind_ = "placeholder";
+        _show_image(_placeholder_venue(*p_, ROOM_W, ROOM_H));
+        return;
+    }
+    video_ = port->make_video_widget(room_->parentWidget());
     video_->setFixedSize(ROOM_W, ROOM_H);
-    video_->setAspectRatioMode(Qt::KeepAspectRatioByExpanding);
     room_->parentWidget()->layout()->addWidget(video_);
     video_->show();
     room_kind_ = "video";
     // The player comes into being when playback starts: making one is dear,
     // and a page left within its first moments never needs it.
-    QTimer::singleShot(150, this, guarded("DashboardTab._play_video", [this, path] {
-                           player_ = new QMediaPlayer(this);
-                           auto* audio = new QAudioOutput(player_);
-                           audio->setVolume(0.0);
-                           player_->setAudioOutput(audio);
-                           player_->setVideoOutput(video_);
-                           connect(player_, &QMediaPlayer::mediaStatusChanged, this,
-                                   guarded("DashboardTab._on_media_status", [this](QMediaPlayer::MediaStatus st) {
-                                       if (st == QMediaPlayer::EndOfMedia) {
-                                           player_->setPosition(0);
-                                           player_->play();
-                                       }
-                                   }));
-                           connect(player_, &QMediaPlayer::errorOccurred, this,
-                                   guarded("DashboardTab._on_media_error",
-                                           [this](QMediaPlayer::Error, const QString& msg) {
-                                               std::fprintf(stderr, "[VIDEO] Fehler beim Laden: %s\n", qPrintable(msg));
-                                               room_kind_ = "placeholder";
-                                               _show_image(_placeholder_venue(*p_, ROOM_W, ROOM_H));
-                                           }));
-                           player_->setSource(QUrl::fromLocalFile(path));
+    QTimer::singleShot(150, this, guarded("DashboardTab._play_video", [this, port, path] {
+                           player_ = port->make_player(video_, this);
+                           player_->set_volume(0.0);
+                           player_->on_status = guarded("DashboardTab._on_media_status", [this](media::PlayStatus st) {
+                               if (st == media::PlayStatus::end_of_media) {
+                                   player_->set_position(0);
+                                   player_->play();
+                               }
+                           });
+                           player_->on_error = guarded("DashboardTab._on_media_error", [this](const QString& msg) {
+                               std::fprintf(stderr, "[VIDEO] Fehler beim Laden: %s\n", qPrintable(msg));
+                               room_kind_ = "placeholder";
+                               _show_image(_placeholder_venue(*p_, ROOM_W, ROOM_H));
+                           });
+                           player_->set_source(path);
                            player_->play();
                        }));
 }
@@ -531,6 +528,10 @@ QFrame* DashboardTab::room_box(const Player& p) {
     _fill_visual(p);
     return frame;
 }
+
+DashboardTab::~DashboardTab() = default;
+
+QObject* DashboardTab::media_player() const { return player_ ? player_->qt_player() : nullptr; }
 
 DashboardTab::DashboardTab(Player& p, GameState& gs, PageContext& /*app*/, QWidget* parent) : BgWidget(parent), p_(&p) {
     setObjectName("dashboard_tab");

@@ -5,12 +5,16 @@
 
 #include <QPixmap>
 
+#include <memory>
+
 #include "app/frame/bg_widget.hpp"
 
 class QFrame;
 class QLabel;
-class QMediaPlayer;
-class QVideoWidget;
+
+namespace tv::media {
+class MediaPlayer;
+}
 
 namespace tv {
 struct Player;
@@ -25,6 +29,7 @@ class DashboardTab : public BgWidget {
     Q_OBJECT
 public:
     DashboardTab(Player& p, GameState& gs, PageContext& app, QWidget* parent = nullptr);
+    ~DashboardTab() override;
 
     static int _studio_level(const Player& p);
     static QPixmap _placeholder_studio(const Player& p, int W, int H);
@@ -32,7 +37,8 @@ public:
 
     QLabel* room_label() const { return room_; }
     // None until playback starts, 150 ms after the room shows the video.
-    QMediaPlayer* media_player() const { return player_; }
+    // Qt's player underneath.
+    QObject* media_player() const;
     // What the room shows: "video", "picture" or "placeholder".
     QString room_kind() const { return room_kind_; }
 
@@ -43,8 +49,8 @@ private:
     void _show_image(const QPixmap& pix);
 
     QLabel* room_ = nullptr;
-    QVideoWidget* video_ = nullptr;
-    QMediaPlayer* player_ = nullptr;
+    QWidget* video_ = nullptr;
+    std::unique_ptr<media::MediaPlayer> player_;
     QString room_kind_;
     const Player* p_;
 };

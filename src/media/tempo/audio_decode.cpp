@@ -1,6 +1,7 @@
 #include "media/tempo/audio_decode.hpp"
 
 #include "core/base/child_process.hpp"
+#include "media/player/player_port.hpp"
 
 #include <sys/stat.h>
 
@@ -8,8 +9,6 @@
 #include <cmath>
 #include <cstdint>
 #include <vector>
-
-#include <sndfile.h>
 
 namespace tv::media {
 namespace {
@@ -34,56 +33,17 @@ std::string lower_extension(const std::filesystem::path& file) {
     return ext;
 }
 
-class SndFile {
-public:
-    explicit SndFile(const std::filesystem::path& file) { handle_ = sf_open(file.c_str(), SFM_READ, &info_); }
-    ~SndFile() {
-        if (handle_ != nullptr) sf_close(handle_);
-    }
-    SndFile(const SndFile&) = delete;
-    SndFile& operator=(const SndFile&) = delete;
-    SNDFILE* get() const { return handle_; }
-    const SF_INFO& info() const { return info_; }
-
-private:
-    SF_INFO info_{};
-    SNDFILE* handle_ = nullptr;
-};
-
 }  // namespace
 
 std::optional<AudioBlock> decode_with_sndfile(const std::filesystem::path& file, double max_seconds,
                                               const std::atomic<bool>* cancel) {
     if (!is_decodable_file(file)) return std::nullopt;
-    SndFile snd(file);
-    if (snd.get() == nullptr) return std::nullopt;
-    const SF_INFO& info = snd.info();
-    if (info.channels <= 0 || info.samplerate <= 0 || info.samplerate > 768000) return std::nullopt;
-
-    const auto channels = static_cast<std::size_t>(info.channels);
-    const auto wanted = static_cast<std::size_t>(std::max(0.0, max_seconds) * info.samplerate);
+    // libsndfile (and the codecs under it) lives in the media module: the
+    // game's start-up does not pay for loading it.
+    MediaPort* port = media_port();
+    if (!port) return std::nullopt;
     AudioBlock block;
-    block.sample_rate = info.samplerate;
-    block.samples.reserve(std::min<std::size_t>(wanted, static_cast<std::size_t>(info.samplerate) * 600));
-
-    constexpr std::size_t chunk_frames = 8192;
-    std::vector<float> buffer(chunk_frames * channels);
-    const float scale = 1.0f / static_cast<float>(channels);
-    while (block.samples.size() < wanted) {
-        if (cancelled(cancel)) return std::nullopt;
-        const std::size_t want = std::min(chunk_frames, wanted - block.samples.size());
-        const sf_count_t got = sf_readf_float(snd.get(), buffer.data(), static_cast<sf_count_t>(want));
-        if (got <= 0) break;
-        for (sf_count_t f = 0; f < got; ++f) {
-            const float* frame = buffer.data() + static_cast<std::size_t>(f) * channels;
-            float sum = 0.0f;
-            for (std::size_t c = 0; c < channels; ++c) sum += frame[c];
-            const float v = sum * scale;
-            // Float files may hold values past full scale, and a broken one NaNs.
-            block.samples.push_back(std::isfinite(v) ? std::clamp(v, -1.0f, 1.0f) : 0.0f);
-        }
-    }
-    if (block.samples.empty()) return std::nullopt;
+    if (!port->sndfile_decode(file, max_seconds, cancel, block.samples, block.sample_rate)) return std::nullopt;
     return block;
 }
 

@@ -30,6 +30,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
+QMediaPlayer* qt_player(const VideoPreview& d) { return qobject_cast<QMediaPlayer*>(d.player()); }
+
 const char* const kFiles[] = {"studio_0.png", "studio_1.png", "studio_2.png", "studio_3.png", "studio_4.png",
                               "venue_0.mp4",  "venue_1.mp4",  "venue_2.mp4",  "venue_3.mp4",  "venue_4.mp4"};
 
@@ -254,9 +256,9 @@ TEST_F(AssetsPageTest, ConvertsPreviewsAndDeletes) {
     bool muted = false;
     QString paused;
     auto shown = tvtest::on_modal<VideoPreview>([&](VideoPreview& d) {
-        muted = d.audio()->volume() == 0.0f;
+        muted = qt_player(d)->audioOutput()->volume() == 0.0f;
         auto* play = d.findChild<QPushButton*>("ed_preview_play");
-        if (d.player()->playbackState() == QMediaPlayer::PlayingState) {
+        if (qt_player(d)->playbackState() == QMediaPlayer::PlayingState) {
             QTest::mouseClick(play, Qt::LeftButton);
             paused = play->text();
         }
@@ -283,20 +285,20 @@ TEST_F(AssetsPageTest, PreviewPlaysMutedAndPauses) {
     const fs::path clip = make_video("loop.mp4", 3.0);
     VideoPreview d(QString::fromStdString(clip.string()));
     d.show();
-    EXPECT_EQ(d.audio()->volume(), 0.0f);
-    EXPECT_EQ(d.player()->source().toLocalFile().toStdString(), clip.string());
-    ASSERT_TRUE(tvtest::becomes([&] { return d.player()->playbackState(); }, QMediaPlayer::PlayingState, 10000));
+    EXPECT_EQ(qt_player(d)->audioOutput()->volume(), 0.0f);
+    EXPECT_EQ(qt_player(d)->source().toLocalFile().toStdString(), clip.string());
+    ASSERT_TRUE(tvtest::becomes([&] { return qt_player(d)->playbackState(); }, QMediaPlayer::PlayingState, 10000));
     // Playing, not only saying so: the clock runs.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return d.player()->position() > 200; }, 10000)) << d.player()->position();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return qt_player(d)->position() > 200; }, 10000)) << qt_player(d)->position();
     auto* play = d.findChild<QPushButton*>("ed_preview_play");
     EXPECT_EQ(play->text(), ui::tq("ed_pause_btn"));
     QTest::mouseClick(play, Qt::LeftButton);
     EXPECT_EQ(play->text(), "▶  Play");
-    ASSERT_TRUE(tvtest::becomes([&] { return d.player()->playbackState(); }, QMediaPlayer::PausedState));
+    ASSERT_TRUE(tvtest::becomes([&] { return qt_player(d)->playbackState(); }, QMediaPlayer::PausedState));
     QTest::mouseClick(play, Qt::LeftButton);
     EXPECT_EQ(play->text(), ui::tq("ed_pause_btn"));
     QTest::mouseClick(d.findChild<QPushButton*>("ed_preview_close"), Qt::LeftButton);
-    ASSERT_TRUE(tvtest::becomes([&] { return d.player()->playbackState(); }, QMediaPlayer::StoppedState));
+    ASSERT_TRUE(tvtest::becomes([&] { return qt_player(d)->playbackState(); }, QMediaPlayer::StoppedState));
 }
 
 // A converter that fails with 250 characters of output: the status shows the last 100, the old

@@ -208,7 +208,7 @@ TEST(EditorScreens, DialogsInBothLanguages) {
             // player may still say it is loading), so it waits for a frame to arrive too.
             QVideoSink* sink = preview.findChild<QVideoWidget*>("ed_preview_video")->videoSink();
             (void)QTest::qWaitFor(
-                [&] { return preview.player()->position() > 500 && sink->videoFrame().isValid(); }, 10000);
+                [&] { return qobject_cast<QMediaPlayer*>(preview.player())->position() > 500 && sink->videoFrame().isValid(); }, 10000);
             tvtest::settle_layout(&preview);
             // The frames are drawn by the video output, not by the widget: only
             // the screen's picture of the window holds them.

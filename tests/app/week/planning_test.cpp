@@ -400,7 +400,7 @@ TEST(Dashboard, HundredRebuildsLeaveOneMediaPlayer) {
         tvtest::flush_deletes();
         if (i % 10 == 9) {
             ASSERT_TRUE(QTest::qWaitFor([&] { return d->media_player() != nullptr; })) << i;
-            players.emplace_back(d->media_player());
+            players.emplace_back(qobject_cast<QMediaPlayer*>(d->media_player()));
         }
     }
     const auto alive = std::count_if(players.begin(), players.end(), [](const auto& mp) { return !mp.isNull(); });
