@@ -174,6 +174,28 @@ QString stripe(const QString& variant, const QString& bg, int width, const QStri
 
 }  // namespace
 
+QString credits_kit_qss(const ThemePalette& c) {
+    QString s;
+    // Credits: the tab bar over the page's own dark ground, the scroll bar
+    // in the heading colour.
+    const CreditsPageLooks& k = credits_page_looks();
+    s += QString("QTabWidget[kind=\"credits_tabs\"]::pane { border: none; background: %1; }\n"
+                 "QTabWidget[kind=\"credits_tabs\"] > QTabBar { background: %2; }\n"
+                 "QTabWidget[kind=\"credits_tabs\"] > QTabBar::tab { background: %2; color: %3; padding: 12px 0;"
+                 " border: none; font-family: \"%4\"; font-size: 13px; }\n"
+                 "QTabWidget[kind=\"credits_tabs\"] > QTabBar::tab:selected { background: %5; color: %6;"
+                 " border-bottom: 2px solid %6; }\n"
+                 "QScrollArea[kind=\"credits_scroll\"], QWidget[kind=\"credits_column\"] { border: none; background: %1; }\n"
+                 "QScrollBar[kind=\"credits_scroll\"]:vertical { background: %2; width: 8px; }\n"
+                 "QScrollBar[kind=\"credits_scroll\"]::handle:vertical { background: %6; border-radius: 4px;"
+                 " min-height: 20px; }\n"
+                 "QScrollBar[kind=\"credits_scroll\"]::add-line:vertical,"
+                 " QScrollBar[kind=\"credits_scroll\"]::sub-line:vertical { height: 0px; }\n")
+             .arg(k.BG, k.BAR, k.TAB_TEXT, c.FONT_FAMILY, k.TAB_SELECTED, k.HEADING);
+    s += credits_qss(c.FONT_FAMILY, c.RED);
+    return s;
+}
+
 QString kit_qss(const ThemePalette& c) {
     const FixedLooks& l = looks();
     QString s;
@@ -362,23 +384,7 @@ QString kit_qss(const ThemePalette& c) {
              .arg(sc(22))
              .arg(sc(20))
              .arg(np.BG);
-    // Credits: the tab bar over the page's own dark ground, the scroll bar
-    // in the heading colour.
-    const CreditsPageLooks& k = credits_page_looks();
-    s += QString("QTabWidget[kind=\"credits_tabs\"]::pane { border: none; background: %1; }\n"
-                 "QTabWidget[kind=\"credits_tabs\"] > QTabBar { background: %2; }\n"
-                 "QTabWidget[kind=\"credits_tabs\"] > QTabBar::tab { background: %2; color: %3; padding: 12px 0;"
-                 " border: none; font-family: \"%4\"; font-size: 13px; }\n"
-                 "QTabWidget[kind=\"credits_tabs\"] > QTabBar::tab:selected { background: %5; color: %6;"
-                 " border-bottom: 2px solid %6; }\n"
-                 "QScrollArea[kind=\"credits_scroll\"], QWidget[kind=\"credits_column\"] { border: none; background: %1; }\n"
-                 "QScrollBar[kind=\"credits_scroll\"]:vertical { background: %2; width: 8px; }\n"
-                 "QScrollBar[kind=\"credits_scroll\"]::handle:vertical { background: %6; border-radius: 4px;"
-                 " min-height: 20px; }\n"
-                 "QScrollBar[kind=\"credits_scroll\"]::add-line:vertical,"
-                 " QScrollBar[kind=\"credits_scroll\"]::sub-line:vertical { height: 0px; }\n")
-             .arg(k.BG, k.BAR, k.TAB_TEXT, c.FONT_FAMILY, k.TAB_SELECTED, k.HEADING);
-    s += credits_qss(c.FONT_FAMILY, c.RED);
+    s += credits_kit_qss(c);
     // A scroll list and what it holds stay see-through whatever kind a
     // scroll area inside it has.
     s += "QScrollArea[scroll_list=\"true\"], QScrollArea[scroll_list=\"true\"] QScrollArea"
@@ -784,7 +790,6 @@ QString kit_qss(const ThemePalette& c) {
     s += swap_button(c, "dialog_delete", c.PANEL, c.RED, c.RED, c.RED, c.BLACK, "6px 14px", sc(11));
     s += QString("QDialog[kind=\"delete_dialog\"] { background: %1; border: 2px solid %2; border-radius: 6px; }\n")
              .arg(l.DELETE_DIALOG_BG, c.RED);
-    s += shell_qss(c);
     return s;
 }
 

@@ -464,8 +464,12 @@ void use_fixed_palette(QWidget* dialog);
 
 // The kinds' rules for the global style sheet, in the palette given.
 QString kit_qss(const ThemePalette& c);
-// Its part for the start's dialogs and the window's own bars and dialogs.
+// The start's screens and dialogs and the window's own bars and dialogs:
+// a sheet of their own (see use_shell_looks), apart from the global one.
 QString shell_qss(const ThemePalette& c);
+// The credits' tabs, texts and links, which the credits page and the start
+// menu's credits window both show.
+QString credits_kit_qss(const ThemePalette& c);
 
 // A theme palette colour by its name ("GREEN", "RED", …); WHITE for a name
 // the palette does not have.

@@ -345,7 +345,10 @@ QString window_qss(const ThemePalette& c) {
 }  // namespace
 
 QString shell_qss(const ThemePalette& c) {
-    return start_menu_qss(c) + save_dialogs_qss(c) + scanner_qss(c) + eula_qss(c) + credits_dialog_qss(c) + window_qss(c);
+    // The credits window's rules for everything inside it come after the
+    // credits' own, so those, more specific, still win as in one sheet.
+    return start_menu_qss(c) + save_dialogs_qss(c) + scanner_qss(c) + eula_qss(c) + credits_kit_qss(c) +
+           credits_dialog_qss(c) + window_qss(c);
 }
 
 }  // namespace tv::ui
