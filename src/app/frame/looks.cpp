@@ -114,7 +114,7 @@ void use_fixed_palette(QWidget* dialog) {
     dialog->setProperty("looks", QStringLiteral("fixed"));
     // The dialog's own sheet outranks the global one inside it, so its kinds
     // take the fixed colours; plain widgets keep the theme's base rules.
-    dialog->setStyleSheet(kit_qss(fixed_palette_in(pal().FONT_FAMILY)));
+    dialog->setStyleSheet(kit_qss(fixed_palette_in(pal().FONT_FAMILY), true));
 }
 
 namespace {
@@ -196,7 +196,7 @@ QString credits_kit_qss(const ThemePalette& c) {
     return s;
 }
 
-QString kit_qss(const ThemePalette& c) {
+QString kit_qss(const ThemePalette& c, bool week_dialogs) {
     const FixedLooks& l = looks();
     QString s;
     // Cards: the panel with its border, an accent colour for the border.
@@ -421,7 +421,18 @@ QString kit_qss(const ThemePalette& c) {
                  "QScrollArea[kind=\"page_scroll\"] QScrollBar:vertical { width: 8px; background: %1; }\n"
                  "QScrollArea[kind=\"page_scroll\"] QScrollBar::handle:vertical { background: %2; }\n")
              .arg(c.PANEL2, c.BORDER);
-    s += "QWidget[kind=\"transparent\"], QWidget[kind=\"transparent\"] * { background: transparent; }\n";
+    // What a see-through column holds is see-through too, unless its kind's
+    // rule says more. The rule names the kinds of widget it is for: a rule
+    // for any widget inside one would have every widget of every page look
+    // through all its parents each time it is styled.
+    s += "QWidget[kind=\"transparent\"] { background: transparent; }\n";
+    {
+        QStringList inside;
+        for (const char* type : {"tv--ui--KindFrame", "QAbstractSlider", "QComboBox", "QLineEdit", "QAbstractSpinBox",
+                                 "QAbstractButton", "QAbstractScrollArea", "QTabWidget", "QLabel[kind=\"cover\"]"})
+            inside << QString("[kind=\"transparent\"] %1").arg(type);
+        s += inside.join(", ") + " { background: transparent; }\n";
+    }
     s += QString("QAbstractScrollArea[kind=\"card_list\"] { background: transparent; border: none; }\n"
                  "QAbstractScrollArea[kind=\"card_list\"] QScrollBar:vertical { width: 8px; background: %1; }\n"
                  "QAbstractScrollArea[kind=\"card_list\"] QScrollBar::handle:vertical { background: %2; }\n")
@@ -524,7 +535,7 @@ QString kit_qss(const ThemePalette& c) {
              .arg(c.BORDER, c.PANEL, c.GREEN);
     // The end of the week: the coloured headers, the body and its scroll
     // bar, the cards with a coloured edge, the footer strip and its button.
-    s += QString("QWidget[kind=\"week_body\"], QWidget[kind=\"week_body\"] * { background: %1; }\n").arg(c.BG2);
+    s += QString("QWidget[kind=\"week_body\"] { background: %1; }\n").arg(c.BG2);
     const std::tuple<const char*, QString, int, int> headers[] = {{"summary", c.ORANGE, 12, sc(15)},
                                                                   {"new_week", c.CYAN, 10, sc(14)}};
     for (const auto& [variant, bg, padding, px] : headers)
@@ -558,84 +569,88 @@ QString kit_qss(const ThemePalette& c) {
              .arg(l.TOGGLE_BG, c.GREEN)
              .arg(sc(12))
              .arg(c.BG2, c.GRAY);
-    // The end-of-week dialogs: the dialog, the framed panels, their buttons,
-    // the option cards of a dilemma and the negotiation's controls.
+    // The end-of-week dialogs all keep the fixed colours, in the sheet of
+    // their own that carries these rules; pages never show these kinds.
     const DialogLooks& d = dialog_looks();
-    const char* const accents[] = {"ORANGE", "CYAN", "GREEN", "RED", "YELLOW", "PURPLE", "PINK", "WHITE", "GRAY3", "BORDER"};
-    s += QString("QDialog[kind=\"week_dialog\"] { background: %1; color: %2; font-family: \"%3\"; }\n")
-             .arg(c.BG2, c.WHITE, c.FONT_FAMILY);
-    const std::tuple<const char*, QString, int, int> panels[] = {{"day_night", c.BG2, 1, 8},
-                                                                 {"negotiation", d.NEGOTIATION_BG, 2, 8},
-                                                                 {"stage_up", d.STAGE_UP_BG, 4, 12},
-                                                                 {"crisis", d.CRISIS_BG, 2, 8},
-                                                                 {"burnout", d.BURNOUT_BG, 2, 8}};
-    for (const auto& [variant, bg, px, radius] : panels)
-        s += QString("tv--ui--KindFrame[kind=\"week_panel\"][variant=\"%1\"] { background: %2; border: %3px solid %4;"
-                     " border-radius: %5px; }\n")
-                 .arg(variant, bg)
-                 .arg(px)
-                 .arg(c.BORDER)
-                 .arg(radius);
-    for (const char* accent : accents) {
-        const QString col = colour_in(c, accent);
-        s += QString("tv--ui--KindFrame[kind=\"week_panel\"][accent=\"%1\"] { border-color: %2; }\n"
-                     "QPushButton[kind=\"week_button\"][accent=\"%1\"] { color: %2; border-color: %2; }\n"
-                     "QPushButton[kind=\"week_button\"][accent=\"%1\"]:hover { background: %2; color: %3; }\n"
-                     "tv--ui--KindFrame[kind=\"option_card\"][accent=\"%1\"] { border-color: %2; }\n"
-                     "QPushButton[kind=\"deal_button\"][accent=\"%1\"] { color: %2; border-color: %2; }\n"
-                     "QPushButton[kind=\"deal_button\"][accent=\"%1\"]:hover { background: %2; color: %4; }\n"
-                     "QPushButton[kind=\"stage_go\"][accent=\"%1\"] { color: %2; border-color: %2; }\n")
-                 .arg(accent, col, d.BUTTON_HOVER_TEXT, c.BG);
+    if (week_dialogs) {
+        // The end-of-week dialogs: the dialog, the framed panels, their buttons,
+        // the option cards of a dilemma and the negotiation's controls.
+        const char* const accents[] = {"ORANGE", "CYAN", "GREEN", "RED", "YELLOW", "PURPLE", "PINK", "WHITE", "GRAY3", "BORDER"};
+        s += QString("QDialog[kind=\"week_dialog\"] { background: %1; color: %2; font-family: \"%3\"; }\n")
+                 .arg(c.BG2, c.WHITE, c.FONT_FAMILY);
+        const std::tuple<const char*, QString, int, int> panels[] = {{"day_night", c.BG2, 1, 8},
+                                                                     {"negotiation", d.NEGOTIATION_BG, 2, 8},
+                                                                     {"stage_up", d.STAGE_UP_BG, 4, 12},
+                                                                     {"crisis", d.CRISIS_BG, 2, 8},
+                                                                     {"burnout", d.BURNOUT_BG, 2, 8}};
+        for (const auto& [variant, bg, px, radius] : panels)
+            s += QString("tv--ui--KindFrame[kind=\"week_panel\"][variant=\"%1\"] { background: %2; border: %3px solid %4;"
+                         " border-radius: %5px; }\n")
+                     .arg(variant, bg)
+                     .arg(px)
+                     .arg(c.BORDER)
+                     .arg(radius);
+        for (const char* accent : accents) {
+            const QString col = colour_in(c, accent);
+            s += QString("tv--ui--KindFrame[kind=\"week_panel\"][accent=\"%1\"] { border-color: %2; }\n"
+                         "QPushButton[kind=\"week_button\"][accent=\"%1\"] { color: %2; border-color: %2; }\n"
+                         "QPushButton[kind=\"week_button\"][accent=\"%1\"]:hover { background: %2; color: %3; }\n"
+                         "tv--ui--KindFrame[kind=\"option_card\"][accent=\"%1\"] { border-color: %2; }\n"
+                         "QPushButton[kind=\"deal_button\"][accent=\"%1\"] { color: %2; border-color: %2; }\n"
+                         "QPushButton[kind=\"deal_button\"][accent=\"%1\"]:hover { background: %2; color: %4; }\n"
+                         "QPushButton[kind=\"stage_go\"][accent=\"%1\"] { color: %2; border-color: %2; }\n")
+                     .arg(accent, col, d.BUTTON_HOVER_TEXT, c.BG);
+        }
+        s += outlined(c, "week_button", 2, "4px 12px", sc(12), true);
+        s += QString("tv--ui--KindFrame[kind=\"option_card\"] { background: %1; border: 1px solid %2; border-radius: 4px; }\n"
+                     "tv--ui--KindFrame[kind=\"option_card\"]:hover { background: %3; }\n")
+                 .arg(c.PANEL, c.BORDER, d.OPTION_HOVER);
+        // The negotiation: its buttons, the arguments, the filled answer, the
+        // mood bar and the demand slider.
+        s += outlined(c, "deal_button", 1, "8px 14px", sc(11), false);
+        const std::tuple<const char*, QString, QString, QString> filled[] = {{"accepted", c.GREEN, c.BG, d.ACCEPT_HOVER},
+                                                                             {"refused", c.RED, c.WHITE, d.REFUSE_HOVER}};
+        for (const auto& [variant, bg, fg, hover] : filled)
+            s += QString("QPushButton[kind=\"deal_button\"][variant=\"%1\"] { background: %2; color: %3; border-color: %2;"
+                         " font-weight: bold; }\n"
+                         "QPushButton[kind=\"deal_button\"][variant=\"%1\"]:hover { background: %4; color: %3; }\n")
+                     .arg(variant, bg, fg, hover);
+        s += QString("QPushButton[kind=\"argument\"] { background: %1; color: %2; border: 1px solid %3; border-radius: 4px;"
+                     " padding: 5px 10px; font-size: %4px; }\n"
+                     "QPushButton[kind=\"argument\"]:hover { background: %5; color: %6; }\n"
+                     "QPushButton[kind=\"argument\"]:disabled { color: %7; border-color: %8; }\n")
+                 .arg(c.PANEL, c.WHITE, c.BORDER)
+                 .arg(sc(11))
+                 .arg(c.CYAN, c.BG, c.GRAY, c.PANEL2);
+        s += QString("QProgressBar[kind=\"mood\"] { background: %1; border-radius: 6px; }\n"
+                     "QProgressBar[kind=\"mood\"]::chunk { background: %2; border-radius: 6px; }\n"
+                     "QSlider[kind=\"demand\"]::groove:horizontal { background: %1; height: 8px; border-radius: 4px; }\n"
+                     "QSlider[kind=\"demand\"]::handle:horizontal { background: %2; width: 18px; height: 18px; margin: -5px 0;"
+                     " border-radius: 9px; }\n"
+                     "QSlider[kind=\"demand\"]::sub-page:horizontal { background: %2; border-radius: 4px; }\n")
+                 .arg(c.PANEL2, c.GREEN);
+        // The stage-up, crisis and burnout buttons.
+        s += QString("QPushButton[kind=\"stage_go\"] { background: transparent; color: %1; border: 2px solid %1; border-radius: 6px;"
+                     " padding: 12px 32px; font-size: %2px; font-weight: bold; }\n"
+                     "QPushButton[kind=\"stage_go\"]:hover { background: %3; }\n")
+                 .arg(c.ORANGE)
+                 .arg(sc(15))
+                 .arg(d.STAGE_GO_HOVER);
+        s += QString("QPushButton[kind=\"crisis_choice\"] { background: %1; color: %2; border: 1px solid %2; border-radius: 4px;"
+                     " padding: 8px 16px; font-size: %3px; }\n"
+                     "QPushButton[kind=\"crisis_choice\"]:hover { background: %4; }\n"
+                     "QPushButton[kind=\"crisis_ok\"] { background: %1; color: %5; border: 1px solid %6; border-radius: 4px;"
+                     " padding: 8px 16px; }\n")
+                 .arg(c.PANEL, c.YELLOW)
+                 .arg(sc(12))
+                 .arg(d.CRISIS_HOVER, c.GRAY3, c.BORDER);
+        s += QString("QPushButton[kind=\"burnout_ok\"] { background: %1; color: %2; border: 1px solid %2; border-radius: 4px;"
+                     " padding: 10px 24px; font-size: %3px; font-weight: bold; }\n"
+                     "QPushButton[kind=\"burnout_ok\"]:hover { background: %4; }\n")
+                 .arg(d.BURNOUT_BUTTON_BG, c.RED)
+                 .arg(sc(14))
+                 .arg(d.BURNOUT_BUTTON_HOVER);
     }
-    s += outlined(c, "week_button", 2, "4px 12px", sc(12), true);
-    s += QString("tv--ui--KindFrame[kind=\"option_card\"] { background: %1; border: 1px solid %2; border-radius: 4px; }\n"
-                 "tv--ui--KindFrame[kind=\"option_card\"]:hover { background: %3; }\n")
-             .arg(c.PANEL, c.BORDER, d.OPTION_HOVER);
-    // The negotiation: its buttons, the arguments, the filled answer, the
-    // mood bar and the demand slider.
-    s += outlined(c, "deal_button", 1, "8px 14px", sc(11), false);
-    const std::tuple<const char*, QString, QString, QString> filled[] = {{"accepted", c.GREEN, c.BG, d.ACCEPT_HOVER},
-                                                                         {"refused", c.RED, c.WHITE, d.REFUSE_HOVER}};
-    for (const auto& [variant, bg, fg, hover] : filled)
-        s += QString("QPushButton[kind=\"deal_button\"][variant=\"%1\"] { background: %2; color: %3; border-color: %2;"
-                     " font-weight: bold; }\n"
-                     "QPushButton[kind=\"deal_button\"][variant=\"%1\"]:hover { background: %4; color: %3; }\n")
-                 .arg(variant, bg, fg, hover);
-    s += QString("QPushButton[kind=\"argument\"] { background: %1; color: %2; border: 1px solid %3; border-radius: 4px;"
-                 " padding: 5px 10px; font-size: %4px; }\n"
-                 "QPushButton[kind=\"argument\"]:hover { background: %5; color: %6; }\n"
-                 "QPushButton[kind=\"argument\"]:disabled { color: %7; border-color: %8; }\n")
-             .arg(c.PANEL, c.WHITE, c.BORDER)
-             .arg(sc(11))
-             .arg(c.CYAN, c.BG, c.GRAY, c.PANEL2);
-    s += QString("QProgressBar[kind=\"mood\"] { background: %1; border-radius: 6px; }\n"
-                 "QProgressBar[kind=\"mood\"]::chunk { background: %2; border-radius: 6px; }\n"
-                 "QSlider[kind=\"demand\"]::groove:horizontal { background: %1; height: 8px; border-radius: 4px; }\n"
-                 "QSlider[kind=\"demand\"]::handle:horizontal { background: %2; width: 18px; height: 18px; margin: -5px 0;"
-                 " border-radius: 9px; }\n"
-                 "QSlider[kind=\"demand\"]::sub-page:horizontal { background: %2; border-radius: 4px; }\n")
-             .arg(c.PANEL2, c.GREEN);
-    // The stage-up, crisis and burnout buttons.
-    s += QString("QPushButton[kind=\"stage_go\"] { background: transparent; color: %1; border: 2px solid %1; border-radius: 6px;"
-                 " padding: 12px 32px; font-size: %2px; font-weight: bold; }\n"
-                 "QPushButton[kind=\"stage_go\"]:hover { background: %3; }\n")
-             .arg(c.ORANGE)
-             .arg(sc(15))
-             .arg(d.STAGE_GO_HOVER);
-    s += QString("QPushButton[kind=\"crisis_choice\"] { background: %1; color: %2; border: 1px solid %2; border-radius: 4px;"
-                 " padding: 8px 16px; font-size: %3px; }\n"
-                 "QPushButton[kind=\"crisis_choice\"]:hover { background: %4; }\n"
-                 "QPushButton[kind=\"crisis_ok\"] { background: %1; color: %5; border: 1px solid %6; border-radius: 4px;"
-                 " padding: 8px 16px; }\n")
-             .arg(c.PANEL, c.YELLOW)
-             .arg(sc(12))
-             .arg(d.CRISIS_HOVER, c.GRAY3, c.BORDER);
-    s += QString("QPushButton[kind=\"burnout_ok\"] { background: %1; color: %2; border: 1px solid %2; border-radius: 4px;"
-                 " padding: 10px 24px; font-size: %3px; font-weight: bold; }\n"
-                 "QPushButton[kind=\"burnout_ok\"]:hover { background: %4; }\n")
-             .arg(d.BURNOUT_BUTTON_BG, c.RED)
-             .arg(sc(14))
-             .arg(d.BURNOUT_BUTTON_HOVER);
     // orange_btn and dark_btn as kinds, for the dialogs that keep the fixed
     // colours (the kit's buttons carry the theme's in a sheet of their own).
     s += QString("QPushButton[kind=\"primary\"] { background: %1; color: %2; border: 1px solid %3; border-radius: 3px;"
