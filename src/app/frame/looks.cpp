@@ -674,8 +674,12 @@ QString kit_qss(const ThemePalette& c, bool week_dialogs) {
              .arg(c.PANEL2, c.WHITE, c.BORDER)
              .arg(sc(16))
              .arg(c.ORANGE2);
+    // The map's ground shows in the scroll area's own parts, named by theirs:
+    // a rule on any child of it would have every widget check its parent.
     s += QString("QScrollArea[kind=\"map_scroll\"] { background: %1; border: 1px solid %2; border-radius: 4px; }\n"
-                 "QScrollArea[kind=\"map_scroll\"] > QWidget { background: %1; }\n"
+                 "QScrollArea[kind=\"map_scroll\"] > QWidget#qt_scrollarea_viewport, QScrollArea[kind=\"map_scroll\"] >"
+                 " QWidget#qt_scrollarea_hcontainer, QScrollArea[kind=\"map_scroll\"] > QWidget#qt_scrollarea_vcontainer"
+                 " { background: %1; }\n"
                  "QScrollArea[kind=\"map_scroll\"] QScrollBar:horizontal { height: 10px; background: %3; }\n"
                  "QScrollArea[kind=\"map_scroll\"] QScrollBar:vertical { width: 10px; background: %3; }\n"
                  "QScrollArea[kind=\"map_scroll\"] QScrollBar::handle { background: %2; min-width: 20px; min-height: 20px; }\n"
