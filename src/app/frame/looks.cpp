@@ -406,7 +406,7 @@ QString kit_qss(const ThemePalette& c, bool week_dialogs) {
             s += stripe(QString("grade_%1").arg(g), "transparent", 2, col);
             s += QString("QDialog[kind=\"remix_result\"][variant=\"%1\"] { background: %2; border: 2px solid %3; }\n")
                      .arg(g, w.RESULT_BG, col);
-            s += btn_rules(c, QString("QPushButton[kind=\"grade_fill\"][variant=\"%1\"]").arg(g), col,
+            s += btn_rules(c, QString("tv--ui--VariantButton[kind=\"grade_fill\"][variant=\"%1\"]").arg(g), col,
                            l.CHECKED_TEXT, col, col, true, "6px 18px");
         }
         s += button(c, "start_outline", "transparent", c.YELLOW, l.BUTTON_HOVER, c.YELLOW);
