@@ -44,6 +44,14 @@ public:
     using QFrame::QFrame;
 };
 
+// The links likewise: every button would otherwise be tried against the
+// rules of both looks at every text size.
+class CreditsLink final : public QPushButton {
+    Q_OBJECT
+public:
+    using QPushButton::QPushButton;
+};
+
 QString publisher_url() { return q(media::cover_loader_settings().publisher_site); }
 QString author_url() { return publisher_url() + "/team"; }
 QString source_url() { return publisher_url() + "/source"; }
@@ -112,7 +120,7 @@ public:
     }
     QLabel* prose(const QString& text) { return para(text, "prose"); }
     void link(const QString& url) {
-        auto* b = new QPushButton(look_.link_arrow + url);
+        auto* b = new CreditsLink(look_.link_arrow + url);
         b->setObjectName("credits_link");
         b->setFlat(true);
         b->setCursor(Qt::PointingHandCursor);
@@ -358,7 +366,7 @@ QString credits_qss(const QString& font_family, const QString& red) {
             {"heading", look->heading}, {"sub", look->sub},       {"text", look->text},     {"dim", look->dim},
             {"prose", look->prose},     {"body", look->body},     {"accent", look->accent}, {"green", look->green},
             {"violet", look->violet},   {"divider", look->divider}, {"red", red}};
-        s += QString("tv--ui--CreditsText[kind=\"credits_line\"]%1, QPushButton[kind=\"credits_link\"]%1 { font-family: \"%2\"; }\n")
+        s += QString("tv--ui--CreditsText[kind=\"credits_line\"]%1, tv--ui--CreditsLink[kind=\"credits_link\"]%1 { font-family: \"%2\"; }\n")
                  .arg(on, font_family);
         for (const auto& [role, colour] : roles)
             s += QString("tv--ui--CreditsText[kind=\"credits_line\"]%1[accent=\"%2\"] { color: %3; }\n"
@@ -368,9 +376,9 @@ QString credits_qss(const QString& font_family, const QString& red) {
         if (look->heading_spaced)
             s += QString("tv--ui--CreditsText[kind=\"credits_line\"]%1[variant=\"heading\"] { letter-spacing: 1px; background: transparent; }\n")
                      .arg(on);
-        s += QString("QPushButton[kind=\"credits_link\"]%1 { color: %2;%3 text-align: left; padding: %4px 0; border: none;"
+        s += QString("tv--ui--CreditsLink[kind=\"credits_link\"]%1 { color: %2;%3 text-align: left; padding: %4px 0; border: none;"
                      " background: transparent; }\n"
-                     "QPushButton[kind=\"credits_link\"]%1:hover { color: %5; }\n")
+                     "tv--ui--CreditsLink[kind=\"credits_link\"]%1:hover { color: %5; }\n")
                  .arg(on, look->link, look->link_underlined ? " text-decoration: underline;" : "")
                  .arg(look->para_pad)
                  .arg(look->link_hover);
@@ -379,7 +387,7 @@ QString credits_qss(const QString& font_family, const QString& red) {
          "tv--ui--CreditsText[kind=\"credits_line\"][bold=\"true\"] { font-weight: bold; }\n";
     // The sizes are the pixels each text was given, scaled or not.
     for (int px = 8; px <= 40; ++px)
-        s += QString("tv--ui--CreditsText[kind=\"credits_line\"][px=\"%1\"], QPushButton[kind=\"credits_link\"][px=\"%1\"] {"
+        s += QString("tv--ui--CreditsText[kind=\"credits_line\"][px=\"%1\"], tv--ui--CreditsLink[kind=\"credits_link\"][px=\"%1\"] {"
                      " font-size: %1px; }\n")
                  .arg(px);
     return s;

@@ -20,6 +20,7 @@ DropdownPanel::DropdownPanel(const NavGroup& group, const std::string& active_ta
     setMinimumWidth(280);
     // The rules live in the global sheet: no sheet is parsed as it opens.
     set_kind(this, "nav_panel");
+    use_shell_looks(this);
     set_accent(this, group.accent);
 
     close_timer_.setSingleShot(true);

@@ -46,6 +46,7 @@ EulaDialog::EulaDialog(QWidget* parent) : QDialog(parent) {
     setMinimumSize(660, 520);
     resize(660, 540);
     set_kind(this, "start_dialog");
+    use_shell_looks(this);
 
     auto* col = new QVBoxLayout(this);
     col->setContentsMargins(28, 24, 28, 20);

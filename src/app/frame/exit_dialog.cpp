@@ -23,6 +23,7 @@ ExitDialog::ExitDialog(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Frame
     setObjectName("exit_dialog");
     setFixedSize(520, 170);
     set_kind(this, "exit_dialog");
+    use_shell_looks(this);
 
     auto* col = new QVBoxLayout(this);
     col->setContentsMargins(28, 22, 28, 22);

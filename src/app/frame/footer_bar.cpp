@@ -25,6 +25,7 @@ FooterBar::FooterBar(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_StyledBackground);
     setFixedHeight(50);
     set_kind(this, "footer");
+    use_shell_looks(this);
 
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(12, 6, 12, 6);

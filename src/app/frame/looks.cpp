@@ -114,7 +114,7 @@ void use_fixed_palette(QWidget* dialog) {
     dialog->setProperty("looks", QStringLiteral("fixed"));
     // The dialog's own sheet outranks the global one inside it, so its kinds
     // take the fixed colours; plain widgets keep the theme's base rules.
-    dialog->setStyleSheet(kit_qss(fixed_palette_in(pal().FONT_FAMILY)));
+    dialog->setStyleSheet(kit_qss(fixed_palette_in(pal().FONT_FAMILY), true));
 }
 
 namespace {
@@ -174,7 +174,29 @@ QString stripe(const QString& variant, const QString& bg, int width, const QStri
 
 }  // namespace
 
-QString kit_qss(const ThemePalette& c) {
+QString credits_kit_qss(const ThemePalette& c) {
+    QString s;
+    // Credits: the tab bar over the page's own dark ground, the scroll bar
+    // in the heading colour.
+    const CreditsPageLooks& k = credits_page_looks();
+    s += QString("QTabWidget[kind=\"credits_tabs\"]::pane { border: none; background: %1; }\n"
+                 "QTabWidget[kind=\"credits_tabs\"] > QTabBar { background: %2; }\n"
+                 "QTabWidget[kind=\"credits_tabs\"] > QTabBar::tab { background: %2; color: %3; padding: 12px 0;"
+                 " border: none; font-family: \"%4\"; font-size: 13px; }\n"
+                 "QTabWidget[kind=\"credits_tabs\"] > QTabBar::tab:selected { background: %5; color: %6;"
+                 " border-bottom: 2px solid %6; }\n"
+                 "QScrollArea[kind=\"credits_scroll\"], QWidget[kind=\"credits_column\"] { border: none; background: %1; }\n"
+                 "QScrollBar[kind=\"credits_scroll\"]:vertical { background: %2; width: 8px; }\n"
+                 "QScrollBar[kind=\"credits_scroll\"]::handle:vertical { background: %6; border-radius: 4px;"
+                 " min-height: 20px; }\n"
+                 "QScrollBar[kind=\"credits_scroll\"]::add-line:vertical,"
+                 " QScrollBar[kind=\"credits_scroll\"]::sub-line:vertical { height: 0px; }\n")
+             .arg(k.BG, k.BAR, k.TAB_TEXT, c.FONT_FAMILY, k.TAB_SELECTED, k.HEADING);
+    s += credits_qss(c.FONT_FAMILY, c.RED);
+    return s;
+}
+
+QString kit_qss(const ThemePalette& c, bool week_dialogs) {
     const FixedLooks& l = looks();
     QString s;
     // Cards: the panel with its border, an accent colour for the border.
@@ -297,88 +319,7 @@ QString kit_qss(const ThemePalette& c) {
              .arg(c.BG, c.BG2, c.GRAY2, c.FONT_FAMILY)
              .arg(sc(11))
              .arg(c.PANEL, c.YELLOW);
-    // The new game's setup: its fields and its two buttons, in the content
-    // palette's fixed colours.
-    const auto pc = [](std::string_view colour) { return q_colour(colour); };
-    s += QString("QLineEdit[kind=\"setup_field\"], QComboBox[kind=\"setup_field\"] { background: %1; border: 1px solid %2;"
-                 " color: %3; padding: 8px 10px; border-radius: 4px; font-family: \"%4\"; font-size: 14px; }\n"
-                 "QAbstractItemView[kind=\"setup_field\"] { background: %1; color: %3;"
-                 " selection-background-color: %5; }\n")
-             .arg(pc(palette::PANEL), pc(palette::BORDER), pc(palette::WHITE), c.FONT_FAMILY, pc(palette::ORANGE_DIM));
-    s += QString("QPushButton[kind=\"setup_cancel\"] { background: %1; color: %2; border: 1px solid %3; border-radius: 4px;"
-                 " font-size: 14px; font-weight: bold; padding: 0 18px; }\n"
-                 "QPushButton[kind=\"setup_cancel\"]:hover { background: %4; color: %5; border-color: %6; }\n"
-                 "QPushButton[kind=\"setup_start\"] { background: %7; color: %5; border: 2px solid %6; border-radius: 4px;"
-                 " font-size: 14px; font-weight: bold; padding: 0 18px; }\n"
-                 "QPushButton[kind=\"setup_start\"]:hover { background: %6; }\n")
-             .arg(pc(palette::PANEL), pc(palette::GRAY2), pc(palette::BORDER), pc(palette::PANEL2), pc(palette::WHITE),
-                  pc(palette::ORANGE), pc(palette::ORANGE_DIM));
-    // The progress popup: its frame, title and bar in the accent, the
-    // subtitle and status line in the content palette's fixed colours.
-    const ProgressLooks& pg = progress_looks();
-    for (auto [name, accent] : {std::pair{"ORANGE", palette::ORANGE}, std::pair{"CYAN", palette::CYAN}})
-        s += QString("QDialog[kind=\"progress_popup\"][accent=\"%1\"] { background: %2; border: 2px solid %3;"
-                     " border-radius: 8px; }\n"
-                     "QLabel[kind=\"progress_title\"][accent=\"%1\"] { color: %3; font-size: %4px; font-weight: bold;"
-                     " font-family: \"%5\"; background: transparent; }\n"
-                     "QProgressBar[kind=\"progress_bar\"][accent=\"%1\"] { background: %6; border: 1px solid %7;"
-                     " border-radius: 6px; }\n"
-                     "QProgressBar[kind=\"progress_bar\"][accent=\"%1\"]::chunk { background: %3; border-radius: 5px; }\n")
-                 .arg(name, pg.BG, q_colour(accent))
-                 .arg(sc(17))
-                 .arg(c.FONT_FAMILY, pg.TROUGH, pg.TROUGH_EDGE);
-    s += QString("QLabel[kind=\"progress_subtitle\"] { color: %1; font-size: %2px; font-weight: bold; font-family: \"%3\";"
-                 " background: transparent; }\n"
-                 "QLabel[kind=\"progress_status\"] { color: %4; font-size: %5px; font-family: \"%3\";"
-                 " background: transparent; }\n")
-             .arg(q_colour(palette::ORANGE))
-             .arg(sc(13))
-             .arg(c.FONT_FAMILY, q_colour(palette::GRAY2))
-             .arg(sc(12));
-    // The now-playing card: its frame, texts, flat buttons and cover.
-    const NowPlayingLooks& np = now_playing_looks();
-    s += QString("tv--ui--KindFrame[kind=\"now_playing\"] { background: %1; border: 1px solid %2; border-radius: 8px; }\n").arg(np.BG, np.FRAME);
-    const std::tuple<const char*, QString, int, bool> np_texts[] = {
-        {"label", np.FRAME, sc(11), true}, {"title", np.TITLE, sc(17), true},
-        {"artist", np.ARTIST, sc(14), false}, {"genre", np.GENRE, sc(12), false}};
-    for (const auto& [variant, colour, px, bold] : np_texts)
-        s += QString("QLabel[kind=\"now_playing_text\"][variant=\"%1\"] { color: %2; font-size: %3px; font-weight: %4;"
-                     " font-family: \"%5\"; background: transparent; border: none; }\n")
-                 .arg(variant, colour)
-                 .arg(px)
-                 .arg(bold ? "bold" : "normal", c.FONT_FAMILY);
-    const std::tuple<const char*, QString, QString, int> np_buttons[] = {
-        {"skip", np.FRAME, np.TITLE, sc(13)}, {"close", np.DIM, np.CLOSE_HOVER, sc(11)}};
-    for (const auto& [variant, colour, hover, px] : np_buttons)
-        s += QString("QPushButton[kind=\"now_playing_button\"][variant=\"%1\"] { background: transparent; border: none;"
-                     " color: %2; font-size: %4px; padding: 0; }\n"
-                     "QPushButton[kind=\"now_playing_button\"][variant=\"%1\"]:hover { color: %3; }\n")
-                 .arg(variant, colour, hover)
-                 .arg(px);
-    s += QString("QLabel[kind=\"now_playing_cover\"] { background: %1; border: none; border-radius: 4px; }\n"
-                 "QLabel[kind=\"now_playing_cover\"][variant=\"glyph\"] { color: %2; font-size: %3px; }\n"
-                 "QLabel[kind=\"now_playing_cover\"][variant=\"glyph_small\"] { color: %2; font-size: %4px; background: %5; }\n")
-             .arg(np.COVER_BG, np.DIM)
-             .arg(sc(22))
-             .arg(sc(20))
-             .arg(np.BG);
-    // Credits: the tab bar over the page's own dark ground, the scroll bar
-    // in the heading colour.
-    const CreditsPageLooks& k = credits_page_looks();
-    s += QString("QTabWidget[kind=\"credits_tabs\"]::pane { border: none; background: %1; }\n"
-                 "QTabWidget[kind=\"credits_tabs\"] > QTabBar { background: %2; }\n"
-                 "QTabWidget[kind=\"credits_tabs\"] > QTabBar::tab { background: %2; color: %3; padding: 12px 0;"
-                 " border: none; font-family: \"%4\"; font-size: 13px; }\n"
-                 "QTabWidget[kind=\"credits_tabs\"] > QTabBar::tab:selected { background: %5; color: %6;"
-                 " border-bottom: 2px solid %6; }\n"
-                 "QScrollArea[kind=\"credits_scroll\"], QWidget[kind=\"credits_column\"] { border: none; background: %1; }\n"
-                 "QScrollBar[kind=\"credits_scroll\"]:vertical { background: %2; width: 8px; }\n"
-                 "QScrollBar[kind=\"credits_scroll\"]::handle:vertical { background: %6; border-radius: 4px;"
-                 " min-height: 20px; }\n"
-                 "QScrollBar[kind=\"credits_scroll\"]::add-line:vertical,"
-                 " QScrollBar[kind=\"credits_scroll\"]::sub-line:vertical { height: 0px; }\n")
-             .arg(k.BG, k.BAR, k.TAB_TEXT, c.FONT_FAMILY, k.TAB_SELECTED, k.HEADING);
-    s += credits_qss(c.FONT_FAMILY, c.RED);
+    s += credits_kit_qss(c);
     // A scroll list and what it holds stay see-through whatever kind a
     // scroll area inside it has.
     s += "QScrollArea[scroll_list=\"true\"], QScrollArea[scroll_list=\"true\"] QScrollArea"
@@ -415,7 +356,18 @@ QString kit_qss(const ThemePalette& c) {
                  "QScrollArea[kind=\"page_scroll\"] QScrollBar:vertical { width: 8px; background: %1; }\n"
                  "QScrollArea[kind=\"page_scroll\"] QScrollBar::handle:vertical { background: %2; }\n")
              .arg(c.PANEL2, c.BORDER);
-    s += "QWidget[kind=\"transparent\"], QWidget[kind=\"transparent\"] * { background: transparent; }\n";
+    // What a see-through column holds is see-through too, unless its kind's
+    // rule says more. The rule names the kinds of widget it is for: a rule
+    // for any widget inside one would have every widget of every page look
+    // through all its parents each time it is styled.
+    s += "QWidget[kind=\"transparent\"] { background: transparent; }\n";
+    {
+        QStringList inside;
+        for (const char* type : {"tv--ui--KindFrame", "QAbstractSlider", "QComboBox", "QLineEdit", "QAbstractSpinBox",
+                                 "QAbstractButton", "QAbstractScrollArea", "QTabWidget", "QLabel[kind=\"cover\"]"})
+            inside << QString("[kind=\"transparent\"] %1").arg(type);
+        s += inside.join(", ") + " { background: transparent; }\n";
+    }
     s += QString("QAbstractScrollArea[kind=\"card_list\"] { background: transparent; border: none; }\n"
                  "QAbstractScrollArea[kind=\"card_list\"] QScrollBar:vertical { width: 8px; background: %1; }\n"
                  "QAbstractScrollArea[kind=\"card_list\"] QScrollBar::handle:vertical { background: %2; }\n")
@@ -454,7 +406,7 @@ QString kit_qss(const ThemePalette& c) {
             s += stripe(QString("grade_%1").arg(g), "transparent", 2, col);
             s += QString("QDialog[kind=\"remix_result\"][variant=\"%1\"] { background: %2; border: 2px solid %3; }\n")
                      .arg(g, w.RESULT_BG, col);
-            s += btn_rules(c, QString("QPushButton[kind=\"grade_fill\"][variant=\"%1\"]").arg(g), col,
+            s += btn_rules(c, QString("tv--ui--VariantButton[kind=\"grade_fill\"][variant=\"%1\"]").arg(g), col,
                            l.CHECKED_TEXT, col, col, true, "6px 18px");
         }
         s += button(c, "start_outline", "transparent", c.YELLOW, l.BUTTON_HOVER, c.YELLOW);
@@ -518,7 +470,7 @@ QString kit_qss(const ThemePalette& c) {
              .arg(c.BORDER, c.PANEL, c.GREEN);
     // The end of the week: the coloured headers, the body and its scroll
     // bar, the cards with a coloured edge, the footer strip and its button.
-    s += QString("QWidget[kind=\"week_body\"], QWidget[kind=\"week_body\"] * { background: %1; }\n").arg(c.BG2);
+    s += QString("QWidget[kind=\"week_body\"] { background: %1; }\n").arg(c.BG2);
     const std::tuple<const char*, QString, int, int> headers[] = {{"summary", c.ORANGE, 12, sc(15)},
                                                                   {"new_week", c.CYAN, 10, sc(14)}};
     for (const auto& [variant, bg, padding, px] : headers)
@@ -552,84 +504,88 @@ QString kit_qss(const ThemePalette& c) {
              .arg(l.TOGGLE_BG, c.GREEN)
              .arg(sc(12))
              .arg(c.BG2, c.GRAY);
-    // The end-of-week dialogs: the dialog, the framed panels, their buttons,
-    // the option cards of a dilemma and the negotiation's controls.
+    // The end-of-week dialogs all keep the fixed colours, in the sheet of
+    // their own that carries these rules; pages never show these kinds.
     const DialogLooks& d = dialog_looks();
-    const char* const accents[] = {"ORANGE", "CYAN", "GREEN", "RED", "YELLOW", "PURPLE", "PINK", "WHITE", "GRAY3", "BORDER"};
-    s += QString("QDialog[kind=\"week_dialog\"] { background: %1; color: %2; font-family: \"%3\"; }\n")
-             .arg(c.BG2, c.WHITE, c.FONT_FAMILY);
-    const std::tuple<const char*, QString, int, int> panels[] = {{"day_night", c.BG2, 1, 8},
-                                                                 {"negotiation", d.NEGOTIATION_BG, 2, 8},
-                                                                 {"stage_up", d.STAGE_UP_BG, 4, 12},
-                                                                 {"crisis", d.CRISIS_BG, 2, 8},
-                                                                 {"burnout", d.BURNOUT_BG, 2, 8}};
-    for (const auto& [variant, bg, px, radius] : panels)
-        s += QString("tv--ui--KindFrame[kind=\"week_panel\"][variant=\"%1\"] { background: %2; border: %3px solid %4;"
-                     " border-radius: %5px; }\n")
-                 .arg(variant, bg)
-                 .arg(px)
-                 .arg(c.BORDER)
-                 .arg(radius);
-    for (const char* accent : accents) {
-        const QString col = colour_in(c, accent);
-        s += QString("tv--ui--KindFrame[kind=\"week_panel\"][accent=\"%1\"] { border-color: %2; }\n"
-                     "QPushButton[kind=\"week_button\"][accent=\"%1\"] { color: %2; border-color: %2; }\n"
-                     "QPushButton[kind=\"week_button\"][accent=\"%1\"]:hover { background: %2; color: %3; }\n"
-                     "tv--ui--KindFrame[kind=\"option_card\"][accent=\"%1\"] { border-color: %2; }\n"
-                     "QPushButton[kind=\"deal_button\"][accent=\"%1\"] { color: %2; border-color: %2; }\n"
-                     "QPushButton[kind=\"deal_button\"][accent=\"%1\"]:hover { background: %2; color: %4; }\n"
-                     "QPushButton[kind=\"stage_go\"][accent=\"%1\"] { color: %2; border-color: %2; }\n")
-                 .arg(accent, col, d.BUTTON_HOVER_TEXT, c.BG);
+    if (week_dialogs) {
+        // The end-of-week dialogs: the dialog, the framed panels, their buttons,
+        // the option cards of a dilemma and the negotiation's controls.
+        const char* const accents[] = {"ORANGE", "CYAN", "GREEN", "RED", "YELLOW", "PURPLE", "PINK", "WHITE", "GRAY3", "BORDER"};
+        s += QString("QDialog[kind=\"week_dialog\"] { background: %1; color: %2; font-family: \"%3\"; }\n")
+                 .arg(c.BG2, c.WHITE, c.FONT_FAMILY);
+        const std::tuple<const char*, QString, int, int> panels[] = {{"day_night", c.BG2, 1, 8},
+                                                                     {"negotiation", d.NEGOTIATION_BG, 2, 8},
+                                                                     {"stage_up", d.STAGE_UP_BG, 4, 12},
+                                                                     {"crisis", d.CRISIS_BG, 2, 8},
+                                                                     {"burnout", d.BURNOUT_BG, 2, 8}};
+        for (const auto& [variant, bg, px, radius] : panels)
+            s += QString("tv--ui--KindFrame[kind=\"week_panel\"][variant=\"%1\"] { background: %2; border: %3px solid %4;"
+                         " border-radius: %5px; }\n")
+                     .arg(variant, bg)
+                     .arg(px)
+                     .arg(c.BORDER)
+                     .arg(radius);
+        for (const char* accent : accents) {
+            const QString col = colour_in(c, accent);
+            s += QString("tv--ui--KindFrame[kind=\"week_panel\"][accent=\"%1\"] { border-color: %2; }\n"
+                         "QPushButton[kind=\"week_button\"][accent=\"%1\"] { color: %2; border-color: %2; }\n"
+                         "QPushButton[kind=\"week_button\"][accent=\"%1\"]:hover { background: %2; color: %3; }\n"
+                         "tv--ui--KindFrame[kind=\"option_card\"][accent=\"%1\"] { border-color: %2; }\n"
+                         "QPushButton[kind=\"deal_button\"][accent=\"%1\"] { color: %2; border-color: %2; }\n"
+                         "QPushButton[kind=\"deal_button\"][accent=\"%1\"]:hover { background: %2; color: %4; }\n"
+                         "QPushButton[kind=\"stage_go\"][accent=\"%1\"] { color: %2; border-color: %2; }\n")
+                     .arg(accent, col, d.BUTTON_HOVER_TEXT, c.BG);
+        }
+        s += outlined(c, "week_button", 2, "4px 12px", sc(12), true);
+        s += QString("tv--ui--KindFrame[kind=\"option_card\"] { background: %1; border: 1px solid %2; border-radius: 4px; }\n"
+                     "tv--ui--KindFrame[kind=\"option_card\"]:hover { background: %3; }\n")
+                 .arg(c.PANEL, c.BORDER, d.OPTION_HOVER);
+        // The negotiation: its buttons, the arguments, the filled answer, the
+        // mood bar and the demand slider.
+        s += outlined(c, "deal_button", 1, "8px 14px", sc(11), false);
+        const std::tuple<const char*, QString, QString, QString> filled[] = {{"accepted", c.GREEN, c.BG, d.ACCEPT_HOVER},
+                                                                             {"refused", c.RED, c.WHITE, d.REFUSE_HOVER}};
+        for (const auto& [variant, bg, fg, hover] : filled)
+            s += QString("QPushButton[kind=\"deal_button\"][variant=\"%1\"] { background: %2; color: %3; border-color: %2;"
+                         " font-weight: bold; }\n"
+                         "QPushButton[kind=\"deal_button\"][variant=\"%1\"]:hover { background: %4; color: %3; }\n")
+                     .arg(variant, bg, fg, hover);
+        s += QString("QPushButton[kind=\"argument\"] { background: %1; color: %2; border: 1px solid %3; border-radius: 4px;"
+                     " padding: 5px 10px; font-size: %4px; }\n"
+                     "QPushButton[kind=\"argument\"]:hover { background: %5; color: %6; }\n"
+                     "QPushButton[kind=\"argument\"]:disabled { color: %7; border-color: %8; }\n")
+                 .arg(c.PANEL, c.WHITE, c.BORDER)
+                 .arg(sc(11))
+                 .arg(c.CYAN, c.BG, c.GRAY, c.PANEL2);
+        s += QString("QProgressBar[kind=\"mood\"] { background: %1; border-radius: 6px; }\n"
+                     "QProgressBar[kind=\"mood\"]::chunk { background: %2; border-radius: 6px; }\n"
+                     "QSlider[kind=\"demand\"]::groove:horizontal { background: %1; height: 8px; border-radius: 4px; }\n"
+                     "QSlider[kind=\"demand\"]::handle:horizontal { background: %2; width: 18px; height: 18px; margin: -5px 0;"
+                     " border-radius: 9px; }\n"
+                     "QSlider[kind=\"demand\"]::sub-page:horizontal { background: %2; border-radius: 4px; }\n")
+                 .arg(c.PANEL2, c.GREEN);
+        // The stage-up, crisis and burnout buttons.
+        s += QString("QPushButton[kind=\"stage_go\"] { background: transparent; color: %1; border: 2px solid %1; border-radius: 6px;"
+                     " padding: 12px 32px; font-size: %2px; font-weight: bold; }\n"
+                     "QPushButton[kind=\"stage_go\"]:hover { background: %3; }\n")
+                 .arg(c.ORANGE)
+                 .arg(sc(15))
+                 .arg(d.STAGE_GO_HOVER);
+        s += QString("QPushButton[kind=\"crisis_choice\"] { background: %1; color: %2; border: 1px solid %2; border-radius: 4px;"
+                     " padding: 8px 16px; font-size: %3px; }\n"
+                     "QPushButton[kind=\"crisis_choice\"]:hover { background: %4; }\n"
+                     "QPushButton[kind=\"crisis_ok\"] { background: %1; color: %5; border: 1px solid %6; border-radius: 4px;"
+                     " padding: 8px 16px; }\n")
+                 .arg(c.PANEL, c.YELLOW)
+                 .arg(sc(12))
+                 .arg(d.CRISIS_HOVER, c.GRAY3, c.BORDER);
+        s += QString("QPushButton[kind=\"burnout_ok\"] { background: %1; color: %2; border: 1px solid %2; border-radius: 4px;"
+                     " padding: 10px 24px; font-size: %3px; font-weight: bold; }\n"
+                     "QPushButton[kind=\"burnout_ok\"]:hover { background: %4; }\n")
+                 .arg(d.BURNOUT_BUTTON_BG, c.RED)
+                 .arg(sc(14))
+                 .arg(d.BURNOUT_BUTTON_HOVER);
     }
-    s += outlined(c, "week_button", 2, "4px 12px", sc(12), true);
-    s += QString("tv--ui--KindFrame[kind=\"option_card\"] { background: %1; border: 1px solid %2; border-radius: 4px; }\n"
-                 "tv--ui--KindFrame[kind=\"option_card\"]:hover { background: %3; }\n")
-             .arg(c.PANEL, c.BORDER, d.OPTION_HOVER);
-    // The negotiation: its buttons, the arguments, the filled answer, the
-    // mood bar and the demand slider.
-    s += outlined(c, "deal_button", 1, "8px 14px", sc(11), false);
-    const std::tuple<const char*, QString, QString, QString> filled[] = {{"accepted", c.GREEN, c.BG, d.ACCEPT_HOVER},
-                                                                         {"refused", c.RED, c.WHITE, d.REFUSE_HOVER}};
-    for (const auto& [variant, bg, fg, hover] : filled)
-        s += QString("QPushButton[kind=\"deal_button\"][variant=\"%1\"] { background: %2; color: %3; border-color: %2;"
-                     " font-weight: bold; }\n"
-                     "QPushButton[kind=\"deal_button\"][variant=\"%1\"]:hover { background: %4; color: %3; }\n")
-                 .arg(variant, bg, fg, hover);
-    s += QString("QPushButton[kind=\"argument\"] { background: %1; color: %2; border: 1px solid %3; border-radius: 4px;"
-                 " padding: 5px 10px; font-size: %4px; }\n"
-                 "QPushButton[kind=\"argument\"]:hover { background: %5; color: %6; }\n"
-                 "QPushButton[kind=\"argument\"]:disabled { color: %7; border-color: %8; }\n")
-             .arg(c.PANEL, c.WHITE, c.BORDER)
-             .arg(sc(11))
-             .arg(c.CYAN, c.BG, c.GRAY, c.PANEL2);
-    s += QString("QProgressBar[kind=\"mood\"] { background: %1; border-radius: 6px; }\n"
-                 "QProgressBar[kind=\"mood\"]::chunk { background: %2; border-radius: 6px; }\n"
-                 "QSlider[kind=\"demand\"]::groove:horizontal { background: %1; height: 8px; border-radius: 4px; }\n"
-                 "QSlider[kind=\"demand\"]::handle:horizontal { background: %2; width: 18px; height: 18px; margin: -5px 0;"
-                 " border-radius: 9px; }\n"
-                 "QSlider[kind=\"demand\"]::sub-page:horizontal { background: %2; border-radius: 4px; }\n")
-             .arg(c.PANEL2, c.GREEN);
-    // The stage-up, crisis and burnout buttons.
-    s += QString("QPushButton[kind=\"stage_go\"] { background: transparent; color: %1; border: 2px solid %1; border-radius: 6px;"
-                 " padding: 12px 32px; font-size: %2px; font-weight: bold; }\n"
-                 "QPushButton[kind=\"stage_go\"]:hover { background: %3; }\n")
-             .arg(c.ORANGE)
-             .arg(sc(15))
-             .arg(d.STAGE_GO_HOVER);
-    s += QString("QPushButton[kind=\"crisis_choice\"] { background: %1; color: %2; border: 1px solid %2; border-radius: 4px;"
-                 " padding: 8px 16px; font-size: %3px; }\n"
-                 "QPushButton[kind=\"crisis_choice\"]:hover { background: %4; }\n"
-                 "QPushButton[kind=\"crisis_ok\"] { background: %1; color: %5; border: 1px solid %6; border-radius: 4px;"
-                 " padding: 8px 16px; }\n")
-             .arg(c.PANEL, c.YELLOW)
-             .arg(sc(12))
-             .arg(d.CRISIS_HOVER, c.GRAY3, c.BORDER);
-    s += QString("QPushButton[kind=\"burnout_ok\"] { background: %1; color: %2; border: 1px solid %2; border-radius: 4px;"
-                 " padding: 10px 24px; font-size: %3px; font-weight: bold; }\n"
-                 "QPushButton[kind=\"burnout_ok\"]:hover { background: %4; }\n")
-             .arg(d.BURNOUT_BUTTON_BG, c.RED)
-             .arg(sc(14))
-             .arg(d.BURNOUT_BUTTON_HOVER);
     // orange_btn and dark_btn as kinds, for the dialogs that keep the fixed
     // colours (the kit's buttons carry the theme's in a sheet of their own).
     s += QString("QPushButton[kind=\"primary\"] { background: %1; color: %2; border: 1px solid %3; border-radius: 3px;"
@@ -653,8 +609,12 @@ QString kit_qss(const ThemePalette& c) {
              .arg(c.PANEL2, c.WHITE, c.BORDER)
              .arg(sc(16))
              .arg(c.ORANGE2);
+    // The map's ground shows in the scroll area's own parts, named by theirs:
+    // a rule on any child of it would have every widget check its parent.
     s += QString("QScrollArea[kind=\"map_scroll\"] { background: %1; border: 1px solid %2; border-radius: 4px; }\n"
-                 "QScrollArea[kind=\"map_scroll\"] > QWidget { background: %1; }\n"
+                 "QScrollArea[kind=\"map_scroll\"] > QWidget#qt_scrollarea_viewport, QScrollArea[kind=\"map_scroll\"] >"
+                 " QWidget#qt_scrollarea_hcontainer, QScrollArea[kind=\"map_scroll\"] > QWidget#qt_scrollarea_vcontainer"
+                 " { background: %1; }\n"
                  "QScrollArea[kind=\"map_scroll\"] QScrollBar:horizontal { height: 10px; background: %3; }\n"
                  "QScrollArea[kind=\"map_scroll\"] QScrollBar:vertical { width: 10px; background: %3; }\n"
                  "QScrollArea[kind=\"map_scroll\"] QScrollBar::handle { background: %2; min-width: 20px; min-height: 20px; }\n"
@@ -784,7 +744,6 @@ QString kit_qss(const ThemePalette& c) {
     s += swap_button(c, "dialog_delete", c.PANEL, c.RED, c.RED, c.RED, c.BLACK, "6px 14px", sc(11));
     s += QString("QDialog[kind=\"delete_dialog\"] { background: %1; border: 2px solid %2; border-radius: 6px; }\n")
              .arg(l.DELETE_DIALOG_BG, c.RED);
-    s += shell_qss(c);
     return s;
 }
 

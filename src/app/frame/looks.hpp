@@ -463,9 +463,15 @@ QString fixed_colour_named(const std::string& name);
 void use_fixed_palette(QWidget* dialog);
 
 // The kinds' rules for the global style sheet, in the palette given.
-QString kit_qss(const ThemePalette& c);
-// Its part for the start's dialogs and the window's own bars and dialogs.
+// With `week_dialogs`, the kinds of the end-of-week dialogs too: those
+// dialogs keep the fixed palette and carry them in their own sheet.
+QString kit_qss(const ThemePalette& c, bool week_dialogs = false);
+// The start's screens and dialogs and the window's own bars and dialogs:
+// a sheet of their own (see use_shell_looks), apart from the global one.
 QString shell_qss(const ThemePalette& c);
+// The credits' tabs, texts and links, which the credits page and the start
+// menu's credits window both show.
+QString credits_kit_qss(const ThemePalette& c);
 
 // A theme palette colour by its name ("GREEN", "RED", …); WHITE for a name
 // the palette does not have.

@@ -18,9 +18,10 @@ MenuScreen::Factory& factory() {
 }
 }  // namespace
 
-MenuScreen::MenuScreen(Bare, QWidget* parent) : QWidget(parent) {}
+MenuScreen::MenuScreen(Bare, QWidget* parent) : QWidget(parent) { use_shell_looks(this); }
 
 MenuScreen::MenuScreen(QWidget* parent) : QWidget(parent) {
+    use_shell_looks(this);
     setObjectName("menu_screen");
     auto* col = new QVBoxLayout(this);
     col->addStretch(2);

@@ -17,6 +17,7 @@ NavBar::NavBar(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_StyledBackground);
     setFixedHeight(48);
     set_kind(this, "nav_bar");
+    use_shell_looks(this);
 
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);

@@ -5,6 +5,7 @@
 // and names no colour value of its own.
 
 #include <QFrame>
+#include <QPushButton>
 #include <QString>
 
 #include <functional>
@@ -19,7 +20,6 @@
 class QHBoxLayout;
 class QLabel;
 class QProgressBar;
-class QPushButton;
 class QScrollArea;
 class QVBoxLayout;
 class QWidget;
@@ -76,6 +76,15 @@ class KindFrame : public QFrame {
     Q_OBJECT
 public:
     using QFrame::QFrame;
+};
+
+// A button of a kind with many variants, whose rules the global sheet files
+// under this class: every other button would be tried against all of them
+// each time it is styled.
+class VariantButton : public QPushButton {
+    Q_OBJECT
+public:
+    using QPushButton::QPushButton;
 };
 
 // A card: the panel with its border ("card"; an accent colours the border),

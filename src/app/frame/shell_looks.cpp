@@ -2,6 +2,8 @@
 // kept apart from the pages' kinds so both lists stay readable.
 #include <QString>
 
+#include <tuple>
+
 #include "app/frame/looks.hpp"
 #include "app/frame/scale.hpp"
 #include "app/frame/theme.hpp"
@@ -342,10 +344,85 @@ QString window_qss(const ThemePalette& c) {
     return s;
 }
 
+// The new game's setup, the progress popup of loading and starting, and the
+// card that names the background music's track.
+QString popups_qss(const ThemePalette& c) {
+    QString s;
+    // The new game's setup: its fields and its two buttons, in the content
+    // palette's fixed colours.
+    const auto pc = [](std::string_view colour) { return q_colour(colour); };
+    s += QString("QLineEdit[kind=\"setup_field\"], QComboBox[kind=\"setup_field\"] { background: %1; border: 1px solid %2;"
+                 " color: %3; padding: 8px 10px; border-radius: 4px; font-family: \"%4\"; font-size: 14px; }\n"
+                 "QAbstractItemView[kind=\"setup_field\"] { background: %1; color: %3;"
+                 " selection-background-color: %5; }\n")
+             .arg(pc(palette::PANEL), pc(palette::BORDER), pc(palette::WHITE), c.FONT_FAMILY, pc(palette::ORANGE_DIM));
+    s += QString("QPushButton[kind=\"setup_cancel\"] { background: %1; color: %2; border: 1px solid %3; border-radius: 4px;"
+                 " font-size: 14px; font-weight: bold; padding: 0 18px; }\n"
+                 "QPushButton[kind=\"setup_cancel\"]:hover { background: %4; color: %5; border-color: %6; }\n"
+                 "QPushButton[kind=\"setup_start\"] { background: %7; color: %5; border: 2px solid %6; border-radius: 4px;"
+                 " font-size: 14px; font-weight: bold; padding: 0 18px; }\n"
+                 "QPushButton[kind=\"setup_start\"]:hover { background: %6; }\n")
+             .arg(pc(palette::PANEL), pc(palette::GRAY2), pc(palette::BORDER), pc(palette::PANEL2), pc(palette::WHITE),
+                  pc(palette::ORANGE), pc(palette::ORANGE_DIM));
+    // The progress popup: its frame, title and bar in the accent, the
+    // subtitle and status line in the content palette's fixed colours.
+    const ProgressLooks& pg = progress_looks();
+    for (auto [name, accent] : {std::pair{"ORANGE", palette::ORANGE}, std::pair{"CYAN", palette::CYAN}})
+        s += QString("QDialog[kind=\"progress_popup\"][accent=\"%1\"] { background: %2; border: 2px solid %3;"
+                     " border-radius: 8px; }\n"
+                     "QLabel[kind=\"progress_title\"][accent=\"%1\"] { color: %3; font-size: %4px; font-weight: bold;"
+                     " font-family: \"%5\"; background: transparent; }\n"
+                     "QProgressBar[kind=\"progress_bar\"][accent=\"%1\"] { background: %6; border: 1px solid %7;"
+                     " border-radius: 6px; }\n"
+                     "QProgressBar[kind=\"progress_bar\"][accent=\"%1\"]::chunk { background: %3; border-radius: 5px; }\n")
+                 .arg(name, pg.BG, q_colour(accent))
+                 .arg(sc(17))
+                 .arg(c.FONT_FAMILY, pg.TROUGH, pg.TROUGH_EDGE);
+    s += QString("QLabel[kind=\"progress_subtitle\"] { color: %1; font-size: %2px; font-weight: bold; font-family: \"%3\";"
+                 " background: transparent; }\n"
+                 "QLabel[kind=\"progress_status\"] { color: %4; font-size: %5px; font-family: \"%3\";"
+                 " background: transparent; }\n")
+             .arg(q_colour(palette::ORANGE))
+             .arg(sc(13))
+             .arg(c.FONT_FAMILY, q_colour(palette::GRAY2))
+             .arg(sc(12));
+    // The now-playing card: its frame, texts, flat buttons and cover.
+    const NowPlayingLooks& np = now_playing_looks();
+    s += QString("tv--ui--KindFrame[kind=\"now_playing\"] { background: %1; border: 1px solid %2; border-radius: 8px; }\n").arg(np.BG, np.FRAME);
+    const std::tuple<const char*, QString, int, bool> np_texts[] = {
+        {"label", np.FRAME, sc(11), true}, {"title", np.TITLE, sc(17), true},
+        {"artist", np.ARTIST, sc(14), false}, {"genre", np.GENRE, sc(12), false}};
+    for (const auto& [variant, colour, px, bold] : np_texts)
+        s += QString("QLabel[kind=\"now_playing_text\"][variant=\"%1\"] { color: %2; font-size: %3px; font-weight: %4;"
+                     " font-family: \"%5\"; background: transparent; border: none; }\n")
+                 .arg(variant, colour)
+                 .arg(px)
+                 .arg(bold ? "bold" : "normal", c.FONT_FAMILY);
+    const std::tuple<const char*, QString, QString, int> np_buttons[] = {
+        {"skip", np.FRAME, np.TITLE, sc(13)}, {"close", np.DIM, np.CLOSE_HOVER, sc(11)}};
+    for (const auto& [variant, colour, hover, px] : np_buttons)
+        s += QString("QPushButton[kind=\"now_playing_button\"][variant=\"%1\"] { background: transparent; border: none;"
+                     " color: %2; font-size: %4px; padding: 0; }\n"
+                     "QPushButton[kind=\"now_playing_button\"][variant=\"%1\"]:hover { color: %3; }\n")
+                 .arg(variant, colour, hover)
+                 .arg(px);
+    s += QString("QLabel[kind=\"now_playing_cover\"] { background: %1; border: none; border-radius: 4px; }\n"
+                 "QLabel[kind=\"now_playing_cover\"][variant=\"glyph\"] { color: %2; font-size: %3px; }\n"
+                 "QLabel[kind=\"now_playing_cover\"][variant=\"glyph_small\"] { color: %2; font-size: %4px; background: %5; }\n")
+             .arg(np.COVER_BG, np.DIM)
+             .arg(sc(22))
+             .arg(sc(20))
+             .arg(np.BG);
+    return s;
+}
+
 }  // namespace
 
 QString shell_qss(const ThemePalette& c) {
-    return start_menu_qss(c) + save_dialogs_qss(c) + scanner_qss(c) + eula_qss(c) + credits_dialog_qss(c) + window_qss(c);
+    // The credits window's rules for everything inside it come after the
+    // credits' own, so those, more specific, still win as in one sheet.
+    return start_menu_qss(c) + save_dialogs_qss(c) + popups_qss(c) + scanner_qss(c) + eula_qss(c) + credits_kit_qss(c) +
+           credits_dialog_qss(c) + window_qss(c);
 }
 
 }  // namespace tv::ui

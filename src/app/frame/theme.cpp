@@ -3,6 +3,8 @@
 #include "app/frame/looks.hpp"
 
 #include <QApplication>
+#include <QPointer>
+#include <QWidget>
 
 #include <algorithm>
 #include <cctype>
@@ -10,6 +12,7 @@
 #include <filesystem>
 #include <mutex>
 #include <optional>
+#include <vector>
 #include <stdexcept>
 
 #include "app/frame/scale.hpp"
@@ -30,6 +33,12 @@ ThemePalette g_live;
 bool g_loaded = false;
 std::optional<ThemePalette> g_snapshot;
 QString g_qss;
+QString g_shell_qss;
+
+std::vector<QPointer<QWidget>>& shell_tops() {
+    static std::vector<QPointer<QWidget>> tops;
+    return tops;
+}
 
 fs::path theme_path() { return userdata_path("ui_theme.json"); }
 
@@ -126,7 +135,14 @@ void apply(const Json& theme) {
     // sheet of their own (use_fixed_palette): copies of every kind in the
     // global sheet made every page's widgets try twice the rules.
     g_qss = build_qss(g_live);
+    const QString shell = shell_qss(g_live);
+    const bool changed = shell != g_shell_qss;
+    g_shell_qss = shell;
     g_loaded = true;
+    if (!changed) return;
+    auto& tops = shell_tops();
+    std::erase_if(tops, [](const QPointer<QWidget>& w) { return w.isNull(); });
+    for (const auto& w : tops) w->setStyleSheet(g_shell_qss);
 }
 
 void ensure_loaded() {
@@ -179,6 +195,18 @@ const QString& global_qss() {
 }
 
 void apply_global_qss() { qApp->setStyleSheet(global_qss()); }
+
+const QString& shell_sheet() {
+    ensure_loaded();
+    return g_shell_qss;
+}
+
+void use_shell_looks(QWidget* top) {
+    top->setStyleSheet(shell_sheet());
+    auto& tops = shell_tops();
+    std::erase_if(tops, [](const QPointer<QWidget>& w) { return w.isNull(); });
+    tops.emplace_back(top);
+}
 
 Json load_theme() {
     if (!g_loaded) {

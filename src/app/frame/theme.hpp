@@ -44,6 +44,15 @@ const QString& global_qss();
 // Gives the application the sheet the last load_theme built.
 void apply_global_qss();
 
+// The looks of the start's screens and dialogs and of the window's bars and
+// own dialogs, as the last load_theme built them. They are set on those
+// widgets only (use_shell_looks), not in the global sheet: every widget of a
+// page would otherwise be tried against them each time it is styled.
+const QString& shell_sheet();
+// Puts the shell's sheet on one of those top widgets (what it holds and the
+// dialogs it opens take it too); a later load_theme sets it anew.
+void use_shell_looks(QWidget* top);
+
 // Applies ui_theme.json over the defaults: colours, family, scale
 // (font_size / 13) and style sheet. Returns the theme in force.
 Json load_theme();

@@ -51,6 +51,7 @@ TopBar::TopBar(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_StyledBackground);
     setFixedHeight(38);
     set_kind(this, "top_bar");
+    use_shell_looks(this);
 
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(12, 0, 12, 0);

@@ -25,6 +25,7 @@ TutorialDialog::TutorialDialog(const TutorialStep& step, int position, int total
     setWindowTitle(q(t("tutorial_window_title")));
     setFixedSize(560, 380);
     set_kind(this, "start_dialog");
+    use_shell_looks(this);
 
     auto* col = new QVBoxLayout(this);
     col->setContentsMargins(20, 16, 20, 16);

@@ -25,6 +25,7 @@ CreditsDialog::CreditsDialog(QWidget* parent) : QDialog(parent) {
     setMinimumSize(720, 650);
     resize(760, 680);
     set_kind(this, "credits_dialog");
+    use_shell_looks(this);
     auto* col = new QVBoxLayout(this);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(0);

@@ -46,6 +46,7 @@ NowPlayingCard::NowPlayingCard(const NowPlayingMeta& meta, QWidget* parent) : Ki
     setObjectName("now_playing");
     setFixedWidth(360);
     set_kind(this, "now_playing");
+    use_shell_looks(this);
     auto* effect = new QGraphicsOpacityEffect(this);
     effect->setOpacity(1.0);
     setGraphicsEffect(effect);

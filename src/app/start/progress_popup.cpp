@@ -36,6 +36,7 @@ ProgressPopup::ProgressPopup(const QString& title, const QString& accent, const 
         w->setProperty("accent", accent_name);
     };
     accented(this, "progress_popup");
+    use_shell_looks(this);
     auto* col = new QVBoxLayout(this);
     col->setContentsMargins(32, 24, 32, 24);
     col->setSpacing(12);

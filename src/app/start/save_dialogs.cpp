@@ -49,6 +49,7 @@ LoadDialog::LoadDialog(int save_count, std::function<void(const QString&, const 
     setWindowTitle(q(t("load_game")));
     setFixedSize(700, 480);
     set_kind(this, "start_dialog");
+    use_shell_looks(this);
     auto* col = new QVBoxLayout(this);
     col->setContentsMargins(16, 14, 16, 14);
     col->setSpacing(8);
@@ -137,6 +138,7 @@ SaveDialog::SaveDialog(WindowContext& app, QWidget* parent) : QDialog(parent), a
     setWindowTitle(q(t("save_window_title")));
     setFixedSize(420, 220);
     set_kind(this, "save_dialog");
+    use_shell_looks(this);
     auto* col = new QVBoxLayout(this);
     col->setContentsMargins(20, 16, 20, 16);
     col->setSpacing(10);
@@ -211,6 +213,7 @@ RecapDialog::RecapDialog(const GameState& gs, QWidget* parent) : QDialog(parent)
     setWindowTitle(q(t("welcome_back")));
     setFixedSize(420, 380);
     set_kind(this, "start_dialog");
+    use_shell_looks(this);
     auto* col = new QVBoxLayout(this);
     col->setContentsMargins(20, 20, 20, 20);
     col->setSpacing(8);

@@ -81,6 +81,7 @@ ScannerDialog::ScannerDialog(QWidget* parent) : QDialog(parent) {
     setWindowTitle(q(t("scan_window_title")));
     setFixedSize(560, 400);
     set_kind(this, "scanner");
+    use_shell_looks(this);
     auto* col = new QVBoxLayout(this);
     col->setContentsMargins(24, 24, 24, 24);
     col->setSpacing(12);

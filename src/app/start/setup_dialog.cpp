@@ -40,6 +40,7 @@ SetupDialog::SetupDialog(QWidget* parent) : QDialog(parent) {
     setWindowTitle(q(t("menu_new_game")));
     setFixedSize(560, 520);
     set_kind(this, "start_dialog");
+    use_shell_looks(this);
     auto* col = new QVBoxLayout(this);
     col->setContentsMargins(32, 28, 32, 28);
     col->setSpacing(16);

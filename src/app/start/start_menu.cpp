@@ -527,6 +527,7 @@ CatalogHintDialog::CatalogHintDialog(QWidget* parent) : QDialog(parent) {
     setWindowTitle(q(t("catalog_hint_title")));
     setMinimumSize(580, 360);
     set_kind(this, "catalog_hint_dialog");
+    use_shell_looks(this);
     auto* col = new QVBoxLayout(this);
     col->setContentsMargins(28, 24, 28, 20);
     col->setSpacing(12);

@@ -65,7 +65,7 @@ public:
         col->addLayout(row);
         col->addWidget(make_label(tq("remix_streaming_info", {{"pct", offer.streaming_pct}}), c.CYAN, 11));
         col->addStretch();
-        auto* ok = new QPushButton(btn_text(tq("btn_great")));
+        auto* ok = new VariantButton(btn_text(tq("btn_great")));
         ok->setObjectName("btn_great");
         ok->setCursor(Qt::PointingHandCursor);
         set_kind(ok, "grade_fill", remix_grade_variant(res.grade));

@@ -55,6 +55,7 @@ public:
     void add(QWidget* w) { lay_->addWidget(w); }
     void money_row(const std::string& label, double amount, bool income) {
         auto* w = new QWidget;
+        set_kind(w, "week_body");
         auto* row = new QHBoxLayout(w);
         row->setContentsMargins(0, 0, 0, 0);
         row->addWidget(make_label(q(label), fixed_palette().GRAY2, 12), 1);
@@ -66,6 +67,7 @@ public:
     }
     void plan_row(const std::string& label, double hours, const std::string& effect, const QString& colour) {
         auto* w = new QWidget;
+        set_kind(w, "week_body");
         auto* row = new QHBoxLayout(w);
         row->setContentsMargins(0, 0, 0, 0);
         auto* l = make_label(q(label), fixed_palette().GRAY2, 13, false, false);
@@ -188,6 +190,7 @@ void finance_section(Body& b, const WeekFinance& f) {
     b.add(make_sep(fixed_palette().BORDER));
     const double net = summary_net(f);
     auto* w = new QWidget;
+    set_kind(w, "week_body");
     auto* row = new QHBoxLayout(w);
     row->setContentsMargins(0, 0, 0, 0);
     row->addWidget(make_label(q(t("wsum_net_balance")), fixed_palette().WHITE, 13, true), 1);
@@ -209,6 +212,7 @@ void fan_section(Body& b, Player& p) {
         const long long diff = now - then;
         if (diff == 0) continue;
         auto* w = new QWidget;
+        set_kind(w, "week_body");
         auto* row = new QHBoxLayout(w);
         row->setContentsMargins(0, 0, 0, 0);
         auto* l = make_label(q(t(label)), colour, 12, false, false);

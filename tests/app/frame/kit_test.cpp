@@ -407,11 +407,12 @@ TEST(ChoiceBox, ChoosesFromItsEntriesAndItsMenu) {
 
 // A value left out of a rule leaves its placeholder behind, and Qt drops
 // such a rule (an unbalanced brace drops the rest of the sheet): the kinds'
-// rules are checked whole, in the theme's palette and in the fixed one.
+// rules are checked whole, in the theme's palette and in the fixed one, the
+// end-of-week dialogs' and the shell's kinds with them.
 TEST_F(Kit, KindsRulesHaveEveryValueFilledIn) {
     const QRegularExpression placeholder("%\\d");
     for (const ThemePalette* palette : {&pal(), &fixed_palette()}) {
-        const QString sheet = kit_qss(*palette);
+        const QString sheet = kit_qss(*palette, true) + shell_qss(*palette);
         const QRegularExpressionMatch left = placeholder.match(sheet);
         EXPECT_FALSE(left.hasMatch()) << sheet.mid(std::max<qsizetype>(0, left.capturedStart() - 120), 200).toStdString();
         EXPECT_EQ(sheet.count('{'), sheet.count('}'));

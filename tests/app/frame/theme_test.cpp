@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
+#include <QWidget>
 
 #include <fstream>
 
@@ -47,6 +48,22 @@ TEST_F(Theme, BuiltInWithoutAFile) {
     EXPECT_EQ(live().ORANGE2, "#96321A");
     EXPECT_EQ(live().FONT_FAMILY, "Courier New");
     EXPECT_EQ(line_edit_base_under_global_sheet(), QColor("#18182A"));
+}
+
+// The bars and the start's screens carry the shell's looks in a sheet of
+// their own, not in the global one: a theme loaded later reaches them too.
+TEST_F(Theme, ShellLooksFollowTheThemeLoaded) {
+    fs::remove(theme_file());
+    load_theme();
+    QWidget bar;
+    use_shell_looks(&bar);
+    EXPECT_FALSE(global_qss().contains("kind=\"menu_button\""));
+    EXPECT_TRUE(bar.styleSheet().contains("kind=\"menu_button\""));
+    EXPECT_FALSE(bar.styleSheet().contains("#112233"));
+    write_theme(R"({"ORANGE": "#112233"})");
+    load_theme();
+    EXPECT_EQ(bar.styleSheet(), shell_sheet());
+    EXPECT_TRUE(bar.styleSheet().contains("#112233"));
 }
 
 TEST_F(Theme, FileOverridesOnlyItsKeys) {
