@@ -71,7 +71,9 @@ public:
         on_status = nullptr;
         on_state = nullptr;
         on_error = nullptr;
-        player_->stop();
+        // No stop() first: GStreamer waits for the pipeline to settle there,
+        // seconds for a video still starting, and the player's own
+        // destructor tears the pipeline down without that wait.
         delete player_.data();
     }
     void set_source(const QString& path) override { player_->setSource(QUrl::fromLocalFile(path)); }
