@@ -35,8 +35,10 @@ std::optional<ThemePalette> g_snapshot;
 QString g_qss;
 QString g_shell_qss;
 
+// The widgets that carry the shell's sheet and are still alive.
 std::vector<QPointer<QWidget>>& shell_tops() {
     static std::vector<QPointer<QWidget>> tops;
+    std::erase_if(tops, [](const QPointer<QWidget>& w) { return w.isNull(); });
     return tops;
 }
 
@@ -140,9 +142,7 @@ void apply(const Json& theme) {
     g_shell_qss = shell;
     g_loaded = true;
     if (!changed) return;
-    auto& tops = shell_tops();
-    std::erase_if(tops, [](const QPointer<QWidget>& w) { return w.isNull(); });
-    for (const auto& w : tops) w->setStyleSheet(g_shell_qss);
+    for (const auto& w : shell_tops()) w->setStyleSheet(g_shell_qss);
 }
 
 void ensure_loaded() {
@@ -203,9 +203,7 @@ const QString& shell_sheet() {
 
 void use_shell_looks(QWidget* top) {
     top->setStyleSheet(shell_sheet());
-    auto& tops = shell_tops();
-    std::erase_if(tops, [](const QPointer<QWidget>& w) { return w.isNull(); });
-    tops.emplace_back(top);
+    shell_tops().emplace_back(top);
 }
 
 Json load_theme() {
