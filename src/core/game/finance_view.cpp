@@ -47,13 +47,6 @@ std::vector<PeriodRow> last(std::vector<PeriodRow> rows, size_t n) {
 
 int scaled(double value, double scale, int half) { return int(trunc_toward_zero(value / scale * half)); }
 
-// A loan's name as a booking's value: the offers named by a translation
-// follow the language, the others stand as they are.
-Json loan_name_value(const std::string& id, const std::string& name) {
-    if (id == "klein" || id == "mittel") return Json{{"key", "loan_name_" + id}};
-    return name;
-}
-
 const ActiveLoan* find_loan(const Player& player, const std::string& id) {
     for (const ActiveLoan& l : player.loans)
         if (l.id == id) return &l;

@@ -106,6 +106,14 @@ auto booked(Player& p, const char* category, const TxText& text, Rule&& rule) {
     return out;
 }
 
+// The gear's name as the shop shows it; its id where the catalogue has none.
+std::string gear_name(const std::string& id) {
+    const auto catalog = shared_equipment_catalog();
+    for (const Json& row : *catalog)
+        if (rec::text(row, "id") == id) return rec::text(row, "name", id);
+    return id;
+}
+
 void event(PlayerTurn& w, const std::string& text, const std::string& type) {
     w.result.events.emplace_back(text, type);
 }
@@ -154,9 +162,8 @@ void run_player_week(PlayerTurn& w) {
     Player& p = w.player;
     _first_use_fields(w);
     _monthly_costs(w);
-    append(w.result.events, booked(p, "Kredit-Rate", tx_text("preview_loans", {{"n", p.loans.size()}}),
-                                   [&p] { return process_loans(p); }));
-    append(w.result.events, booked(p, "Ausrüstung", tx_text("tx_repair", {{"name", p.dj_equipment}}),
+    append(w.result.events, process_loans(p));
+    append(w.result.events, booked(p, "Ausrüstung", tx_text("tx_repair", {{"name", gear_name(p.dj_equipment)}}),
                                    [&p] { return tick_equipment_wear(p); }));
     update_blacklists(p);
     _plan_reputation(w);

@@ -210,7 +210,7 @@ TEST(WeekDialogs, SummaryListsTheWeeksBooksAndTheirNet) {
         show_week_summary(*win.w, p, wr, 5, 5, 1);
         const bool de = std::string(lang) == "de";
         EXPECT_EQ(labels, (de ? QStringList{"Gig", "Ereignis", "Reise", "Kredit-Rate"}
-                              : QStringList{"Gig", "Incident", "Travel", "Loan payment"}));
+                              : QStringList{"Gig", "Incident", "Travel", "Repayment"}));
         EXPECT_EQ(amounts, (de ? QStringList{"+420,00€", "+500,00€", "−200,00€", "−90,00€"}
                                : QStringList{"+€420.00", "+€500.00", "−€200.00", "−€90.00"}));
         EXPECT_EQ(net, de ? "+630,00€" : "+€630.00");
