@@ -57,6 +57,8 @@ struct WeekFinance {
     double rent = 0;           // the month's rent, in weeks divisible by 4
     double sw_costs = 0;       // the month's software subscriptions, likewise
     double loan_costs = 0;     // instalments of the loans still running
+    // The human's: everything `books` holds that came in and went out; a
+    // rival's: the sums of the figures here.
     double total_in = 0;
     double total_out = 0;
     std::optional<double> remix_income;

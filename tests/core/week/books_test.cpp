@@ -70,6 +70,15 @@ void expect_same_lines(const std::map<std::string, double>& promised, const std:
     }
 }
 
+// A new Normal career of one human and one rival, played in German.
+GameState normal_career() {
+    load_language("de");
+    GameState gs;
+    gs.setup_players({"Anna"}, 1, "normal");
+    gs.phase = "playing";
+    return gs;
+}
+
 CatalogTrack record(const std::string& title, double price) {
     CatalogTrack t;
     t.title = title;
@@ -153,10 +162,7 @@ struct PagePlayer {
 
 TEST(Books, AYearOfANormalCareerBooksEveryMovementOfMoney) {
     ScopedRng seeded(std::make_shared<SystemRandom>(3907));
-    load_language("de");
-    GameState gs;
-    gs.setup_players({"Anna"}, 1, "normal");
-    gs.phase = "playing";
+    GameState gs = normal_career();
     PagePlayer pages;
     int gig_weeks = 0, exact_gig_weeks = 0, travel_weeks = 0, loan_weeks = 0, month_ends = 0;
     double money_before = gs.players[0].money;
@@ -223,10 +229,7 @@ TEST(Books, AYearOfANormalCareerBooksEveryMovementOfMoney) {
 
 TEST(Books, TheLogGoesThroughASaveAndAnOlderSaveWithoutItLoadsAsBefore) {
     ScopedRng seeded(std::make_shared<SystemRandom>(77));
-    load_language("de");
-    GameState gs;
-    gs.setup_players({"Anna"}, 1, "normal");
-    gs.phase = "playing";
+    GameState gs = normal_career();
     for (int w = 0; w < 4; ++w) end_week_core(gs);
     Player& p = gs.players[0];
     take_loan(p, "klein");  // this week's, with a key that names the loan
