@@ -27,7 +27,7 @@
 #include "app_bench.hpp"
 #include "core/economy/charts.hpp"
 #include "core/game/game_state.hpp"
-#include "core/game/transactions.hpp"
+#include "core/player/transaction_entry.hpp"
 #include "core/player/player.hpp"
 
 namespace {

@@ -105,7 +105,7 @@ QWidget* item_row(const PreviewItem& item, const QString& colour) {
     auto* w = new QWidget;
     auto* row = new QHBoxLayout(w);
     row->setContentsMargins(8, 0, 0, 0);
-    auto* cat = make_label(q("[" + item.category + "]"), fixed_palette().GRAY, 10, false, false);
+    auto* cat = make_label(q("[" + category_label(item.category) + "]"), fixed_palette().GRAY, 10, false, false);
     cat->setFixedWidth(90);
     row->addWidget(cat);
     row->addWidget(make_label(q(utf8::substr(item.description, 0, 30)), fixed_palette().WHITE, 11, false, false), 1);
@@ -165,6 +165,13 @@ bool show_finance_preview(WindowContext& app, Player& p) {
     c->addWidget(make_sep(fixed_palette().RED));
     c->addWidget(total_row(q(t("total_expenses_label")), q("-" + fmt_money(fp.total_out)), fixed_palette().RED, "total_out"));
     c->addWidget(make_sep(fixed_palette().BORDER));
+    // What the week has booked already is in the money: shown, not counted again.
+    if (fp.booked_count > 0) {
+        auto* booked = make_label(q(t("preview_booked", {{"amount", (fp.booked >= 0 ? "+" : "") + fmt_money(fp.booked)}})),
+                                  fixed_palette().GRAY3, 11);
+        booked->setObjectName("booked_so_far");
+        c->addWidget(booked);
+    }
 
     const double balance = fp.balance();
     const QString frame_colour = balance >= 0 ? fixed_palette().GREEN : fixed_palette().RED;

@@ -169,24 +169,9 @@ void plan_section(Body& b, Player& p) {
 
 void finance_section(Body& b, const WeekFinance& f) {
     b.header(q("💶  " + t("wsum_income_header")), fixed_palette().GREEN);
-    const double streaming = f.streaming_earned && *f.streaming_earned != 0 ? *f.streaming_earned : f.track_income;
-    const double event = f.event_income.value_or(0);
-    const double dilemma = f.dilemma_money.value_or(0);
-    const std::vector<std::tuple<const char*, double, bool>> rows = {
-        {"wsum_income_gigs", f.gig_income, true},
-        {"wsum_income_streaming", streaming, true},
-        {"wsum_income_resident", f.resident_income, true},
-        {"wsum_income_merch", f.merch_income, true},
-        {"wsum_income_remix", f.remix_income.value_or(0), true},
-        {"event_profit_finance", event, event >= 0},
-        {"wsum_income_label", f.label_income.value_or(0), true},
-        {"wsum_costs_rent", f.rent, false},
-        {"wsum_costs_sw", f.sw_costs, false},
-        {"wsum_costs_label", f.label_costs.value_or(0), false},
-        {"wsum_dilemma", dilemma, dilemma >= 0},
-    };
-    for (const auto& [key, amount, income] : rows)
-        if (amount != 0) b.money_row(t(key), amount, income);
+    // The week's books, a line per category and direction: the lines add up
+    // to the net, and the net to the change in money.
+    for (const BookLine& line : summary_lines(f)) b.money_row(category_label(line.category), line.amount, line.amount > 0);
     b.add(make_sep(fixed_palette().BORDER));
     const double net = summary_net(f);
     auto* w = new QWidget;

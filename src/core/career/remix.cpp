@@ -483,7 +483,10 @@ Refusal check_deliver_remix(const Player& player, const RemixDecisions& decision
 Outcome deliver_remix(Player& player, RemixDecisions decisions, int current_week, RemixResult* result) {
     if (Refusal no = check_deliver_remix(player, decisions)) return *no;
     decisions.offer = *get_active_remix(player);
+    const double before = player.money;
     const RemixResult res = submit_remix(player, decisions, current_week);
+    book_moved(player, before, "Remix",
+               tx_text("tx_remix_fee", {{"artist", decisions.offer->artist}, {"track", decisions.offer->track_name}}));
     player.burnout_risk = std::min(100.0, player.burnout_risk + 2);
     if (result) *result = res;
     return Outcome::ok("remix_submitted", {{"grade", res.grade},

@@ -5,7 +5,7 @@
 #include "core/base/numbers.hpp"
 #include "core/base/random.hpp"
 #include "core/base/utf8.hpp"
-#include "core/game/transactions.hpp"
+#include "core/player/transaction_entry.hpp"
 #include "core/player/player.hpp"
 
 namespace tv {
@@ -25,8 +25,8 @@ std::string text_of(const LibraryTrack& r, const char* key) {
     return it != r.end() && it->is_string() ? it->get<std::string>() : std::string();
 }
 
-std::string sale_line(const LibraryTrack& r, size_t chars) {
-    return t("Verkauft: ") + utf8::truncate(text_of(r, "title"), chars);
+TxText sale_line(const LibraryTrack& r, size_t chars) {
+    return tx_text("tx_record_sold", {{"title", utf8::truncate(text_of(r, "title"), chars)}});
 }
 
 }  // namespace

@@ -313,7 +313,7 @@ Outcome confirm_production(Player& p, StudioSession& s, const ProductionChoice& 
     s.key_quality = key_quality;
     s.key_hype = key_hype;
     s.key = key;
-    p.money += choice_cost(c);
+    book_money(p, choice_cost(c), "Studio", tx_text("tx_studio_choices"));
     finish_production(p, s, gs);
     return Outcome::ok("session_done");
 }

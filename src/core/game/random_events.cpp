@@ -244,10 +244,8 @@ bool apply_builtin(const std::string& id, std::string& text, GameState& gs, Play
 }
 
 double pay_merch(Player& p) {
-    if (!p.merch_unlocked || !(p.merch_income_weekly > 0)) return 0.0;
-    const double loyal = static_cast<double>(p.fans_hardcore()) /
-                         static_cast<double>(std::max(1LL, p.total_fans())) * 1.5;
-    const double pay = round_half_even(p.merch_income_weekly * (1 + std::min(0.5, loyal)), 2);
+    const double pay = merch_payment(p);
+    if (pay == 0) return 0.0;
     p.money += pay;
     p.total_earned += pay;
     return pay;
@@ -299,6 +297,13 @@ void maybe_offer_remix(GameState& gs, Player& p, std::vector<WeekEvent>& events)
 
 }  // namespace
 
+double merch_payment(const Player& p) {
+    if (!p.merch_unlocked || !(p.merch_income_weekly > 0)) return 0.0;
+    const double loyal = static_cast<double>(p.fans_hardcore()) /
+                         static_cast<double>(std::max(1LL, p.total_fans())) * 1.5;
+    return round_half_even(p.merch_income_weekly * (1 + std::min(0.5, loyal)), 2);
+}
+
 const std::vector<std::string>& REMIX_REQUESTERS() {
     static const std::vector<std::string> labels = {
         "OBSCURA RECORDS", "KLANG LABEL",      "SUBBEAT",           "TONVELAR TAPES",
@@ -322,13 +327,16 @@ RandomEventsWeek simulate_random_events(GameState& gs, Player& player) {
         const auto key = rec::opt_text(row, "text_key");
         const double prob = rec::num(row, "prob", 0.0);
         std::string text;
+        const double before = player.money;
         if (key) {
             if (!(rng().random() <= prob * scale)) continue;
             text = t(*key);
             if (!apply_builtin(rec::text(row, "id", ""), text, gs, player, fans, scale)) continue;
+            book_moved(player, before, "Ereignis", TxText{*key});
         } else {
             if (!(rng().random() <= prob)) continue;
             text = apply_custom(row, player, fans);
+            book_moved(player, before, "Ereignis", rec::text(row, "text", "?"));
         }
         const std::string type = rec::text(row, "type", "neutral");
         week.events.emplace_back(text, type);

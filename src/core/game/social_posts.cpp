@@ -7,7 +7,7 @@
 #include "core/base/random.hpp"
 #include "core/base/record_fields.hpp"
 #include "core/game/game_state.hpp"
-#include "core/game/transactions.hpp"
+#include "core/player/transaction_entry.hpp"
 #include "core/growth/skill_effects.hpp"
 #include "core/player/player.hpp"
 
@@ -105,8 +105,7 @@ SocialPostResult post_social(Player& p, GameState& gs, const std::string& id) {
         p._social_posts_done_week = gs.current_week;
     }
     if (type.cost > 0) {
-        p.money -= type.cost;
-        log_transaction(p, -type.cost, "Social", type.name);
+        book_money(p, -type.cost, "Social", type.name);
     }
     Random& r = rng();
     if (type.bad_chance > 0 && r.random() < type.bad_chance && !type.bad_events.empty()) {
@@ -114,7 +113,7 @@ SocialPostResult post_social(Player& p, GameState& gs, const std::string& id) {
         if (ev.rep != 0) p.reputation = clamp_rep(p.reputation + ev.rep);
         if (ev.fans < 0) p.fans_social = std::max(0LL, p.fans_social + ev.fans);
         else if (ev.fans > 0) p.fans_social += ev.fans;
-        if (ev.money != 0) p.money += ev.money;
+        book_money(p, ev.money, "Social", ev.text);
         p._social_posts_week.push_back({type.id, ev.fans, true});
         // The post happened, badly: done, in red.
         return {Outcome::ok("social_post_result", {{"text", "📉 " + ev.text}}, "RED"), std::nullopt};

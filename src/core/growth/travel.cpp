@@ -257,9 +257,12 @@ std::vector<TravelWarning> get_travel_warning(const Player& player, int current_
     return out;
 }
 
+long long journey_fare(const Player& player, const TravelPlanEntry& journey) {
+    return trunc_toward_zero(journey.total_cost * std::max(0.5, get_skill_bonuses(player).travel_cost_mult));
+}
+
 std::vector<WeekEvent> process_travel_week(Player& player, int current_week) {
     std::vector<WeekEvent> events;
-    const double mult = std::max(0.5, get_skill_bonuses(player).travel_cost_mult);
     // Indexes rather than iterators: the list is not changed in size here,
     // but entries are updated as they complete.
     const size_t n = player.travel_plan.size();
@@ -273,11 +276,12 @@ std::vector<WeekEvent> process_travel_week(Player& player, int current_week) {
             hist.push_back(e.destination);
         const std::string city = upper(e.destination);
         events.emplace_back(t("ev_arrived", {{"city", city}}), "good");
-        const long long fare = trunc_toward_zero(e.total_cost * mult);
+        const long long fare = journey_fare(player, e);
         if (fare > 0) {
             player.money -= static_cast<double>(fare);
             WeekEvent cost_ev(t("ev_arrived_city", {{"city", city}}), "travel");
             cost_ev.extra["cost"] = fare;
+            cost_ev.extra["city"] = city;  // for the turn's booking
             cost_ev.extra["is_travel_cost"] = true;
             events.push_back(std::move(cost_ev));
         }
@@ -316,7 +320,7 @@ Refusal check_rent_second_home(const Player& player, const std::string& city_id)
 Outcome rent_second_home(Player& player, const std::string& city_id, int current_week) {
     if (auto no = check_rent_second_home(player, city_id)) return *no;
     const SecondHomePrice price = get_second_home_price(city_id);
-    player.money -= price.buy_price;
+    book_money(player, -price.buy_price, "Wohnsitz", tx_text("tx_home_rented", {{"city", upper(city_id)}}));
     player.second_homes.push_back({city_id, price.weekly_rent, price.deposit, current_week});
     return Outcome::ok("residence_rented", {{"city", upper(city_id)}, {"rent", price.weekly_rent}});
 }
@@ -336,7 +340,7 @@ Outcome terminate_second_home(Player& player, const std::string& city_id) {
                                [&](const SecondHome& h) { return h.city_id == city_id; }),
                 homes.end());
     const int refund = get_second_home_price(city_id).deposit / 2;
-    player.money += refund;
+    book_money(player, refund, "Wohnsitz", tx_text("tx_home_given_up", {{"city", upper(city_id)}}));
     return Outcome::ok("residence_terminated", {{"refund", refund}});
 }
 
@@ -347,7 +351,8 @@ std::vector<WeekEvent> process_second_home_costs(Player& player) {
         player.money -= h.weekly_rent;
         WeekEvent ev(t("ev_rent_city", {{"city", upper(h.city_id)}, {"amount", h.weekly_rent}}),
                      "neutral");
-        ev.extra["amount"] = h.weekly_rent;  // the turn books the sum
+        ev.extra["amount"] = h.weekly_rent;  // the turn books each and the sum
+        ev.extra["city"] = upper(h.city_id);
         events.push_back(std::move(ev));
     }
     return events;

@@ -103,6 +103,8 @@ std::vector<TravelWarning> get_travel_warning(const Player& player, int current_
 // the fares. Fares come back as events of type "travel" with `cost` and
 // `is_travel_cost` in `extra`.
 std::vector<WeekEvent> process_travel_week(Player& player, int current_week);
+// What a journey's arrival charges: its route's cost less the travel skills.
+long long journey_fare(const Player& player, const TravelPlanEntry& journey);
 
 int get_hotel_cost(const Player& player, const std::string& city_id);
 int calc_weekly_hotel_cost(const Player& player);

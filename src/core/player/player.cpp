@@ -174,6 +174,16 @@ void Player::fields(S& s, V& v) {
     v("weekly_income_bonus", s.weekly_income_bonus);
     v("booking_sets", pf::as<pf::SetLists>(s.booking_sets, rival));
     v("active_tour", s.active_tour);
+    // The human's money log, written only once it holds something: a save
+    // without it (an older one, or a game before its first booking) loads
+    // with empty lists, as it always did.
+    if constexpr (reading) {
+        v("_week_transactions", s._week_transactions);
+        v("_all_transactions", pf::newest<pf::kAll, 200>(s._all_transactions));
+    } else if (!rival) {
+        if (!s._week_transactions.empty()) v("_week_transactions", s._week_transactions);
+        if (!s._all_transactions.empty()) v("_all_transactions", s._all_transactions);
+    }
 }
 
 TV_SAVED_RECORD_DEFINE(Player)

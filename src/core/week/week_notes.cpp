@@ -62,13 +62,28 @@ PlanEffects plan_effects(Player& p) {
     return e;
 }
 
+std::vector<BookLine> summary_lines(const WeekFinance& f) {
+    std::vector<BookLine> incomes, costs;
+    auto add = [](std::vector<BookLine>& lines, const std::string& category, double amount) {
+        for (BookLine& l : lines)
+            if (l.category == category) {
+                l.amount += amount;
+                return;
+            }
+        lines.push_back({category, amount});
+    };
+    for (const TransactionEntry& e : f.books) {
+        if (e.amount > 0) add(incomes, e.category, e.amount);
+        else if (e.amount < 0) add(costs, e.category, e.amount);
+    }
+    incomes.insert(incomes.end(), costs.begin(), costs.end());
+    return incomes;
+}
+
 double summary_net(const WeekFinance& f) {
-    const double event = f.event_income.value_or(0);
-    const double streaming = f.streaming_earned && *f.streaming_earned != 0 ? *f.streaming_earned : f.track_income;
-    const double in = f.gig_income + streaming + f.resident_income + f.merch_income + f.remix_income.value_or(0) +
-                      (event > 0 ? event : 0) + f.label_income.value_or(0);
-    const double out = f.rent + f.sw_costs + f.loan_costs + f.label_costs.value_or(0);
-    return in - out + f.dilemma_money.value_or(0);
+    double net = 0;
+    for (const TransactionEntry& e : f.books) net += e.amount;
+    return net;
 }
 
 std::vector<WeekNote> new_week_hints(const GameState& gs, const Player& p) {

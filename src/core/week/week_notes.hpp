@@ -36,9 +36,15 @@ struct PlanEffects {
 };
 PlanEffects plan_effects(Player& player);
 
-// Incomes minus costs as the summary counts them: a lost event is a cost
-// row but is not subtracted; the loans have no row but are; the dilemma's
-// money counts either way, as it moved the balance.
+// One line of the summary's money: the incomes or the costs of one category.
+struct BookLine {
+    std::string category;  // the word it was booked under
+    double amount = 0;     // negative for costs
+};
+// The week's books as the summary lists them: the incomes of each category,
+// then the costs of each, in the order first booked; nothing for a sum of 0.
+std::vector<BookLine> summary_lines(const WeekFinance& f);
+// The week's net: everything booked, so the change in money.
 double summary_net(const WeekFinance& f);
 
 // The new week's hints, in order: burnout risk, summer fees, offers about to

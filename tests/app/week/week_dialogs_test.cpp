@@ -153,6 +153,7 @@ TEST(WeekDialogs, PreviewShowsTheWeeksItemsAndItsBalance) {
     for (double w : {62.5, 30.0}) {
         ActiveLoan l;
         l.weekly_payment = w;
+        l.remaining = 1000;
         p.loans.push_back(l);
     }
     BookingOffer o;
@@ -164,18 +165,57 @@ TEST(WeekDialogs, PreviewShowsTheWeeksItemsAndItsBalance) {
     p._week_transactions = {{-99, "Software", "Plugin"}};
     Driver drive;
     QStringList amounts;
-    QString projected, frame;
+    QString projected, frame, booked;
     drive.answers["finance_preview"] = [&](QDialog& d) {
         for (QLabel* l : d.findChildren<QLabel*>("preview_amount")) amounts << l->text();
         projected = d.findChild<QLabel*>("projected")->text();
         frame = d.findChild<QWidget*>("balance_frame")->property("frame_colour").toString();
+        booked = d.findChild<QLabel*>("booked_so_far")->text();
         click(d, "btn_back");
     };
     EXPECT_FALSE(show_finance_preview(*win.w, p));
-    EXPECT_EQ(amounts, (QStringList{"400,00€", "-99,00", "-378,00", "-17,98", "-92,50", "-19,99"}));
-    EXPECT_EQ(projected, "≈ 792,53€");
+    // The gig of a later week is not this week's; the plug-in is paid and
+    // only shown as booked.
+    EXPECT_EQ(amounts, (QStringList{"-378,00", "-17,98", "-92,50", "-19,99"}));
+    EXPECT_EQ(booked, "Diese Woche schon gebucht: -99,00€");
+    EXPECT_EQ(projected, "≈ 491,53€");
     EXPECT_EQ(frame, tv::ui::fixed_palette().RED);
     EXPECT_EQ(p.money, 1000);
+}
+
+// The summary's money is the week's books: a line per category and
+// direction under its label in the language of the moment, and their net.
+TEST(WeekDialogs, SummaryListsTheWeeksBooksAndTheirNet) {
+    Window win;
+    Player& p = win.human();
+    WeekResult wr;
+    wr.finance.books = {{420, "Gig", "Kiez"},       {-120, "Reise", "Hotel"}, {-80, "Reise", "Fahrt"},
+                        {500, "Ereignis", "Sync"},  {-90, "Kredit-Rate", "Raten"}};
+    for (const char* lang : {"de", "en"}) {
+        load_language(lang);
+        Driver drive;
+        QStringList labels, amounts;
+        QString net;
+        drive.answers["week_summary"] = [&](QDialog& d) {
+            for (QLabel* l : d.findChildren<QLabel*>()) {
+                if (l->objectName() != "income_row" && l->objectName() != "cost_row") continue;
+                amounts << l->text();
+                auto* row = l->parentWidget();
+                for (QLabel* label : row->findChildren<QLabel*>())
+                    if (label != l) labels << label->text();
+            }
+            net = d.findChild<QLabel*>("net")->text();
+            click(d, "week_continue");
+        };
+        show_week_summary(*win.w, p, wr, 5, 5, 1);
+        const bool de = std::string(lang) == "de";
+        EXPECT_EQ(labels, (de ? QStringList{"Gig", "Ereignis", "Reise", "Kredit-Rate"}
+                              : QStringList{"Gig", "Incident", "Travel", "Repayment"}));
+        EXPECT_EQ(amounts, (de ? QStringList{"+420,00€", "+500,00€", "−200,00€", "−90,00€"}
+                               : QStringList{"+€420.00", "+€500.00", "−€200.00", "−€90.00"}));
+        EXPECT_EQ(net, de ? "+630,00€" : "+€630.00");
+    }
+    load_language("de");
 }
 
 TEST(WeekDialogs, PreviewKeysReturnEndsTheWeekEscapeGoesBack) {

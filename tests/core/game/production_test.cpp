@@ -261,7 +261,7 @@ TEST_F(Studio, ReleaseNeedsADistributorOrALabel) {
     ASSERT_EQ(p._week_transactions.size(), 1u);
     EXPECT_EQ(p._week_transactions[0].category, "Release");
     EXPECT_EQ(p._week_transactions[0].amount, 0);
-    EXPECT_EQ(p._week_transactions[0].description, "Nachtflug veroeffentlicht");
+    EXPECT_EQ(p._week_transactions[0].description, "Nachtflug veröffentlicht");
     EXPECT_FALSE(release_own_track(gs, p, 0).done);  // once
     EXPECT_FALSE(release_own_track(gs, p, 5).done);
 

@@ -8,7 +8,6 @@
 #include "core/game/calendar.hpp"
 #include "core/game/game_state.hpp"
 #include "core/game/stats.hpp"
-#include "core/game/transactions.hpp"
 #include "core/player/booking_offer.hpp"
 #include "core/player/finance_history_row.hpp"
 #include "core/player/gig_history_entry.hpp"

@@ -54,7 +54,7 @@ TEST(WeeklyTurn, AMonthEndOfRentSoftwareAndDistributorLeaves61203) {
     const WeekFinance& f = results[0].second.finance;
     EXPECT_DOUBLE_EQ(f.rent, 350);
     EXPECT_NEAR(f.sw_costs, 17.98, 1e-9);
-    EXPECT_NEAR(f.total_out, 367.98, 1e-9);
+    EXPECT_NEAR(f.total_out, 387.97, 1e-9);  // every bill, the distributor's too: the change in money
     EXPECT_NEAR(p.money, 612.03, 1e-9);
     ASSERT_FALSE(p.finance_history.empty());
     EXPECT_EQ(p.finance_history.back().week, 8);

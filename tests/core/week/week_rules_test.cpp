@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "core/base/format.hpp"
 #include "core/base/lang.hpp"
 #include "core/economy/balance.hpp"
@@ -178,14 +180,21 @@ TEST(WeekSummaryFigures, PlanEffectsAndNetAsTheSummaryShowsThem) {
     const PlanEffects out = plan_effects(p);
     EXPECT_EQ(out.dj + out.production + static_cast<double>(out.fans + out.business), 0);
 
+    // The money: a line per category and direction, incomes first, each in
+    // the order first booked; a release's 0 makes no line; the net is all.
     WeekFinance f;
-    f.gig_income = 800;
-    f.track_income = 120;
-    f.event_income = -300;
-    f.rent = 378;
-    f.sw_costs = 17.98;
-    f.loan_costs = 92.50;
-    EXPECT_NEAR(summary_net(f), 431.52, 1e-9);
+    f.books = {{-120, "Ausrüstung", "Kabel"}, {800, "Gig", "Kiez"},  {0, "Release", "Nacht"},
+               {-378, "Miete", "Miete"},    {350, "Gig", "Tresor"}, {500, "Label", "Advance"},
+               {-25, "Label", "Demo"},      {-92.5, "Kredit-Rate", "Raten"}};
+    std::vector<std::pair<std::string, double>> lines;
+    for (const BookLine& l : summary_lines(f)) lines.emplace_back(l.category, l.amount);
+    EXPECT_EQ(lines, (std::vector<std::pair<std::string, double>>{{"Gig", 1150},
+                                                                  {"Label", 500},
+                                                                  {"Ausrüstung", -120},
+                                                                  {"Miete", -378},
+                                                                  {"Label", -25},
+                                                                  {"Kredit-Rate", -92.5}}));
+    EXPECT_NEAR(summary_net(f), 1034.5, 1e-9);
 }
 
 // The same seeded week twice, once with a dilemma that pays: the dilemma's
@@ -211,9 +220,12 @@ TEST(WeekBooks, ADilemmasMoneyIsBookedAndCountsInTheWeeksNet) {
     for (double money : {120.0, -150.0}) {
         const Week plain = play(std::nullopt);
         const Week with = play(Json{{"money", money}});
-        EXPECT_FALSE(plain.finance.dilemma_money);
-        ASSERT_TRUE(with.finance.dilemma_money) << money;
-        EXPECT_DOUBLE_EQ(*with.finance.dilemma_money, money);
+        auto dilemma = [](const WeekFinance& f) {
+            return std::count_if(f.books.begin(), f.books.end(),
+                                 [](const TransactionEntry& e) { return e.category == "Dilemma"; });
+        };
+        EXPECT_EQ(dilemma(plain.finance), 0);
+        EXPECT_EQ(dilemma(with.finance), 1) << money;
         EXPECT_NEAR(with.balance_change - plain.balance_change, money, 1e-9);
         EXPECT_NEAR(summary_net(with.finance) - summary_net(plain.finance), money, 1e-9);
     }
