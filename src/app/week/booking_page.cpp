@@ -219,6 +219,11 @@ QVBoxLayout* BookingTab::offer_facts(const BookingOffer& o, size_t i) {
             // The way home is never refused for money; any other journey is.
             left->addWidget(make_label(tq("booking_no_travel_money"), c.RED, 11, true));
         }
+    } else if (o.needs_travel) {
+        // A gig elsewhere where the player is, or will be by then.
+        auto* there = make_label(tq("booking_no_journey", {{"city", gig_city_name(o).toStdString()}}), c.GREEN, 11);
+        there->setObjectName(QString("no_journey_%1").arg(i));
+        left->addWidget(there);
     } else {
         left->addWidget(make_label(tq("booking_local_info"), c.GREEN, 11));
     }

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
@@ -133,10 +134,6 @@ private:
         auto* dest = new QComboBox;
         dest->setObjectName("reise_destination");
         set_kind(dest, "travel_choice");
-        const auto choices = journey_choices(p_);
-        for (const JourneyChoice& j : choices)
-            dest->addItem(tq("reise_choice", {{"city", j.city->name}, {"h", j.hours}, {"cost", fmt_money(j.cost)}}),
-                          q(j.city->id));
         col->addWidget(dest);
         col->addWidget(make_label(tq("plan_arrival_week"), c.GRAY3, 11));
         QSpinBox* week = journey_week_box(gs_.current_week);
@@ -146,8 +143,19 @@ private:
         auto* route_line = make_label(QString(), c.GRAY3, 11);
         route_line->setObjectName("reise_route_line");
         col->addWidget(route_line);
-        // The journey leaves from where the player is by the week before
-        // its arrival: the line follows the destination and the week.
+        // A journey leaves from where the player is by the week before its
+        // arrival: the destinations, their fares and the route line follow
+        // the week; the chosen city stays chosen.
+        auto fill = [this, dest, week] {
+            const QString keep = dest->currentData().toString();
+            const QSignalBlocker quiet(dest);
+            dest->clear();
+            for (const JourneyChoice& j : journey_choices(p_, city_after_week(p_, week->value() - 1)))
+                dest->addItem(tq("reise_choice", {{"city", j.city->name}, {"h", j.hours}, {"cost", fmt_money(j.cost)}}),
+                              q(j.city->id));
+            const int at = dest->findData(keep);
+            dest->setCurrentIndex(at >= 0 ? at : 0);
+        };
         auto show_route = [this, route_line, dest, week] {
             const std::string id = dest->currentData().toString().toStdString();
             if (id.empty()) {
@@ -159,9 +167,13 @@ private:
                                               "h  |  " + qmoney(j.fare)
                                         : tq("reise_no_route"));
         };
+        fill();
         show_route();
         connect(dest, &QComboBox::currentIndexChanged, this, guarded("ReiseTab.route", show_route));
-        connect(week, &QSpinBox::valueChanged, this, guarded("ReiseTab.week", show_route));
+        connect(week, &QSpinBox::valueChanged, this, guarded("ReiseTab.week", [fill, show_route] {
+                    fill();
+                    show_route();
+                }));
         auto* book = orange_btn(tq("reise_book_btn"), [this, dest, week] {
             answer_here(book_journey(p_, dest->currentData().toString().toStdString(), week->value(), gs_.current_week,
                                      JourneyPage::travel));

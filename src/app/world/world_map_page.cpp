@@ -142,8 +142,11 @@ WorldMapTab::WorldMapTab(Player& p, GameState& gs, PageContext& app, QWidget* pa
     panel_->setObjectName("map_panel");
     set_kind(panel_, "panel_box");
     panel_->setFixedWidth(290);
-    panel_column_ = new QVBoxLayout(panel_);
-    panel_column_->setContentsMargins(0, 0, 0, 0);
+    auto* panel_lay = new QVBoxLayout(panel_);
+    panel_lay->setContentsMargins(0, 0, 0, 0);
+    // A city with many clubs outgrows a low window: the panel scrolls rather
+    // than squeezing the route and the booking form.
+    panel_column_ = scroll_column(panel_lay, 0);
     row->addWidget(panel_);
     lay->addLayout(row, 1);
 

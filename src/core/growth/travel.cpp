@@ -201,7 +201,6 @@ Refusal check_book_journey(const Player& player, const std::string& destination,
     const bool map = page == JourneyPage::world_map;
     const WorldCity* city = world_city(destination);
     if (!city) return Outcome::refused(map ? "reise_no_route_alt" : "reise_no_goal");
-    if (destination == player.current_city) return Outcome::refused("map_current_city", {}, "YELLOW");
     if (city->stage_min > player.stage) return Outcome::refused("map_locked_stage", {{"stage", city->stage_min}});
     // The end of this week is the earliest arrival: it still comes before
     // next week's gigs.
@@ -209,8 +208,11 @@ Refusal check_book_journey(const Player& player, const std::string& destination,
         return Outcome::refused("journey_week_out_of_range",
                                 {{"first", current_week}, {"last", current_week + JOURNEY_WEEKS_AHEAD}});
     const JourneyQuote quote = quote_journey(player, destination, arrive_week);
+    // Where the player is by then: here, or brought there by a journey planned before.
     if (quote.from == destination)
-        return Outcome::refused("journey_there_by_then", {{"city", city->name}, {"week", arrive_week}}, "YELLOW");
+        return destination == player.current_city
+                   ? Outcome::refused("map_current_city", {}, "YELLOW")
+                   : Outcome::refused("journey_there_by_then", {{"city", city->name}, {"week", arrive_week}}, "YELLOW");
     if (!quote.route) return Outcome::refused(map ? "reise_no_route_alt" : "reise_no_goal");
     if (const BookingOffer* gig = gig_missed_by(player, destination, arrive_week, current_week)) {
         const int gig_week = gig->week.value_or(current_week);
@@ -248,11 +250,12 @@ Outcome cancel_journey(Player& player, std::size_t plan_index) {
     return Outcome::ok("reise_cancelled", {}, "YELLOW");
 }
 
-std::vector<JourneyChoice> journey_choices(const Player& player) {
+std::vector<JourneyChoice> journey_choices(const Player& player, const std::string& from_city) {
+    const std::string& from = from_city.empty() ? player.current_city : from_city;
     std::vector<JourneyChoice> out;
     for (const WorldCity& c : WORLD_CITIES()) {
-        if (c.id == player.current_city || c.stage_min > player.stage) continue;
-        auto route = find_route(player.current_city, c.id, JOURNEY_MAX_STOPS);
+        if (c.id == from || c.stage_min > player.stage) continue;
+        auto route = find_route(from, c.id, JOURNEY_MAX_STOPS);
         if (!route) continue;
         const auto [hours, cost] = route_totals(route);
         out.push_back({&c, std::move(*route), hours, static_cast<int>(journey_fare(player, cost))});

@@ -83,16 +83,17 @@ Outcome book_journey(Player& player, const std::string& destination, int arrive_
 // where the player is by then.
 Refusal check_cancel_journey(const Player& player, std::size_t plan_index);
 Outcome cancel_journey(Player& player, std::size_t plan_index);
-// The cities a journey can be booked to from here, nearest first: open for
-// the stage, reachable within three stops, not the current city; equal
-// hours keep the table's order.
+// The cities a journey can be booked to from `from` (where the player is by
+// the week before its arrival; the current city when empty), nearest first:
+// open for the stage, reachable within three stops, not `from` itself; equal
+// hours keep the table's order. Costs are the fares the arrival charges.
 struct JourneyChoice {
     const WorldCity* city = nullptr;
     Route route;
     int hours = 0;
     int cost = 0;
 };
-std::vector<JourneyChoice> journey_choices(const Player& player);
+std::vector<JourneyChoice> journey_choices(const Player& player, const std::string& from = {});
 
 // The fare an arrival charges for a route of this total cost: the tour
 // management skill cuts it, never below half.

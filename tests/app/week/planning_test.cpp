@@ -222,6 +222,15 @@ TEST(BookingPage, OffersShowTheirJourneyAndANetAfterFareAndHotel) {
     EXPECT_EQ(label("fare_2"), "<none>");
     EXPECT_EQ(label("net_2"), "<none>");
     EXPECT_TRUE(tab.findChild<QPushButton*>("accept_2")->isEnabled());
+
+    // With a journey to Hamburg planned for week 11, the Hamburg gig needs
+    // none of its own: no fare, no net, and the page says why.
+    plan_travel(p, "hamburg", 11, find_route("muenchen", "hamburg", 3));
+    BookingTab planned(p, g.gs(), *g.w);
+    auto* there = planned.findChild<QLabel*>("no_journey_0");
+    ASSERT_TRUE(there);
+    EXPECT_EQ(there->text(), tq("booking_no_journey", {{"city", "Hamburg"}}));
+    EXPECT_FALSE(planned.findChild<QLabel*>("net_0"));
 }
 
 TEST(BookingPage, AcceptAndDeclineByClicking) {
