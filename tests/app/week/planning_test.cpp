@@ -72,6 +72,15 @@ BookingOffer offer(const std::string& id, int week, bool accepted, int ttl = 2) 
     return o;
 }
 
+// A gig in Hamburg, which needs the journey from Berlin.
+BookingOffer in_hamburg(const std::string& id, int week, bool accepted) {
+    BookingOffer o = offer(id, week, accepted);
+    o.city_id = "hamburg";
+    o.city_name = "Hamburg";
+    o.needs_travel = true;
+    return o;
+}
+
 bool styled(QWidget* w, const QString& color) { return w && w->styleSheet().contains(color); }
 
 QWidget* page(TonvelarApp& w) {
@@ -143,10 +152,7 @@ TEST(BookingPage, HamburgGigNeedsAJourneyBeforeItsWeek) {
     g.gs().current_week = 10;
     p.current_city = "berlin";
     p.money = 5000;
-    BookingOffer o = offer("h", 12, true);
-    o.city_id = "hamburg";
-    o.city_name = "Hamburg";
-    o.needs_travel = true;
+    const BookingOffer o = in_hamburg("h", 12, true);
     struct Case { int arrive; bool covered; };
     for (const Case k : {Case{11, true}, Case{12, false}}) {
         p.booking_offers = {o};
@@ -185,10 +191,7 @@ TEST(BookingPage, OffersShowTheirJourneyAndANetAfterFareAndHotel) {
     g.gs().current_week = 10;
     p.current_city = "muenchen";
     p.money = 50;
-    BookingOffer hamburg = offer("h", 12, false);
-    hamburg.city_id = "hamburg";
-    hamburg.city_name = "Hamburg";
-    hamburg.needs_travel = true;
+    BookingOffer hamburg = in_hamburg("h", 12, false);
     hamburg.travel_cost = 35;  // the listed price from Berlin; the page shows the fare from here
     BookingOffer paris = offer("p", 10, false);
     paris.city_id = "paris";
