@@ -84,7 +84,7 @@ std::optional<Json> find_venue(const BookingOffer& offer) {
     if (offer.venue_name.empty()) return std::nullopt;
     return Json{{"id", offer.venue_id.empty() ? std::string("unknown") : offer.venue_id},
                 {"name", offer.venue_name},
-                {"capacity", offer.capacity},
+                {"capacity", offer.capacity.value_or(150)},
                 {"min_stage", 0},
                 {"min_rep", 0},
                 {"base_fee", offer.fee}};
