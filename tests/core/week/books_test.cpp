@@ -131,7 +131,7 @@ struct PagePlayer {
             if (o.accepted || gig_week < w) continue;
             const bool abroad = o.needs_travel && o.city_id != p.current_city;
             if (abroad) {
-                if (gig_week < w + 2 || planned(p) || p.money < 1500 || check_quick_travel(p, i)) continue;
+                if (gig_week < w + 2 || planned(p) || p.money < 1500 || check_quick_travel(p, i, w)) continue;
                 if (!accept_offer(p, gs, i).done) continue;
                 if (quick_travel(p, gs, i).done) ++trips;
             } else if (!accept_offer(p, gs, i).done) {
