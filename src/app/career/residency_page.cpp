@@ -62,7 +62,9 @@ private:
             auto* col = new QVBoxLayout(f);
             col->setContentsMargins(12, 8, 12, 8);
             col->setSpacing(4);
-            col->addWidget(make_label(q(k.club_name.empty() ? std::string("?") : k.club_name), c.WHITE, 13, true));
+            QLabel* name = make_label(q(k.club_name.empty() ? std::string("?") : k.club_name), c.WHITE, 13, true);
+            name->setObjectName(QString("contract_name_%1").arg(i));
+            col->addWidget(name);
             auto* row = new QHBoxLayout;
             col->addLayout(row);
             row->addWidget(make_label(tq("resident_fee_abend", {{"amount", fmt_money(k.fee)}}), c.YELLOW, 12, true, false));

@@ -179,6 +179,12 @@ void TonvelarApp::_render_tab(const std::string& tab_id) {
         old->hide();
         old->deleteLater();
     }
+    // The section asked for is read once, by the page built now: whatever
+    // builds a page later (a language switch, a rebuild) opens it plainly.
+    struct ClearPending {
+        std::optional<std::string>& pending;
+        ~ClearPending() { pending.reset(); }
+    } clear_pending{_pending_sub_tab};
     Player* p = gs_ ? gs_->current_player() : nullptr;
     if (!p) return;
     QWidget* page = make_tab(tab_id, *p, *gs_, *this);

@@ -408,13 +408,11 @@ void BackgroundMusic::stop_round_track() {
 }
 
 std::string BackgroundMusic::track_name(const fs::path& file) const {
-    std::optional<media::RawTags> tags;
-    try {
-        tags = media::read_raw_tags(file);
-    } catch (...) {
-    }
-    if (!tags || tags->title.empty()) return {};
-    return tags->artist.empty() ? tags->title : tags->title + " – " + tags->artist;
+    // The title the music read when it played the file; a file it has not
+    // played yet, or one of the shipped tracks, goes by its file name.
+    for (const auto& [path, meta] : _library_tracks)
+        if (path == file) return meta ? meta->title : std::string();
+    return {};
 }
 
 void BackgroundMusic::toggle_music() {

@@ -92,7 +92,20 @@ void LoadDialog::fill() {
         name->setObjectName("save_name");
         name->setFixedWidth(240);
         set_kind(name, "save_name");
-        r->addWidget(name);
+        // Whose save it is: the slots of two careers read alike by name.
+        QStringList names;
+        for (const std::string& who : row.players) names << q(who);
+        const QString all = names.join(", ");
+        QLabel* players = make_label(all, q_colour(palette::GRAY3), 10, false, false);
+        players->setObjectName("save_players");
+        players->setFixedWidth(240);
+        players->setText(players->fontMetrics().elidedText(all, Qt::ElideRight, 240));
+        players->setToolTip(all);
+        auto* who_col = new QVBoxLayout;
+        who_col->setSpacing(0);
+        who_col->addWidget(name);
+        who_col->addWidget(players);
+        r->addLayout(who_col);
         QLabel* when = make_label(QString::fromStdString(t("save_year_week", {{"year", row.year}, {"week", row.week}})), q_colour(palette::CYAN), 11, false, false);
         when->setObjectName("save_when");
         r->addWidget(when);

@@ -214,9 +214,13 @@ void SettingsTab::mute_pressed() {
 
 void SettingsTab::own_music_pressed() {
     if (!music_) return;
-    if (!music_->library_tracks().empty()) music_->clear_library_tracks();
-    else music_->load_library_tracks();
+    const bool loading = music_->library_tracks().empty();
+    if (loading) music_->load_library_tracks();
+    else music_->clear_library_tracks();
     show_own_music();
+    // A look for files reports what it found, also when that is nothing.
+    if (loading)
+        own_hint_->setText(tq("settings_library_music_hint_on", {{"n", (long long)music_->library_tracks().size()}}));
 }
 
 void SettingsTab::language_chosen(int index) {

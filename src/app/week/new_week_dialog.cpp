@@ -45,8 +45,6 @@ void show_new_week(WindowContext& app, Player& p, int wiy, int year) {
     auto* bl = new QVBoxLayout(body);
     bl->setContentsMargins(20, 12, 20, 12);
     bl->setSpacing(8);
-    // The week's bookings are closed while a dilemma's lock runs.
-    const bool locked = p.booking_lock;
     if (!fresh.empty()) {
         bl->addWidget(make_label(q(t("week_new_gigs")), fixed_palette().YELLOW, 12, true));
         bl->addWidget(make_sep(fixed_palette().YELLOW));
@@ -68,7 +66,6 @@ void show_new_week(WindowContext& app, Player& p, int wiy, int year) {
             toggle->setObjectName("accept_toggle");
             toggle->setCheckable(true);
             toggle->setFixedSize(110, 32);
-            toggle->setEnabled(!locked);
             set_kind(toggle, "accept_toggle");
             // By index: the toggle outlives no change of the list while the dialog is open.
             QObject::connect(toggle, &QPushButton::toggled, toggle, guarded("NewWeek.toggle", [&p, i, toggle](bool on) {

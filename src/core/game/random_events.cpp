@@ -189,6 +189,9 @@ bool apply_builtin(const std::string& id, std::string& text, GameState& gs, Play
         const double loss = id == "bad_review" ? r.uniform(2, 8)
                             : id == "plagiat"  ? r.uniform(5, 15)
                                                : r.uniform(2, 6);
+        // A review tears a set apart: before the first gig there is none.
+        // The loss is drawn all the same, so the week's later draws stay put.
+        if (id == "bad_review" && p.gigs_played <= 0) return false;
         raise_rep(p, -loss);
         text += rep_suffix(kMinus + std::to_string(round_half_even_int(loss)));
     } else if (id == "promo_pack") {

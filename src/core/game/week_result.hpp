@@ -118,6 +118,10 @@ struct WeekResult {
     std::optional<long long> streaming_streams;
     std::optional<std::vector<Json>> streaming_breakdown;
     std::optional<int> skill_points_earned;  // when more than 0
+    // The social fans the locked plan's social hours brought in this turn.
+    long long social_fans = 0;
+    // The turn started a burnout for the player this week.
+    bool burnout_started = false;
 };
 
 }  // namespace tv

@@ -169,7 +169,7 @@ void run_player_week(PlayerTurn& w) {
     _plan_reputation(w);
     append(w.result.events, check_reputation_consequences(p));
     refresh_resident_cache(p);
-    p.apply_skill_training();
+    w.result.social_fans = p.apply_skill_training();
     _burnout(w);
     p.tick_burnout();
     _released_track_income(w);
@@ -210,6 +210,9 @@ void run_player_week(PlayerTurn& w) {
     guarded("Travel", [&w] { _travel(w); });
     guarded("Skill-Punkte", [&w] { _skill_points(w); });
     _close_books(w);
+    // Gigs, posts, events and churn move the channels and the segments
+    // each by their own rules; the segments stay shares of the whole.
+    p.rescale_fan_segments();
     p.weeks_played += 1;
 }
 
@@ -270,6 +273,7 @@ void _burnout(PlayerTurn& w) {
     // start-of-week mark is never set: it counts none here.
     const int gigs = p.is_human ? std::max(0, p.gigs_played - p._gigs_at_week_start) : 0;
     if (p.calculate_burnout(gigs)) {
+        w.result.burnout_started = true;
         event(w, t("burnout_weeks", {{"weeks", p.burnout_weeks_left}}), "bad");
     } else if (p._on_vacation) {
         event(w, t("ev_vacation_week", {{"pct", p.burnout_risk}}), "good");

@@ -246,8 +246,8 @@ TEST_F(Window, SameTabRebuildsAndForceMarksTheNavigationAgain) {
     w->switch_tab("booking", true);
     EXPECT_EQ(w->navbar()->active_label()->text(), name);
 
-    // The pending section is there while the page is built, and cleared by
-    // the next switch without one.
+    // The pending section is there while the page is built and set back
+    // once it is: a page built again later (a language switch) opens plainly.
     std::optional<std::string> seen;
     override_tab_builder("label", [&](Player&, GameState&, PageContext& app) {
         seen = app.pending_sub_tab();
@@ -255,6 +255,9 @@ TEST_F(Window, SameTabRebuildsAndForceMarksTheNavigationAgain) {
     });
     w->switch_tab("label", false, "own_label");
     EXPECT_EQ(seen, "own_label");
+    EXPECT_EQ(w->pending_sub_tab(), std::nullopt);
+    w->_render_tab("label");
+    EXPECT_EQ(seen, std::nullopt);
     w->switch_tab("dashboard");
     EXPECT_EQ(w->pending_sub_tab(), std::nullopt);
     override_tab_builder("label", nullptr);

@@ -175,7 +175,7 @@ TEST(LoadDialog, NoSavesGivesOnlyTheInformationBox) {
 TEST(LoadDialog, CardsAndDelete) {
     tvstart::fresh_start();
     GameState gs;
-    gs.setup_players({"A"}, 0, "normal");
+    gs.setup_players({"A"}, 1, "normal");
     gs.current_week = 60;
     save_game(gs, nullptr, "Mine");
     save_game(gs, nullptr, "", SaveKind::autosave);
@@ -192,6 +192,8 @@ TEST(LoadDialog, CardsAndDelete) {
         const bool orange = card->property("variant").toString() == "autosave";
         EXPECT_EQ(orange, name.startsWith("AUTOSAVE")) << name.toStdString();
         autosaves += orange;
+        // Whose save it is: the slots of two careers read alike by name.
+        EXPECT_EQ(card->findChild<QLabel*>("save_players")->toolTip(), q("A, " + gs.players[1].name));
     }
     EXPECT_EQ(autosaves, 1);
 

@@ -557,6 +557,35 @@ TEST(SetPlanner, ThreeRecordsScoreLowAndWarn) {
     EXPECT_TRUE(tab.findChild<QLabel*>("set_warnings")->text().contains(tq("set_warn_min_tracks", {{"n", 3}})));
 }
 
+// A row's colour is the score's verdict on that record: at a venue without
+// a profile every record counts as fitting, so no row is red; at the
+// Tresor (Acid Techno among its styles) an "Acid House" record fits by its
+// first word, a House one does not.
+TEST(SetPlanner, RowColoursFollowTheScoresRule) {
+    Game g;
+    Player& p = g.p();
+    BookingOffer tresor = offer("g2", g.gs().current_week + 1, true);
+    tresor.venue_id = "tresor";
+    p.booking_offers = {offer("g1", g.gs().current_week + 1, true), tresor};
+    auto record = [](int i, const char* style) {
+        return Json{{"title", "T" + std::to_string(i)}, {"style", style}, {"hype", 0.8}, {"bpm", 132}};
+    };
+    SetPlanerTab tab(p, g.gs(), *g.w);
+    for (int i = 0; i < 5; ++i) tab.add_track(record(i, "House"));
+    tvtest::flush_deletes();  // the panel's earlier rows go later
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(tab.findChild<QFrame*>(QString("set_card_%1").arg(i))->property("variant").toString(), "set_fits") << i;
+
+    auto* pick = tab.findChild<QComboBox*>();
+    ASSERT_TRUE(pick);
+    pick->setCurrentIndex(1);
+    tab.add_track(record(10, "Acid House"));
+    tab.add_track(record(11, "House"));
+    tvtest::flush_deletes();
+    EXPECT_EQ(tab.findChild<QFrame*>("set_card_0")->property("variant").toString(), "set_fits");
+    EXPECT_EQ(tab.findChild<QFrame*>("set_card_1")->property("variant").toString(), "set_misfit");
+}
+
 TEST(EventsPage, BreakEvenAndMoneyCheck) {
     Game g;
     Player& p = g.p();

@@ -366,7 +366,10 @@ TEST(WeekDialogs, EventDialogsShowAndAnswer) {
     o.fee = 900;
     o.week = win.w->gs()->current_week + 1;
     p.booking_offers = {o};
-    p.booking_lock = false;
+    // The dialog's toggle accepts without further checks, a booking lock
+    // running or not (the booking page is where the lock holds).
+    p.booking_lock = true;
+    p.booking_lock_weeks = 1;
     show_new_week(*win.w, p, 6, 1);
     EXPECT_TRUE(p.booking_offers[0].seen);
     EXPECT_TRUE(p.booking_offers[0].accepted);
@@ -408,6 +411,47 @@ QWidget* widget_of_kind(QWidget& root, const QString& kind) {
 
 // The window's own dialogs keep their fixed colours whatever the theme says:
 // each kind met in them resolves to the fixed palette's colour.
+// The summary shows what the week did: the gig's fans in green beside its
+// fee in yellow, and the social fans the turn really added; an idle week's
+// social hours are said to have brought none.
+TEST(WeekDialogs, SummaryShowsTheWeeksOwnFans) {
+    Window win;
+    Player& p = win.human();
+    p._locked_week_plan = Json{{"djing", 10}, {"production", 0}, {"networking", 0}, {"social", 12},
+                               {"business", 0}, {"rest", 38}};
+    GigResult gig;
+    gig.venue = "Tresor";
+    gig.result = "GREAT";
+    gig.fee = 300;
+    gig.fans_gain = 120;
+    p._last_gig_results = {gig};
+    for (const long long social : {0LL, 85LL}) {
+        SCOPED_TRACE(social);
+        QStringList effects;
+        QString fans_style, fee_style, fans_text;
+        Driver drive;
+        drive.answers["week_summary"] = [&](QDialog& d) {
+            for (QLabel* l : d.findChildren<QLabel*>("plan_effect")) effects << l->text();
+            auto* fans = d.findChild<QLabel*>("gig_fans");
+            auto* fee = d.findChild<QLabel*>("gig_fee");
+            ASSERT_TRUE(fans && fee);
+            fans_text = fans->text();
+            fans_style = fans->styleSheet();
+            fee_style = fee->styleSheet();
+            click(d, "week_continue");
+        };
+        WeekResult wr;
+        wr.social_fans = social;
+        show_week_summary(*win.w, p, wr, 5, 5, 1);
+        EXPECT_EQ(fans_text, "+120 Fans");
+        EXPECT_TRUE(fans_style.contains(fixed_palette().GREEN)) << fans_style.toStdString();
+        EXPECT_TRUE(fee_style.contains(fixed_palette().YELLOW)) << fee_style.toStdString();
+        const QString want = social > 0 ? q(t("wsum_social_effect", {{"fans", social}, {"viral", "18"}}))
+                                         : q(t("wsum_social_idle"));
+        EXPECT_TRUE(effects.contains(want)) << effects.join(" | ").toStdString();
+    }
+}
+
 TEST(WeekDialogs, DialogsKeepTheFixedPaletteUnderAnotherTheme) {
     Window win;
     OtherTheme other;
