@@ -2,10 +2,12 @@
 
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QShortcut>
 #include <QStackedWidget>
 #include <QTextEdit>
@@ -13,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include <cstdlib>
+#include <memory>
 
 #include "app/frame/crash_guard.hpp"
 #include "app/frame/eula_dialog.hpp"
@@ -153,12 +156,25 @@ void TonvelarApp::_setup_shortcuts() {
     }
 }
 
+bool TonvelarApp::event(QEvent* event) {
+    // Sent up from the focused widget before a shortcut may take a key;
+    // accepted, the key goes to the widget instead.
+    if (event->type() == QEvent::ShortcutOverride) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && is_text_input(QApplication::focusWidget())) {
+            event->accept();
+            return true;
+        }
+    }
+    return QMainWindow::event(event);
+}
+
 void TonvelarApp::_end_week_if_no_input() {
     if (is_text_input(QApplication::focusWidget())) return;
     if (playing()) Q_EMIT footer_->sig_end_week();
 }
 
-QWidget* TonvelarApp::page_home() { return stack_; }
+QWidget* TonvelarApp::page_home() { return page_scroll_ ? page_scroll_->viewport() : static_cast<QWidget*>(stack_); }
 
 void TonvelarApp::switch_tab(const std::string& tab_id, bool force, std::optional<std::string> sub_tab) {
     _pending_sub_tab = std::move(sub_tab);
@@ -181,10 +197,26 @@ void TonvelarApp::_render_tab(const std::string& tab_id) {
     }
     Player* p = gs_ ? gs_->current_player() : nullptr;
     if (!p) return;
+    // Every page scrolls when it needs more room than the window has (a
+    // 720-pixel screen, a large font): squeezed, its texts were cut.
+    // A page that fails to build leaves the area empty, its holder gone with it.
+    auto holder = std::make_unique<QScrollArea>(stack_);
+    holder->setObjectName("page_scroll");
+    holder->setFrameShape(QFrame::NoFrame);
+    holder->setFocusPolicy(Qt::NoFocus);
+    holder->setWidgetResizable(true);
+    page_scroll_ = holder.get();
     QWidget* page = make_tab(tab_id, *p, *gs_, *this);
-    stack_->addWidget(page);
-    stack_->setCurrentWidget(page);
+    holder->setWidget(page);
+    page->setAutoFillBackground(false);  // the page paints its own ground
+    stack_->addWidget(holder.get());
+    stack_->setCurrentWidget(holder.release());
     _clear_badge(tab_id, *p);
+}
+
+QWidget* TonvelarApp::current_page() const {
+    if (page_scroll_ && stack_->currentWidget() == page_scroll_) return page_scroll_->widget();
+    return stack_->currentWidget();
 }
 
 void TonvelarApp::_update_badges(Player& p) {

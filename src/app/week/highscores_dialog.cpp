@@ -48,9 +48,11 @@ void recolour(QLabel* l, const QString& text, const QString& color, int size, bo
     restyle_label(l, color, size, bold, true);
 }
 
-QLabel* cell(const QString& text, const QString& color, int size, bool bold, int width) {
-    QLabel* l = make_label(text, color, size, bold, false);
-    l->setFixedWidth(width);
+// A column as wide as its text grows with the scale; a name too long for
+// it goes on over two lines.
+QLabel* cell(const QString& text, const QString& color, int size, bool bold, int width, bool wrap = false) {
+    QLabel* l = make_label(text, color, size, bold, wrap);
+    l->setFixedWidth(sc(width));
     return l;
 }
 
@@ -229,7 +231,7 @@ void HighscoresDialog::build_local(QVBoxLayout* lay, const Json& entries) {
         rl->setContentsMargins(8, 3, 8, 3);
         rl->setSpacing(6);
         rl->addWidget(cell("#" + QString::number(i + 1), rank_colour, 12, true, W_RANK));
-        rl->addWidget(cell(text_or_ask(e, "name"), c.WHITE, 12, podium, W_NAME));
+        rl->addWidget(cell(text_or_ask(e, "name"), c.WHITE, 12, podium, W_NAME, true));
         rl->addWidget(cell(q(group_thousands(static_cast<double>(trunc_toward_zero(number_or(e, "score", 0))), 0)),
                            c.YELLOW, 12, true, W_SCORE));
         rl->addWidget(cell(q(fans_short(number_or(e, "fans", 0))), c.ORANGE, 11, false, W_FANS));

@@ -66,11 +66,15 @@ void DialogWatch::poll() {
 
 std::unique_ptr<GameWindow> game_some_weeks_in() {
     auto w = make_window();
-    tvtest::start_game(*w);
-    // Some weeks in: offers, history, a plan and a balance to show.
-    WeekSequence weeks(*w, std::make_unique<ScriptedWeek>());
-    for (int i = 0; i < 6; ++i) weeks._end_week();
+    play_some_weeks(*w);
     return w;
+}
+
+void play_some_weeks(GameWindow& w) {
+    tvtest::start_game(w);
+    // Some weeks in: offers, history, a plan and a balance to show.
+    WeekSequence weeks(w, std::make_unique<ScriptedWeek>());
+    for (int i = 0; i < 6; ++i) weeks._end_week();
 }
 
 void visit_every_screen(GameWindow& w, const ScreenVisit& visit) {

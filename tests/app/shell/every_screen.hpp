@@ -26,6 +26,8 @@ struct AtScale {
 // A window with a seeded game played for six weeks (the week's dialogs
 // answered by script), in the language loaded now.
 std::unique_ptr<tv::ui::GameWindow> game_some_weeks_in();
+// The same game started and played in a window already shown.
+void play_some_weeks(tv::ui::GameWindow& w);
 
 // Shows every page, then opens every dialog (answering each); `visit` sees
 // each one once, with a name for the place.
