@@ -98,14 +98,16 @@ void LoadDialog::fill() {
         r->setSpacing(8);
         auto* name = new QLabel(q(row.name));
         name->setObjectName("save_name");
-        name->setFixedWidth(sc(240));
+        // A name of 40 characters is wider than the 240 px of the design: it
+        // takes the row's free width, and a second line where it needs one.
+        name->setMinimumWidth(sc(240));
+        name->setWordWrap(true);
         set_kind(name, "save_name");
-        r->addWidget(name);
+        r->addWidget(name, 1);
         QLabel* when = make_label(QString::fromStdString(t("save_year_week", {{"year", row.year}, {"week", row.week}})), q_colour(palette::CYAN), 11, false, false);
         when->setObjectName("save_when");
         r->addWidget(when);
         r->addWidget(make_label(q(row.date), q_colour(palette::GRAY3), 11, false, false));
-        r->addStretch();
         auto* load = new QPushButton(btn_text(q(t("menu_load_game"))));
         // At least the 70 px of the design, wider where the text needs it.
         load->setMinimumWidth(sc(70));

@@ -449,10 +449,11 @@ void rival_rows(QVBoxLayout* stats, GameState& gs) {
         }
         if (++shown > 3) break;
         auto* row = new QHBoxLayout;
-        row->addWidget(make_label(q(r.name).left(12), q(r.color), 11, false, false));
+        // Whole: cut to 12 and 10 characters they read "TONVELARJÄGE" and "LOCAL SCEN".
+        row->addWidget(make_label(q(r.name), q(r.color), 11, false, false));
         row->addWidget(make_label(q(fmt_fans(r.total_fans())), pal().ORANGE, 11, false, false));
         const Stage& rs = r.get_stage_data();
-        row->addWidget(make_label(q(std::string(rs.name)).left(10), q(std::string(rs.color)), 11, false, false));
+        row->addWidget(make_label(q(std::string(rs.name)), q(std::string(rs.color)), 11, false, false));
         stats->addLayout(row);
     }
 }
@@ -488,7 +489,7 @@ void virality_and_wear(QVBoxLayout* stats, Player& p) {
 QWidget* stats_column(Player& p, GameState& gs) {
     const ThemePalette& c = pal();
     auto* stats_w = new QWidget;
-    stats_w->setFixedWidth(320);
+    stats_w->setFixedWidth(sc(320));
     auto* stats = new QVBoxLayout(stats_w);
     stats->setContentsMargins(0, 0, 0, 0);
     stats->addWidget(section_label(tq("dash_stats_header")));

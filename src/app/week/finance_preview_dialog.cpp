@@ -116,7 +116,9 @@ QWidget* item_row(const PreviewItem& item, const QString& colour) {
     auto* cat = make_label(q("[" + item.category + "]"), fixed_palette().GRAY, 10, false, false);
     cat->setObjectName("preview_category");
     row->addWidget(cat);
-    row->addWidget(make_label(q(utf8::substr(item.description, 0, 30)), fixed_palette().WHITE, 11, false, false), 1);
+    // Whole, over two lines where it must: cut to 30 characters a loan's
+    // name lost its last letter.
+    row->addWidget(make_label(q(item.description), fixed_palette().WHITE, 11, false, true), 1);
     const std::string amount = item.amount > 0 ? fmt_money(item.amount) : preview_expense_text(item.amount);
     auto* a = make_label(q(amount), colour, 12, true, false);
     a->setObjectName("preview_amount");

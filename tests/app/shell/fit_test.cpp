@@ -40,7 +40,6 @@
 #include "core/base/lang.hpp"
 #include "core/base/paths.hpp"
 #include "core/base/random.hpp"
-#include "core/game/finance_view.hpp"
 #include "every_screen.hpp"
 #include "start_support.hpp"
 
@@ -196,71 +195,6 @@ std::string fitting_name(const ::testing::TestParamInfo<Fitting>& info) {
     return std::string(info.param.language) + "_" + std::to_string(info.param.font_size);
 }
 
-// Names as long as the game takes them: a player, custom gear and
-// software, and clubs whose offers fill the new-week dialog.
-const std::string kLongName = "DJ Maximilian-Alexander von der Tiefgarage";
-const std::string kLongClub = "Kulturzentrum Alte Zuckerfabrik Oberschöneweide";
-
-void write_long_custom_content() {
-    write_json_file(userdata_path("custom_equipment.json"),
-                    Json::array({Json{{"id", "custom_dj_1"},
-                                      {"name", "Vintage Doppelplattenspieler-Konsole Deluxe Edition"},
-                                      {"cat", "dj"},
-                                      {"price", 500},
-                                      {"quality", 0.5},
-                                      {"desc", "Ein sehr langer Beschreibungstext für ein eigenes Gerät im Laden."}}}),
-                    2);
-    write_json_file(userdata_path("custom_software.json"),
-                    Json::array({Json{{"id", "custom_sw_1"},
-                                      {"name", "Spektralanalyse-Mastering-Werkzeugkasten Professional"},
-                                      {"monthly", 0},
-                                      {"onetime", 99},
-                                      {"prod_quality", 0.1},
-                                      {"dj_quality", 0.0},
-                                      {"crash_risk", 0.0},
-                                      {"desc", "Ein sehr langer Beschreibungstext für eigene Software."}}}),
-                    2);
-}
-
-void write_long_event() {
-    write_json_file(userdata_path("custom_events.json"),
-                    Json::array({Json{{"id", "custom_event_1"},
-                                      {"text", "Ein Sturm legt die Lichtanlage im Kesselhaus für eine ganze Nacht lahm."},
-                                      {"type", "bad"},
-                                      {"prob", 0.03},
-                                      {"money", -250},
-                                      {"fans", 0},
-                                      {"reputation", 0}}}),
-                    2);
-}
-
-// What the game shows of a career some way in: a rival with the longest
-// name the game gives, a running loan, the longest stage name.
-void grown_career(GameState& gs, Player& p) {
-    p.name = kLongName;
-    for (Player& other : gs.players)
-        if (&other != &p) other.name = "TONVELARJÄGER";
-    p.money += 5000;
-    for (const OfferView& offer : loan_offers(p))
-        if (offer.available()) {
-            take_loan(p, offer.option.id);
-            break;
-        }
-}
-
-void seven_new_offers(Player& p, int week) {
-    for (int i = 0; i < 7; ++i) {
-        BookingOffer o;
-        o.id = "fit_" + std::to_string(i);
-        o.venue_name = kLongClub + " " + std::to_string(i + 1);
-        o.city_id = "berlin";
-        o.city_name = "Berlin";
-        o.fee = 12345 + i;
-        o.week = week + 1;
-        p.booking_offers.push_back(o);
-    }
-}
-
 // The theme's size and the screen's factor as start-up applies them.
 struct StartedAt {
     StartedAt(QApplication& app, const QRect& available, int font_size) {
@@ -292,8 +226,7 @@ TEST_P(Fit, EveryWindowFitsTheScreenAndShowsItsTextsWhole) {
     ASSERT_EQ(QString("%1x%2").arg(available.width()).arg(available.height()).toStdString(), want)
         << "the offscreen platform was not given the screen";
     load_language(GetParam().language);
-    write_long_custom_content();
-    write_long_event();
+    tvstart::write_long_custom_content();
     StartedAt started(tvstart::qapp(), available, GetParam().font_size);
     ScopedRng seeded(std::make_shared<SystemRandom>(40));  // the same career every run
 
@@ -305,14 +238,14 @@ TEST_P(Fit, EveryWindowFitsTheScreenAndShowsItsTextsWhole) {
     tvtest::flush_deletes();
     ASSERT_NEAR(ui_scale(), std::clamp(scale_for_width(available.width()) * GetParam().font_size / 13.0, 0.8, 2.0), 1e-9);
     Player& p = *w->gs()->current_player();
-    grown_career(*w->gs(), p);
+    tvstart::lengthen_career(*w);
     w->update_topbar();
 
     CutFinder finder(available);
     tvstart::visit_every_screen(*w, [&](QWidget* s, const QString& place) { finder.check(s, place); });
     {
         // Seven offers: the list scrolls and "Let's go" stays in view.
-        seven_new_offers(p, w->gs()->current_week);
+        tvstart::seven_new_offers(p, w->gs()->current_week);
         bool go_in_view = false;
         tvstart::DialogWatch watch([&](QWidget* d, const QString& place) {
             finder.check(d, place);
