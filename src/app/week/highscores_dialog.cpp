@@ -136,6 +136,7 @@ HighscoresDialog::HighscoresDialog(WindowContext& app, QWidget* parent) : QDialo
     auto* close = new QPushButton(btn_text(tx("stats_close")));
     close->setObjectName("hs_close");
     set_kind(close, "plain");
+    close->setDefault(true);
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
 
     try {
@@ -171,6 +172,7 @@ HighscoresDialog::HighscoresDialog(WindowContext& app, QWidget* parent) : QDialo
             auto* join = new QPushButton(btn_text(tx("highscore_global")));
             join->setObjectName("hs_join");
             set_kind(join, "join");
+            join->setAutoDefault(false);
             connect(join, &QPushButton::clicked, this, guarded("HighscoresDialog.join", [this] {
                         consent_requested_ = true;
                         accept();
@@ -441,6 +443,8 @@ ConsentDialog::ConsentDialog(WindowContext& app, QWidget* parent) : QDialog(pare
     agree->setObjectName("consent_submit");
     set_kind(agree, "join");
     connect(agree, &QPushButton::clicked, this, guarded("ConsentDialog.submit", [this] { _submit(); }));
+    // Consent is given or refused by a click: Return in the name field does neither.
+    for (QPushButton* b : {decline, agree}) b->setAutoDefault(false);
     buttons->addWidget(decline);
     buttons->addStretch(1);
     buttons->addWidget(agree);

@@ -1,10 +1,14 @@
 // The keys a player expects, across every dialog the window opens: Return
 // presses a dialog's default button and never a toggle (by default or with
-// the toggle focused), and the new-week dialog's default is "Let's go".
+// the toggle focused), and where the dialog gives no default for a choice
+// (a gig's approach, a negotiation's move, consent) Return makes none.
 #include <gtest/gtest.h>
 
 #include <QDialog>
 #include <QPushButton>
+
+#include <map>
+#include <set>
 
 #include "app/week/week_dialogs.hpp"
 #include "core/base/lang.hpp"
@@ -14,21 +18,30 @@
 using namespace tv;
 using namespace tv::ui;
 
-TEST(Keys, NoDialogGivesReturnToAToggle) {
+TEST(Keys, ReturnPressesTheDefaultAndNeverAChoiceOrAToggle) {
     tvstart::fresh_start();
     load_language("en");
     auto w = tvstart::game_some_weeks_in();
     std::vector<std::string> found;
     int dialogs = 0;
-    QString new_week_default;
+    // The one button Return may press, where the dialog's choices have none.
+    const std::map<QString, QString> only = {
+        {"new_week", "week_lets_go"},    {"finance_preview", "btn_end_week"}, {"crisis", "crisis_ok"},
+        {"highscores_dialog", "hs_close"}, {"stats_dialog", "stats_close"},   {"gig_mini_phase1", ""},
+        {"negotiation", ""},             {"consent_dialog", ""},
+    };
+    std::set<QString> checked;
     const tvstart::ScreenVisit check = [&](QWidget* screen, const QString& place) {
         auto* d = qobject_cast<QDialog*>(screen);
         if (!d) return;
         ++dialogs;
+        const auto rule = only.find(d->objectName());
+        if (rule != only.end()) checked.insert(rule->first);
         for (QPushButton* b : d->findChildren<QPushButton*>()) {
-            if (d->objectName() == "new_week" && b->isDefault()) new_week_default = b->objectName();
             // A focused button with autoDefault takes Return for itself.
-            if (b->isCheckable() && (b->autoDefault() || b->isDefault()))
+            const bool takes_return = b->autoDefault() || b->isDefault();
+            const bool wrong = b->isCheckable() || (rule != only.end() && b->objectName() != rule->second);
+            if (takes_return && wrong)
                 found.push_back((place + ": " + b->objectName() + " \"" + b->text() + "\"").toStdString());
         }
     };
@@ -47,8 +60,8 @@ TEST(Keys, NoDialogGivesReturnToAToggle) {
         show_new_week(*w, p, w->gs()->current_week_in_year(), w->gs()->current_year());
     }
     EXPECT_GT(dialogs, 15);
-    EXPECT_EQ(new_week_default, "week_lets_go");
+    EXPECT_EQ(checked.size(), only.size());
     std::string all;
     for (const std::string& f : found) all += "  " + f + "\n";
-    EXPECT_TRUE(found.empty()) << "toggles that take Return:\n" << all;
+    EXPECT_TRUE(found.empty()) << "buttons that take Return and should not:\n" << all;
 }
