@@ -189,29 +189,53 @@ void TonvelarApp::switch_tab(const std::string& tab_id, bool force, std::optiona
 
 void TonvelarApp::_render_tab(const std::string& tab_id) {
     // Deleted later: the page whose button led here is still on the stack.
-    while (stack_->count() > 0) {
-        QWidget* old = stack_->widget(0);
-        stack_->removeWidget(old);
+    auto drop = [](QWidget* old) {
         old->hide();
         old->deleteLater();
-    }
+    };
+    for (int i = stack_->count() - 1; i >= 0; --i)
+        if (QWidget* old = stack_->widget(i); old != page_scroll_) {
+            stack_->removeWidget(old);
+            drop(old);
+        }
+    if (page_scroll_)
+        if (QWidget* old = page_scroll_->takeWidget()) drop(old);
     Player* p = gs_ ? gs_->current_player() : nullptr;
-    if (!p) return;
+    if (!p) {
+        drop_page_scroll();
+        return;
+    }
     // Every page scrolls when it needs more room than the window has (a
-    // 720-pixel screen, a large font): squeezed, its texts were cut.
-    // A page that fails to build leaves the area empty, its holder gone with it.
-    auto holder = std::make_unique<QScrollArea>(stack_);
-    holder->setObjectName("page_scroll");
-    holder->setFrameShape(QFrame::NoFrame);
-    holder->setFocusPolicy(Qt::NoFocus);
-    holder->setWidgetResizable(true);
-    page_scroll_ = holder.get();
-    QWidget* page = make_tab(tab_id, *p, *gs_, *this);
-    holder->setWidget(page);
+    // 720-pixel screen, a large font): squeezed, its texts were cut. One
+    // scroll area holds page after page: made anew for each, it doubled the
+    // cost of a switch.
+    if (!page_scroll_) {
+        page_scroll_ = new QScrollArea(stack_);
+        page_scroll_->setObjectName("page_scroll");
+        page_scroll_->setFrameShape(QFrame::NoFrame);
+        page_scroll_->setFocusPolicy(Qt::NoFocus);
+        page_scroll_->setWidgetResizable(true);
+        stack_->addWidget(page_scroll_);
+    }
+    stack_->setCurrentWidget(page_scroll_);
+    QWidget* page = nullptr;
+    try {
+        page = make_tab(tab_id, *p, *gs_, *this);
+    } catch (...) {
+        drop_page_scroll();  // a page that fails to build leaves the area empty
+        throw;
+    }
+    page_scroll_->setWidget(page);
     page->setAutoFillBackground(false);  // the page paints its own ground
-    stack_->addWidget(holder.get());
-    stack_->setCurrentWidget(holder.release());
     _clear_badge(tab_id, *p);
+}
+
+void TonvelarApp::drop_page_scroll() {
+    if (!page_scroll_) return;
+    stack_->removeWidget(page_scroll_);
+    page_scroll_->hide();
+    page_scroll_->deleteLater();
+    page_scroll_ = nullptr;
 }
 
 QWidget* TonvelarApp::current_page() const {
@@ -313,6 +337,7 @@ void TonvelarApp::_show_menu() {
     if (topbar_) topbar_->hide();
     if (navbar_) navbar_->hide();
     footer_->hide();
+    drop_page_scroll();
     while (stack_->count() > 0) {
         QWidget* old = stack_->widget(0);
         stack_->removeWidget(old);

@@ -142,6 +142,7 @@ private:
     TopBar* topbar_ = nullptr;
     QStackedWidget* stack_;
     QPointer<QScrollArea> page_scroll_;  // the one holding the current page
+    void drop_page_scroll();
     NavBar* navbar_ = nullptr;
     FooterBar* footer_;
     QVBoxLayout* column_;
