@@ -9,6 +9,7 @@
 
 #include <algorithm>
 
+#include "app/frame/scale.hpp"
 #include "app/frame/crash_guard.hpp"
 #include "app/frame/kit.hpp"
 #include "app/frame/looks.hpp"
@@ -198,7 +199,7 @@ private:
         auto* sound = new QHBoxLayout;
         pv->addLayout(sound);
         auto* sound_label = make_label(tq("shop_sound"), c.GRAY3, 10, false, false);
-        sound_label->setFixedWidth(60);
+        sound_label->setMinimumWidth(sc(60));
         sound->addWidget(sound_label);
         for (size_t s = 0; s < profile.preferred.size() && s < 4; ++s) {
             sound->addWidget(tag_label(q(profile.preferred[s]), colour_named(accent), 9, "solid"));
@@ -242,7 +243,7 @@ private:
         auto* row = new QHBoxLayout;
         box->addLayout(row);
         auto* cap = make_label(caption, c.GRAY3, 10, false, false);
-        cap->setFixedWidth(60);
+        cap->setMinimumWidth(sc(60));  // "Energie" takes more
         row->addWidget(cap);
         auto* bar = new QProgressBar;
         bar->setTextVisible(false);

@@ -77,13 +77,13 @@ void prepare_process_environment() {
 double configure_application(QApplication& app, const QRect& available) {
     app.setApplicationName("TONVELARWERKHOF DJ Simulator");
     const double s = scale_for_width(available.width());
-    set_scale(s);
+    // The screen's factor times the theme's, for the font, the sheets and
+    // every size alike: two factors gave a page's buttons two sizes.
+    use_screen_factor(s);
     console_line(scale_line(available.width(), available.height(), s));
     QFont font(pal().FONT_FAMILY);
-    font.setPixelSize(font_pixels(s));
+    font.setPixelSize(font_pixels(ui_scale()));
     app.setFont(font);
-    // As the theme built it: the sheet's base size follows the theme's
-    // factor, not the screen's.
     apply_global_qss();
     return s;
 }

@@ -357,6 +357,13 @@ void StartMenu::switch_language(const std::string& code) {
     retranslate();
 }
 
+void StartMenu::set_save_count(int n) {
+    save_count_ = n;
+    if (!saves_lbl) return;
+    saves_lbl->setText(q(saves_text(n)));
+    saves_lbl->setVisible(n > 0);
+}
+
 void StartMenu::retranslate() {
     auto each = [](auto&& step) {
         try {

@@ -234,6 +234,7 @@ double show_gig_minigame(WindowContext& app, Player& player, const BookingOffer&
         for (const CrowdApproach& a : crowd_approaches()) {
             auto* b = week_button(q(t(a.key)), a.color_name, 42);
             b->setObjectName(a.key);
+            b->setAutoDefault(false);  // no approach is the default: Return chooses none
             const double bonus = a.bonus;
             QObject::connect(b, &QPushButton::clicked, dp, guarded("GigMini.approach", [dp, &approach, bonus] {
                                  approach = bonus;

@@ -71,11 +71,11 @@ public:
         auto* row = new QHBoxLayout(w);
         row->setContentsMargins(0, 0, 0, 0);
         auto* l = make_label(q(label), fixed_palette().GRAY2, 13, false, false);
-        l->setFixedWidth(155);
+        l->setFixedWidth(sc(155));
         row->addWidget(l);
         auto* h = make_label(hours > 0 ? QString("%1h").arg(static_cast<long long>(hours)) : QString("—"),
                              hours > 0 ? fixed_palette().WHITE : fixed_palette().GRAY2, 13, true, false);
-        h->setFixedWidth(36);
+        h->setFixedWidth(sc(36));
         h->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         row->addWidget(h);
         row->addSpacing(10);
@@ -212,12 +212,12 @@ void fan_section(Body& b, Player& p) {
         auto* row = new QHBoxLayout(w);
         row->setContentsMargins(0, 0, 0, 0);
         auto* l = make_label(q(t(label)), colour, 12, false, false);
-        l->setMinimumWidth(150);
+        l->setMinimumWidth(sc(150));
         row->addWidget(l, 1);
         row->addWidget(make_label(q((diff > 0 ? "+" : "") + group_thousands(static_cast<double>(diff), 0)),
                                   diff > 0 ? fixed_palette().GREEN : fixed_palette().RED, 12, true, false));
         auto* n = make_label(q("→ " + fmt_fans(now)), fixed_palette().GRAY3, 11, false, false);
-        n->setFixedWidth(65);
+        n->setMinimumWidth(sc(65));
         row->addWidget(n);
         rows.push_back(w);
     }

@@ -114,7 +114,7 @@ WorldMapTab::WorldMapTab(Player& p, GameState& gs, PageContext& app, QWidget* pa
         auto* b = new QPushButton(text);
         b->setObjectName(name);
         set_kind(b, "map_zoom");
-        b->setFixedSize(28, 28);
+        b->setFixedSize(sc(28), sc(28));
         connect(b, &QPushButton::clicked, this, guarded("WorldMapTab.do_zoom", [this, delta] { do_zoom(delta); }));
         return b;
     };

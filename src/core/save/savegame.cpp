@@ -96,7 +96,8 @@ std::string cleaned_or_empty(const std::string& name) {
         const bool kept = utf8::is_alnum(c) || c == U'_' || c == U'-' || c == U'.' || c == U' ';
         out.push_back(kept ? c : U'_');
     }
-    const size_t b = out.find_first_not_of(U' ');
+    // Leading dots go as well: "../x" would otherwise be the hidden file ".._x.json".
+    const size_t b = out.find_first_not_of(U" .");
     if (b == std::u32string::npos) return {};
     const size_t e = out.find_last_not_of(U' ');
     return utf8::encode(std::u32string_view(out).substr(b, e - b + 1));

@@ -153,7 +153,7 @@ protected:
     }
     void TearDown() override { load_language("de"); }
     Player& player() { return *w->gs()->current_player(); }
-    QWidget* page() { return w->stack()->currentWidget(); }
+    QWidget* page() { return w->current_page(); }
     std::unique_ptr<CountingApp> w;
 };
 
@@ -220,7 +220,8 @@ TEST_F(Window, EveryTabIdAndAnyOtherLeavesOnePage) {
         ASSERT_EQ(w->stack()->count(), 1) << id;
         EXPECT_EQ(w->active_tab(), id);
         EXPECT_EQ(stub_title(page()), QString::fromUtf8("── ") + q(utf8::to_upper(id)) + QString::fromUtf8(" ──"));
-        EXPECT_EQ(w->stack()->findChildren<BgWidget*>(Qt::FindDirectChildrenOnly).size(), 1) << id;
+        EXPECT_EQ(w->stack()->findChildren<BgWidget*>().size(), 1) << id;
+        EXPECT_TRUE(qobject_cast<BgWidget*>(page())) << id;
     }
 }
 

@@ -233,6 +233,28 @@ TEST_F(Shop, WithoutCatalogueOnlyTheHint) {
     EXPECT_FALSE(shop->results());
 }
 
+// Return in the search box searches, although the window's Return ends the
+// week: the box keeps its own key. Away from the box Return still ends it.
+TEST_F(Shop, ReturnInTheSearchBoxSearchesAndEndsNoWeek) {
+    save_catalog_of(30);
+    records();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown_cards() == 30; }));
+    int ends = 0;
+    QObject::connect(w_->footer(), &FooterBar::sig_end_week, w_.get(), [&] { ++ends; });
+    QApplication::setActiveWindow(w_.get());
+    auto* query = find<QLineEdit>("shop_query");
+    query->setFocus();
+    QTest::keyClicks(query, "Artist 7");
+    QTest::keyClick(query, Qt::Key_Return);
+    EXPECT_GT(shown_cards(), 0);
+    EXPECT_LT(shown_cards(), 30) << "searched";
+    QTest::keyClick(query, Qt::Key_Enter);
+    EXPECT_EQ(ends, 0);
+    find("shop_search")->setFocus();
+    QTest::keyClick(find("shop_search"), Qt::Key_Return);
+    EXPECT_EQ(ends, 1);
+}
+
 TEST_F(Shop, RecordPagesPurchasesAndRefusals) {
     save_catalog_of(230);
     p().money = 100;

@@ -451,7 +451,7 @@ TEST(Dashboard, HundredRebuildsLeaveOneMediaPlayer) {
     std::vector<QPointer<QMediaPlayer>> players;
     for (int i = 0; i < 100; ++i) {
         g.w->switch_tab("dashboard");
-        auto* d = qobject_cast<DashboardTab*>(g.w->stack()->currentWidget());
+        auto* d = qobject_cast<DashboardTab*>(g.w->current_page());
         ASSERT_TRUE(d) << i;
         ASSERT_EQ(d->room_kind(), "video") << i;
         tvtest::flush_deletes();

@@ -244,6 +244,49 @@ TEST(WeekDialogs, PreviewKeysReturnEndsTheWeekEscapeGoesBack) {
     }
 }
 
+// Return is "Let's go" wherever the focus is, never an offer's toggle: a gig
+// booked by a stray Return costs a no-show. Space still toggles the focused
+// offer, and Escape closes as "Let's go" does.
+TEST(WeekDialogs, NewWeekReturnIsLetsGoAndNeverAnOffer) {
+    Window win;
+    Player& p = win.human();
+    const struct {
+        std::vector<Qt::Key> keys;  // on the first offer's toggle, the last closes
+        int accepted;
+    } cases[] = {
+        {{Qt::Key_Return}, 0},
+        {{Qt::Key_Enter}, 0},
+        {{Qt::Key_Space, Qt::Key_Return}, 1},
+        {{Qt::Key_Escape}, 0},
+    };
+    for (const auto& c : cases) {
+        p.booking_offers.clear();
+        for (int i = 0; i < 3; ++i) {
+            BookingOffer o;
+            o.id = "new_" + std::to_string(i);
+            o.venue_name = "Club " + std::to_string(i);
+            o.fee = 100;
+            o.week = win.w->gs()->current_week + 1;
+            p.booking_offers.push_back(o);
+        }
+        bool closed_by_keys = false;
+        Driver drive;
+        drive.answers["new_week"] = [&](QDialog& d) {
+            auto* toggle = d.findChild<QPushButton*>("accept_toggle");
+            ASSERT_NE(toggle, nullptr);
+            toggle->setFocus();
+            for (Qt::Key k : c.keys) QTest::keyClick(toggle, k);
+            closed_by_keys = !d.isVisible();
+            if (!closed_by_keys) d.reject();
+        };
+        show_new_week(*win.w, p, 6, 1);
+        EXPECT_TRUE(closed_by_keys) << c.keys.back();
+        int accepted = 0;
+        for (const BookingOffer& o : p.booking_offers) accepted += o.accepted;
+        EXPECT_EQ(accepted, c.accepted) << c.keys.back();
+    }
+}
+
 TEST(WeekDialogs, MinigameTimesTapsWithTheInjectedClock) {
     Window win;
     Player& p = win.human();

@@ -800,6 +800,9 @@ TEST(SaveNames, TypedNamesAreCleanedAndNeverOverwrite) {
         {"  Anna W12  ", "Anna W12.json", "Anna W12"},
         {"Zoë/Łódź:1.v-2", "Zoë_Łódź_1.v-2.json", "Zoë_Łódź_1.v-2"},
         {"東京", "東京.json", "東京"},
+        // Never a hidden file, nor one above the save folder.
+        {"../x", "_x.json", "_x"},
+        {" .. .hidden", "hidden.json", "hidden"},
         // A name like an autosave is an ordinary save, always stamped, never a slot.
         {"AUTOSAVE", "AUTOSAVE_140709.json", "AUTOSAVE"},
         {"autosave_03", "autosave_03_140709.json", "autosave_03"},
