@@ -106,7 +106,9 @@ void LoadDialog::fill() {
         // Whose save it is: the slots of two careers read alike by name.
         QStringList names;
         for (const std::string& who : row.players) names << q(who);
-        QLabel* players = make_label(names.join(", "), q_colour(palette::GRAY3), 10, false, false);
+        const QString all = names.join(", ");
+        QLabel* players = make_label(all, q_colour(palette::GRAY3), 10, false, false);
+        players->setToolTip(all);
         players->setObjectName("save_players");
         players->setMinimumWidth(sc(240));
         players->setWordWrap(true);

@@ -133,7 +133,10 @@ TEST(TravelPage, RefusesAnArrivalThatCannotCoverABookedGig) {
                                                                                {"latest", now + 1}})));
     EXPECT_EQ(p.travel_plan.size(), 1u) << "only the cancelled journey";
 
-    // The week before is booked, and the gig is covered.
+    // The week before is booked, and the gig is covered. The refusal built
+    // the page anew, so the form is filled in again.
+    dest = g.find<QComboBox>("reise_destination");
+    dest->setCurrentIndex(dest->findData("muenchen"));
     g.find<QSpinBox>("reise_week")->setValue(now + 1);
     QTest::mouseClick(g.find("reise_book"), Qt::LeftButton);
     ASSERT_EQ(p.travel_plan.size(), 2u);
@@ -159,6 +162,9 @@ TEST(TravelPage, TheWayHomeIsBookedWithoutMoneyAtTheEndOfThisWeek) {
     dest->setCurrentIndex(dest->findData("frankfurt"));
     QTest::mouseClick(g.find("reise_book"), Qt::LeftButton);
     EXPECT_TRUE(p.travel_plan.empty());
+    // The refusal built the page anew: its form is filled in again.
+    dest = g.find<QComboBox>("reise_destination");
+    week = g.find<QSpinBox>("reise_week");
     dest->setCurrentIndex(dest->findData("berlin"));
     week->setValue(now);
     EXPECT_EQ(week->text(), QString::fromStdString(t("journey_this_week", {{"week", now}})));
