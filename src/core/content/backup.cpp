@@ -585,6 +585,7 @@ BackupRestore restore_locked(const fs::path& archive_file, const BackupPlaces& p
             const char* why = archive_error_string(a.get());
             refuse("ed_backup_not_zip", {{"detail", why ? why : "cannot be opened"}});
         }
+        folders.ensure(places.userdata);  // the staging folder and the journal lie there
         Staging staging(places.userdata);
         Journal journal;
         std::vector<char> seen(allowed.size(), 0);

@@ -264,6 +264,24 @@ TEST_F(Backup, RoundTripRestoresEveryFileByteForByte) {
     EXPECT_EQ(listing(root.path()), exported);
 }
 
+// Without a user-data folder, whatever order the members come in: refused,
+// no folder is left made; restored, every file is in its place.
+TEST_F(Backup, RestoresIntoAHomeWithoutItsFolders) {
+    fs::remove_all(places.userdata);
+    const auto before = listing(root.path());
+    put(zip("bad.zip"), raw_zip({stored("tonvelar_catalog.json", "[]"), stored("assets/ingame/venue_0.mp4", video("v")),
+                                 stored("custom_clubs.json", "[1]")}));
+    EXPECT_EQ(restore_backup(zip("bad.zip"), places).why.key, "ed_backup_not_record");
+    EXPECT_EQ(listing(root.path()), before);
+    put(zip("good.zip"), raw_zip({stored("tonvelar_catalog.json", "[]"), stored("assets/ingame/venue_0.mp4", video("v")),
+                                  stored("custom_clubs.json", "[]")}));
+    const auto r = restore_backup(zip("good.zip"), places);
+    ASSERT_EQ(r.result, BackupRestore::Result::restored) << r.reason();
+    EXPECT_EQ(read_file(places.catalog), "[]");
+    EXPECT_EQ(read_file(places.userdata / "custom_clubs.json"), "[]");
+    EXPECT_EQ(read_file(places.media / "venue_0.mp4"), video("v"));
+}
+
 TEST_F(Backup, IgnoresEverythingOutsideTheAllowList) {
     const auto before = listing(root.path());
     // Media alone restore nothing; names off the list never count.
