@@ -34,6 +34,30 @@ std::string dump_json(const Json& value, int indent, bool ensure_ascii) {
     return value.dump(indent, ' ', ensure_ascii, Json::error_handler_t::replace);
 }
 
+bool is_json_number(std::string_view t) {
+    size_t i = 0;
+    const auto digits = [&] {
+        const size_t from = i;
+        while (i < t.size() && t[i] >= '0' && t[i] <= '9') ++i;
+        return i - from;
+    };
+    if (i < t.size() && t[i] == '-') ++i;
+    if (i < t.size() && t[i] == '0')
+        ++i;
+    else if (digits() == 0)
+        return false;
+    if (i < t.size() && t[i] == '.') {
+        ++i;
+        if (digits() == 0) return false;
+    }
+    if (i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
+        ++i;
+        if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
+        if (digits() == 0) return false;
+    }
+    return i == t.size();
+}
+
 bool json_depth_within_limit(std::string_view text) {
     // The parser stops at the first fault, and up to there this count sees
     // the text as the parser does; so no text that passes here can nest

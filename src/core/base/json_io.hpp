@@ -48,6 +48,10 @@ FileRead read_regular_file(const std::filesystem::path& path, std::uintmax_t max
 // The console text of a refused size: "<file>: larger than N MB, not read".
 std::string too_large_message(const std::filesystem::path& path, std::uintmax_t max_bytes);
 
+// Whether a token is a number as JSON writes it: a sign, digits without a
+// leading zero, a fraction and an exponent, each with digits.
+bool is_json_number(std::string_view token);
+
 // Whether the text nests lists and objects no deeper than kMaxJsonDepth;
 // brackets inside strings do not count. Stops at the first level too deep.
 bool json_depth_within_limit(std::string_view text);

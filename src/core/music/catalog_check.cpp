@@ -1,18 +1,11 @@
 #include "core/music/catalog_check.hpp"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <simdjson.h>
 
-#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <memory>
-#include <new>
 #include <string>
 #include <string_view>
 
@@ -27,32 +20,6 @@ std::string_view trimmed(std::string_view token) {
                               token.back() == '\t'))
         token.remove_suffix(1);
     return token;
-}
-
-// A number as JSON writes it: sign, digits without a leading zero, a
-// fraction and an exponent, each with digits.
-bool json_number_syntax(std::string_view t) {
-    size_t i = 0;
-    const auto digits = [&] {
-        const size_t from = i;
-        while (i < t.size() && t[i] >= '0' && t[i] <= '9') ++i;
-        return i - from;
-    };
-    if (i < t.size() && t[i] == '-') ++i;
-    if (i < t.size() && t[i] == '0')
-        ++i;
-    else if (digits() == 0)
-        return false;
-    if (i < t.size() && t[i] == '.') {
-        ++i;
-        if (digits() == 0) return false;
-    }
-    if (i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
-        ++i;
-        if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
-        if (digits() == 0) return false;
-    }
-    return i == t.size();
 }
 
 // Walks the document as the catalogue reader reads it, value by value, and
@@ -117,7 +84,7 @@ private:
     static bool number(od::value& v) {
         const std::string_view token = trimmed(v.raw_json_token());
         if (token.size() >= 20) {
-            if (!json_number_syntax(token)) return false;
+            if (!is_json_number(token)) return false;
             double ignored = 0.0;
             [[maybe_unused]] const auto moved_on = v.get_double().get(ignored);
             double d = 0.0;
@@ -143,52 +110,33 @@ private:
 }  // namespace
 
 CatalogFault check_catalog_file(const std::filesystem::path& path, std::uintmax_t max_bytes) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return errno == ENOENT || errno == ENOTDIR ? CatalogFault::missing : CatalogFault::unreadable;
-    struct stat st{};
-    if (::fstat(fd, &st) != 0) {
-        ::close(fd);
-        return CatalogFault::unreadable;
+    // Read with the room behind the text that the fast reader looks into.
+    static_assert(kReadPadding >= simdjson::SIMDJSON_PADDING);
+    std::string text;
+    switch (read_regular_file(path, max_bytes, text)) {
+        case FileRead::ok: break;
+        case FileRead::missing: return CatalogFault::missing;
+        case FileRead::not_regular: return CatalogFault::not_regular;
+        case FileRead::too_large: return CatalogFault::too_large;
+        case FileRead::failed: return CatalogFault::unreadable;
     }
-    if (!S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return CatalogFault::not_regular;
-    }
-    if (static_cast<std::uintmax_t>(st.st_size) > max_bytes) {
-        ::close(fd);
-        return CatalogFault::too_large;
-    }
-    const size_t size = static_cast<size_t>(st.st_size);
-    std::unique_ptr<char[]> buf(new (std::nothrow) char[size + simdjson::SIMDJSON_PADDING]);
-    if (!buf) {
-        ::close(fd);
-        return CatalogFault::unreadable;
-    }
-    std::memset(buf.get() + size, 0, simdjson::SIMDJSON_PADDING);
-    size_t got = 0;
-    while (got < size) {
-        const ssize_t n = ::pread(fd, buf.get() + got, size - got, static_cast<off_t>(got));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        got += static_cast<size_t>(n);
-    }
-    ::close(fd);
-    if (got != size) return CatalogFault::unreadable;
-
+    const char* buf = text.data();
+    const size_t size = text.size();
     // A byte-order mark at the very start is allowed.
-    size_t skip = size >= 3 && std::memcmp(buf.get(), "\xEF\xBB\xBF", 3) == 0 ? 3 : 0;
+    size_t skip = size >= 3 && std::memcmp(buf, "\xEF\xBB\xBF", 3) == 0 ? 3 : 0;
     size_t first = skip;
     while (first < size && (buf[first] == ' ' || buf[first] == '\n' || buf[first] == '\r' || buf[first] == '\t'))
         ++first;
     // A bare value at the top is read by the general reader, and is no catalogue.
     if (first < size && buf[first] != '[' && buf[first] != '{')
-        return parse_json(std::string(buf.get(), size), Json(Json::value_t::discarded)).is_discarded()
-                   ? CatalogFault::not_json
-                   : CatalogFault::not_catalog;
+        return parse_json(text, Json(Json::value_t::discarded)).is_discarded() ? CatalogFault::not_json
+                                                                               : CatalogFault::not_catalog;
     od::parser parser;
     od::document doc;
-    if (parser.iterate(buf.get() + skip, size - skip, size - skip + simdjson::SIMDJSON_PADDING).get(doc))
-        return CatalogFault::not_json;
+    // Zeroes behind the text, as the reader has them (the room is there already).
+    text.resize(size + simdjson::SIMDJSON_PADDING, '\0');
+    buf = text.data();
+    if (parser.iterate(buf + skip, size - skip, text.size() - skip).get(doc)) return CatalogFault::not_json;
     od::value root;
     if (doc.get_value().get(root) || !Walk().value(root, 0)) return CatalogFault::not_json;
     // Nothing may follow the value.
