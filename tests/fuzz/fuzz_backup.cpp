@@ -23,8 +23,9 @@ tv::BackupPlaces places() {
 
 std::map<std::string, std::string> listing() {
     std::map<std::string, std::string> out;
+    const std::size_t root = g_root.string().size();
     for (const auto& e : fs::recursive_directory_iterator(g_root / "home"))
-        out[fs::relative(e.path(), g_root).string()] = e.is_directory() ? "<dir>" : tv::read_file(e.path());
+        out[e.path().string().substr(root)] = e.is_directory() ? "<dir>" : tv::read_file(e.path());
     return out;
 }
 
