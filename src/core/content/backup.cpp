@@ -301,7 +301,8 @@ struct Journal {
         const Json j = read_json_file(file, Json());
         if (!j.is_object()) return std::nullopt;
         Journal out;
-        out.rolling_back = j.value("state", "") == "rolling_back";
+        const auto state = j.find("state");
+        out.rolling_back = state != j.end() && *state == "rolling_back";
         const auto paths = [&](const char* key, std::vector<fs::path>& into) {
             auto it = j.find(key);
             if (it == j.end() || !it->is_array()) return false;
@@ -465,6 +466,16 @@ void tidy_locked(const BackupPlaces& places) {
     for (const Allowed& a : allowed_members(places)) {
         remove_dead_temporaries(a.target);
         remove_old_temporaries(a.target);
+    }
+}
+
+// Tidying never stops an import or export: what it cannot put right now
+// stays for the next try.
+void tidy_quietly(const BackupPlaces& places) {
+    try {
+        tidy_locked(places);
+    } catch (const std::exception& e) {
+        log_tagged("Backup", std::string("leftovers not tidied: ") + e.what());
     }
 }
 
@@ -684,7 +695,7 @@ la_ssize_t export_write(archive* a, void* data, const void* buffer, size_t lengt
 }
 
 std::vector<std::string> export_locked(const fs::path& target, const BackupPlaces& places) {
-    tidy_locked(places);
+    tidy_quietly(places);
     const fs::path dir = target.parent_path().empty() ? fs::path(".") : target.parent_path();
     // The archive goes into a folder the player chose; none is made for it.
     std::error_code ec;
@@ -806,7 +817,7 @@ std::vector<std::string> write_backup(const fs::path& target, const BackupPlaces
 
 BackupRestore restore_backup(const fs::path& archive_file, const BackupPlaces& places, const BackupCaps& caps) {
     std::lock_guard lock(backup_mutex());
-    tidy_locked(places);
+    tidy_quietly(places);
     return restore_locked(archive_file, places, caps);
 }
 

@@ -554,7 +554,7 @@ TEST_F(Backup, TidyingRemovesWhatOlderAndKilledRunsLeft) {
     put(zip("keep.zip.tmp1_0"), "init's: never its");
     // A journal that names a file outside the backup's is no journal of ours.
     put(places.userdata / (".tonvelar-backup-journal-" + pid + ".json"),
-        R"({"state": "switching", "staging": [], "made": [], "moves": [{"target": "/etc/passwd", "new": "/x", "old": "/y", "had_old": true}]})");
+        R"({"state": 5, "staging": [], "made": [], "moves": [{"target": "/etc/passwd", "new": "/x", "old": "/y", "had_old": true}]})");
     tidy_backup_leftovers(places);
     EXPECT_EQ(listing(root.path()), before);
     EXPECT_FALSE(fs::exists(zip("x.zip.tmp" + pid + "_0")));
