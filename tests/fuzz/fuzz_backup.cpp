@@ -31,9 +31,14 @@ std::map<std::string, std::string> listing() {
 
 }  // namespace
 
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
+
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     g_root = tvfuzz::isolate(tvfuzz::project_dir());
     tvfuzz::skip_flushes();
+    // The texts a refusal is told in are read on first use: once here, so
+    // the first input's time is its own.
+    LLVMFuzzerTestOneInput(nullptr, 0);
     return 0;
 }
 

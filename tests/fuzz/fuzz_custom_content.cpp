@@ -44,9 +44,14 @@ tv::Refusal backup_check(const std::string& file, const tv::Json& value) {
 
 }  // namespace
 
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
+
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     tvfuzz::isolate(tvfuzz::project_dir());
     tvfuzz::skip_flushes();
+    // The tables and texts are made on first use: once here, so the first
+    // input's time is its own.
+    LLVMFuzzerTestOneInput(nullptr, 0);
     return 0;
 }
 
