@@ -49,17 +49,7 @@ fs::path theme_path() { return userdata_path("ui_theme.json"); }
 // "$" would pass "#RRGGBB\n", which QColor refuses and paints as black.
 bool is_colour(const Json& v) { return v.is_string() && is_theme_colour(v.get_ref<const std::string&>()); }
 
-// A family name goes into style sheets inside quotes; anything that could
-// end the quote or the rule would make Qt drop the whole sheet.
-bool is_plain_family(const Json& v) {
-    if (!v.is_string()) return false;
-    const std::string s = v.get<std::string>();
-    if (s.empty() || s.size() > 100) return false;
-    for (unsigned char c : s)
-        if (c < 0x20 || c == '"' || c == '\'' || c == '{' || c == '}' || c == ';' || c == '\\' || c == '%')
-            return false;
-    return true;
-}
+bool is_plain_family(const Json& v) { return v.is_string() && is_theme_font_family(v.get_ref<const std::string&>()); }
 
 // The file laid over the defaults. Values that would break a style sheet
 // fall back to the built-in ones; a font size that is no number counts as 13.

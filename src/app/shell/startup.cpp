@@ -25,6 +25,7 @@
 #include "core/base/console.hpp"
 #include "core/base/lang.hpp"
 #include "core/base/paths.hpp"
+#include "core/content/backup.hpp"
 #include "core/save/savegame.hpp"
 
 namespace tv::ui {
@@ -129,6 +130,13 @@ void install_crash_log_hook() {
 
 int run_game(int argc, char** argv) {
     prepare_process_environment();
+    // An import killed half-way is finished or undone before anything reads
+    // the files it was replacing (the theme first of all).
+    try {
+        tidy_backup_leftovers(default_backup_places());
+    } catch (const std::exception& e) {
+        log_tagged("Backup", e.what());
+    }
     // The theme and the language file are read while the toolkit starts:
     // they only have to be there before the application is styled and the
     // window is built, so every page takes the themed colours and the saved

@@ -392,6 +392,8 @@ private:
         // checked them; shorter ones cannot carry that many digits.
         const std::string_view token = without_trailing_space(v.raw_json_token());
         if (token.size() >= kLongNumber) {
+            // The reader's own check gives up on some long ones the general
+            // parser reads (hundreds of zeros after the point).
             if (!is_json_number(token)) return false;
             // Read once all the same: inside a list or an object that moves
             // the reader past the value, whatever it makes of the digits.
@@ -427,34 +429,6 @@ private:
                                   token.back() == '\t'))
             token.remove_suffix(1);
         return token;
-    }
-
-    // Whether a token is a number as JSON writes it. The reader's own check
-    // gives up on some long ones the general parser reads (hundreds of
-    // zeros after the point), so long tokens are checked here instead.
-    static bool is_json_number(std::string_view token) {
-        size_t i = 0;
-        const auto digits = [&] {
-            const size_t from = i;
-            while (i < token.size() && token[i] >= '0' && token[i] <= '9') ++i;
-            return i - from;
-        };
-        if (i < token.size() && token[i] == '-') ++i;
-        if (i < token.size() && token[i] == '0') {
-            ++i;
-        } else if (digits() == 0) {
-            return false;
-        }
-        if (i < token.size() && token[i] == '.') {
-            ++i;
-            if (digits() == 0) return false;
-        }
-        if (i < token.size() && (token[i] == 'e' || token[i] == 'E')) {
-            ++i;
-            if (i < token.size() && (token[i] == '+' || token[i] == '-')) ++i;
-            if (digits() == 0) return false;
-        }
-        return i == token.size();
     }
 
     // A checked JSON number from its text, by the rules above.
