@@ -468,11 +468,7 @@ void AssetCard::load_thumbnail(const fs::path& video) {
     every(300, [label, result] {
         if (!result->done.load(std::memory_order_acquire)) return true;
         QImage img;
-        if (result->file) {
-            img = read_picture(*result->file);
-            std::error_code ec;
-            fs::remove(*result->file, ec);
-        }
+        if (result->jpeg) img = QImage::fromData(QByteArray::fromStdString(*result->jpeg), "JPG");
         if (!label) return false;
         if (!img.isNull()) {
             label->setText("");

@@ -65,15 +65,19 @@ std::filesystem::path crash_log_path() { return home_dir() / "tonvelarwerkhof_cr
 
 void report_unhandled(const std::string& where, const std::string& type, const std::string& what) {
     std::string report;
+    std::string unlogged;
     try {
         report = "Traceback (handler " + where + "):\n" + call_trace() + type + ": " + what + "\n";
-        const auto path = crash_log_path();
-        // The log only grows; it is rewritten whole so a crash while writing
-        // never leaves a torn entry behind.
-        write_file_atomic(path, read_file(path) + "\n=== CRASH " + stamp() + " ===\n" + report);
+        // The log only grows, so an entry is added at its end: what is there
+        // is never read nor rewritten, and a failed entry is taken back whole.
+        append_file(crash_log_path(), "\n=== CRASH " + stamp() + " ===\n" + report);
+    } catch (const std::exception& e) {
+        unlogged = e.what();
     } catch (...) {
+        unlogged = "unknown error";
     }
     std::fputs(report.empty() ? (type + ": " + what + "\n").c_str() : report.c_str(), stderr);
+    if (!unlogged.empty()) std::fputs(("[Crash] not written to the crash log: " + unlogged + "\n").c_str(), stderr);
     std::fflush(stderr);
 }
 

@@ -15,7 +15,7 @@ std::filesystem::path crash_log_path();
 
 // Appends one entry (a blank line, "=== CRASH <time> ===", the report) to the
 // crash log and prints the report to the error stream. Never throws; a log
-// that cannot be written is skipped.
+// that cannot be written stays as it was, and the error stream says why.
 void report_unhandled(const std::string& where, const std::string& type, const std::string& what);
 
 // Reports the exception in flight; call only inside a catch block.

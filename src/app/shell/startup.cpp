@@ -25,8 +25,10 @@
 #include "core/base/console.hpp"
 #include "core/base/lang.hpp"
 #include "core/base/paths.hpp"
-#include "core/content/backup.hpp"
+#include "core/save/leftovers.hpp"
 #include "core/save/savegame.hpp"
+#include "media/scan/cover_loader.hpp"
+#include "media/video/video_convert.hpp"
 
 namespace tv::ui {
 
@@ -128,15 +130,23 @@ void install_crash_log_hook() {
     console_line("[Start] Crash-Log: " + crash_log_path().string());
 }
 
+void tidy_leftovers_at_start() {
+    try {
+        LeftoverPlaces places = default_leftover_places();
+        places.own_folders.push_back(media::cover_cache_dir());
+        places.shared_files.push_back(crash_log_path());
+        tidy_leftovers(places);
+        media::remove_abandoned_conversions(places.backup.media);
+    } catch (const std::exception& e) {
+        log_tagged("Start", std::string("leftovers not removed: ") + e.what());
+    }
+}
+
 int run_game(int argc, char** argv) {
     prepare_process_environment();
     // An import killed half-way is finished or undone before anything reads
     // the files it was replacing (the theme first of all).
-    try {
-        tidy_backup_leftovers(default_backup_places());
-    } catch (const std::exception& e) {
-        log_tagged("Backup", e.what());
-    }
+    tidy_leftovers_at_start();
     // The theme and the language file are read while the toolkit starts:
     // they only have to be there before the application is styled and the
     // window is built, so every page takes the themed colours and the saved

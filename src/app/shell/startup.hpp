@@ -54,7 +54,14 @@ public:
 // "[Start] Crash-Log:" line.
 void install_crash_log_hook();
 
-// The whole start: theme and language, the application, the main window,
+// What killed runs of this game left, and its processes gone: an unfinished
+// import, staging folders, the file writer's temporaries in every folder the
+// game writes into (the cover cache and the crash log's among them) and
+// conversions of an older version. Run first in the start, before anything
+// reads or writes the files; never throws.
+void tidy_leftovers_at_start();
+
+// The whole start: leftovers, theme and language, the application, the main window,
 // the delayed music starts, the crash log and the event loop. Returns the
 // loop's exit code.
 int run_game(int argc, char** argv);

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <condition_variable>
@@ -273,8 +274,9 @@ bool keep_beside_unless(const fs::path& path, bool readable, std::string_view ta
     fs::path kept = path.parent_path() / base;
     for (int n = 2; fs::exists(fs::symlink_status(kept, ec)); ++n)
         kept = path.parent_path() / (base + "-" + std::to_string(n));
-    // A link is moved itself, never what it points to.
-    if (std::rename(path.c_str(), kept.c_str()) != 0) {
+    // A link is moved itself, never what it points to; through the writer's
+    // file system, as every rename of the game's files.
+    if (writer_file_system().rename(path, kept) != 0) {
         log_tagged(tag, name + " could not be read and not be kept aside (" + std::strerror(errno) +
                             "), so it is left as it is and not written");
         return false;
@@ -316,31 +318,39 @@ void write_all(WriterFileSystem& disk, int fd, const char* p, size_t left, const
 // left-over one tells which process wrote it.
 std::string temporary_prefix(const fs::path& path) { return path.filename().string() + ".tmp"; }
 
-// Removes the temporary files of `path` whose writer has died: a killed
+// Whether a temporary of process `pid` may go: its process is gone, or, at
+// the start, it carries this process's own id from an earlier life.
+bool writer_gone(long pid, SweepTime when) {
+    if (pid == static_cast<long>(::getpid())) return when == SweepTime::start;
+    return process_gone(pid);
+}
+
+// Removes the temporary files in `dir` whose writer has died: a killed
 // write leaves one behind (for the catalogue as large as the catalogue), and
 // nothing else would ever take it away. A write still running, in this
-// process or another, keeps its file.
-void remove_stale_temporaries(const fs::path& dir, const fs::path& path) {
-    const std::string prefix = temporary_prefix(path);
+// process or another, keeps its file. With `names`, only the temporaries
+// of those files are looked at.
+void remove_stale_temporaries(const fs::path& dir, const std::vector<std::string>& names, SweepTime when) {
+    std::vector<fs::path> dead;
     std::error_code ec;
-    fs::directory_iterator it(dir, ec);
-    if (ec) return;
-    const long own = static_cast<long>(::getpid());
-    for (; it != fs::directory_iterator(); it.increment(ec)) {
-        if (ec) return;
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
         const std::string name = it->path().filename().string();
-        if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) continue;
-        // <pid>_<n>, digits only
-        const std::string rest = name.substr(prefix.size());
-        const size_t bar = rest.find('_');
-        if (bar == 0 || bar == std::string::npos || bar > 9 || bar + 1 == rest.size()) continue;
-        if (rest.find_first_not_of("0123456789", 0) != bar ||
-            rest.find_first_not_of("0123456789", bar + 1) != std::string::npos)
-            continue;
-        const long pid = std::stol(rest.substr(0, bar));
-        if (pid == own || !process_gone(pid)) continue;
+        const std::optional<long> pid = temporary_writer(name);
+        if (!pid) continue;
+        if (!names.empty()) {
+            // "<name>.tmp" is what stays of it without "<pid>_<n>".
+            const std::size_t stem = name.rfind(".tmp");
+            if (std::find(names.begin(), names.end(), std::string_view(name).substr(0, stem)) == names.end())
+                continue;
+        }
         std::error_code ignored;
-        if (it->is_regular_file(ignored)) fs::remove(it->path(), ignored);
+        if (writer_gone(*pid, when) && it->is_regular_file(ignored)) dead.push_back(it->path());
+    }
+    // Removed once the folder is read: one changed while it is read may
+    // show an entry twice or not at all.
+    for (const fs::path& p : dead) {
+        std::error_code ignored;
+        fs::remove(p, ignored);
     }
 }
 
@@ -373,13 +383,31 @@ void write_fully(int fd, const char* data, std::size_t size, const fs::path& pat
     write_all(writer_file_system(), fd, data, size, path);
 }
 
-void remove_dead_temporaries(const fs::path& target) { remove_stale_temporaries(folder_of(target), target); }
+void remove_dead_temporaries(const fs::path& target) {
+    remove_stale_temporaries(folder_of(target), {target.filename().string()}, SweepTime::running);
+}
+
+std::optional<long> temporary_writer(std::string_view name) {
+    // "<name>.tmp", then the id (at most nine digits), "_" and the number.
+    const std::size_t at = name.rfind(".tmp");
+    if (at == 0 || at == std::string_view::npos) return std::nullopt;
+    const std::string_view rest = name.substr(at + 4);
+    const std::size_t bar = rest.find('_');
+    if (bar == 0 || bar == std::string_view::npos || bar > 9 || bar + 1 == rest.size()) return std::nullopt;
+    const auto digits = [](std::string_view t) { return t.find_first_not_of("0123456789") == std::string_view::npos; };
+    if (!digits(rest.substr(0, bar)) || !digits(rest.substr(bar + 1))) return std::nullopt;
+    return std::stol(std::string(rest.substr(0, bar)));
+}
+
+void remove_dead_temporaries_in(const fs::path& dir, const std::vector<std::string>& names, SweepTime when) {
+    remove_stale_temporaries(dir, names, when);
+}
 
 AtomicFile::AtomicFile(const fs::path& target) : target_(target), disk_(&writer_file_system()) {
     const fs::path dir = folder_of(target);
     std::error_code ec;
     fs::create_directories(dir, ec);
-    remove_stale_temporaries(dir, target);
+    remove_stale_temporaries(dir, {target.filename().string()}, SweepTime::running);
     const fs::path tmp = dir / (temporary_prefix(target) + std::to_string(::getpid()) + "_" +
                                 std::to_string(g_tmp_counter.fetch_add(1)));
     fd_ = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
@@ -538,6 +566,65 @@ void write_file_atomic_streamed(const fs::path& path,
         writer.finish(text);
     }
     file.commit();
+}
+
+void copy_file_atomic(const fs::path& source, const fs::path& target) {
+    const int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0) throw std::runtime_error(source.string() + ": " + std::strerror(errno));
+    struct Closed {
+        int fd;
+        ~Closed() { ::close(fd); }
+    } closed{in};
+    const auto when = fs::last_write_time(source);
+    AtomicFile file(target);
+    std::vector<char> buf(1 << 16);
+    for (;;) {
+        const ssize_t n = ::read(in, buf.data(), buf.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) throw std::runtime_error(source.string() + ": " + std::strerror(errno));
+        if (n == 0) break;
+        file.write(buf.data(), static_cast<std::size_t>(n));
+    }
+    fs::last_write_time(file.temporary(), when);
+    file.commit();
+}
+
+void append_file(const fs::path& path, std::string_view bytes) {
+    const fs::path dir = folder_of(path);
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    bool made = false;
+    int fd = -1;
+    // Made here only when missing, so that a failure knows whether to remove
+    // it; another process may make it in between.
+    for (int attempt = 0; fd < 0 && attempt < 2; ++attempt) {
+        fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+        if (fd >= 0 || errno != ENOENT) break;
+        fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        made = fd >= 0;
+        if (fd < 0 && errno != EEXIST) break;
+    }
+    if (fd < 0) throw std::runtime_error("cannot open " + path.string() + ": " + std::strerror(errno));
+    struct stat st{};
+    const off_t before = ::fstat(fd, &st) == 0 ? st.st_size : -1;
+    WriterFileSystem& disk = writer_file_system();
+    try {
+        if (before < 0) throw std::runtime_error("cannot open " + path.string() + ": " + std::strerror(errno));
+        write_all(disk, fd, bytes.data(), bytes.size(), path);
+        if (disk.fsync(fd) != 0)
+            throw std::runtime_error("flush failed for " + path.string() + ": " + std::strerror(errno));
+    } catch (...) {
+        // What was there stays as it was; a file made for this goes again.
+        if (made) {
+            fs::remove(path, ec);
+        } else if (before >= 0 && ::ftruncate(fd, before) == 0) {
+            ::fsync(fd);
+        }
+        ::close(fd);
+        throw;
+    }
+    ::close(fd);
+    if (made) sync_folder(dir);
 }
 
 void write_json_file(const fs::path& path, const Json& value, int indent, bool ensure_ascii) {

@@ -5,8 +5,10 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -173,6 +175,23 @@ private:
 // writing process is gone.
 void remove_dead_temporaries(const std::filesystem::path& target);
 
+// The id of the process that made a temporary of the atomic writer, read
+// from its name "<name>.tmp<pid>_<n>"; nothing for any other name.
+std::optional<long> temporary_writer(std::string_view file_name);
+
+// When a sweep runs: while the game may be writing (a temporary with this
+// process's id is one being written), or at the start, before this process
+// has written anything (one with its id was left by an earlier process that
+// had the same id, as in a container where every run gets the same one).
+enum class SweepTime { running, start };
+
+// Removes from `dir` alone (no folder below it is looked into) the atomic
+// writer's temporaries whose process is gone: those of any file when
+// `names` is empty (a folder only the game writes into), else only those of
+// the files named (a folder the game shares, such as the home).
+void remove_dead_temporaries_in(const std::filesystem::path& dir, const std::vector<std::string>& names = {},
+                                SweepTime when = SweepTime::running);
+
 // Writes bytes atomically: a temporary file in the same folder, flushed to
 // disk, then renamed over the target, and the folder flushed so the rename
 // survives a power cut. Creates missing parent folders. Temporary files of
@@ -201,6 +220,17 @@ public:
 // over); the old file stays intact.
 void write_file_atomic_streamed(const std::filesystem::path& path,
                                 const std::function<void(std::string& text, TextSpill& spill)>& produce);
+
+// Copies `source` byte for byte, with its modification time, over `target`
+// as write_file_atomic writes: the target is the old file or the whole new
+// one. Throws std::runtime_error naming the file and the reason.
+void copy_file_atomic(const std::filesystem::path& source, const std::filesystem::path& target);
+
+// Adds `bytes` to the end of `path` (made when missing) through the
+// writer's file system and flushes them: for a log that only grows, which a
+// rewrite would have to read whole first. A failure cuts the file back to
+// what it was (a file made for it is removed) and throws with the reason.
+void append_file(const std::filesystem::path& path, std::string_view bytes);
 
 // Writes JSON atomically with the given indent (below 0: the one-line form
 // of dump_json_line); throws like write_file_atomic.

@@ -7,6 +7,9 @@
 #include <cstdlib>
 #include <mutex>
 
+#include "core/base/console.hpp"
+#include "core/base/json_io.hpp"
+
 namespace tv {
 
 namespace fs = std::filesystem;
@@ -64,10 +67,14 @@ void copy_defaults(const fs::path& target) {
         if (!entry.is_regular_file(e2)) continue;
         const fs::path dest = target / entry.path().filename();
         if (fs::exists(fs::symlink_status(dest, e2))) continue;
-        fs::copy_file(entry.path(), dest, fs::copy_options::none, e2);
-        if (e2) continue;
-        auto when = fs::last_write_time(entry.path(), e2);
-        if (!e2) fs::last_write_time(dest, when, e2);
+        // Whole or not at all, as every file the game writes: a default cut
+        // short would read as the player's own broken file. One not copied
+        // now is copied at the next start.
+        try {
+            copy_file_atomic(entry.path(), dest);
+        } catch (const std::exception& e) {
+            log_tagged("Userdata", entry.path().filename().string() + " not copied: " + e.what());
+        }
     }
 }
 

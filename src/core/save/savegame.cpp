@@ -1,11 +1,7 @@
 #include "core/save/savegame.hpp"
 
-#include <signal.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <cstdio>
 #include <ctime>
 #include <fstream>
@@ -137,33 +133,6 @@ void remove_old_autosaves(const fs::path& dir) {
     for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
         if (is_old_autosave(it->path().filename().string())) old.push_back(it->path());
     remove_files(old);
-}
-
-// A save killed while writing leaves "<name>.json.tmp<pid>_<n>" behind. The
-// file writer clears those of the file it writes; a killed autosave of one
-// slot would otherwise wait ten slots for that, so every save sweeps the
-// folder for those whose writer is gone.
-void remove_dead_temporaries(const fs::path& dir) {
-    constexpr std::string_view marker = ".json.tmp";
-    std::vector<fs::path> dead;
-    std::error_code ec;
-    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string name = it->path().filename().string();
-        const size_t at = name.rfind(marker);
-        if (at == std::string::npos) continue;
-        const std::string rest = name.substr(at + marker.size());
-        const size_t bar = rest.find('_');
-        if (bar == 0 || bar == std::string::npos || bar > 9 || bar + 1 == rest.size()) continue;
-        if (rest.find_first_not_of("0123456789") != bar ||
-            rest.find_first_not_of("0123456789", bar + 1) != std::string::npos)
-            continue;
-        const long pid = std::stol(rest.substr(0, bar));
-        if (pid <= 0 || pid == static_cast<long>(::getpid())) continue;
-        if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
-        std::error_code ignored;
-        if (it->is_regular_file(ignored)) dead.push_back(it->path());
-    }
-    remove_files(dead);
 }
 
 // ---------------------------------------------------------------------------
@@ -535,7 +504,11 @@ SavePlace place_save(const GameState& gs, const std::string& save_name, SaveKind
 
 void clear_folder_before_write(const fs::path& dir, SaveKind kind) {
     if (kind == SaveKind::autosave) remove_old_autosaves(dir);
-    remove_dead_temporaries(dir);
+    // A save killed while writing leaves "<name>.json.tmp<pid>_<n>" behind.
+    // The file writer clears those of the file it writes; a killed autosave
+    // of one slot would otherwise wait ten slots for that, so every save
+    // sweeps the folder for those whose writer is gone.
+    remove_dead_temporaries_in(dir);
 }
 
 }  // namespace

@@ -236,12 +236,10 @@ std::optional<QImage> _download_pil(const std::string& url, QSize size, const st
             return std::nullopt;
         }
         try {
-            if (auto jpeg = encode_jpeg(*img, 80)) {
-                fs::create_directories(cover_cache_dir());
-                write_file_atomic(disk, *jpeg);
-            }
-        } catch (...) {
+            if (auto jpeg = encode_jpeg(*img, 80)) write_file_atomic(disk, *jpeg);  // makes the folder
+        } catch (const std::exception& e) {
             // A cover that cannot be stored is still shown.
+            log_tagged("Cover", std::string("not stored: ") + e.what());
         }
         auto scaled = scale_lanczos(*img, size.width(), size.height());
         if (!scaled) {

@@ -1,12 +1,9 @@
 #include "media/video/video_convert.hpp"
 
-#include <fcntl.h>
-#include <unistd.h>
-
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <stdexcept>
+#include <string_view>
 #include <system_error>
 
 #include "core/base/child_process.hpp"
@@ -33,11 +30,6 @@ std::string last_chars(const std::string& text, std::size_t n) {
     return len > n ? utf8::substr(clean, len - n) : clean;
 }
 
-void remove_quietly(const fs::path& p) {
-    std::error_code ec;
-    fs::remove(p, ec);
-}
-
 bool nonempty_file(const fs::path& p) {
     std::error_code ec;
     return fs::is_regular_file(p, ec) && fs::file_size(p, ec) > 0 && !ec;
@@ -60,26 +52,24 @@ SizeVerdict size_verdict(std::uintmax_t bytes) {
     return SizeVerdict::optimized;
 }
 
-fs::path converting_path(const fs::path& target) { return fs::path(target.string() + ".converting.mp4"); }
-
 std::vector<std::string> conversion_args(const fs::path& program, const fs::path& source, const fs::path& output) {
     std::vector<std::string> args = converter_head(program, source);
     const std::vector<std::string> rest = {
         "-vf", "scale=1280:720:force_original_aspect_ratio=increase,crop=1280:720",
         "-c:v", "libx264", "-preset", "fast", "-crf", "26", "-maxrate", "4M", "-bufsize", "8M",
         "-an", "-map_metadata", "-1", "-map", "0:v:0", "-movflags", "+faststart",
-        "file:" + fs::absolute(output).string(), "-y",
+        "-f", "mp4", "file:" + fs::absolute(output).string(), "-y",
     };
     args.insert(args.end(), rest.begin(), rest.end());
     return args;
 }
 
-std::vector<std::string> thumbnail_args(const fs::path& program, const fs::path& video, const fs::path& output) {
+std::vector<std::string> thumbnail_args(const fs::path& program, const fs::path& video) {
     std::vector<std::string> args = converter_head(program, video);
     const std::vector<std::string> rest = {
         "-ss", "00:00:02", "-vframes", "1",
         "-vf", "scale=120:68:force_original_aspect_ratio=increase,crop=120:68",
-        "-q:v", "3", "file:" + fs::absolute(output).string(), "-y",
+        "-q:v", "3", "-f", "mjpeg", "pipe:1",
     };
     args.insert(args.end(), rest.begin(), rest.end());
     return args;
@@ -87,34 +77,26 @@ std::vector<std::string> thumbnail_args(const fs::path& program, const fs::path&
 
 void run_conversion(const fs::path& program, const fs::path& source, const fs::path& target,
                     ConversionResult& result, const std::atomic<bool>* cancel, double timeout_seconds) {
-    const fs::path temp = converting_path(target);
     try {
         ChildOptions options;
         options.timeout_seconds = timeout_seconds;
         options.cancel = cancel;
         options.tail_bytes = 4096;  // far more than the shown characters, even in four-byte letters
-        // ffmpeg makes no folders, and the user folder may have gone since it was last looked for.
-        std::error_code made;
-        fs::create_directories(target.parent_path(), made);
-        const ChildResult run = run_child(conversion_args(program, source, temp), options);
+        // The converter writes into a temporary of the game's writer (which
+        // also makes the folders: ffmpeg makes none, and the user folder may
+        // have gone since it was last looked for). The old video stays until
+        // the new one is whole: one flush and one rename through the writer
+        // replace it, and any other end removes the temporary.
+        AtomicFile output(target);
+        const ChildResult run = run_child(conversion_args(program, source, output.temporary()), options);
         if (!run.started) {
             result.error = run.start_error;
         } else if (run.timed_out) {
             result.timed_out = true;
         } else if (run.cancelled) {
             result.error = "cancelled";
-        } else if (run.exit_code == 0 && nonempty_file(temp)) {
-            // The old video stays until the new one is whole: one rename, through
-            // the game's writer, replaces it.
-            WriterFileSystem& disk = writer_file_system();
-            const int fd = ::open(temp.c_str(), O_RDONLY | O_CLOEXEC);
-            const bool flushed = fd >= 0 && disk.fsync(fd) == 0;
-            const int flush_error = errno;
-            if (fd >= 0) ::close(fd);
-            if (!flushed) throw std::runtime_error(temp.string() + ": " + std::strerror(flush_error));
-            if (disk.rename(temp, target) != 0)
-                throw std::runtime_error("cannot replace " + target.string() + ": " + std::strerror(errno));
-            sync_folder(target.parent_path());
+        } else if (run.exit_code == 0 && nonempty_file(output.temporary())) {
+            output.commit();
             result.size_bytes = fs::file_size(target);
             result.success = true;
         } else {
@@ -124,35 +106,46 @@ void run_conversion(const fs::path& program, const fs::path& source, const fs::p
         result.success = false;
         result.error = e.what();
     }
-    if (!result.success) remove_quietly(temp);
     result.done.store(true, std::memory_order_release);
 }
 
 void run_thumbnail(const fs::path& program, const fs::path& video, ThumbnailResult& result,
                    const std::atomic<bool>* cancel, double timeout_seconds) {
     try {
-        std::error_code ec;
-        std::string name = (fs::temp_directory_path(ec) / "tonvelar_thumb_XXXXXX.jpg").string();
-        const int fd = ::mkstemps(name.data(), 4);
-        if (fd >= 0) {
-            ::close(fd);
-            ChildOptions options;
-            options.timeout_seconds = timeout_seconds;
-            options.cancel = cancel;
-            options.tail_bytes = 1024;
-            const ChildResult run = run_child(thumbnail_args(program, video, name), options);
-            // The file exists before the converter runs, and an exit of 0 can leave it empty (a video
-            // shorter than the frame's time): only content counts.
-            if (run.ok() && nonempty_file(name)) {
-                result.file = fs::path(name);
-            } else {
-                remove_quietly(name);
-            }
-        }
+        std::string picture;
+        ChildOptions options;
+        options.timeout_seconds = timeout_seconds;
+        options.cancel = cancel;
+        options.tail_bytes = 1024;
+        options.on_output = [&picture](std::string_view piece) {
+            if (picture.size() + piece.size() > kMaxThumbnailBytes) return false;
+            picture.append(piece);
+            return true;
+        };
+        const ChildResult run = run_child(thumbnail_args(program, video), options);
+        // An exit of 0 can come without a frame (a video shorter than the
+        // frame's time): only content counts.
+        if (run.ok() && !picture.empty()) result.jpeg = std::move(picture);
     } catch (const std::exception&) {
-        result.file.reset();
+        result.jpeg.reset();
     }
     result.done.store(true, std::memory_order_release);
+}
+
+void remove_abandoned_conversions(const fs::path& folder) {
+    constexpr std::string_view end = ".converting.mp4";
+    const auto quiet_since = fs::file_time_type::clock::now() -
+                             std::chrono::seconds(static_cast<long long>(kConversionTimeout) + 60);
+    std::vector<fs::path> abandoned;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), stop; !ec && it != stop; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        std::error_code e2;
+        if (name.size() > end.size() && name.ends_with(end) && it->is_regular_file(e2) &&
+            it->last_write_time(e2) < quiet_since && !e2)
+            abandoned.push_back(it->path());
+    }
+    for (const fs::path& p : abandoned) fs::remove(p, ec);
 }
 
 VideoJobs& VideoJobs::instance() {
@@ -189,7 +182,7 @@ std::shared_ptr<ConversionResult> VideoJobs::start_conversion(const fs::path& pr
     std::lock_guard lock(mutex_);
     prune_locked();
     for (const Job& job : jobs_) {
-        // Both would write the same temporary file.
+        // Both would replace the same video.
         if (job.conversion && job.target == target) return nullptr;
     }
     auto result = std::make_shared<ConversionResult>();
@@ -236,8 +229,6 @@ void VideoJobs::shutdown() {
     }
     for (Job& job : jobs) {
         if (job.thread.joinable()) job.thread.join();
-        // A thumbnail nobody came to read any more.
-        if (job.thumbnail && job.thumbnail->file) remove_quietly(*job.thumbnail->file);
     }
     cancel_.store(false, std::memory_order_release);
 }

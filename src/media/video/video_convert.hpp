@@ -27,15 +27,13 @@ std::string size_mb_text(std::uintmax_t bytes);
 enum class SizeVerdict { optimized, convert_recommended, too_big };
 SizeVerdict size_verdict(std::uintmax_t bytes);
 
-// The temporary target of a conversion, beside the target: "<target>.converting.mp4".
-std::filesystem::path converting_path(const std::filesystem::path& target);
-
 // The converter's argument vectors, program first. Paths go in as "file:" plus
-// the absolute path, so no name is read as an option or another protocol.
+// the absolute path, so no name is read as an option or another protocol. A
+// conversion writes an MP4 into `output` (whatever its name ends in), a
+// thumbnail its JPEG to the standard output.
 std::vector<std::string> conversion_args(const std::filesystem::path& program, const std::filesystem::path& source,
                                          const std::filesystem::path& output);
-std::vector<std::string> thumbnail_args(const std::filesystem::path& program, const std::filesystem::path& video,
-                                        const std::filesystem::path& output);
+std::vector<std::string> thumbnail_args(const std::filesystem::path& program, const std::filesystem::path& video);
 
 // One conversion's outcome. The worker writes the fields, then `done` last
 // (release); the reader looks at them only once it has seen `done` (acquire).
@@ -47,17 +45,24 @@ struct ConversionResult {
     std::string error;  // the end of the converter's error output, or why it could not run
 };
 
-// One thumbnail's outcome: the picture file (the reader deletes it once read);
-// nothing on any failure.
+// One thumbnail's outcome: the JPEG's bytes, held in memory so that no file
+// of it can be left behind; nothing on any failure.
 struct ThumbnailResult {
     std::atomic<bool> done{false};
-    std::optional<std::filesystem::path> file;
+    std::optional<std::string> jpeg;
 };
 
 constexpr double kConversionTimeout = 300.0;
 constexpr double kThumbnailTimeout = 15.0;
+// A 120 x 68 frame is a few kilobytes; a converter giving more is stopped.
+constexpr std::size_t kMaxThumbnailBytes = 1 << 20;
 // How many characters of the converter's error output a failure shows.
 constexpr std::size_t kErrorTailChars = 100;
+
+// Removes from `folder` the outputs conversions left before they were named
+// by their process ("<target>.converting.mp4"): one unchanged for longer than
+// a conversion may run has no converter writing it any more.
+void remove_abandoned_conversions(const std::filesystem::path& folder);
 
 // The workers' bodies, run to their end on the calling thread.
 void run_conversion(const std::filesystem::path& program, const std::filesystem::path& source,
@@ -69,7 +74,9 @@ void run_thumbnail(const std::filesystem::path& program, const std::filesystem::
 
 // The running video jobs of the program. A job outlives the page that
 // started it, but not the program: at the end every child is killed and its
-// temporaries are removed.
+// temporary is removed. A conversion writes its output as a temporary of the
+// game's writer beside the target ("<target>.tmp<pid>_<n>"), so that one a
+// killed game leaves goes with the next start.
 class VideoJobs {
 public:
     static VideoJobs& instance();

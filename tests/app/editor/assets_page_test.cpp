@@ -21,6 +21,7 @@
 #include "core/base/paths.hpp"
 #include "frame/frame_support.hpp"
 #include "media/video/video_convert.hpp"
+#include "support/file_faults.hpp"
 #include "support/run_quiet.hpp"
 #include "support/temp_dir.hpp"
 
@@ -287,7 +288,7 @@ TEST_F(AssetsPageTest, ConvertsPreviewsAndDeletes) {
     EXPECT_EQ(status(page.get(), "venue_2.mp4").toStdString(),
               "✓  Konvertierung erfolgreich!  Neue Dateigröße: " + mb + " MB");
     EXPECT_NE(file_text(own), file_text(clip));
-    EXPECT_FALSE(fs::exists(media::converting_path(own)));
+    EXPECT_TRUE(tvtest::temporaries_of(own).empty());
 
     bool muted = false;
     QString paused;
@@ -362,7 +363,7 @@ TEST_F(AssetsPageTest, FailedConversionKeepsTheOldVideo) {
     EXPECT_EQ(file_text(shipped / "venue_3.mp4"), "shipped video");
     EXPECT_FALSE(fs::exists(asset_override_path("venue_3.mp4")));
     for (const char* f : {"venue_3.mp4", "venue_4.mp4"})
-        EXPECT_FALSE(fs::exists(media::converting_path(asset_override_path(f)))) << f;
+        EXPECT_TRUE(tvtest::temporaries_of(asset_override_path(f)).empty()) << f;
 }
 
 // Without ffmpeg: no convert buttons, thumbnails say so, and the installer runs only through the

@@ -35,6 +35,7 @@
 #include "core/base/paths.hpp"
 #include "core/economy/harmony.hpp"
 #include "frame_support.hpp"
+#include "support/file_faults.hpp"
 #include "support/temp_dir.hpp"
 
 using namespace tv;
@@ -80,6 +81,44 @@ TEST_F(Kit, ButtonActionsRunBehindTheCrashGuard) {
     const std::string log = read_file(crash_log_path());
     EXPECT_NE(log.find("std::runtime_error: page action failed"), std::string::npos);
     EXPECT_EQ(log.rfind("\n=== CRASH ", 0), 0u) << "an entry starts with a blank line and the header";
+}
+
+// The crash log only grows: an entry goes at its end without the log being
+// read or rewritten, and a disk that gives out leaves the log as it was (no
+// log where there was none), the error stream saying so.
+TEST(CrashLog, AnEntryIsAddedWholeOrNotAtAll) {
+    using tvtest::DiskFault;
+    const fs::path log = crash_log_path();
+    const std::pair<DiskFault, std::size_t> faults[] = {
+        {DiskFault::full, 0}, {DiskFault::full, 30}, {DiskFault::failed_flush, 0}};
+    for (const bool existed : {false, true}) {
+        if (existed) report_unhandled("first", "std::runtime_error", "one");
+        const std::string old = read_file(log);
+        for (const auto& [fault, after] : faults) {
+            SCOPED_TRACE(std::string(tvtest::fault_name(fault)) + (existed ? ", to a log" : ", no log yet"));
+            testing::internal::CaptureStderr();
+            {
+                tvtest::FailingDisk disk(fault, after);
+                report_unhandled("second", "std::logic_error", "two");
+                EXPECT_GE(disk.failures(), 1);
+            }
+            const std::string err = testing::internal::GetCapturedStderr();
+            EXPECT_NE(err.find("std::logic_error: two"), std::string::npos) << err;
+            EXPECT_NE(err.find("[Crash] not written to the crash log: "), std::string::npos) << err;
+            EXPECT_EQ(fs::exists(log), existed);
+            EXPECT_EQ(read_file(log), old);
+            EXPECT_TRUE(tvtest::temporaries_of(log).empty());
+        }
+    }
+    testing::internal::CaptureStderr();
+    report_unhandled("third", "std::runtime_error", "three");
+    EXPECT_EQ(testing::internal::GetCapturedStderr().find("[Crash]"), std::string::npos);
+    const std::string both = read_file(log);
+    int entries = 0;
+    for (std::size_t at = both.find("\n=== CRASH "); at != std::string::npos; at = both.find("\n=== CRASH ", at + 1))
+        ++entries;
+    EXPECT_EQ(entries, 2) << both;
+    EXPECT_NE(both.find("std::runtime_error: one\n\n=== CRASH "), std::string::npos) << both;
 }
 
 TEST_F(Kit, MarqueeRestsScrollsAndRestsAgain) {

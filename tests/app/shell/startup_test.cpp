@@ -6,6 +6,11 @@
 #include <QTest>
 #include <QWidget>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
 #include <regex>
 
 #include "app/frame/crash_guard.hpp"
@@ -16,10 +21,13 @@
 #include "core/base/config_files.hpp"
 #include "core/base/json_io.hpp"
 #include "core/base/paths.hpp"
+#include "core/save/savegame.hpp"
+#include "media/scan/cover_loader.hpp"
 #include "start_support.hpp"
 
 using namespace tv;
 using namespace tv::ui;
+namespace fs = std::filesystem;
 
 TEST(Startup, ScaleFollowsTheAvailableWidth) {
     const std::pair<int, double> cases[] = {{2560, 1.4}, {2559, 1.2}, {1920, 1.2}, {1919, 1.1},
@@ -166,4 +174,37 @@ TEST(Startup, AnErrorInAnEventHandlerIsLoggedAndPlayGoesOn) {
     // The loop goes on: the widget still takes events.
     QEvent fine(QEvent::Show);
     EXPECT_NO_THROW(QApplication::sendEvent(&w, &fine));
+}
+
+// The start's tidying reaches every folder the game writes into, those of
+// the pages and media too: a dead process's temporaries go, a running
+// game's stay, and an older version's conversion goes once no converter can
+// still be writing it.
+TEST(Startup, RemovesWhatKilledRunsLeftInEveryFolder) {
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(0);
+    ASSERT_EQ(::waitpid(child, nullptr, 0), child);
+    const std::string dead = std::to_string(child);
+    const std::string alive = std::to_string(::getppid());
+    struct Case {
+        fs::path file;
+        bool old, stays;
+    };
+    const Case cases[] = {
+        {media::cover_cache_dir() / ("0cc175b9c0f1b6a8.jpg.tmp" + dead + "_0"), false, false},
+        {media::cover_cache_dir() / ("0cc175b9c0f1b6a8.jpg.tmp" + alive + "_0"), false, true},
+        {home_dir() / ("tonvelarwerkhof_crash.log.tmp" + dead + "_2"), false, false},
+        {save_dir() / ("Kim.json.tmp" + dead + "_0"), false, false},
+        {userdata_path("ui_theme.json.tmp" + dead + "_1"), false, false},
+        {asset_override_path("venue_1.mp4.converting.mp4"), true, false},
+        {asset_override_path("venue_2.mp4.converting.mp4"), false, true},
+        {asset_override_path("venue_3.mp4.tmp" + alive + "_0"), false, true},
+    };
+    for (const Case& c : cases) {
+        fs::create_directories(c.file.parent_path());
+        std::ofstream(c.file) << "x";
+        if (c.old) fs::last_write_time(c.file, fs::file_time_type::clock::now() - std::chrono::hours(1));
+    }
+    tidy_leftovers_at_start();
+    for (const Case& c : cases) EXPECT_EQ(fs::exists(c.file), c.stays) << c.file;
 }

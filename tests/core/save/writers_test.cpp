@@ -13,7 +13,10 @@
 #include "core/base/lang.hpp"
 #include "core/base/paths.hpp"
 #include "core/content/custom_content.hpp"
+#include "core/content/custom_styles.hpp"
+#include "core/content/theme_file.hpp"
 #include "core/game/highscores.hpp"
+#include "core/music/catalog_edit.hpp"
 #include "core/music/music_catalog.hpp"
 #include "core/save/game_end.hpp"
 #include "save_fixtures.hpp"
@@ -32,6 +35,7 @@ struct Writer {
     std::string unreadable;    // one it cannot read
     bool keeps_beside;         // unreadable: kept beside (else left in place, not written)
     std::function<bool()> write;  // false: the write reported a failure (returned false or threw)
+    bool reads_first = true;   // false: writes without reading the old file (no unreadable case)
 };
 
 bool succeeds(const std::function<void()>& f) {
@@ -69,6 +73,14 @@ std::vector<Writer> writers() {
          }},
         {"custom content", [] { return userdata_path("custom_events.json"); }, "[]", "[{\"id\": 1}", true,
          [] { return save_custom_entries("custom_events.json", {Json{{"id", "e1"}}}); }},
+        {"catalogue editor", catalog_path, R"({"entries": []})", "", false,
+         [] { return succeeds([] { save_catalog_edit(load_catalog_edit(), "2026-03-01"); }); }, false},
+        {"custom styles", [] { return userdata_path("custom_styles.json"); }, "[]", "", false,
+         [] { return succeeds([] { save_custom_styles({Json{{"name", "Dub"}, {"bpm_lo", 70}, {"bpm_hi", 90}}}); }); },
+         false},
+        {"theme export", [] { return home_dir() / kThemeExportName; }, "{}", "", false,
+         [] { return succeeds([] { write_theme_export(home_dir() / kThemeExportName, Json{{"BG", "#000"}}, "2026-03-01"); }); },
+         false},
     };
 }
 
@@ -81,6 +93,7 @@ void clear_kept(const fs::path& path) {
 
 TEST(Writers, AnUnreadableFileIsKeptBesideOrLeftAlone) {
     for (const Writer& w : writers()) {
+        if (!w.reads_first) continue;
         SCOPED_TRACE(w.name);
         const fs::path path = w.path();
         clear_kept(path);
@@ -108,6 +121,67 @@ TEST(Writers, AnUnreadableFileIsKeptBesideOrLeftAlone) {
         write_file_atomic(path, w.readable);
         EXPECT_TRUE(w.write());
         EXPECT_TRUE(tvtest::kept_beside(path).empty());
+    }
+}
+
+// Moving an unreadable file aside is a rename of the writer's too: when it
+// fails, the file stays where it was, byte for byte, and nothing is written.
+TEST(Writers, AnUnreadableFileThatCannotBeMovedAsideIsNotWrittenOver) {
+    for (const Writer& w : writers()) {
+        if (!w.reads_first || !w.keeps_beside) continue;
+        SCOPED_TRACE(w.name);
+        const fs::path path = w.path();
+        clear_kept(path);
+        write_file_atomic(path, w.unreadable);
+        testing::internal::CaptureStdout();
+        bool wrote = true;
+        {
+            tvtest::FailingDisk disk(DiskFault::failed_rename);
+            wrote = w.write();
+            EXPECT_GE(disk.failures(), 1);
+        }
+        const std::string out = testing::internal::GetCapturedStdout();
+        EXPECT_FALSE(wrote);
+        EXPECT_NE(out.find(path.filename().string() + " could not be read and not be kept aside"), std::string::npos)
+            << out;
+        EXPECT_EQ(read_file(path), w.unreadable);
+        EXPECT_TRUE(tvtest::kept_beside(path).empty());
+        EXPECT_TRUE(tvtest::temporaries_of(path).empty());
+    }
+}
+
+// The shipped defaults copied into a new user-data folder land whole or not
+// at all, each failure on the console; the next start copies what is
+// missing, byte for byte and with the shipped file's time.
+TEST(Writers, TheUserDataDefaultsAreCopiedWholeOrNotAtAll) {
+    const fs::path shipped = tvtest::project_dir() / "userdata";
+    std::vector<fs::path> defaults;
+    for (const auto& e : fs::directory_iterator(shipped))
+        if (e.is_regular_file()) defaults.push_back(e.path());
+    ASSERT_FALSE(defaults.empty());
+    const fs::path folder = userdata_dir();
+    const std::pair<DiskFault, std::size_t> faults[] = {
+        {DiskFault::full, 0}, {DiskFault::full, 7}, {DiskFault::failed_flush, 0}, {DiskFault::failed_rename, 0}};
+    for (const auto& [fault, after] : faults) {
+        SCOPED_TRACE(std::string(tvtest::fault_name(fault)) + " after " + std::to_string(after));
+        fs::remove_all(folder);
+        reset_seed_flag_for_testing();
+        testing::internal::CaptureStdout();
+        {
+            tvtest::FailingDisk disk(fault, after);
+            EXPECT_EQ(userdata_dir(), folder);
+            EXPECT_GE(disk.failures(), 1);
+        }
+        const std::string out = testing::internal::GetCapturedStdout();
+        for (const fs::path& d : defaults)
+            EXPECT_NE(out.find("[Userdata] " + d.filename().string() + " not copied: "), std::string::npos) << out;
+        EXPECT_TRUE(fs::is_empty(folder));
+    }
+    reset_seed_flag_for_testing();
+    userdata_dir();
+    for (const fs::path& d : defaults) {
+        EXPECT_EQ(read_file(folder / d.filename()), read_file(d)) << d;
+        EXPECT_EQ(fs::last_write_time(folder / d.filename()), fs::last_write_time(d)) << d;
     }
 }
 

@@ -14,6 +14,7 @@
 #include "media/scan/cover_loader.hpp"
 #include "media/scan/cover_thumb.hpp"
 #include "media/scan/scan_fixtures.hpp"
+#include "support/file_faults.hpp"
 #include "support/local_https.hpp"
 #include "support/temp_dir.hpp"
 
@@ -90,6 +91,33 @@ TEST_F(CoverCache, DamagedDiskFileIsDeletedAndFetchedAgain) {
     auto img = _download_pil(u, QSize(80, 80));
     ASSERT_TRUE(img);
     EXPECT_EQ(server_->requests().size(), 1u);
+    QImage disk;
+    EXPECT_TRUE(disk.load(QString::fromStdString(_disk_path(u).string()), "JPEG"));
+}
+
+// A disk that gives out: the cover is shown all the same, the console says why it was not
+// kept, and nothing of it is left in the cache; with the disk back it is kept.
+TEST_F(CoverCache, AFailingDiskShowsTheCoverAndKeepsNothing) {
+    using tvtest::DiskFault;
+    const std::string u = url("/cover.png");
+    const std::pair<DiskFault, std::size_t> faults[] = {
+        {DiskFault::full, 0}, {DiskFault::full, 100}, {DiskFault::failed_flush, 0}, {DiskFault::failed_rename, 0}};
+    for (const auto& [fault, after] : faults) {
+        SCOPED_TRACE(tvtest::fault_name(fault));
+        clear_cover_memory_cache_for_testing();
+        testing::internal::CaptureStdout();
+        {
+            tvtest::FailingDisk disk(fault, after);
+            EXPECT_TRUE(_download_pil(u, QSize(80, 80)));
+            EXPECT_GE(disk.failures(), 1);
+        }
+        const std::string out = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(out.rfind("[Cover] not stored: ", 0), 0u) << out;
+        EXPECT_FALSE(fs::exists(_disk_path(u)));
+        EXPECT_TRUE(tvtest::temporaries_of(_disk_path(u)).empty());
+    }
+    clear_cover_memory_cache_for_testing();
+    EXPECT_TRUE(_download_pil(u, QSize(80, 80)));
     QImage disk;
     EXPECT_TRUE(disk.load(QString::fromStdString(_disk_path(u).string()), "JPEG"));
 }

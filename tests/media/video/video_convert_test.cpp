@@ -2,10 +2,17 @@
 // /bin/sh scripts standing in for a converter that fails or hangs.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <fstream>
+#include <set>
 #include <string>
+#include <thread>
 
+#include "core/base/json_io.hpp"
 #include "media/video/media_copy.hpp"
 #include "media/video/video_convert.hpp"
 #include "support/file_faults.hpp"
@@ -77,20 +84,19 @@ TEST(VideoSize, MegabytesAndVerdict) {
 }
 
 TEST(VideoArgs, SafeHeadThenTheConvertersArgumentsInOrder) {
-    const auto conv = conversion_args("/usr/bin/ffmpeg", "/in/-i.mov", "/out/venue_2.mp4.converting.mp4");
+    const auto conv = conversion_args("/usr/bin/ffmpeg", "/in/-i.mov", "/out/venue_2.mp4.tmp17_0");
     const std::vector<std::string> want_conv = {
         "/usr/bin/ffmpeg", "-nostdin", "-hide_banner", "-protocol_whitelist", "file", "-i", "file:/in/-i.mov",
         "-vf", "scale=1280:720:force_original_aspect_ratio=increase,crop=1280:720", "-c:v", "libx264",
         "-preset", "fast", "-crf", "26", "-maxrate", "4M", "-bufsize", "8M", "-an", "-map_metadata", "-1",
-        "-map", "0:v:0", "-movflags", "+faststart", "file:/out/venue_2.mp4.converting.mp4", "-y"};
+        "-map", "0:v:0", "-movflags", "+faststart", "-f", "mp4", "file:/out/venue_2.mp4.tmp17_0", "-y"};
     EXPECT_EQ(conv, want_conv);
-    const auto thumb = thumbnail_args("ffmpeg", "/v/venue_0.mp4", "/tmp/t.jpg");
+    const auto thumb = thumbnail_args("ffmpeg", "/v/venue_0.mp4");
     const std::vector<std::string> want_thumb = {
         "ffmpeg", "-nostdin", "-hide_banner", "-protocol_whitelist", "file", "-i", "file:/v/venue_0.mp4",
         "-ss", "00:00:02", "-vframes", "1", "-vf", "scale=120:68:force_original_aspect_ratio=increase,crop=120:68",
-        "-q:v", "3", "file:/tmp/t.jpg", "-y"};
+        "-q:v", "3", "-f", "mjpeg", "pipe:1"};
     EXPECT_EQ(thumb, want_thumb);
-    EXPECT_EQ(converting_path("/a/venue_2.mp4"), fs::path("/a/venue_2.mp4.converting.mp4"));
 }
 
 // A portrait video becomes a cropped 1280x720 video that replaces the old target.
@@ -107,7 +113,7 @@ TEST(VideoConversion, ConvertsOverTheOldTarget) {
     EXPECT_TRUE(r.success) << r.error;
     EXPECT_EQ(r.size_bytes, fs::file_size(target));
     EXPECT_EQ(probe_size(target), "1280,720");
-    EXPECT_FALSE(fs::exists(converting_path(target)));
+    EXPECT_TRUE(tvtest::temporaries_of(target).empty());
 }
 
 // Failures keep the old video and leave no temporary behind; the error shows the last 100
@@ -143,27 +149,109 @@ TEST(VideoConversion, FailureKeepsTheOldVideo) {
         else
             EXPECT_EQ(r.error, c.error);
         EXPECT_EQ(file_text(target), "old video");
-        EXPECT_FALSE(fs::exists(converting_path(target))) << c.program;
+        EXPECT_TRUE(tvtest::temporaries_of(target).empty()) << c.program;
     }
 }
 
-// A frame at 2 s: a 3 s video gives a picture file, a 1.5 s one (where the converter still
-// exits 0) gives none, and no temporary is left.
+// A game killed while it converts leaves the converter's output as a temporary of the game's
+// writer named by its process: kept while that process lives (another game's conversion),
+// removed by the start's sweep once it is gone, the old video whole throughout.
+TEST(VideoConversion, AKilledGamesOutputGoesWithTheNextStart) {
+    tvtest::TempDir dir;
+    const fs::path media = dir.path() / "assets";
+    const fs::path target = media / "venue_1.mp4";
+    fs::create_directories(media);
+    std::ofstream(target) << "old video";
+    const fs::path source = dir.path() / "in.mp4";
+    std::ofstream(source) << "x";
+    // A converter that writes part of its output, then never ends.
+    const fs::path converter = dir.path() / "slow-ffmpeg";
+    std::ofstream(converter) << "#!/bin/sh\nfor a; do prev=$last; last=$a; done\n"
+                                "printf partial > \"${prev#file:}\"\nexec sleep 3600\n";
+    fs::permissions(converter, fs::perms::owner_all);
+    const pid_t game = ::fork();
+    ASSERT_GE(game, 0);
+    if (game == 0) {
+        ConversionResult r;
+        run_conversion(converter, source, target, r);
+        ::_exit(0);
+    }
+    std::vector<fs::path> left;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (std::chrono::steady_clock::now() < until) {
+        left = tvtest::temporaries_of(target);
+        if (left.size() == 1 && file_text(left[0]) == "partial") break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(tv::temporary_writer(left[0].filename().string()), static_cast<long>(game));
+    tv::remove_dead_temporaries_in(media, {}, tv::SweepTime::start);
+    EXPECT_TRUE(fs::exists(left[0]));
+
+    ::kill(game, SIGKILL);
+    ASSERT_EQ(::waitpid(game, nullptr, 0), game);
+    EXPECT_TRUE(fs::exists(left[0]));
+    tv::remove_dead_temporaries_in(media, {}, tv::SweepTime::start);
+    EXPECT_TRUE(tvtest::temporaries_of(target).empty());
+    EXPECT_EQ(file_text(target), "old video");
+}
+
+// What older versions named "<target>.converting.mp4" goes once no converter can be writing it
+// any more; anything else stays.
+TEST(VideoConversion, OlderVersionsOutputsGoOnceNoConverterWritesThem) {
+    tvtest::TempDir dir;
+    const auto long_ago = fs::file_time_type::clock::now() - std::chrono::minutes(10);
+    struct Case {
+        const char* name;
+        bool old, folder, stays;
+    };
+    const Case cases[] = {
+        {"venue_1.mp4.converting.mp4", true, false, false},
+        {"venue_2.mp4.converting.mp4", false, false, true},  // a conversion may be writing it
+        {"venue_3.mp4", true, false, true},
+        {"clip.converting.mp4.part", true, false, true},
+        {"venue_4.mp4.converting.mp4", true, true, true},  // a folder
+    };
+    for (const Case& c : cases) {
+        const fs::path p = dir.path() / c.name;
+        if (c.folder) fs::create_directory(p);
+        else std::ofstream(p) << "x";
+        if (c.old) fs::last_write_time(p, long_ago);
+    }
+    remove_abandoned_conversions(dir.path());
+    for (const Case& c : cases) EXPECT_EQ(fs::exists(dir.path() / c.name), c.stays) << c.name;
+}
+
+// A frame at 2 s: a 3 s video gives a JPEG, a 1.5 s one (where the converter still exits 0)
+// gives none, and no file is made for either.
 TEST(VideoThumbnail, FrameAtTwoSecondsOrNothing) {
     const auto ffmpeg = find_ffmpeg();
     ASSERT_TRUE(ffmpeg.has_value());
     tvtest::TempDir dir;
+    const fs::path three = make_video(dir.path(), "three.mp4", 3.0);
+    const fs::path short_video = make_video(dir.path(), "short.mp4", 1.5);
+    const auto files = [&] {
+        std::set<std::string> names;
+        for (const fs::path& d : {dir.path(), fs::temp_directory_path()})
+            for (const auto& e : fs::directory_iterator(d)) names.insert(e.path().string());
+        return names;
+    };
+    const auto before = files();
     ThumbnailResult good;
-    run_thumbnail(*ffmpeg, make_video(dir.path(), "three.mp4", 3.0), good);
-    ASSERT_TRUE(good.file.has_value());
-    EXPECT_GT(fs::file_size(*good.file), 0u);
-    EXPECT_EQ(good.file->extension(), ".jpg");
-    fs::remove(*good.file);
+    run_thumbnail(*ffmpeg, three, good);
+    ASSERT_TRUE(good.jpeg.has_value());
+    EXPECT_GT(good.jpeg->size(), 100u);
+    EXPECT_EQ(good.jpeg->substr(0, 2), "\xFF\xD8");
 
     ThumbnailResult short_one;
-    run_thumbnail(*ffmpeg, make_video(dir.path(), "short.mp4", 1.5), short_one);
+    run_thumbnail(*ffmpeg, short_video, short_one);
     EXPECT_TRUE(short_one.done.load());
-    EXPECT_FALSE(short_one.file.has_value());
+    EXPECT_FALSE(short_one.jpeg.has_value());
+    std::set<std::string> made;
+    for (const std::string& f : files())
+        if (!before.count(f) && (f.find("thumb") != std::string::npos || f.rfind(dir.path().string(), 0) == 0))
+            made.insert(f);
+    EXPECT_TRUE(made.empty()) << ::testing::PrintToString(made);
 }
 
 // One conversion per target; the end of the program kills a running one and removes its
@@ -186,8 +274,8 @@ TEST(VideoJobs, OnePerTargetAndNoneOutliveTheShutdown) {
     EXPECT_FALSE(first->success);
     EXPECT_FALSE(jobs.busy(target));
     EXPECT_EQ(file_text(target), "old video");
-    EXPECT_FALSE(fs::exists(converting_path(target)));
-    EXPECT_FALSE(fs::exists(converting_path(dir.path() / "venue_4.mp4")));
+    EXPECT_TRUE(tvtest::temporaries_of(target).empty());
+    EXPECT_TRUE(tvtest::temporaries_of(dir.path() / "venue_4.mp4").empty());
     // Jobs start again after it (a test's end is no program end).
     auto again = jobs.start_conversion(stand_in(dir.path(), "e"), source, target);
     ASSERT_NE(again, nullptr);
