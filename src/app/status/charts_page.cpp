@@ -17,6 +17,7 @@
 #include "core/base/numbers.hpp"
 #include "core/economy/charts.hpp"
 #include "core/game/game_state.hpp"
+#include "core/music/catalog_index.hpp"
 #include "core/music/music_catalog.hpp"
 #include "core/player/player.hpp"
 
@@ -32,18 +33,24 @@ bool is_rival_entry(const ChartEntry& e) { return !e.belongs_to_human() && e.own
 // would fill it. A catalogue that cannot be read says nothing.
 void add_catalogue_line(QVBoxLayout* lay) {
     const ThemePalette& c = pal();
-    std::shared_ptr<const Json> catalogue;
+    std::shared_ptr<const CatalogIndex> catalogue;
     try {
-        catalogue = shared_catalog();
+        catalogue = catalog_index();
     } catch (...) {
         return;
     }
     QLabel* line = nullptr;
     if (catalogue) {
+        // The track list, else a list under `tracks`.
         size_t n = 0;
-        if (catalogue->is_object()) {
-            const Json& list = catalogue->contains("entries") ? (*catalogue)["entries"] : catalogue->value("tracks", Json::array());
-            if (list.is_array()) n = list.size();
+        const Json& top = catalogue->top();
+        if (top.is_object()) {
+            if (catalogue->has_list()) {
+                n = catalogue->size();
+            } else if (!top.contains("entries")) {
+                const Json list = top.value("tracks", Json::array());
+                if (list.is_array()) n = list.size();
+            }
         }
         line = make_label(tq("Katalog gefunden (") + QString::number(n) +
                               tq(" Tracks) – wird beim nächsten Spielstart geladen."),

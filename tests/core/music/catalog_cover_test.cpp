@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/base/json_io.hpp"
+#include "core/music/catalog_index.hpp"
 #include "core/music/music_catalog.hpp"
 
 using namespace tv;
@@ -95,7 +96,7 @@ TEST(CatalogCover, EachTrackReadsItsOwnCoverInEveryFormTheFileGivesIt) {
         ASSERT_EQ(with.size(), expected.size());
         for (size_t i = 0; i < with.size(); ++i) EXPECT_EQ(with[i].cover_b64, expected[i]) << with[i].title;
         // The kept copy holds no cover text of a track; the full read all.
-        const Json& kept = (*shared_catalog())["entries"];
+        const Json kept = catalog_index()->document()["entries"];
         EXPECT_EQ(kept[0]["cover_b64"], "");
         EXPECT_EQ((*load_catalog())["entries"][0]["cover_b64"], long_cover);
     }
@@ -211,7 +212,7 @@ TEST(CatalogCover, KeptCopyAndFullReadAgreeOnRandomCatalogues) {
         SCOPED_TRACE(file.substr(0, 300));
         put_catalogue_text(file);
         const std::optional<Json> full = load_catalog();
-        ASSERT_EQ(shared_catalog() != nullptr, full.has_value());
+        ASSERT_EQ(catalog_index() != nullptr, full.has_value());
         if (!full || !full->is_object() || !full->contains("entries") || !full->at("entries").is_array()) continue;
         ++accepted;
         std::vector<std::string> expected;
@@ -227,6 +228,6 @@ TEST(CatalogCover, KeptCopyAndFullReadAgreeOnRandomCatalogues) {
     for (const int depth : {kMaxJsonDepth - 10, kMaxJsonDepth + 10}) {
         put_catalogue_text(R"({"entries": [{"cover_b64": )" + std::string(static_cast<size_t>(depth), '[') +
                            std::string(static_cast<size_t>(depth), ']') + "}]}");
-        EXPECT_EQ(shared_catalog() != nullptr, load_catalog().has_value()) << depth;
+        EXPECT_EQ(catalog_index() != nullptr, load_catalog().has_value()) << depth;
     }
 }

@@ -16,6 +16,7 @@
 #include <set>
 
 #include "core/base/json_io.hpp"
+#include "core/music/catalog_index.hpp"
 #include "core/music/music_catalog.hpp"
 #include "support/scripted_random.hpp"
 
@@ -667,7 +668,7 @@ TEST(MusicCatalog, CatalogueReaderAgreesWithTheGeneralParserOnRandomDocuments) {
 // The kept file is handed out itself, and the style list and search texts
 // made from it follow every new parse.
 TEST(MusicCatalog, SharedCatalogueIsTheKeptFileAndFollowsAChange) {
-    EXPECT_EQ(shared_catalog(), nullptr);
+    EXPECT_EQ(catalog_index(), nullptr);
 
     Json entries = Json::array();
     entries.push_back(track("Nacht", "Kalt", "Deep House"));
@@ -679,19 +680,20 @@ TEST(MusicCatalog, SharedCatalogueIsTheKeptFileAndFollowsAChange) {
         fs::last_write_time(catalog_path(), old);
     };
     settle();
-    const std::shared_ptr<const Json> first = shared_catalog();
+    const std::shared_ptr<const CatalogIndex> first = catalog_index();
     ASSERT_NE(first, nullptr);
-    EXPECT_EQ(shared_catalog().get(), first.get());  // no copy
-    EXPECT_EQ((*first)["entries"].size(), 2u);
+    EXPECT_EQ(catalog_index().get(), first.get());  // no copy
+    EXPECT_EQ(first->size(), 2u);
 
     entries.push_back(track("Morgen", "Hell", "Minimal"));
     entries[0]["title"] = "NACHTS";
     write_text(dump_json(catalogue_of(entries)));
     settle();
-    EXPECT_EQ((*first)["entries"].size(), 2u);  // a held copy stays as it was
-    const auto second = shared_catalog();
+    EXPECT_EQ(first->size(), 2u);  // a held index stays as it was
+    EXPECT_EQ(first->element(0)["title"], "Nacht");
+    const auto second = catalog_index();
     ASSERT_NE(second, nullptr);
-    EXPECT_EQ((*second)["entries"].size(), 3u);
+    EXPECT_EQ(second->size(), 3u);
     EXPECT_EQ(get_catalog_genres(), (std::vector<std::string>{"Deep House", "Minimal", "Techno"}));
     EXPECT_EQ(titles(get_catalog_tracks(50, "nachts")), std::vector<std::string>{"NACHTS"});
     EXPECT_EQ(titles(get_catalog_tracks(50, "hell", "minimal")), std::vector<std::string>{"Morgen"});

@@ -1,0 +1,879 @@
+#include "core/music/catalog_index.hpp"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <new>
+#include <unordered_map>
+#include <utility>
+
+#include "core/base/console.hpp"
+#include "core/base/utf8.hpp"
+
+namespace tv {
+
+namespace {
+
+// A text the general reader reads; discarded when it does not. The index's
+// texts are whole values without a NUL byte or nesting past the limit (the
+// reader below refused those), so they need none of parse_json's checks.
+Json parse_value(std::string_view text) {
+    return Json::parse(text.begin(), text.end(), nullptr, false);
+}
+
+// A text field; a hand-edited file often has numbers there ("year": 2019),
+// which read as their text.
+std::string text_of(const Json& d, const char* key) {
+    auto it = d.find(key);
+    if (it == d.end()) return {};
+    if (it->is_string()) return it->get<std::string>();
+    if (it->is_number_integer()) return it->dump();
+    if (it->is_number_float()) return float_repr(it->get<double>());
+    return {};
+}
+
+bool is_text(const Json& d, const char* key) {
+    auto it = d.find(key);
+    return it != d.end() && it->is_string();
+}
+
+constexpr std::string_view kCoverKey = "\"cover_b64\"";
+constexpr std::string_view kEntriesKey = "\"entries\"";
+
+// The bytes of the file in a window that moves along it, or a whole text in
+// memory. Only the bytes from `p` on stay: a token longer than the window is
+// read piece by piece.
+class Window {
+public:
+    explicit Window(std::string_view text)
+        : p(text.data()), end(text.data() + text.size()), start_(text.data()) {}
+    explicit Window(int fd) : fd_(fd), buffer_(new (std::nothrow) char[kCapacity]) {
+        if (!buffer_) failed_ = true;
+        p = end = start_ = buffer_.get();
+    }
+
+    const char* p = nullptr;
+    const char* end = nullptr;
+
+    // At least n bytes from p on (n small); false when the input ends sooner.
+    bool need(size_t n) { return static_cast<size_t>(end - p) >= n || refill(n); }
+    // Where a byte at hand stands in the input.
+    uint64_t offset(const char* at) const { return base_ + static_cast<uint64_t>(at - start_); }
+    // Bytes read from the file so far; whether a read failed.
+    uint64_t read_bytes() const { return read_; }
+    bool failed() const { return failed_; }
+
+private:
+    static constexpr size_t kCapacity = 1u << 20;
+
+    bool refill(size_t n) {
+        if (fd_ < 0 || failed_) return false;
+        char* buf = buffer_.get();
+        const size_t kept = static_cast<size_t>(end - p);
+        base_ += static_cast<uint64_t>(p - start_);
+        std::memmove(buf, p, kept);
+        p = start_ = buf;
+        end = buf + kept;
+        while (!eof_ && static_cast<size_t>(end - p) < kCapacity) {
+            const ssize_t got = ::read(fd_, const_cast<char*>(end), kCapacity - static_cast<size_t>(end - p));
+            if (got < 0 && errno == EINTR) continue;
+            if (got < 0) {
+                failed_ = true;
+                return false;
+            }
+            if (got == 0) eof_ = true;
+            end += got;
+            read_ += static_cast<uint64_t>(got);
+            if (static_cast<size_t>(end - p) >= n && static_cast<size_t>(end - p) >= kCapacity / 2) break;
+        }
+        return static_cast<size_t>(end - p) >= n;
+    }
+
+    int fd_ = -1;
+    std::unique_ptr<char[]> buffer_;
+    const char* start_ = nullptr;  // the byte at offset base_
+    uint64_t base_ = 0;
+    uint64_t read_ = 0;
+    bool eof_ = false;
+    bool failed_ = false;
+};
+
+// The first byte from p on that ends a plain run of string text: a quote, a
+// backslash, a control character or the first byte of a multi-byte character.
+const char* plain_run_end(const char* p, const char* end) {
+#if defined(__SSE2__)
+    const __m128i quote = _mm_set1_epi8('"');
+    const __m128i backslash = _mm_set1_epi8('\\');
+    const __m128i space = _mm_set1_epi8(0x20);
+    while (end - p >= 16) {
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        // Signed: bytes from 0x80 on count as below the blank too.
+        const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(b, quote), _mm_cmpeq_epi8(b, backslash)),
+                                         _mm_cmplt_epi8(b, space));
+        const int mask = _mm_movemask_epi8(hit);
+        if (mask != 0) return p + __builtin_ctz(static_cast<unsigned>(mask));
+        p += 16;
+    }
+#endif
+    for (; p < end; ++p) {
+        const auto c = static_cast<unsigned char>(*p);
+        if (c == '"' || c == '\\' || c < 0x20 || c >= 0x80) return p;
+    }
+    return end;
+}
+
+int hex_digit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// What the reader hands on: the top value's parts as texts without spaces,
+// the track list element by element. False stops the read (refused).
+class Sink {
+public:
+    virtual ~Sink() = default;
+    virtual bool top_value(std::string&& text) = 0;  // neither object nor list
+    virtual void top_object() = 0;
+    virtual bool member(std::string&& key, std::string&& text) = 0;
+    virtual void list_start(std::string&& key) = 0;  // empty key: the bare list
+    virtual bool element(std::string&& text, uint64_t cover_at, uint64_t cover_length, uint64_t cover_lead) = 0;
+};
+
+// A streaming JSON reader that takes exactly what the general reader takes:
+// it checks the structure, the nesting, the texts (escapes, UTF-8, no control
+// characters) and the literals, and hands the values on as texts, which the
+// sink reads with the general reader (numbers included). Cover texts of the
+// track list's objects are checked here and never copied.
+class Reader {
+public:
+    Reader(Window& w, Sink& sink) : w_(w), sink_(sink) {}
+
+    bool document() {
+        if (w_.need(3) && std::memcmp(w_.p, "\xEF\xBB\xBF", 3) == 0) w_.p += 3;
+        if (!space()) return false;
+        bool ok = false;
+        if (*w_.p == '{') {
+            ok = top_object();
+        } else if (*w_.p == '[') {
+            sink_.list_start({});
+            ok = list(0);
+        } else {
+            std::string text;
+            ok = value(text, 0) && sink_.top_value(std::move(text));
+        }
+        // Nothing but white space may follow.
+        return ok && !space() && !w_.failed();
+    }
+
+    bool too_deep() const { return too_deep_; }
+
+private:
+    Window& w_;
+    Sink& sink_;
+    bool too_deep_ = false;
+
+    // Skips white space; false at the end of the input.
+    bool space() {
+        for (;;) {
+            while (w_.p < w_.end) {
+                const char c = *w_.p;
+                if (c != ' ' && c != '\n' && c != '\r' && c != '\t') return true;
+                ++w_.p;
+            }
+            if (!w_.need(1)) return false;
+        }
+    }
+
+    // The next byte after white space is c: taken.
+    bool take(char c) {
+        if (!space() || *w_.p != c) return false;
+        ++w_.p;
+        return true;
+    }
+
+    bool deeper(int depth) {
+        if (depth + 1 > kMaxJsonDepth) {
+            too_deep_ = true;
+            return false;
+        }
+        return true;
+    }
+
+    // A value at `depth` (containers open around it), appended to out.
+    bool value(std::string& out, int depth) {
+        if (!space()) return false;
+        switch (*w_.p) {
+            case '{': return object(out, depth);
+            case '[': return array(out, depth);
+            case '"': return string(&out);
+            case 't': return word(out, "true");
+            case 'f': return word(out, "false");
+            case 'n': return word(out, "null");
+            default: return number(out);
+        }
+    }
+
+    bool word(std::string& out, std::string_view w) {
+        if (!w_.need(w.size()) || std::memcmp(w_.p, w.data(), w.size()) != 0) return false;
+        w_.p += w.size();
+        out += w;
+        return true;
+    }
+
+    // The characters a number may hold; the general reader judges the token.
+    bool number(std::string& out) {
+        const size_t from = out.size();
+        for (;;) {
+            while (w_.p < w_.end) {
+                const char c = *w_.p;
+                if (!((c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.' || c == 'e' || c == 'E'))
+                    return out.size() > from;
+                out += c;
+                ++w_.p;
+            }
+            if (!w_.need(1)) return out.size() > from;
+        }
+    }
+
+    bool object(std::string& out, int depth) {
+        if (!deeper(depth)) return false;
+        ++w_.p;
+        out += '{';
+        if (!space()) return false;
+        if (*w_.p == '}') {
+            ++w_.p;
+            out += '}';
+            return true;
+        }
+        for (;;) {
+            if (!space() || *w_.p != '"' || !string(&out) || !take(':')) return false;
+            out += ':';
+            if (!value(out, depth + 1) || !space()) return false;
+            const char c = *w_.p++;
+            out += c;
+            if (c == '}') return true;
+            if (c != ',') return false;
+        }
+    }
+
+    bool array(std::string& out, int depth) {
+        if (!deeper(depth)) return false;
+        ++w_.p;
+        out += '[';
+        if (!space()) return false;
+        if (*w_.p == ']') {
+            ++w_.p;
+            out += ']';
+            return true;
+        }
+        for (;;) {
+            if (!value(out, depth + 1) || !space()) return false;
+            const char c = *w_.p++;
+            out += c;
+            if (c == ']') return true;
+            if (c != ',') return false;
+        }
+    }
+
+    // A key's text as the general reader decodes it.
+    static std::string key_text(const std::string& raw) {
+        if (raw.find('\\') == std::string::npos) return raw.substr(1, raw.size() - 2);
+        const Json key = parse_value(raw);
+        return key.is_string() ? key.get<std::string>() : std::string();
+    }
+
+    bool top_object() {
+        sink_.top_object();
+        ++w_.p;
+        if (!space()) return false;
+        if (*w_.p == '}') {
+            ++w_.p;
+            return true;
+        }
+        for (;;) {
+            std::string raw;
+            if (!space() || *w_.p != '"' || !string(&raw) || !take(':') || !space()) return false;
+            std::string key = key_text(raw);
+            if (key == "entries" && *w_.p == '[') {
+                sink_.list_start(std::move(key));
+                if (!list(1)) return false;
+            } else {
+                std::string text;
+                if (!value(text, 1) || !sink_.member(std::move(key), std::move(text))) return false;
+            }
+            if (!space()) return false;
+            const char c = *w_.p++;
+            if (c == '}') return true;
+            if (c != ',') return false;
+        }
+    }
+
+    // The track list, inside `depth` containers.
+    bool list(int depth) {
+        if (!deeper(depth)) return false;
+        ++w_.p;
+        if (!space()) return false;
+        if (*w_.p == ']') {
+            ++w_.p;
+            return true;
+        }
+        for (;;) {
+            if (!space()) return false;
+            std::string text;
+            uint64_t cover_at = 0, cover_length = 0, cover_lead = 0;
+            if (*w_.p == '{') {
+                if (!entry(text, depth + 1, cover_at, cover_length, cover_lead)) return false;
+            } else if (!value(text, depth + 1)) {
+                return false;
+            }
+            if (!sink_.element(std::move(text), cover_at, cover_length, cover_lead) || !space()) return false;
+            const char c = *w_.p++;
+            if (c == ']') return true;
+            if (c != ',') return false;
+        }
+    }
+
+    // A track: an object whose cover text is checked, left in the file and
+    // written as "". A repeated key takes the later value, place and all;
+    // only a key spelt plainly is looked for again when the cover is read.
+    bool entry(std::string& out, int depth, uint64_t& cover_at, uint64_t& cover_length, uint64_t& cover_lead) {
+        if (!deeper(depth)) return false;
+        ++w_.p;
+        out += '{';
+        if (!space()) return false;
+        if (*w_.p == '}') {
+            ++w_.p;
+            out += '}';
+            return true;
+        }
+        for (;;) {
+            std::string raw;
+            if (!space() || *w_.p != '"') return false;
+            const uint64_t key_at = w_.offset(w_.p);
+            if (!string(&raw) || !take(':') || !space()) return false;
+            out += raw;
+            out += ':';
+            const bool plain = raw == kCoverKey;
+            if (plain || (raw.find('\\') != std::string::npos && key_text(raw) == "cover_b64")) {
+                cover_at = cover_length = cover_lead = 0;
+                if (plain && *w_.p == '"') {
+                    const uint64_t at = w_.offset(w_.p);
+                    uint64_t length = 0;
+                    if (!string(nullptr, &length)) return false;
+                    out += "\"\"";
+                    if (length > 2) {
+                        cover_at = at;
+                        cover_length = length;
+                        cover_lead = at - key_at;
+                    }
+                } else if (!value(out, depth + 1)) {
+                    return false;
+                }
+            } else if (!value(out, depth + 1)) {
+                return false;
+            }
+            if (!space()) return false;
+            const char c = *w_.p++;
+            out += c;
+            if (c == '}') return true;
+            if (c != ',') return false;
+        }
+    }
+
+    // A text at the opening quote, appended to out with its quotes and
+    // escapes as the file spells it (with no out: only checked, its length
+    // with the quotes given).
+    bool string(std::string* out, uint64_t* length = nullptr) {
+        const uint64_t from = w_.offset(w_.p);
+        ++w_.p;
+        if (out) *out += '"';
+        for (;;) {
+            const char* stop = plain_run_end(w_.p, w_.end);
+            if (out) out->append(w_.p, stop);
+            w_.p = stop;
+            if (stop == w_.end) {
+                if (!w_.need(1)) return false;
+                continue;
+            }
+            const auto c = static_cast<unsigned char>(*stop);
+            if (c == '"') {
+                ++w_.p;
+                if (out) *out += '"';
+                if (length) *length = w_.offset(w_.p) - from;
+                return true;
+            }
+            if (c == '\\') {
+                if (!escape(out)) return false;
+            } else if (c < 0x20) {
+                return false;
+            } else if (!character(out)) {
+                return false;
+            }
+        }
+    }
+
+    // The four hex digits of a \u escape at p, as a number; -1 for none.
+    static int code_unit(const char* p) {
+        if (p[0] != '\\' || p[1] != 'u') return -1;
+        int v = 0;
+        for (int i = 2; i < 6; ++i) {
+            const int d = hex_digit(p[i]);
+            if (d < 0) return -1;
+            v = v * 16 + d;
+        }
+        return v;
+    }
+
+    bool escape(std::string* out) {
+        if (!w_.need(2)) return false;
+        size_t n = 2;
+        switch (w_.p[1]) {
+            case '"': case '\\': case '/': case 'b': case 'f': case 'n': case 'r': case 't': break;
+            case 'u': {
+                if (!w_.need(6)) return false;
+                const int unit = code_unit(w_.p);
+                if (unit < 0 || (unit >= 0xDC00 && unit <= 0xDFFF)) return false;
+                n = 6;
+                if (unit >= 0xD800 && unit <= 0xDBFF) {
+                    // Half of a pair: the other half must follow.
+                    if (!w_.need(12)) return false;
+                    const int low = code_unit(w_.p + 6);
+                    if (low < 0xDC00 || low > 0xDFFF) return false;
+                    n = 12;
+                }
+                break;
+            }
+            default: return false;
+        }
+        if (out) out->append(w_.p, n);
+        w_.p += n;
+        return true;
+    }
+
+    // A character of two to four bytes, well-formed UTF-8 as the general
+    // reader has it (no overlong forms, no surrogates, nothing past U+10FFFF).
+    bool character(std::string* out) {
+        const auto b0 = static_cast<unsigned char>(*w_.p);
+        size_t n = 0;
+        unsigned char lo = 0x80, hi = 0xBF;
+        if (b0 >= 0xC2 && b0 <= 0xDF) {
+            n = 2;
+        } else if (b0 >= 0xE0 && b0 <= 0xEF) {
+            n = 3;
+            if (b0 == 0xE0) lo = 0xA0;
+            if (b0 == 0xED) hi = 0x9F;
+        } else if (b0 >= 0xF0 && b0 <= 0xF4) {
+            n = 4;
+            if (b0 == 0xF0) lo = 0x90;
+            if (b0 == 0xF4) hi = 0x8F;
+        } else {
+            return false;
+        }
+        if (!w_.need(n)) return false;
+        for (size_t i = 1; i < n; ++i) {
+            const auto b = static_cast<unsigned char>(w_.p[i]);
+            if (b < (i == 1 ? lo : 0x80) || b > (i == 1 ? hi : 0xBF)) return false;
+        }
+        if (out) out->append(w_.p, n);
+        w_.p += n;
+        return true;
+    }
+};
+
+}  // namespace
+
+// Builds the index from what the reader hands on, or only checks it.
+class CatalogIndexBuilder final : public Sink {
+public:
+    explicit CatalogIndexBuilder(bool keep) : keep_(keep) {
+        if (keep_) index_.reset(new CatalogIndex());
+    }
+
+    enum class Shape { none, object, list, value };
+    Shape shape() const { return shape_; }
+
+    bool top_value(std::string&& text) override {
+        shape_ = Shape::value;
+        top_text_ = std::move(text);
+        return true;
+    }
+
+    void top_object() override { shape_ = Shape::object; }
+
+    bool member(std::string&& key, std::string&& text) override {
+        // Read now, so a value the general reader refuses refuses the file
+        // while it is read.
+        Json value = parse_value(text);
+        if (value.is_discarded()) return false;
+        if (key == "entries" && list_key_ == "entries") drop_list();
+        Member& m = member_slot(std::move(key));
+        m.list = false;
+        if (keep_) m.value = std::move(value);
+        return true;
+    }
+
+    void list_start(std::string&& key) override {
+        drop_list();
+        if (key.empty()) {
+            shape_ = Shape::list;
+        } else {
+            list_key_ = key;
+            Member& m = member_slot(std::move(key));
+            m.list = true;
+            m.value = Json();
+        }
+        has_list_ = true;
+    }
+
+    bool element(std::string&& text, uint64_t cover_at, uint64_t cover_length, uint64_t cover_lead) override {
+        const Json e = parse_value(text);
+        if (e.is_discarded()) return false;
+        ++elements_;
+        if (!keep_) return true;
+        CatalogIndex& x = *index_;
+        CatalogIndex::Element el;
+        el.text = x.texts_.size();
+        el.length = text.size();
+        x.texts_ += text;
+        if (e.is_object()) {
+            el.cover_offset = cover_at;
+            el.cover_length = cover_length;
+            el.cover_lead = cover_lead;
+            add_track(x, e, x.elements_.size());
+        }
+        x.elements_.push_back(el);
+        return true;
+    }
+
+    // The index made, or null when the top value does not read.
+    std::shared_ptr<CatalogIndex> finish() {
+        CatalogIndex& x = *index_;
+        switch (shape_) {
+            case Shape::none: return nullptr;
+            case Shape::value:
+                x.top_ = parse_value(top_text_);
+                if (x.top_.is_discarded()) return nullptr;
+                break;
+            case Shape::list:
+                x.top_ = Json::object();
+                x.top_["source"] = "local_scan";
+                x.top_["scan_dir"] = "?";
+                x.top_["scanned_at"] = "?";
+                x.top_["total_found"] = static_cast<long long>(elements_);
+                x.top_["bpm_from_tag"] = 0;
+                x.top_["bpm_estimated"] = 0;
+                x.top_["skipped"] = 0;
+                x.top_["entries"] = Json::array();
+                x.bare_list_ = true;
+                break;
+            case Shape::object:
+                x.top_ = Json::object();
+                for (Member& m : members_) x.top_[m.key] = m.list ? Json::array() : std::move(m.value);
+                break;
+        }
+        x.has_list_ = has_list_;
+        std::sort(genres_.begin(), genres_.end());
+        genres_.erase(std::unique(genres_.begin(), genres_.end()), genres_.end());
+        x.genres_ = std::move(genres_);
+        x.texts_.shrink_to_fit();
+        x.search_texts_.shrink_to_fit();
+        x.elements_.shrink_to_fit();
+        x.tracks_.shrink_to_fit();
+        x.search_.shrink_to_fit();
+        return std::move(index_);
+    }
+
+private:
+    struct Member {
+        std::string key;
+        Json value;
+        bool list = false;
+    };
+
+    // A repeated key keeps its first place and takes the later value.
+    Member& member_slot(std::string&& key) {
+        auto [it, added] = member_at_.try_emplace(key, members_.size());
+        if (added) members_.push_back(Member{std::move(key), Json(), false});
+        return members_[it->second];
+    }
+
+    void drop_list() {
+        has_list_ = false;
+        list_key_.clear();
+        elements_ = 0;
+        genres_.clear();
+        style_ids_.clear();
+        if (!keep_) return;
+        CatalogIndex& x = *index_;
+        x.elements_.clear();
+        x.tracks_.clear();
+        x.search_.clear();
+        x.texts_.clear();
+        x.search_texts_.clear();
+        x.styles_lower_.clear();
+    }
+
+    void add_track(CatalogIndex& x, const Json& e, size_t element) {
+        x.tracks_.push_back(static_cast<uint32_t>(element));
+        CatalogIndex::Search s;
+        const std::string title = utf8::to_lower(text_of(e, "title"));
+        const std::string artist = utf8::to_lower(text_of(e, "artist"));
+        s.text = x.search_texts_.size();
+        s.title = static_cast<uint32_t>(title.size());
+        s.artist = static_cast<uint32_t>(artist.size());
+        x.search_texts_ += title;
+        x.search_texts_ += artist;
+        s.title_text = is_text(e, "title");
+        s.artist_text = is_text(e, "artist");
+        auto [it, added] =
+            style_ids_.try_emplace(utf8::to_lower(text_of(e, "style")), static_cast<uint32_t>(style_ids_.size()));
+        if (added) x.styles_lower_.push_back(it->first);
+        s.style = it->second;
+        x.search_.push_back(s);
+
+        // The style list takes only real texts, the genre where the style
+        // is empty.
+        std::string name;
+        auto st = e.find("style");
+        if (st != e.end() && st->is_string()) name = st->get<std::string>();
+        if (name.empty()) {
+            auto ge = e.find("genre");
+            if (ge == e.end() || !ge->is_string()) return;
+            name = ge->get<std::string>();
+        }
+        name = utf8::strip(name);
+        if (!name.empty()) genres_.push_back(std::move(name));
+    }
+
+    bool keep_;
+    std::shared_ptr<CatalogIndex> index_;
+    Shape shape_ = Shape::none;
+    std::string top_text_;
+    std::vector<Member> members_;
+    std::unordered_map<std::string, size_t> member_at_;
+    std::string list_key_;
+    bool has_list_ = false;
+    size_t elements_ = 0;
+    std::vector<std::string> genres_;
+    std::unordered_map<std::string, uint32_t> style_ids_;
+};
+
+namespace {
+
+// The catalogue file opened for reading: a plain file, not larger than the
+// limit; with a "[JSON]" line for one too large.
+int open_catalogue(const std::filesystem::path& path, FileStamp& stamp, bool& too_large) {
+    too_large = false;
+    // Non-blocking, so that a FIFO never holds the open; it is refused below.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return -1;
+    struct stat st{};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return -1;
+    }
+    stamp = stamp_of(st);
+    if (static_cast<std::uintmax_t>(st.st_size) > kMaxCatalogBytes) {
+        ::close(fd);
+        too_large = true;
+        log_tagged("JSON", too_large_message(path, kMaxCatalogBytes));
+        return -1;
+    }
+    ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+    return fd;
+}
+
+// Reads the file open at fd into the builder; false when it is no JSON the
+// game reads or changed while it was read (the next query reads it again).
+bool read_file_into(int fd, const FileStamp& stamp, const std::string& name, CatalogIndexBuilder& builder) {
+    Window window(fd);
+    Reader reader(window, builder);
+    bool ok = false;
+    try {
+        ok = reader.document();
+    } catch (const std::bad_alloc&) {
+        log_tagged("JSON", name + ": too large to index, not read");
+        return false;
+    }
+    if (reader.too_deep())
+        log_tagged("JSON", name + ": nested deeper than " + std::to_string(kMaxJsonDepth) + " levels, not read");
+    struct stat st{};
+    return ok && window.read_bytes() == static_cast<uint64_t>(stamp.size) && ::fstat(fd, &st) == 0 &&
+           stamp_of(st) == stamp;
+}
+
+}  // namespace
+
+std::shared_ptr<const CatalogIndex> CatalogIndex::read(const std::filesystem::path& path) {
+    FileStamp stamp;
+    bool too_large = false;
+    const int fd = open_catalogue(path, stamp, too_large);
+    if (fd < 0) return nullptr;
+    std::shared_ptr<CatalogIndex> index;
+    try {
+        CatalogIndexBuilder builder(true);
+        if (read_file_into(fd, stamp, path.filename().string(), builder)) index = builder.finish();
+    } catch (const std::bad_alloc&) {
+        log_tagged("JSON", path.filename().string() + ": too large to index, not read");
+    }
+    if (!index) {
+        ::close(fd);
+        return nullptr;
+    }
+    index->fd_ = fd;
+    index->stamp_ = stamp;
+    return index;
+}
+
+std::shared_ptr<const CatalogIndex> CatalogIndex::read_text(std::string_view text) {
+    std::shared_ptr<CatalogIndex> index;
+    try {
+        CatalogIndexBuilder builder(true);
+        Window window(text);
+        Reader reader(window, builder);
+        const bool ok = reader.document();
+        if (reader.too_deep())
+            log_tagged("JSON", "catalogue text: nested deeper than " + std::to_string(kMaxJsonDepth) +
+                                   " levels, not read");
+        if (!ok) return nullptr;
+        index = builder.finish();
+        if (index) index->own_text_ = std::string(text);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+    return index;
+}
+
+CatalogFileCheck check_catalog_file(const std::filesystem::path& path) {
+    FileStamp stamp;
+    bool too_large = false;
+    const int fd = open_catalogue(path, stamp, too_large);
+    if (fd < 0) return too_large ? CatalogFileCheck::too_large : CatalogFileCheck::unreadable;
+    CatalogFileCheck result = CatalogFileCheck::unreadable;
+    try {
+        CatalogIndexBuilder builder(false);
+        if (read_file_into(fd, stamp, path.filename().string(), builder)) {
+            using Shape = CatalogIndexBuilder::Shape;
+            if (builder.shape() == Shape::object || builder.shape() == Shape::list)
+                result = CatalogFileCheck::catalogue;
+            else if (builder.shape() == Shape::value)
+                result = CatalogFileCheck::not_catalogue;
+        }
+    } catch (const std::bad_alloc&) {
+        result = CatalogFileCheck::unreadable;
+    }
+    ::close(fd);
+    return result;
+}
+
+CatalogIndex::~CatalogIndex() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+std::string_view CatalogIndex::element_text(std::size_t k) const {
+    const Element& e = elements_[k];
+    return std::string_view(texts_).substr(e.text, e.length);
+}
+
+std::string_view CatalogIndex::title_lower(std::size_t t) const {
+    const Search& s = search_[t];
+    return std::string_view(search_texts_).substr(s.text, s.title);
+}
+
+std::string_view CatalogIndex::artist_lower(std::size_t t) const {
+    const Search& s = search_[t];
+    return std::string_view(search_texts_).substr(s.text + s.title, s.artist);
+}
+
+bool CatalogIndex::title_is_text(std::size_t t) const { return search_[t].title_text; }
+bool CatalogIndex::artist_is_text(std::size_t t) const { return search_[t].artist_text; }
+
+CoverPlace CatalogIndex::cover_place(std::size_t k) const {
+    const Element& e = elements_[k];
+    CoverPlace at;
+    if (e.cover_length == 0) return at;
+    at.stamp = stamp_;
+    at.offset = e.cover_offset;
+    at.length = e.cover_length;
+    at.lead = e.cover_lead;
+    return at;
+}
+
+Json CatalogIndex::element(std::size_t k, Covers covers) const {
+    Json e = parse_value(element_text(k));
+    if (covers == Covers::with && elements_[k].cover_length > 0)
+        e["cover_b64"] = read_cover(cover_place(k)).value_or(std::string());
+    return e;
+}
+
+Json CatalogIndex::document(std::size_t count, Covers covers) const {
+    if (!has_list_) return top_;
+    Json list = Json::array();
+    const std::size_t n = std::min(count, elements_.size());
+    list.get_ref<Json::array_t&>().reserve(n);
+    for (std::size_t k = 0; k < n; ++k) list.push_back(element(k, covers));
+    Json doc = top_;
+    doc["entries"] = std::move(list);
+    return doc;
+}
+
+CatalogTrack CatalogIndex::track(std::size_t t) const {
+    const std::size_t k = tracks_[t];
+    CatalogTrack track = CatalogTrack::from_dict(parse_value(element_text(k)));
+    track._cover_place = cover_place(k);
+    if (track._cover_place.length > 0) track._cover_place.entry = static_cast<uint32_t>(t);
+    return track;
+}
+
+std::optional<std::string> CatalogIndex::cover_token(const CoverPlace& at) const {
+    if (!(at.stamp == stamp_) || at.length < 2 || at.lead <= kCoverKey.size() || at.lead > at.offset)
+        return std::nullopt;
+    const uint64_t from = at.offset - at.lead;
+    const uint64_t size = at.lead + at.length;
+    std::string span;
+    if (fd_ < 0) {
+        if (from > own_text_.size() || size > own_text_.size() - from) return std::nullopt;
+        span = own_text_.substr(from, size);
+    } else {
+        // Replaced since, the file is still read as it was; changed in place,
+        // it is not read at all.
+        struct stat st{};
+        if (::fstat(fd_, &st) != 0 || !(stamp_of(st) == stamp_)) return std::nullopt;
+        span.resize(size);
+        for (size_t got = 0; got < size;) {
+            const ssize_t n = ::pread(fd_, span.data() + got, size - got, static_cast<off_t>(from + got));
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) return std::nullopt;
+            got += static_cast<size_t>(n);
+        }
+    }
+    const std::string_view all(span);
+    const std::string_view between = all.substr(kCoverKey.size(), at.lead - kCoverKey.size());
+    if (all.substr(0, kCoverKey.size()) != kCoverKey || std::count(between.begin(), between.end(), ':') != 1 ||
+        between.find_first_not_of(" \t\r\n:") != std::string_view::npos)
+        return std::nullopt;
+    if (span[at.lead] != '"' || span.back() != '"') return std::nullopt;
+    span.erase(0, at.lead);
+    return span;
+}
+
+std::optional<std::string> CatalogIndex::read_cover(const CoverPlace& at) const {
+    std::optional<std::string> token = cover_token(at);
+    if (!token) return std::nullopt;
+    if (token->find('\\') == std::string::npos) return token->substr(1, token->size() - 2);
+    const Json text = parse_value(*token);
+    if (!text.is_string()) return std::nullopt;
+    return text.get<std::string>();
+}
+
+}  // namespace tv

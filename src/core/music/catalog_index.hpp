@@ -1,0 +1,131 @@
+#pragma once
+// The catalogue file read once into an index: what the queries need of each
+// track, nothing of its cover but its place in the file. A scan of 50,000
+// tracks is about a gigabyte, nearly all of it cover text; the index of it
+// is a few dozen megabytes, and the file is read through a small window, so
+// no size of catalogue is ever held whole.
+//
+// Each element of the track list is kept as its own JSON text, spaces left
+// out and the cover text taken out ("cover_b64": ""), and read again by the
+// general JSON reader whenever a value of it is asked for: the values are
+// then exactly those a read of the whole file would give. The few texts every
+// query looks at (title, artist and style in lower case) are kept beside.
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/base/file_cache.hpp"
+#include "core/base/json_io.hpp"
+#include "core/music/music_catalog.hpp"
+
+namespace tv {
+
+class CatalogIndex {
+public:
+    // The file at `path` read into an index; null when it is missing, no
+    // plain file, larger than kMaxCatalogBytes, or no JSON the game reads
+    // (with a "[JSON]" line for one too large or nested too deep).
+    static std::shared_ptr<const CatalogIndex> read(const std::filesystem::path& path);
+    // The same for a text in memory; its covers stay in the index's copy.
+    static std::shared_ptr<const CatalogIndex> read_text(std::string_view text);
+
+    CatalogIndex(const CatalogIndex&) = delete;
+    CatalogIndex& operator=(const CatalogIndex&) = delete;
+    ~CatalogIndex();
+
+    // The file's value without its track list: a catalogue object has its
+    // members in file order, `entries` an empty list where a track list
+    // stands; a bare list reads as the object the game wraps round it; any
+    // other value as it was read.
+    const Json& top() const { return top_; }
+    // Whether `entries` holds a list (a bare list included), and whether the
+    // whole file is one.
+    bool has_list() const { return has_list_; }
+    bool bare_list() const { return bare_list_; }
+    // The elements of the list, objects or not.
+    std::size_t size() const { return elements_.size(); }
+    // Element k as the file has it; its cover (an object's `cover_b64` text)
+    // read from the file with Covers::with, else empty.
+    Json element(std::size_t k, Covers covers = Covers::without) const;
+    // The whole value as the file has it, the track list cut to its first
+    // `count` elements.
+    Json document(std::size_t count = SIZE_MAX, Covers covers = Covers::without) const;
+
+    // The tracks: the elements that are objects, in file order.
+    std::size_t tracks() const { return tracks_.size(); }
+    std::size_t element_of(std::size_t track) const { return tracks_[track]; }
+    // Track t as a query hands it out, its cover left in the file.
+    CatalogTrack track(std::size_t t) const;
+    // What searches compare: title and artist (text or number, as a track
+    // reads them) and style in lower case; whether title and artist are
+    // texts in the file.
+    std::string_view title_lower(std::size_t t) const;
+    std::string_view artist_lower(std::size_t t) const;
+    bool title_is_text(std::size_t t) const;
+    bool artist_is_text(std::size_t t) const;
+    // The track's style as an index into styles_lower(), each distinct one
+    // kept once.
+    std::uint32_t style_of(std::size_t t) const { return search_[t].style; }
+    const std::vector<std::string>& styles_lower() const { return styles_lower_; }
+    // What get_catalog_genres answers.
+    const std::vector<std::string>& genres() const { return genres_; }
+
+    // The file as it was when read; its cover texts are read from it while
+    // it is the same file (it stays open, so one replaced since is still
+    // read as it was).
+    const FileStamp& stamp() const { return stamp_; }
+    // The cover at `at`, when it is a place in this index's file and that
+    // holds a cover key and its text there; else nothing.
+    std::optional<std::string> read_cover(const CoverPlace& at) const;
+    // The cover's text exactly as the file spells it, quotes and escapes
+    // included; nothing as read_cover.
+    std::optional<std::string> cover_token(const CoverPlace& at) const;
+    // Where element k's cover stands; length 0 for none.
+    CoverPlace cover_place(std::size_t k) const;
+
+private:
+    CatalogIndex() = default;
+    friend class CatalogIndexBuilder;
+
+    struct Element {
+        std::uint64_t text = 0;    // where its text starts in texts_
+        std::uint64_t length = 0;  // of that text
+        // Its cover's place (see CoverPlace); length 0 for none.
+        std::uint64_t cover_offset = 0;
+        std::uint64_t cover_length = 0;
+        std::uint64_t cover_lead = 0;
+    };
+    struct Search {
+        std::uint64_t text = 0;  // lower-case title then artist in search_texts_
+        std::uint32_t title = 0;
+        std::uint32_t artist = 0;
+        std::uint32_t style = 0;
+        bool title_text = false;
+        bool artist_text = false;
+    };
+
+    std::string_view element_text(std::size_t k) const;
+
+    Json top_;
+    bool has_list_ = false;
+    bool bare_list_ = false;
+    std::vector<Element> elements_;
+    std::vector<std::uint32_t> tracks_;  // element of each track
+    std::vector<Search> search_;        // by track
+    std::string texts_;
+    std::string search_texts_;
+    std::vector<std::string> styles_lower_;
+    std::vector<std::string> genres_;
+
+    FileStamp stamp_;
+    int fd_ = -1;            // the file, or -1 for a text
+    std::string own_text_;   // the text read by read_text
+};
+
+}  // namespace tv
