@@ -55,7 +55,8 @@ class Window {
 public:
     explicit Window(std::string_view text)
         : p(text.data()), end(text.data() + text.size()), start_(text.data()) {}
-    explicit Window(int fd) : fd_(fd), buffer_(new (std::nothrow) char[kCapacity]) {
+    Window(int fd, size_t capacity)
+        : fd_(fd), capacity_(std::max<size_t>(capacity, 16)), buffer_(new (std::nothrow) char[capacity_]) {
         if (!buffer_) failed_ = true;
         p = end = start_ = buffer_.get();
     }
@@ -72,8 +73,6 @@ public:
     bool failed() const { return failed_; }
 
 private:
-    static constexpr size_t kCapacity = 1u << 20;
-
     bool refill(size_t n) {
         if (fd_ < 0 || failed_) return false;
         char* buf = buffer_.get();
@@ -82,8 +81,8 @@ private:
         std::memmove(buf, p, kept);
         p = start_ = buf;
         end = buf + kept;
-        while (!eof_ && static_cast<size_t>(end - p) < kCapacity) {
-            const ssize_t got = ::read(fd_, const_cast<char*>(end), kCapacity - static_cast<size_t>(end - p));
+        while (!eof_ && static_cast<size_t>(end - p) < capacity_) {
+            const ssize_t got = ::read(fd_, const_cast<char*>(end), capacity_ - static_cast<size_t>(end - p));
             if (got < 0 && errno == EINTR) continue;
             if (got < 0) {
                 failed_ = true;
@@ -92,12 +91,13 @@ private:
             if (got == 0) eof_ = true;
             end += got;
             read_ += static_cast<uint64_t>(got);
-            if (static_cast<size_t>(end - p) >= n && static_cast<size_t>(end - p) >= kCapacity / 2) break;
+            if (static_cast<size_t>(end - p) >= n && static_cast<size_t>(end - p) >= capacity_ / 2) break;
         }
         return static_cast<size_t>(end - p) >= n;
     }
 
     int fd_ = -1;
+    size_t capacity_ = 0;
     std::unique_ptr<char[]> buffer_;
     const char* start_ = nullptr;  // the byte at offset base_
     uint64_t base_ = 0;
@@ -695,8 +695,9 @@ int open_catalogue(const std::filesystem::path& path, FileStamp& stamp, bool& to
 
 // Reads the file open at fd into the builder; false when it is no JSON the
 // game reads or changed while it was read (the next query reads it again).
-bool read_file_into(int fd, const FileStamp& stamp, const std::string& name, CatalogIndexBuilder& builder) {
-    Window window(fd);
+bool read_file_into(int fd, const FileStamp& stamp, const std::string& name, CatalogIndexBuilder& builder,
+                    size_t window_bytes = kCatalogWindow) {
+    Window window(fd, window_bytes);
     Reader reader(window, builder);
     bool ok = false;
     try {
@@ -714,7 +715,7 @@ bool read_file_into(int fd, const FileStamp& stamp, const std::string& name, Cat
 
 }  // namespace
 
-std::shared_ptr<const CatalogIndex> CatalogIndex::read(const std::filesystem::path& path) {
+std::shared_ptr<const CatalogIndex> CatalogIndex::read(const std::filesystem::path& path, std::size_t window) {
     FileStamp stamp;
     bool too_large = false;
     const int fd = open_catalogue(path, stamp, too_large);
@@ -722,7 +723,7 @@ std::shared_ptr<const CatalogIndex> CatalogIndex::read(const std::filesystem::pa
     std::shared_ptr<CatalogIndex> index;
     try {
         CatalogIndexBuilder builder(true);
-        if (read_file_into(fd, stamp, path.filename().string(), builder)) index = builder.finish();
+        if (read_file_into(fd, stamp, path.filename().string(), builder, window)) index = builder.finish();
     } catch (const std::bad_alloc&) {
         log_tagged("JSON", path.filename().string() + ": too large to index, not read");
     }

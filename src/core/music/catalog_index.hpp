@@ -26,12 +26,17 @@
 
 namespace tv {
 
+// How much of the file is read at a time.
+inline constexpr std::size_t kCatalogWindow = 1u << 20;
+
 class CatalogIndex {
 public:
-    // The file at `path` read into an index; null when it is missing, no
-    // plain file, larger than kMaxCatalogBytes, or no JSON the game reads
-    // (with a "[JSON]" line for one too large or nested too deep).
-    static std::shared_ptr<const CatalogIndex> read(const std::filesystem::path& path);
+    // The file at `path` read into an index, `window` bytes at a time; null
+    // when it is missing, no plain file, larger than kMaxCatalogBytes, or no
+    // JSON the game reads (with a "[JSON]" line for one too large or nested
+    // too deep).
+    static std::shared_ptr<const CatalogIndex> read(const std::filesystem::path& path,
+                                                    std::size_t window = kCatalogWindow);
     // The same for a text in memory; its covers stay in the index's copy.
     static std::shared_ptr<const CatalogIndex> read_text(std::string_view text);
 

@@ -1,4 +1,4 @@
-// Covers read from the catalogue file when they are shown: the kept copy
+// Covers read from the catalogue file when they are shown: the index
 // holds none, so every read must find the right track's cover, in any form
 // the file spells it, and never a wrong one after the file changed.
 
@@ -26,7 +26,7 @@ void put_catalogue_text(const std::string& text) {
     out << text;
 }
 
-// An hour old, so the module trusts its kept copy.
+// An hour old, so the module trusts its index.
 void age_catalogue() { fs::last_write_time(catalog_path(), fs::file_time_type::clock::now() - std::chrono::hours(1)); }
 
 std::string cover_of(int i) {
@@ -51,7 +51,7 @@ std::vector<std::string> covers_in(const std::string& text) {
 }  // namespace
 
 // The spellings a scan, a hand edit or another writer give a cover: each
-// track gets its own, the kept copy holds none of them.
+// track gets its own, the index holds none of them.
 TEST(CatalogCover, EachTrackReadsItsOwnCoverInEveryFormTheFileGivesIt) {
     const std::string long_cover = cover_of(1);
     struct Case {
@@ -95,7 +95,7 @@ TEST(CatalogCover, EachTrackReadsItsOwnCoverInEveryFormTheFileGivesIt) {
         const std::vector<CatalogTrack> with = get_catalog_tracks(100000, "", "", Covers::with);
         ASSERT_EQ(with.size(), expected.size());
         for (size_t i = 0; i < with.size(); ++i) EXPECT_EQ(with[i].cover_b64, expected[i]) << with[i].title;
-        // The kept copy holds no cover text of a track; the full read all.
+        // The index holds no cover text of a track; the full read all.
         const Json kept = catalog_index()->document()["entries"];
         EXPECT_EQ(kept[0]["cover_b64"], "");
         EXPECT_EQ((*load_catalog())["entries"][0]["cover_b64"], long_cover);
@@ -172,7 +172,7 @@ TEST(CatalogCover, TracksKnownByPlaceAreWrittenBackWithTheirCovers) {
         EXPECT_EQ(written.at("entries")[static_cast<size_t>(i)]["cover_b64"], i == 2 ? "" : cover_of(i)) << i;
 }
 
-// Catalogue-shaped random documents, half of them damaged: the kept copy
+// Catalogue-shaped random documents, half of them damaged: the index
 // reads exactly the files the full read reads, and every track's cover read
 // from the file is the full read's.
 TEST(CatalogCover, KeptCopyAndFullReadAgreeOnRandomCatalogues) {

@@ -183,7 +183,7 @@ TEST(CatalogEdit, FailedSaveKeepsTheOldFile) {
     EXPECT_TRUE(fs::is_directory(catalog_path()));
 }
 
-// The kept copy of the catalogue holds no covers; an edit and its save must
+// The index of the catalogue holds no covers; an edit and its save must
 // still write every cover back exactly as the file had it, also in a second
 // round on the file the first one wrote.
 TEST(CatalogEdit, EditsAndSavesKeepEveryCoverByteForByte) {

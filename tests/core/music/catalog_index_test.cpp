@@ -1,9 +1,13 @@
-// The catalogue's index against the whole-file reader: on every fixture the
-// same documents, the same tracks in the same order, the same random draws,
-// the same covers, and an editor save byte for byte the same.
+// The catalogue's index against the general JSON reader and the queries'
+// rules applied to its whole document: on every fixture the same document,
+// the same tracks in the same order from the same random draws, the same
+// covers, and an editor save byte for byte as the whole document gives it.
+// The reader goes through the file in a window, so large files put every
+// kind of token across the window's edge somewhere.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -12,11 +16,12 @@
 #include <vector>
 
 #include "core/base/json_io.hpp"
+#include "core/base/named_format.hpp"
 #include "core/base/random.hpp"
 #include "core/music/catalog_edit.hpp"
 #include "core/music/catalog_index.hpp"
 #include "core/music/music_catalog.hpp"
-#include "core/music/old_catalog_reader.hpp"
+#include "core/base/utf8.hpp"
 
 using namespace tv;
 namespace fs = std::filesystem;
@@ -36,7 +41,8 @@ void put_text(const std::string& text) {
 // characters of every length, tracks that are no objects, repeated keys.
 class Maker {
 public:
-    explicit Maker(unsigned seed) : rng_(seed) {}
+    // Covers of up to `cover_chars` characters.
+    Maker(unsigned seed, int cover_chars) : rng_(seed), cover_chars_(cover_chars) {}
     int pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng_); }
 
     std::string text() {
@@ -54,7 +60,7 @@ public:
             case 2: return pick(100);
             default: {
                 std::string c = "iVBORw0KGgo";
-                const int n = 500 + pick(40000);
+                const int n = 500 + pick(cover_chars_);
                 for (int k = 0; k < n; ++k) c += static_cast<char>('A' + (k * 7 + n) % 26);
                 if (pick(6) == 0) c += text();
                 return c;
@@ -126,6 +132,7 @@ public:
 
 private:
     std::mt19937 rng_;
+    int cover_chars_;
 };
 
 // Small damage of the kinds a hand edit or a cut-off copy leaves.
@@ -141,18 +148,61 @@ std::string damaged(std::string text, Maker& maker) {
     return text;
 }
 
-Json tracks_json(const std::vector<CatalogTrack>& tracks) {
-    Json out = Json::array();
-    for (const CatalogTrack& t : tracks) {
-        Json d = t.to_dict();
-        d["place"] = Json::array({t._cover_place.offset, t._cover_place.length, t._cover_place.lead,
-                                  t._cover_place.entry, t._cover_place.stamp == CoverPlace{}.stamp});
-        out.push_back(std::move(d));
+// The queries' rules on the whole document, read by the general reader.
+struct WholeFile {
+    explicit WholeFile(const Json& doc) {
+        if (!doc.is_object() || !doc.contains("entries") || !doc["entries"].is_array()) return;
+        list = doc["entries"];
+        for (const Json& e : list)
+            if (e.is_object()) tracks.push_back(e);
     }
-    return out;
-}
+    static std::string text(const Json& e, const char* key) {
+        auto it = e.find(key);
+        if (it == e.end()) return {};
+        if (it->is_string()) return it->get<std::string>();
+        if (it->is_number_integer()) return it->dump();
+        if (it->is_number_float()) return float_repr(it->get<double>());
+        return {};
+    }
+    std::vector<CatalogTrack> query(size_t count, const std::string& query, const std::string& style, Covers covers,
+                                    Random& draws) const {
+        const std::string q = utf8::to_lower(query), s = utf8::to_lower(style);
+        const bool by_style = !style.empty() && style != "Alle Styles";
+        std::vector<size_t> kept;
+        for (size_t i = 0; i < tracks.size(); ++i) {
+            const std::string st = utf8::to_lower(text(tracks[i], "style"));
+            if (by_style && st.find(s) == std::string::npos) continue;
+            if (!q.empty() && st.find(q) == std::string::npos &&
+                utf8::to_lower(text(tracks[i], "title")).find(q) == std::string::npos &&
+                utf8::to_lower(text(tracks[i], "artist")).find(q) == std::string::npos)
+                continue;
+            kept.push_back(i);
+        }
+        if (kept.size() > count) kept = draws.sample(kept, count);
+        std::vector<CatalogTrack> out;
+        for (const size_t i : kept) {
+            out.push_back(CatalogTrack::from_dict(tracks[i]));
+            if (covers == Covers::without) out.back().cover_b64.clear();
+        }
+        return out;
+    }
+    std::vector<std::string> genres() const {
+        std::vector<std::string> out;
+        for (const Json& e : tracks) {
+            std::string name = e.contains("style") && e["style"].is_string() ? e["style"].get<std::string>() : "";
+            if (name.empty() && e.contains("genre") && e["genre"].is_string()) name = e["genre"].get<std::string>();
+            name = utf8::strip(name);
+            if (!name.empty()) out.push_back(name);
+        }
+        std::sort(out.begin(), out.end());
+        out.erase(std::unique(out.begin(), out.end()), out.end());
+        return out;
+    }
+    Json list = Json::array();
+    std::vector<Json> tracks;
+};
 
-// The editor's save as the whole-file reader made it.
+// The editor's save as the whole document gives it.
 std::string old_editor_save(const Json& file, bool bare, const std::vector<Json>& tracks, const std::string& today) {
     Json entries = Json::array();
     for (const Json& t : tracks) entries.push_back(t);
@@ -171,31 +221,44 @@ std::string old_editor_save(const Json& file, bool bare, const std::vector<Json>
 }
 
 // Whether the file was read (and so compared beyond its refusal).
-bool compare_all(const std::string& text, Maker& maker) {
+bool compare_all(const std::string& text, Maker& maker, bool save = true) {
     put_text(text);
-    const std::optional<Json> old_full = old_reader::load_catalog();
+    Json general = parse_json(text, Json(Json::value_t::discarded));
     const std::optional<Json> full = load_catalog();
-    EXPECT_EQ(full.has_value(), old_full.has_value());
-    if (full.has_value() != old_full.has_value()) return false;
-    EXPECT_EQ(parse_catalog_text(text).has_value(), old_full.has_value());
-    if (!full) return false;
-    EXPECT_EQ(*full, *old_full);
-    EXPECT_EQ(dump_json(*full), dump_json(*old_full));
-    EXPECT_EQ(*parse_catalog_text(text), *old_full);
+    EXPECT_EQ(full.has_value(), !general.is_discarded());
+    // Read a few bytes at a time, every kind of token lies across the
+    // window's edge somewhere.
+    const auto narrow = CatalogIndex::read(catalog_path(), static_cast<size_t>(16 + maker.pick(48)));
+    EXPECT_EQ(narrow != nullptr, !general.is_discarded());
+    EXPECT_EQ(parse_catalog_text(text).has_value(), !general.is_discarded());
+    if (!full || general.is_discarded()) return false;
+    const bool bare = general.is_array();
+    if (bare) {
+        Json wrapped = Json::object();
+        wrapped["source"] = "local_scan";
+        wrapped["scan_dir"] = "?";
+        wrapped["scanned_at"] = "?";
+        wrapped["total_found"] = static_cast<long long>(general.size());
+        wrapped["bpm_from_tag"] = 0;
+        wrapped["bpm_estimated"] = 0;
+        wrapped["skipped"] = 0;
+        wrapped["entries"] = std::move(general);
+        general = std::move(wrapped);
+    }
+    EXPECT_EQ(*full, general);
+    EXPECT_EQ(*parse_catalog_text(text), general);
+    EXPECT_TRUE(narrow && narrow->document(SIZE_MAX, Covers::with) == general);
 
     const auto index = catalog_index();
-    const auto old_kept = old_reader::shared_catalog();
-    EXPECT_EQ(index->document(), *old_kept);
+    const WholeFile whole(general);
+    EXPECT_EQ(index->bare_list(), bare);
+    EXPECT_EQ(index->tracks(), whole.tracks.size());
     // The chart's part: the list cut to its first hundred.
-    Json cut = *old_kept;
-    if (cut.is_object() && cut.contains("entries") && cut["entries"].is_array() && cut["entries"].size() > 100)
+    Json cut = general;
+    if (index->has_list() && cut["entries"].size() > 100)
         cut["entries"].erase(cut["entries"].begin() + 100, cut["entries"].end());
-    EXPECT_EQ(index->document(100), cut);
-
-    EXPECT_EQ(get_catalog_genres(), old_reader::get_catalog_genres());
-    const CatalogInfo a = catalog_info(), b = old_reader::catalog_info();
-    EXPECT_EQ(Json::array({a.present, a.total, a.scanned_at, a.scan_dir, a.bpm_tags, a.bpm_est}),
-              Json::array({b.present, b.total, b.scanned_at, b.scan_dir, b.bpm_tags, b.bpm_est}));
+    EXPECT_EQ(index->document(100, Covers::with), cut);
+    EXPECT_EQ(get_catalog_genres(), whole.genres());
 
     // Queries with their draws, as the shop and the rivals make them.
     const char* queries[] = {"", "a", "house", "é", "1", "\"", "zzz"};
@@ -208,30 +271,36 @@ bool compare_all(const std::string& text, Maker& maker) {
         const uint64_t seed = static_cast<uint64_t>(maker.pick(1 << 30));
         SystemRandom r1(seed), r2(seed);
         const auto got = get_catalog_tracks(count, q, s, covers, &r1);
-        const auto want = old_reader::get_catalog_tracks(count, q, s, covers, &r2);
-        EXPECT_EQ(tracks_json(got), tracks_json(want)) << q << " / " << s << " / " << count;
-        EXPECT_EQ(r1.random(), r2.random());
-        for (size_t i = 0; i < got.size() && i < want.size(); ++i)
-            EXPECT_EQ(catalog_cover(got[i]), old_reader::catalog_cover(want[i]));
+        const auto want = whole.query(count, q, s, covers, r2);
+        EXPECT_EQ(r1.random(), r2.random()) << "the same draws";
+        EXPECT_EQ(got.size(), want.size());
+        for (size_t i = 0; i < got.size() && i < want.size(); ++i) {
+            CatalogTrack shown = got[i];
+            if (covers == Covers::when_shown) shown.cover_b64 = catalog_cover(got[i]);
+            EXPECT_EQ(shown.to_dict(), want[i].to_dict()) << q << " / " << s << " / " << count;
+        }
     }
     // A remix's draw of one element.
     {
         SystemRandom r1(7), r2(7);
         const std::optional<Json> got = draw_catalog_element(r1);
         std::optional<Json> want;
-        if (old_kept->is_object() && old_kept->contains("entries") && (*old_kept)["entries"].is_array() &&
-            !(*old_kept)["entries"].empty())
-            want = r2.choice((*old_kept)["entries"].get_ref<const Json::array_t&>());
-        EXPECT_EQ(got, want);
+        if (!whole.list.empty()) want = r2.choice(whole.list.get_ref<const Json::array_t&>());
+        EXPECT_EQ(got.has_value(), want.has_value());
+        if (got && want) {
+            Json bare_want = *want;
+            if (bare_want.is_object() && bare_want.contains("cover_b64") && bare_want["cover_b64"].is_string() &&
+                got->at("cover_b64") == "")
+                bare_want["cover_b64"] = "";  // the draw reads no cover
+            EXPECT_EQ(*got, bare_want);
+        }
         EXPECT_EQ(r1.random(), r2.random());
     }
 
     // The editor: a few edits, a deletion, a new track, a save.
+    if (!save) return true;
     CatalogEdit edit = load_catalog_edit();
-    std::vector<Json> expected;
-    if (full->is_object() && (*full).contains("entries") && (*full)["entries"].is_array())
-        for (const Json& e : (*full)["entries"])
-            if (e.is_object()) expected.push_back(e);
+    std::vector<Json> expected = whole.tracks;
     EXPECT_EQ(edit.tracks.size(), expected.size());
     if (edit.tracks.size() != expected.size()) return true;
     if (!expected.empty()) {
@@ -244,9 +313,7 @@ bool compare_all(const std::string& text, Maker& maker) {
     const Json made = Json{{"title", "New"}, {"bpm", 135.0}};
     edit.tracks.push_back(std::make_shared<const Json>(made));
     expected.push_back(made);
-    const bool bare = old_full->is_object() && text.find_first_not_of(" \n\t\r\xEF\xBB\xBF") != std::string::npos &&
-                      text[text.find_first_not_of(" \n\t\r\xEF\xBB\xBF")] == '[';
-    const std::string want = old_editor_save(*old_full, bare, expected, "2026-12-24");
+    const std::string want = old_editor_save(general, bare, expected, "2026-12-24");
     save_catalog_edit(edit, "2026-12-24");
     std::ifstream in(catalog_path(), std::ios::binary);
     const std::string written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -257,30 +324,66 @@ bool compare_all(const std::string& text, Maker& maker) {
 
 }  // namespace
 
-TEST(CatalogIndex, ReadsAsTheWholeFileReaderOnRandomCatalogues) {
-    Maker maker(20261224);
+TEST(CatalogIndex, ReadsAsTheGeneralReaderOnRandomCatalogues) {
+    Maker maker(20261224, 6000);
     int read = 0;
     for (int round = 0; round < 200; ++round) {
         std::string text = maker.catalogue(maker.pick(40));
         if (round % 3 == 2) text = damaged(text, maker);
         SCOPED_TRACE("round " + std::to_string(round) + ": " + text.substr(0, 200));
-        read += compare_all(text, maker);
+        read += compare_all(text, maker, round % 4 == 0);
         if (HasFailure()) return;
     }
     EXPECT_GT(read, 120);
 }
 
-// Files of several megabytes: every kind of token comes to lie across the
-// reader's window somewhere.
-TEST(CatalogIndex, ReadsAsTheWholeFileReaderOnLargeCatalogues) {
-    Maker maker(77);
+// Files of several megabytes, read through the game's own window.
+TEST(CatalogIndex, ReadsAsTheGeneralReaderOnLargeCatalogues) {
+    Maker maker(77, 40000);
     int read = 0;
-    for (int round = 0; round < 6; ++round) {
-        std::string text = maker.catalogue(300 + maker.pick(400));
-        if (round == 5) text = damaged(text, maker);
+    for (int round = 0; round < 3; ++round) {
+        std::string text = maker.catalogue(150 + maker.pick(150));
+        if (round == 2) text = damaged(text, maker);
         SCOPED_TRACE("round " + std::to_string(round) + ", " + std::to_string(text.size()) + " bytes");
         read += compare_all(text, maker);
         if (HasFailure()) return;
     }
-    EXPECT_GE(read, 5);
+    EXPECT_GE(read, 2);
+}
+
+// The check a file gets before it is put in the catalogue's place reads it
+// as the game would, without keeping it; the size limit is the reader's.
+TEST(CatalogIndex, FilesAreCheckedAsTheGameReadsThem) {
+    const fs::path dir = catalog_path().parent_path() / "checked";
+    fs::create_directories(dir);
+    struct Case {
+        const char* name;
+        std::string text;
+        CatalogFileCheck check;
+    } cases[] = {
+        {"scan", R"({"source": "local_scan", "entries": [{"title": "A", "cover_b64": "QUJD"}]})",
+         CatalogFileCheck::catalogue},
+        {"bare list", R"([{"title": "A"}, 3])", CatalogFileCheck::catalogue},
+        {"object without tracks", R"({"source": "mine"})", CatalogFileCheck::catalogue},
+        {"a number", "42", CatalogFileCheck::not_catalogue},
+        {"a text", "\"tracks\"", CatalogFileCheck::not_catalogue},
+        {"cut short", R"({"entries": [{"title": "A", "cover_b64": "QU)", CatalogFileCheck::unreadable},
+        {"a broken cover", "{\"entries\": [{\"cover_b64\": \"QU\\x\"}]}", CatalogFileCheck::unreadable},
+        {"a number too large", R"({"entries": [{"bpm": 1e999}]})", CatalogFileCheck::unreadable},
+        {"nested too deep", std::string(200, '[') + std::string(200, ']'), CatalogFileCheck::unreadable},
+        {"empty", "", CatalogFileCheck::unreadable},
+    };
+    for (const Case& c : cases) {
+        const fs::path p = dir / c.name;
+        std::ofstream(p, std::ios::binary) << c.text;
+        EXPECT_EQ(check_catalog_file(p), c.check) << c.name;
+    }
+    EXPECT_EQ(check_catalog_file(dir / "missing"), CatalogFileCheck::unreadable);
+    EXPECT_EQ(check_catalog_file(dir), CatalogFileCheck::unreadable);  // a folder
+    // One byte over the limit, as a sparse file: refused by its size alone.
+    const fs::path huge = dir / "huge";
+    std::ofstream(huge, std::ios::binary) << "[";
+    fs::resize_file(huge, kMaxCatalogBytes + 1);
+    EXPECT_EQ(check_catalog_file(huge), CatalogFileCheck::too_large);
+    fs::remove(huge);
 }

@@ -374,7 +374,7 @@ TEST(MusicCatalog, CatalogueReaderAgreesWithTheGeneralParser) {
         R"({"f": 1.0, "g": -0.5, "e": 1e3, "E": 2.5E-2, "z": -0.0, "x": 123.456e+2})",
         R"({"t": true, "f": false, "n": null, "l": [], "o": {}, "nest": [[{"a": [1, {"b": []}]}]]})",
         R"({"dup": 1, "other": 2, "dup": 3})",
-        // Twenty digits and more, which simdjson's own reading gets wrong.
+        // Twenty digits and more, read from their text.
         R"({"a": 0.79223372036854775808, "b": 0.18446744073709551616, "c": 0.792233720368547758080e0,
             "d": -0.18446744073709551616e-300, "e": 184467440737095516160, "f": 1.000000000000000000001e-400,
             "g": 0.0000000000000000000000000000000000000000000000000000000000000000000000000000000000001e-300,
@@ -515,9 +515,9 @@ TEST(MusicCatalog, QueriedTracksReadAsTheirEntriesCoversIncluded) {
     }
 }
 
-// A large catalogue is read by several threads; the result must be the same,
-// and damage anywhere in it must still be noticed.
-TEST(MusicCatalog, LargeCataloguesReadInParallelTheSameWay) {
+// A large catalogue is read through a window that moves along it; the
+// result must be the same, and damage anywhere in it must still be noticed.
+TEST(MusicCatalog, LargeCataloguesReadTheSameWay) {
     Json entries = Json::array();
     const std::string cover(10000, 'Q');
     for (int i = 0; i < 1000; ++i) {
@@ -665,7 +665,7 @@ TEST(MusicCatalog, CatalogueReaderAgreesWithTheGeneralParserOnRandomDocuments) {
     EXPECT_GT(refused, 300);
 }
 
-// The kept file is handed out itself, and the style list and search texts
+// The kept index is handed out itself, and the style list and search texts
 // made from it follow every new parse.
 TEST(MusicCatalog, SharedCatalogueIsTheKeptFileAndFollowsAChange) {
     EXPECT_EQ(catalog_index(), nullptr);
@@ -674,7 +674,7 @@ TEST(MusicCatalog, SharedCatalogueIsTheKeptFileAndFollowsAChange) {
     entries.push_back(track("Nacht", "Kalt", "Deep House"));
     entries.push_back(track("Tag", "Warm", "Techno"));
     write_text(dump_json(catalogue_of(entries)));
-    // An hour old, so the module trusts its kept copy.
+    // An hour old, so the module trusts its index.
     const auto settle = [] {
         const auto old = fs::file_time_type::clock::now() - std::chrono::hours(1);
         fs::last_write_time(catalog_path(), old);
