@@ -15,7 +15,7 @@ std::vector<std::string> scanner_covers(int count) {
         for (int y = 0; y < 50; ++y)
             for (int x = 0; x < 50; ++x) {
                 s = s * 1664525u + 1013904223u;
-                img.setPixel(x, y, qRgb((x * 5 + k) & 255, (y * 5) & 255, (s >> 24) & 255));
+                img.setPixel(x, y, qRgb((x * 5 + k + (s >> 29)) & 255, (y * 5 + ((s >> 20) & 15)) & 255, (s >> 24) & 255));
             }
         const auto thumb = tv::media::encode_png(img);
         std::string b64 = thumb ? tv::media::catalogue_cover_b64(*thumb) : std::string();

@@ -139,6 +139,7 @@ BENCHMARK(BM_ScanCancelDuringAnalyses)->Unit(benchmark::kMillisecond)->Iteration
 // is made once per run beside the home and put in the catalogue's place as
 // a link when a benchmark asks for it.
 const fs::path& catalogue_file(int tracks) {
+    work_dir();  // the home, before anything is written into it
     static std::map<int, fs::path> made;
     auto [it, fresh] = made.try_emplace(tracks);
     if (fresh) {

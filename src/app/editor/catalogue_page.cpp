@@ -36,9 +36,10 @@ namespace tv::editor {
 namespace {
 
 constexpr const char* kFileName = ".tonvelar_catalog.json";
-// Rows the header looks at to fit a column: every row of a big catalogue
-// would make each refill walk them all.
-constexpr int kResizePrecision = 200;
+// Rows the header looks at to fit a column, the shown ones first: a screen
+// of them at 1080 lines. Each costs its cells' styled size, and every row
+// of a big catalogue would make each refill walk them all.
+constexpr int kResizePrecision = 40;
 
 std::shared_ptr<Random>& draws_slot() {
     static std::shared_ptr<Random> draws = std::make_shared<SystemRandom>();

@@ -12,10 +12,12 @@
 #include <cerrno>
 #include <cstring>
 #include <new>
+#include <set>
 #include <unordered_map>
 #include <utility>
 
 #include "core/base/console.hpp"
+#include "core/base/named_format.hpp"
 #include "core/base/utf8.hpp"
 
 namespace tv {
@@ -27,22 +29,6 @@ namespace {
 // reader below refused those), so they need none of parse_json's checks.
 Json parse_value(std::string_view text) {
     return Json::parse(text.begin(), text.end(), nullptr, false);
-}
-
-// A text field; a hand-edited file often has numbers there ("year": 2019),
-// which read as their text.
-std::string text_of(const Json& d, const char* key) {
-    auto it = d.find(key);
-    if (it == d.end()) return {};
-    if (it->is_string()) return it->get<std::string>();
-    if (it->is_number_integer()) return it->dump();
-    if (it->is_number_float()) return float_repr(it->get<double>());
-    return {};
-}
-
-bool is_text(const Json& d, const char* key) {
-    auto it = d.find(key);
-    return it != d.end() && it->is_string();
 }
 
 constexpr std::string_view kCoverKey = "\"cover_b64\"";
@@ -490,6 +476,60 @@ private:
     }
 };
 
+// What the index keeps of a track, read from its text by the general
+// reader's own parser without making the track's value: the last value of
+// each of the four keys at the track's top (a repeated key takes the later
+// one), as a track reads it.
+class TrackFields final : public nlohmann::json_sax<Json> {
+public:
+    enum Key { title, artist, style, genre, other };
+    struct Field {
+        bool text = false;   // a JSON text
+        std::string value;   // a text, or a number as a track reads it; else empty
+    };
+    Field fields[4];
+
+    bool null() override { return value(false, {}); }
+    bool boolean(bool) override { return value(false, {}); }
+    bool number_integer(number_integer_t v) override { return value(false, std::to_string(v)); }
+    bool number_unsigned(number_unsigned_t v) override { return value(false, std::to_string(v)); }
+    bool number_float(number_float_t v, const string_t&) override { return value(false, float_repr(v)); }
+    bool string(string_t& v) override { return value(true, std::move(v)); }
+    bool binary(binary_t&) override { return value(false, {}); }
+    bool start_object(std::size_t) override {
+        value(false, {});
+        ++depth_;
+        return true;
+    }
+    bool key(string_t& k) override {
+        if (depth_ == 1) key_ = k == "title" ? title : k == "artist" ? artist : k == "style" ? style
+                                : k == "genre" ? genre : other;
+        return true;
+    }
+    bool end_object() override {
+        --depth_;
+        return true;
+    }
+    bool start_array(std::size_t) override {
+        value(false, {});
+        ++depth_;
+        return true;
+    }
+    bool end_array() override {
+        --depth_;
+        return true;
+    }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override { return false; }
+
+private:
+    bool value(bool text, std::string&& v) {
+        if (depth_ == 1 && key_ != other) fields[key_] = Field{text, std::move(v)};
+        return true;
+    }
+    int depth_ = 0;
+    Key key_ = other;
+};
+
 }  // namespace
 
 // Builds the index from what the reader hands on, or only checks it.
@@ -536,20 +576,22 @@ public:
     }
 
     bool element(std::string&& text, uint64_t cover_at, uint64_t cover_length, uint64_t cover_lead) override {
-        const Json e = parse_value(text);
-        if (e.is_discarded()) return false;
+        // Read by the general reader's parser, so a value it refuses (a
+        // number too large) refuses the file.
+        const bool track = !text.empty() && text.front() == '{';
+        TrackFields fields;
+        if (track ? !Json::sax_parse(text, &fields) : !Json::accept(text)) return false;
         ++elements_;
         if (!keep_) return true;
         CatalogIndex& x = *index_;
         CatalogIndex::Element el;
-        el.text = x.texts_.size();
+        el.text = x.texts_.add(text);
         el.length = text.size();
-        x.texts_ += text;
-        if (e.is_object()) {
+        if (track) {
             el.cover_offset = cover_at;
             el.cover_length = cover_length;
             el.cover_lead = cover_lead;
-            add_track(x, e, x.elements_.size());
+            add_track(x, fields, x.elements_.size());
         }
         x.elements_.push_back(el);
         return true;
@@ -582,11 +624,7 @@ public:
                 break;
         }
         x.has_list_ = has_list_;
-        std::sort(genres_.begin(), genres_.end());
-        genres_.erase(std::unique(genres_.begin(), genres_.end()), genres_.end());
-        x.genres_ = std::move(genres_);
-        x.texts_.shrink_to_fit();
-        x.search_texts_.shrink_to_fit();
+        x.genres_.assign(genres_.begin(), genres_.end());
         x.elements_.shrink_to_fit();
         x.tracks_.shrink_to_fit();
         x.search_.shrink_to_fit();
@@ -613,6 +651,8 @@ private:
         elements_ = 0;
         genres_.clear();
         style_ids_.clear();
+        style_of_text_.clear();
+        stripped_.clear();
         if (!keep_) return;
         CatalogIndex& x = *index_;
         x.elements_.clear();
@@ -623,36 +663,45 @@ private:
         x.styles_lower_.clear();
     }
 
-    void add_track(CatalogIndex& x, const Json& e, size_t element) {
+    void add_track(CatalogIndex& x, TrackFields& f, size_t element) {
+        using K = TrackFields::Key;
         x.tracks_.push_back(static_cast<uint32_t>(element));
         CatalogIndex::Search s;
-        const std::string title = utf8::to_lower(text_of(e, "title"));
-        const std::string artist = utf8::to_lower(text_of(e, "artist"));
-        s.text = x.search_texts_.size();
-        s.title = static_cast<uint32_t>(title.size());
-        s.artist = static_cast<uint32_t>(artist.size());
-        x.search_texts_ += title;
-        x.search_texts_ += artist;
-        s.title_text = is_text(e, "title");
-        s.artist_text = is_text(e, "artist");
-        auto [it, added] =
-            style_ids_.try_emplace(utf8::to_lower(text_of(e, "style")), static_cast<uint32_t>(style_ids_.size()));
-        if (added) x.styles_lower_.push_back(it->first);
-        s.style = it->second;
+        std::string lower = utf8::to_lower(f.fields[K::title].value);
+        s.title = static_cast<uint32_t>(lower.size());
+        lower += utf8::to_lower(f.fields[K::artist].value);
+        s.artist = static_cast<uint32_t>(lower.size() - s.title);
+        s.text = x.search_texts_.add(lower);
+        s.title_text = f.fields[K::title].text;
+        s.artist_text = f.fields[K::artist].text;
+        // Each spelling of a style is put in lower case once.
+        const std::string& style = f.fields[K::style].value;
+        auto known = style_of_text_.find(style);
+        if (known == style_of_text_.end()) {
+            auto [it, added] =
+                style_ids_.try_emplace(utf8::to_lower(style), static_cast<uint32_t>(style_ids_.size()));
+            if (added) x.styles_lower_.push_back(it->first);
+            known = style_of_text_.emplace(style, it->second).first;
+        }
+        s.style = known->second;
         x.search_.push_back(s);
 
         // The style list takes only real texts, the genre where the style
         // is empty.
         std::string name;
-        auto st = e.find("style");
-        if (st != e.end() && st->is_string()) name = st->get<std::string>();
+        if (f.fields[K::style].text) name = std::move(f.fields[K::style].value);
         if (name.empty()) {
-            auto ge = e.find("genre");
-            if (ge == e.end() || !ge->is_string()) return;
-            name = ge->get<std::string>();
+            if (!f.fields[K::genre].text) return;
+            name = std::move(f.fields[K::genre].value);
         }
-        name = utf8::strip(name);
-        if (!name.empty()) genres_.push_back(std::move(name));
+        if (name.empty()) return;
+        if (auto it = stripped_.find(name); it != stripped_.end()) {
+            if (!it->second.empty()) genres_.insert(it->second);
+            return;
+        }
+        std::string stripped = utf8::strip(name);
+        if (!stripped.empty()) genres_.insert(stripped);
+        stripped_.emplace(std::move(name), std::move(stripped));
     }
 
     bool keep_;
@@ -664,8 +713,10 @@ private:
     std::string list_key_;
     bool has_list_ = false;
     size_t elements_ = 0;
-    std::vector<std::string> genres_;
-    std::unordered_map<std::string, uint32_t> style_ids_;
+    std::set<std::string> genres_;
+    std::unordered_map<std::string, uint32_t> style_ids_;     // by the style in lower case
+    std::unordered_map<std::string, uint32_t> style_of_text_;  // by the style as the track reads it
+    std::unordered_map<std::string, std::string> stripped_;    // the style list's names, stripped
 };
 
 namespace {
@@ -777,23 +828,36 @@ CatalogFileCheck check_catalog_file(const std::filesystem::path& path) {
     return result;
 }
 
+CatalogIndex::TextStore::Ref CatalogIndex::TextStore::add(std::string_view text) {
+    static constexpr std::size_t kBlock = 256 * 1024;
+    if (blocks_.empty() || text.size() > room_ - used_) {
+        room_ = std::max(kBlock, text.size());
+        blocks_.emplace_back(new char[room_]);
+        used_ = 0;
+    }
+    const Ref at{static_cast<std::uint32_t>(blocks_.size() - 1), static_cast<std::uint32_t>(used_)};
+    if (!text.empty()) std::memcpy(blocks_.back().get() + used_, text.data(), text.size());
+    used_ += text.size();
+    return at;
+}
+
 CatalogIndex::~CatalogIndex() {
     if (fd_ >= 0) ::close(fd_);
 }
 
 std::string_view CatalogIndex::element_text(std::size_t k) const {
     const Element& e = elements_[k];
-    return std::string_view(texts_).substr(e.text, e.length);
+    return texts_.get(e.text, e.length);
 }
 
 std::string_view CatalogIndex::title_lower(std::size_t t) const {
     const Search& s = search_[t];
-    return std::string_view(search_texts_).substr(s.text, s.title);
+    return search_texts_.get(s.text, s.title);
 }
 
 std::string_view CatalogIndex::artist_lower(std::size_t t) const {
     const Search& s = search_[t];
-    return std::string_view(search_texts_).substr(s.text + s.title, s.artist);
+    return search_texts_.get(s.text, std::uint64_t{s.title} + s.artist).substr(s.title);
 }
 
 bool CatalogIndex::title_is_text(std::size_t t) const { return search_[t].title_text; }

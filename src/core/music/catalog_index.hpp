@@ -98,8 +98,31 @@ private:
     CatalogIndex() = default;
     friend class CatalogIndexBuilder;
 
+    // Texts one after another in blocks that never move: a growing index is
+    // never copied, and no page is touched twice.
+    class TextStore {
+    public:
+        struct Ref {
+            std::uint32_t block = 0;
+            std::uint32_t offset = 0;
+        };
+        Ref add(std::string_view text);
+        std::string_view get(Ref at, std::uint64_t length) const {
+            return std::string_view(blocks_[at.block].get() + at.offset, length);
+        }
+        void clear() {
+            blocks_.clear();
+            used_ = room_ = 0;
+        }
+
+    private:
+        std::vector<std::unique_ptr<char[]>> blocks_;
+        std::size_t used_ = 0;  // of the last block
+        std::size_t room_ = 0;
+    };
+
     struct Element {
-        std::uint64_t text = 0;    // where its text starts in texts_
+        TextStore::Ref text;       // where its text is kept
         std::uint64_t length = 0;  // of that text
         // Its cover's place (see CoverPlace); length 0 for none.
         std::uint64_t cover_offset = 0;
@@ -107,7 +130,7 @@ private:
         std::uint64_t cover_lead = 0;
     };
     struct Search {
-        std::uint64_t text = 0;  // lower-case title then artist in search_texts_
+        TextStore::Ref text;  // lower-case title then artist in search_texts_
         std::uint32_t title = 0;
         std::uint32_t artist = 0;
         std::uint32_t style = 0;
@@ -123,8 +146,8 @@ private:
     std::vector<Element> elements_;
     std::vector<std::uint32_t> tracks_;  // element of each track
     std::vector<Search> search_;        // by track
-    std::string texts_;
-    std::string search_texts_;
+    TextStore texts_;
+    TextStore search_texts_;
     std::vector<std::string> styles_lower_;
     std::vector<std::string> genres_;
 
