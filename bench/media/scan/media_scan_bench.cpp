@@ -214,9 +214,14 @@ void BM_CatalogReady(benchmark::State& state) {
         auto index = tv::catalog_index();
         state.PauseTiming();
         cpu += process_cpu_seconds() - cpu_before;
+        // The first pass starts from a heap that never held an index: what
+        // it keeps is the index's own; later passes reuse freed memory.
         peak = std::max(peak, static_cast<double>(status_kb("VmHWM") - before) / 1024.0);
-        kept = static_cast<double>(status_kb("VmRSS") - before) / 1024.0;
-        if (!index || index->tracks() != static_cast<size_t>(tracks)) state.SkipWithError("catalogue not read");
+        if (kept == 0) kept = static_cast<double>(status_kb("VmRSS") - before) / 1024.0;
+        if (!index || index->tracks() != static_cast<size_t>(tracks)) {
+            state.SkipWithError("catalogue not read");
+            break;
+        }
         state.ResumeTiming();
     }
     state.counters["MB"] = static_cast<double>(fs::file_size(tv::catalog_path())) / 1e6;
@@ -239,7 +244,10 @@ void BM_CatalogReady2GB(benchmark::State& state) {
         auto index = tv::catalog_index();
         state.PauseTiming();
         cpu += process_cpu_seconds() - cpu_before;
-        if (!index || index->tracks() != kTracks) state.SkipWithError("catalogue not read");
+        if (!index || index->tracks() != kTracks) {
+            state.SkipWithError("catalogue not read");
+            break;
+        }
         state.ResumeTiming();
     }
     state.counters["MB"] = static_cast<double>(fs::file_size(tv::catalog_path())) / 1e6;

@@ -1,6 +1,7 @@
 #include "core/music/catalog_index.hpp"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,8 +11,10 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <cstring>
 #include <new>
+#include <system_error>
 #include <set>
 #include <unordered_map>
 #include <utility>
@@ -41,11 +44,24 @@ class Window {
 public:
     explicit Window(std::string_view text)
         : p(text.data()), end(text.data() + text.size()), start_(text.data()) {}
-    Window(int fd, size_t capacity)
-        : fd_(fd), capacity_(std::max<size_t>(capacity, 16)), buffer_(new (std::nothrow) char[capacity_]) {
-        if (!buffer_) failed_ = true;
-        p = end = start_ = buffer_.get();
+    Window(int fd, size_t capacity) : fd_(fd), capacity_(std::max<size_t>(capacity, 16)) {
+        // Mapped in large pages where the system offers them: a fresh buffer
+        // costs a fault per small page, dearly so on a virtual machine.
+        void* mapped = ::mmap(nullptr, capacity_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (mapped == MAP_FAILED) {
+            failed_ = true;
+            mapped = nullptr;
+        } else {
+            ::madvise(mapped, capacity_, MADV_HUGEPAGE);
+        }
+        buffer_ = static_cast<char*>(mapped);
+        p = end = start_ = buffer_;
     }
+    ~Window() {
+        if (buffer_) ::munmap(buffer_, capacity_);
+    }
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
 
     const char* p = nullptr;
     const char* end = nullptr;
@@ -61,7 +77,7 @@ public:
 private:
     bool refill(size_t n) {
         if (fd_ < 0 || failed_) return false;
-        char* buf = buffer_.get();
+        char* buf = buffer_;
         const size_t kept = static_cast<size_t>(end - p);
         base_ += static_cast<uint64_t>(p - start_);
         std::memmove(buf, p, kept);
@@ -84,7 +100,7 @@ private:
 
     int fd_ = -1;
     size_t capacity_ = 0;
-    std::unique_ptr<char[]> buffer_;
+    char* buffer_ = nullptr;
     const char* start_ = nullptr;  // the byte at offset base_
     uint64_t base_ = 0;
     uint64_t read_ = 0;
@@ -123,6 +139,136 @@ int hex_digit(char c) {
     return -1;
 }
 
+// Whether a token is a number as JSON writes it.
+bool is_json_number(std::string_view token) {
+    size_t i = 0;
+    const auto digits = [&] {
+        const size_t from = i;
+        while (i < token.size() && token[i] >= '0' && token[i] <= '9') ++i;
+        return i - from;
+    };
+    if (i < token.size() && token[i] == '-') ++i;
+    if (i < token.size() && token[i] == '0') {
+        ++i;
+    } else if (digits() == 0) {
+        return false;
+    }
+    if (i < token.size() && token[i] == '.') {
+        ++i;
+        if (digits() == 0) return false;
+    }
+    if (i < token.size() && (token[i] == 'e' || token[i] == 'E')) {
+        ++i;
+        if (i < token.size() && (token[i] == '+' || token[i] == '-')) ++i;
+        if (digits() == 0) return false;
+    }
+    return i == token.size();
+}
+
+// A number token as the nearest double; false when it is too large for one.
+// One too small reads as 0, as the general reader has it.
+bool exact_double(std::string_view token, double& out) {
+    const auto [end, ec] = std::from_chars(token.data(), token.data() + token.size(), out);
+    if (ec == std::errc() && end == token.data() + token.size()) return true;
+    if (ec != std::errc::result_out_of_range) return false;
+    // Out of range either way; the power of ten of the first digit that is
+    // not zero tells which.
+    size_t i = token[0] == '-' ? 1 : 0;
+    long long power = -1;
+    bool seen = false;
+    for (; i < token.size() && token[i] >= '0' && token[i] <= '9'; ++i) {
+        if (seen || token[i] != '0') {
+            seen = true;
+            if (power < 1000000) ++power;
+        }
+    }
+    if (i < token.size() && token[i] == '.') {
+        for (++i; i < token.size() && token[i] >= '0' && token[i] <= '9'; ++i) {
+            if (!seen && token[i] != '0') seen = true;
+            if (!seen && power > -1000000) --power;
+        }
+    }
+    long long exponent = 0;
+    if (i < token.size() && (token[i] == 'e' || token[i] == 'E')) {
+        ++i;
+        const bool negative = i < token.size() && token[i] == '-';
+        if (i < token.size() && (token[i] == '-' || token[i] == '+')) ++i;
+        for (; i < token.size() && token[i] >= '0' && token[i] <= '9'; ++i)
+            if (exponent < 1000000000) exponent = exponent * 10 + (token[i] - '0');
+        if (negative) exponent = -exponent;
+    }
+    if (power + exponent >= 0) return false;  // too large
+    out = token[0] == '-' ? -0.0 : 0.0;
+    return true;
+}
+
+// A number token read as the general reader reads it: a whole number that
+// fits stays one (signed when negative, else unsigned), anything else is a
+// double; false for a token that is no number or too large. Into `out` when
+// given.
+bool number_value(std::string_view token, Json* out) {
+    if (!is_json_number(token)) return false;
+    const char* first = token.data();
+    const char* last = first + token.size();
+    if (token.find_first_of(".eE") == std::string_view::npos) {
+        if (token[0] == '-') {
+            long long i = 0;
+            const auto [end, ec] = std::from_chars(first, last, i);
+            if (ec == std::errc() && end == last) {
+                if (out) *out = i;
+                return true;
+            }
+        } else {
+            unsigned long long u = 0;
+            const auto [end, ec] = std::from_chars(first, last, u);
+            if (ec == std::errc() && end == last) {
+                if (out) *out = u;
+                return true;
+            }
+        }
+    }
+    double d = 0.0;
+    if (!exact_double(token, d)) return false;
+    if (out) *out = d;
+    return true;
+}
+
+// Collects the keys a field list names.
+struct FieldNames {
+    std::vector<std::string> keys;
+    template <class T>
+    void operator()(const char* key, T&&) {
+        keys.emplace_back(key);
+    }
+};
+
+// The keys of a track's fields, as its field list names them.
+const std::vector<std::string>& track_keys() {
+    static const std::vector<std::string> keys = [] {
+        FieldNames names;
+        CatalogTrack t;
+        CatalogTrack::fields(t, names);
+        return names.keys;
+    }();
+    return keys;
+}
+
+// The values of a track's own fields as its text gives them (a repeated key
+// takes the later value); a list or object is kept as an empty list, which
+// no field takes.
+struct TrackValues {
+    std::vector<Json> values;
+    std::vector<char> present;
+    void reset() {
+        values.assign(track_keys().size(), Json());
+        present.assign(track_keys().size(), 0);
+    }
+    void set(size_t field, Json value) {
+        values[field] = std::move(value);
+        present[field] = 1;
+    }
+};
+
 // What the reader hands on: the top value's parts as texts without spaces,
 // the track list element by element. False stops the read (refused).
 class Sink {
@@ -131,15 +277,20 @@ public:
     virtual bool top_value(std::string&& text) = 0;  // neither object nor list
     virtual void top_object() = 0;
     virtual bool member(std::string&& key, std::string&& text) = 0;
-    virtual void list_start(std::string&& key) = 0;  // empty key: the bare list
-    virtual bool element(std::string&& text, uint64_t cover_at, uint64_t cover_length, uint64_t cover_lead) = 0;
+    // The list starts at `at` (empty key: the bare list); each element ends
+    // at `end`.
+    virtual void list_start(std::string&& key, uint64_t at) = 0;
+    // A track (an object) comes with its fields' values.
+    virtual bool element(std::string&& text, uint64_t cover_at, uint64_t cover_length, uint64_t cover_lead,
+                         uint64_t end, TrackValues* fields) = 0;
 };
 
 // A streaming JSON reader that takes exactly what the general reader takes:
 // it checks the structure, the nesting, the texts (escapes, UTF-8, no control
-// characters) and the literals, and hands the values on as texts, which the
-// sink reads with the general reader (numbers included). Cover texts of the
-// track list's objects are checked here and never copied.
+// characters), the literals and the numbers (as the general reader reads
+// them: too large a one refuses the file), and hands the values on as texts
+// without spaces; a track's own fields come with their values. Cover texts
+// of the track list's objects are checked here and never copied.
 class Reader {
 public:
     Reader(Window& w, Sink& sink) : w_(w), sink_(sink) {}
@@ -151,7 +302,7 @@ public:
         if (*w_.p == '{') {
             ok = top_object();
         } else if (*w_.p == '[') {
-            sink_.list_start({});
+            sink_.list_start({}, w_.offset(w_.p));
             ok = list(0);
         } else {
             std::string text;
@@ -167,6 +318,7 @@ private:
     Window& w_;
     Sink& sink_;
     bool too_deep_ = false;
+    TrackValues fields_;
 
     // Skips white space; false at the end of the input.
     bool space() {
@@ -217,18 +369,54 @@ private:
     }
 
     // The characters a number may hold; the general reader judges the token.
+    // The characters a number may hold, then the token checked as the
+    // general reader checks it (too large a number refuses the file).
     bool number(std::string& out) {
         const size_t from = out.size();
         for (;;) {
             while (w_.p < w_.end) {
                 const char c = *w_.p;
                 if (!((c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.' || c == 'e' || c == 'E'))
-                    return out.size() > from;
+                    return number_value(std::string_view(out).substr(from), nullptr);
                 out += c;
                 ++w_.p;
             }
-            if (!w_.need(1)) return out.size() > from;
+            if (!w_.need(1)) return number_value(std::string_view(out).substr(from), nullptr);
         }
+    }
+
+    // A value just appended to `out` from `from` on, read as a track's field.
+    static Json field_value(std::string_view token) {
+        switch (token.front()) {
+            case '"':
+                if (token.find('\\') == std::string_view::npos) return std::string(token.substr(1, token.size() - 2));
+                return parse_value(token);
+            case 't': return true;
+            case 'f': return false;
+            case 'n': return nullptr;
+            case '{':
+            case '[': return Json::array();
+            default: {
+                Json number;
+                number_value(token, &number);
+                return number;
+            }
+        }
+    }
+
+    // The field a key names, or -1 for none.
+    static int track_field(const std::string& raw) {
+        const std::vector<std::string>& keys = track_keys();
+        if (raw.find('\\') != std::string::npos) {
+            const std::string key = key_text(raw);
+            for (size_t i = 0; i < keys.size(); ++i)
+                if (keys[i] == key) return static_cast<int>(i);
+            return -1;
+        }
+        const std::string_view name = std::string_view(raw).substr(1, raw.size() - 2);
+        for (size_t i = 0; i < keys.size(); ++i)
+            if (keys[i] == name) return static_cast<int>(i);
+        return -1;
     }
 
     bool object(std::string& out, int depth) {
@@ -291,7 +479,7 @@ private:
             if (!space() || *w_.p != '"' || !string(&raw) || !take(':') || !space()) return false;
             std::string key = key_text(raw);
             if (key == "entries" && *w_.p == '[') {
-                sink_.list_start(std::move(key));
+                sink_.list_start(std::move(key), w_.offset(w_.p));
                 if (!list(1)) return false;
             } else {
                 std::string text;
@@ -317,12 +505,16 @@ private:
             if (!space()) return false;
             std::string text;
             uint64_t cover_at = 0, cover_length = 0, cover_lead = 0;
-            if (*w_.p == '{') {
-                if (!entry(text, depth + 1, cover_at, cover_length, cover_lead)) return false;
+            const bool track = *w_.p == '{';
+            if (track) {
+                if (!entry(text, depth + 1, cover_at, cover_length, cover_lead, fields_)) return false;
             } else if (!value(text, depth + 1)) {
                 return false;
             }
-            if (!sink_.element(std::move(text), cover_at, cover_length, cover_lead) || !space()) return false;
+            if (!sink_.element(std::move(text), cover_at, cover_length, cover_lead, w_.offset(w_.p),
+                               track ? &fields_ : nullptr) ||
+                !space())
+                return false;
             const char c = *w_.p++;
             if (c == ']') return true;
             if (c != ',') return false;
@@ -332,7 +524,9 @@ private:
     // A track: an object whose cover text is checked, left in the file and
     // written as "". A repeated key takes the later value, place and all;
     // only a key spelt plainly is looked for again when the cover is read.
-    bool entry(std::string& out, int depth, uint64_t& cover_at, uint64_t& cover_length, uint64_t& cover_lead) {
+    bool entry(std::string& out, int depth, uint64_t& cover_at, uint64_t& cover_length, uint64_t& cover_lead,
+               TrackValues& fields) {
+        fields.reset();
         if (!deeper(depth)) return false;
         ++w_.p;
         out += '{';
@@ -349,24 +543,26 @@ private:
             if (!string(&raw) || !take(':') || !space()) return false;
             out += raw;
             out += ':';
+            const int field = track_field(raw);
             const bool plain = raw == kCoverKey;
-            if (plain || (raw.find('\\') != std::string::npos && key_text(raw) == "cover_b64")) {
+            if (field >= 0 && track_keys()[static_cast<size_t>(field)] == "cover_b64") {
                 cover_at = cover_length = cover_lead = 0;
-                if (plain && *w_.p == '"') {
-                    const uint64_t at = w_.offset(w_.p);
-                    uint64_t length = 0;
-                    if (!string(nullptr, &length)) return false;
-                    out += "\"\"";
-                    if (length > 2) {
-                        cover_at = at;
-                        cover_length = length;
-                        cover_lead = at - key_at;
-                    }
-                } else if (!value(out, depth + 1)) {
-                    return false;
+            }
+            if (plain && *w_.p == '"') {
+                const uint64_t at = w_.offset(w_.p);
+                uint64_t length = 0;
+                if (!string(nullptr, &length)) return false;
+                out += "\"\"";
+                fields.set(static_cast<size_t>(field), std::string());
+                if (length > 2) {
+                    cover_at = at;
+                    cover_length = length;
+                    cover_lead = at - key_at;
                 }
-            } else if (!value(out, depth + 1)) {
-                return false;
+            } else {
+                const size_t from = out.size();
+                if (!value(out, depth + 1)) return false;
+                if (field >= 0) fields.set(static_cast<size_t>(field), field_value(std::string_view(out).substr(from)));
             }
             if (!space()) return false;
             const char c = *w_.p++;
@@ -476,66 +672,71 @@ private:
     }
 };
 
-// What the index keeps of a track, read from its text by the general
-// reader's own parser without making the track's value: the last value of
-// each of the four keys at the track's top (a repeated key takes the later
-// one), as a track reads it.
-class TrackFields final : public nlohmann::json_sax<Json> {
-public:
-    enum Key { title, artist, style, genre, other };
-    struct Field {
-        bool text = false;   // a JSON text
-        std::string value;   // a text, or a number as a track reads it; else empty
-    };
-    Field fields[4];
+}  // namespace
 
-    bool null() override { return value(false, {}); }
-    bool boolean(bool) override { return value(false, {}); }
-    bool number_integer(number_integer_t v) override { return value(false, std::to_string(v)); }
-    bool number_unsigned(number_unsigned_t v) override { return value(false, std::to_string(v)); }
-    bool number_float(number_float_t v, const string_t&) override { return value(false, float_repr(v)); }
-    bool string(string_t& v) override { return value(true, std::move(v)); }
-    bool binary(binary_t&) override { return value(false, {}); }
-    bool start_object(std::size_t) override {
-        value(false, {});
-        ++depth_;
-        return true;
+// Packs a track's fields into the index, or unpacks them, by the track's own
+// field list (a field of another kind would not compile).
+class CatalogIndex::TrackPacker {
+public:
+    TrackPacker(CatalogIndex::PackedTracks& into, std::string& texts) : into_(&into), texts_(&texts) {}
+    void operator()(const char*, rec::TextOrNumber<std::string> text) {
+        into_->lengths.push_back(static_cast<uint32_t>(text.value.size()));
+        *texts_ += text.value;
     }
-    bool key(string_t& k) override {
-        if (depth_ == 1) key_ = k == "title" ? title : k == "artist" ? artist : k == "style" ? style
-                                : k == "genre" ? genre : other;
-        return true;
-    }
-    bool end_object() override {
-        --depth_;
-        return true;
-    }
-    bool start_array(std::size_t) override {
-        value(false, {});
-        ++depth_;
-        return true;
-    }
-    bool end_array() override {
-        --depth_;
-        return true;
-    }
-    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override { return false; }
+    void operator()(const char*, double& v) { into_->reals.push_back(v); }
+    void operator()(const char*, long long& v) { into_->wholes.push_back(v); }
 
 private:
-    bool value(bool text, std::string&& v) {
-        if (depth_ == 1 && key_ != other) fields[key_] = Field{text, std::move(v)};
-        return true;
-    }
-    int depth_ = 0;
-    Key key_ = other;
+    CatalogIndex::PackedTracks* into_;
+    std::string* texts_;
 };
 
-}  // namespace
+class CatalogIndex::TrackUnpacker {
+public:
+    TrackUnpacker(const CatalogIndex::PackedTracks& from, std::string_view texts, size_t track)
+        : from_(from), texts_(texts), length_(track * texts_per_track()), real_(track * reals_per_track()),
+          whole_(track * wholes_per_track()) {}
+    void operator()(const char*, rec::TextOrNumber<std::string> text) {
+        const uint32_t n = from_.lengths[length_++];
+        text.value.assign(texts_.substr(offset_, n));
+        offset_ += n;
+    }
+    void operator()(const char*, double& v) { v = from_.reals[real_++]; }
+    void operator()(const char*, long long& v) { v = from_.wholes[whole_++]; }
+
+    // How many fields of each kind a track has.
+    static size_t texts_per_track() { return counts().texts; }
+    static size_t reals_per_track() { return counts().reals; }
+    static size_t wholes_per_track() { return counts().wholes; }
+
+private:
+    struct Counts {
+        size_t texts = 0, reals = 0, wholes = 0;
+        void operator()(const char*, rec::TextOrNumber<std::string>) { ++texts; }
+        void operator()(const char*, double&) { ++reals; }
+        void operator()(const char*, long long&) { ++wholes; }
+    };
+    static const Counts& counts() {
+        static const Counts c = [] {
+            Counts n;
+            CatalogTrack t;
+            CatalogTrack::fields(t, n);
+            return n;
+        }();
+        return c;
+    }
+
+    const CatalogIndex::PackedTracks& from_;
+    std::string_view texts_;
+    size_t offset_ = 0;
+    size_t length_, real_, whole_;
+};
 
 // Builds the index from what the reader hands on, or only checks it.
 class CatalogIndexBuilder final : public Sink {
 public:
-    explicit CatalogIndexBuilder(bool keep) : keep_(keep) {
+    // `input`: the size of the file or text read.
+    CatalogIndexBuilder(bool keep, uint64_t input) : keep_(keep), input_(input) {
         if (keep_) index_.reset(new CatalogIndex());
     }
 
@@ -562,8 +763,9 @@ public:
         return true;
     }
 
-    void list_start(std::string&& key) override {
+    void list_start(std::string&& key, uint64_t at) override {
         drop_list();
+        list_at_ = at;
         if (key.empty()) {
             shape_ = Shape::list;
         } else {
@@ -575,23 +777,20 @@ public:
         has_list_ = true;
     }
 
-    bool element(std::string&& text, uint64_t cover_at, uint64_t cover_length, uint64_t cover_lead) override {
-        // Read by the general reader's parser, so a value it refuses (a
-        // number too large) refuses the file.
-        const bool track = !text.empty() && text.front() == '{';
-        TrackFields fields;
-        if (track ? !Json::sax_parse(text, &fields) : !Json::accept(text)) return false;
+    bool element(std::string&& text, uint64_t cover_at, uint64_t cover_length, uint64_t cover_lead,
+                 uint64_t end, TrackValues* fields) override {
+        if (keep_ && elements_ == kSampled) reserve(end);
         ++elements_;
         if (!keep_) return true;
         CatalogIndex& x = *index_;
         CatalogIndex::Element el;
         el.text = x.texts_.add(text);
         el.length = text.size();
-        if (track) {
+        if (fields) {
             el.cover_offset = cover_at;
             el.cover_length = cover_length;
             el.cover_lead = cover_lead;
-            add_track(x, fields, x.elements_.size());
+            add_track(x, *fields, x.elements_.size());
         }
         x.elements_.push_back(el);
         return true;
@@ -625,9 +824,6 @@ public:
         }
         x.has_list_ = has_list_;
         x.genres_.assign(genres_.begin(), genres_.end());
-        x.elements_.shrink_to_fit();
-        x.tracks_.shrink_to_fit();
-        x.search_.shrink_to_fit();
         return std::move(index_);
     }
 
@@ -660,28 +856,58 @@ private:
         x.search_.clear();
         x.texts_.clear();
         x.search_texts_.clear();
+        x.packed_.clear();
         x.styles_lower_.clear();
     }
 
-    void add_track(CatalogIndex& x, TrackFields& f, size_t element) {
-        using K = TrackFields::Key;
+    // Room for as many elements as the first ones say the list holds: the
+    // lists then grow without being copied.
+    static constexpr size_t kSampled = 32;
+    void reserve(uint64_t end) {
+        if (end <= list_at_ || input_ <= list_at_) return;
+        const double per_element = static_cast<double>(end - list_at_) / kSampled;
+        const auto expected = static_cast<size_t>(
+            std::min(1.1 * static_cast<double>(input_ - list_at_) / per_element + 64, double(1u << 24)));
+        CatalogIndex& x = *index_;
+        x.elements_.reserve(expected);
+        x.tracks_.reserve(expected);
+        x.search_.reserve(expected);
+        x.packed_.at.reserve(expected);
+        x.packed_.lengths.reserve(expected * CatalogIndex::TrackUnpacker::texts_per_track());
+        x.packed_.reals.reserve(expected * CatalogIndex::TrackUnpacker::reals_per_track());
+        x.packed_.wholes.reserve(expected * CatalogIndex::TrackUnpacker::wholes_per_track());
+    }
+
+    void add_track(CatalogIndex& x, TrackValues& fields, size_t element) {
         x.tracks_.push_back(static_cast<uint32_t>(element));
+        // The track read from its own fields alone, by its field list.
+        Json e = Json::object();
+        const std::vector<std::string>& keys = track_keys();
+        for (size_t i = 0; i < keys.size(); ++i)
+            if (fields.present[i]) e[keys[i]] = std::move(fields.values[i]);
+        CatalogTrack track = CatalogTrack::from_dict(e);
+        packed_texts_.clear();
+        CatalogIndex::TrackPacker packer(x.packed_, packed_texts_);
+        CatalogTrack::fields(track, packer);
+        x.packed_.at.push_back(x.packed_.texts.add(packed_texts_));
+
+        // The search texts: title and artist as the track reads them.
         CatalogIndex::Search s;
-        std::string lower = utf8::to_lower(f.fields[K::title].value);
+        std::string lower = utf8::to_lower(track.title);
         s.title = static_cast<uint32_t>(lower.size());
-        lower += utf8::to_lower(f.fields[K::artist].value);
+        lower += utf8::to_lower(track.artist);
         s.artist = static_cast<uint32_t>(lower.size() - s.title);
         s.text = x.search_texts_.add(lower);
-        s.title_text = f.fields[K::title].text;
-        s.artist_text = f.fields[K::artist].text;
+        const auto title = e.find("title"), artist = e.find("artist");
+        s.title_text = title != e.end() && title->is_string();
+        s.artist_text = artist != e.end() && artist->is_string();
         // Each spelling of a style is put in lower case once.
-        const std::string& style = f.fields[K::style].value;
-        auto known = style_of_text_.find(style);
+        auto known = style_of_text_.find(track.style);
         if (known == style_of_text_.end()) {
             auto [it, added] =
-                style_ids_.try_emplace(utf8::to_lower(style), static_cast<uint32_t>(style_ids_.size()));
+                style_ids_.try_emplace(utf8::to_lower(track.style), static_cast<uint32_t>(style_ids_.size()));
             if (added) x.styles_lower_.push_back(it->first);
-            known = style_of_text_.emplace(style, it->second).first;
+            known = style_of_text_.emplace(track.style, it->second).first;
         }
         s.style = known->second;
         x.search_.push_back(s);
@@ -689,10 +915,12 @@ private:
         // The style list takes only real texts, the genre where the style
         // is empty.
         std::string name;
-        if (f.fields[K::style].text) name = std::move(f.fields[K::style].value);
+        auto st = e.find("style");
+        if (st != e.end() && st->is_string()) name = st->get<std::string>();
         if (name.empty()) {
-            if (!f.fields[K::genre].text) return;
-            name = std::move(f.fields[K::genre].value);
+            auto ge = e.find("genre");
+            if (ge == e.end() || !ge->is_string()) return;
+            name = ge->get<std::string>();
         }
         if (name.empty()) return;
         if (auto it = stripped_.find(name); it != stripped_.end()) {
@@ -705,6 +933,8 @@ private:
     }
 
     bool keep_;
+    uint64_t input_ = 0;
+    uint64_t list_at_ = 0;
     std::shared_ptr<CatalogIndex> index_;
     Shape shape_ = Shape::none;
     std::string top_text_;
@@ -717,6 +947,7 @@ private:
     std::unordered_map<std::string, uint32_t> style_ids_;     // by the style in lower case
     std::unordered_map<std::string, uint32_t> style_of_text_;  // by the style as the track reads it
     std::unordered_map<std::string, std::string> stripped_;    // the style list's names, stripped
+    std::string packed_texts_;
 };
 
 namespace {
@@ -773,7 +1004,7 @@ std::shared_ptr<const CatalogIndex> CatalogIndex::read(const std::filesystem::pa
     if (fd < 0) return nullptr;
     std::shared_ptr<CatalogIndex> index;
     try {
-        CatalogIndexBuilder builder(true);
+        CatalogIndexBuilder builder(true, static_cast<uint64_t>(stamp.size));
         if (read_file_into(fd, stamp, path.filename().string(), builder, window)) index = builder.finish();
     } catch (const std::bad_alloc&) {
         log_tagged("JSON", path.filename().string() + ": too large to index, not read");
@@ -790,7 +1021,7 @@ std::shared_ptr<const CatalogIndex> CatalogIndex::read(const std::filesystem::pa
 std::shared_ptr<const CatalogIndex> CatalogIndex::read_text(std::string_view text) {
     std::shared_ptr<CatalogIndex> index;
     try {
-        CatalogIndexBuilder builder(true);
+        CatalogIndexBuilder builder(true, text.size());
         Window window(text);
         Reader reader(window, builder);
         const bool ok = reader.document();
@@ -813,7 +1044,7 @@ CatalogFileCheck check_catalog_file(const std::filesystem::path& path) {
     if (fd < 0) return too_large ? CatalogFileCheck::too_large : CatalogFileCheck::unreadable;
     CatalogFileCheck result = CatalogFileCheck::unreadable;
     try {
-        CatalogIndexBuilder builder(false);
+        CatalogIndexBuilder builder(false, static_cast<uint64_t>(stamp.size));
         if (read_file_into(fd, stamp, path.filename().string(), builder)) {
             using Shape = CatalogIndexBuilder::Shape;
             if (builder.shape() == Shape::object || builder.shape() == Shape::list)
@@ -828,11 +1059,23 @@ CatalogFileCheck check_catalog_file(const std::filesystem::path& path) {
     return result;
 }
 
+void CatalogIndex::TextStore::Unmap::operator()(char* p) const { ::munmap(p, size); }
+
+CatalogIndex::TextStore::Block CatalogIndex::TextStore::new_block(std::size_t size) {
+    void* p = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (p == MAP_FAILED) throw std::bad_alloc();
+    // In pages of 2 MB where the system offers them: each page is touched
+    // once as the index fills, and small pages made that the most of its
+    // cost on a virtual machine.
+    ::madvise(p, size, MADV_HUGEPAGE);
+    return Block(static_cast<char*>(p), Unmap{size});
+}
+
 CatalogIndex::TextStore::Ref CatalogIndex::TextStore::add(std::string_view text) {
-    static constexpr std::size_t kBlock = 256 * 1024;
+    static constexpr std::size_t kBlock = 2u << 20;
     if (blocks_.empty() || text.size() > room_ - used_) {
-        room_ = std::max(kBlock, text.size());
-        blocks_.emplace_back(new char[room_]);
+        room_ = (std::max<std::size_t>(text.size(), 1) + kBlock - 1) / kBlock * kBlock;
+        blocks_.push_back(new_block(room_));
         used_ = 0;
     }
     const Ref at{static_cast<std::uint32_t>(blocks_.size() - 1), static_cast<std::uint32_t>(used_)};
@@ -894,7 +1137,12 @@ Json CatalogIndex::document(std::size_t count, Covers covers) const {
 
 CatalogTrack CatalogIndex::track(std::size_t t) const {
     const std::size_t k = tracks_[t];
-    CatalogTrack track = CatalogTrack::from_dict(parse_value(element_text(k)));
+    CatalogTrack track;
+    const std::uint32_t* lengths = packed_.lengths.data() + t * TrackUnpacker::texts_per_track();
+    std::uint64_t size = 0;
+    for (std::size_t i = 0; i < TrackUnpacker::texts_per_track(); ++i) size += lengths[i];
+    TrackUnpacker unpacker(packed_, packed_.texts.get(packed_.at[t], size), t);
+    CatalogTrack::fields(track, unpacker);
     track._cover_place = cover_place(k);
     if (track._cover_place.length > 0) track._cover_place.entry = static_cast<uint32_t>(t);
     return track;

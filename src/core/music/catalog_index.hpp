@@ -27,7 +27,7 @@
 namespace tv {
 
 // How much of the file is read at a time.
-inline constexpr std::size_t kCatalogWindow = 1u << 20;
+inline constexpr std::size_t kCatalogWindow = 2u << 20;
 
 class CatalogIndex {
 public:
@@ -116,7 +116,13 @@ private:
         }
 
     private:
-        std::vector<std::unique_ptr<char[]>> blocks_;
+        struct Unmap {
+            std::size_t size = 0;
+            void operator()(char* p) const;
+        };
+        using Block = std::unique_ptr<char, Unmap>;
+        static Block new_block(std::size_t size);
+        std::vector<Block> blocks_;
         std::size_t used_ = 0;  // of the last block
         std::size_t room_ = 0;
     };
@@ -129,6 +135,28 @@ private:
         std::uint64_t cover_length = 0;
         std::uint64_t cover_lead = 0;
     };
+    // Each track as a query hands it out (cover left in the file), packed:
+    // its text fields one after the other in `texts`, their lengths, and its
+    // numbers, in the order the track's field list names them.
+    struct PackedTracks {
+        TextStore texts;
+        std::vector<TextStore::Ref> at;    // by track
+        std::vector<std::uint32_t> lengths;
+        std::vector<double> reals;
+        std::vector<long long> wholes;
+        void clear() {
+            texts.clear();
+            at.clear();
+            lengths.clear();
+            reals.clear();
+            wholes.clear();
+        }
+    };
+
+    // Between a track and its packed form.
+    class TrackPacker;
+    class TrackUnpacker;
+
     struct Search {
         TextStore::Ref text;  // lower-case title then artist in search_texts_
         std::uint32_t title = 0;
@@ -148,6 +176,7 @@ private:
     std::vector<Search> search_;        // by track
     TextStore texts_;
     TextStore search_texts_;
+    PackedTracks packed_;
     std::vector<std::string> styles_lower_;
     std::vector<std::string> genres_;
 
