@@ -145,8 +145,8 @@ tv::ui::CollectionTab* open_collection() {
     return g_window->findChild<tv::ui::CollectionTab*>("collection_tab");
 }
 
-// A change of sort, repainted.
-void BM_CollectionSort(benchmark::State& state) {
+// Timed: a change of sort, repainted.
+void time_sorts(benchmark::State& state) {
     auto* tab = open_collection();
     auto* sort = tab->findChild<QComboBox*>("sort_box");
     int i = 0;
@@ -155,6 +155,8 @@ void BM_CollectionSort(benchmark::State& state) {
         tab->list()->viewport()->repaint();
     }
 }
+
+void BM_CollectionSort(benchmark::State& state) { time_sorts(state); }
 BENCHMARK(BM_CollectionSort)->Unit(benchmark::kMillisecond);
 
 // A collection of 1,000 to 50,000 records for the length of a benchmark.
@@ -181,13 +183,7 @@ BENCHMARK(BM_CollectionSwitchRecords)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(b
 
 void BM_CollectionSortRecords(benchmark::State& state) {
     const LargeCollection records(static_cast<int>(state.range(0)));
-    auto* tab = open_collection();
-    auto* sort = tab->findChild<QComboBox*>("sort_box");
-    int i = 0;
-    for (auto _ : state) {
-        sort->setCurrentIndex(++i % 6);
-        tab->list()->viewport()->repaint();
-    }
+    time_sorts(state);
 }
 BENCHMARK(BM_CollectionSortRecords)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
 

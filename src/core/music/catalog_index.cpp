@@ -351,8 +351,8 @@ private:
     bool value(std::string& out, int depth) {
         if (!space()) return false;
         switch (*w_.p) {
-            case '{': return object(out, depth);
-            case '[': return array(out, depth);
+            case '{': return container(out, depth, true);
+            case '[': return container(out, depth, false);
             case '"': return string(&out);
             case 't': return word(out, "true");
             case 'f': return word(out, "false");
@@ -419,42 +419,28 @@ private:
         return -1;
     }
 
-    bool object(std::string& out, int depth) {
+    // An object (keyed) or a list: each member's key and colon, for an
+    // object, then its value.
+    bool container(std::string& out, int depth, bool keyed) {
         if (!deeper(depth)) return false;
+        const char close = keyed ? '}' : ']';
         ++w_.p;
-        out += '{';
+        out += keyed ? '{' : '[';
         if (!space()) return false;
-        if (*w_.p == '}') {
+        if (*w_.p == close) {
             ++w_.p;
-            out += '}';
+            out += close;
             return true;
         }
         for (;;) {
-            if (!space() || *w_.p != '"' || !string(&out) || !take(':')) return false;
-            out += ':';
+            if (keyed) {
+                if (!space() || *w_.p != '"' || !string(&out) || !take(':')) return false;
+                out += ':';
+            }
             if (!value(out, depth + 1) || !space()) return false;
             const char c = *w_.p++;
             out += c;
-            if (c == '}') return true;
-            if (c != ',') return false;
-        }
-    }
-
-    bool array(std::string& out, int depth) {
-        if (!deeper(depth)) return false;
-        ++w_.p;
-        out += '[';
-        if (!space()) return false;
-        if (*w_.p == ']') {
-            ++w_.p;
-            out += ']';
-            return true;
-        }
-        for (;;) {
-            if (!value(out, depth + 1) || !space()) return false;
-            const char c = *w_.p++;
-            out += c;
-            if (c == ']') return true;
+            if (c == close) return true;
             if (c != ',') return false;
         }
     }

@@ -21,6 +21,7 @@
 #include "core/music/catalog_edit.hpp"
 #include "core/music/catalog_index.hpp"
 #include "core/music/music_catalog.hpp"
+#include "catalogue_damage.hpp"
 #include "core/base/utf8.hpp"
 
 using namespace tv;
@@ -135,17 +136,8 @@ private:
     int cover_chars_;
 };
 
-// Small damage of the kinds a hand edit or a cut-off copy leaves.
 std::string damaged(std::string text, Maker& maker) {
-    static const char bytes[] = ",:[]{}\"\\ 0-+.eE1tfnu\x01\xC3\xA9";
-    const size_t at = static_cast<size_t>(maker.pick(static_cast<int>(text.size())));
-    switch (maker.pick(4)) {
-        case 0: text.erase(at, 1); break;
-        case 1: text.insert(at, 1, bytes[maker.pick(static_cast<int>(sizeof bytes) - 1)]); break;
-        case 2: text[at] = bytes[maker.pick(static_cast<int>(sizeof bytes) - 1)]; break;
-        default: text.resize(at); break;
-    }
-    return text;
+    return tvtest::damaged_text(std::move(text), 1, [&maker](int n) { return maker.pick(n); });
 }
 
 // The queries' rules on the whole document, read by the general reader.

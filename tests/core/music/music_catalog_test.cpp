@@ -18,6 +18,7 @@
 #include "core/base/json_io.hpp"
 #include "core/music/catalog_index.hpp"
 #include "core/music/music_catalog.hpp"
+#include "catalogue_damage.hpp"
 #include "support/scripted_random.hpp"
 
 using namespace tv;
@@ -618,20 +619,8 @@ private:
     std::string key() { return pick(4) == 0 ? "dup" : text(); }
 };
 
-// Small damage of the kinds a hand edit or a cut-off copy leaves.
 std::string damaged(std::string text, DocumentMaker& maker) {
-    static const char bytes[] = ",:[]{}\"\\ 0-+.eE1tfnu\x01\xC3\xA9";
-    const int edits = 1 + maker.pick(2);
-    for (int e = 0; e < edits && !text.empty(); ++e) {
-        const size_t at = static_cast<size_t>(maker.pick(static_cast<int>(text.size())));
-        switch (maker.pick(4)) {
-            case 0: text.erase(at, 1); break;
-            case 1: text.insert(at, 1, bytes[maker.pick(static_cast<int>(sizeof bytes) - 1)]); break;
-            case 2: text[at] = bytes[maker.pick(static_cast<int>(sizeof bytes) - 1)]; break;
-            default: text.resize(at); break;
-        }
-    }
-    return text;
+    return tvtest::damaged_text(std::move(text), 1 + maker.pick(2), [&maker](int n) { return maker.pick(n); });
 }
 
 }  // namespace
