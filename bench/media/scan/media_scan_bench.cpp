@@ -75,12 +75,21 @@ void BM_ScanTagsOnly1000(benchmark::State& state) {
 }
 BENCHMARK(BM_ScanTagsOnly1000)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
-double process_cpu_seconds() {
+// The processor time of every thread of the process so far, in the
+// program's own code and in the kernel's.
+double process_user_seconds() {
     struct rusage u{};
     getrusage(RUSAGE_SELF, &u);
-    return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
-           static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+    return static_cast<double>(u.ru_utime.tv_sec) + static_cast<double>(u.ru_utime.tv_usec) / 1e6;
 }
+
+double process_system_seconds() {
+    struct rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return static_cast<double>(u.ru_stime.tv_sec) + static_cast<double>(u.ru_stime.tv_usec) / 1e6;
+}
+
+double process_cpu_seconds() { return process_user_seconds() + process_system_seconds(); }
 
 void BM_ScanAnalysed(benchmark::State& state) {
     const fs::path& d = untagged_folder();
@@ -197,7 +206,7 @@ long status_kb(const char* field) {
 void BM_CatalogReady(benchmark::State& state) {
     const int tracks = static_cast<int>(state.range(0));
     warm_page_cache(catalogue_file(tracks));
-    double cpu = 0, peak = 0, kept = 0;
+    double cpu = 0, system = 0, peak = 0, kept = 0;
     for (auto _ : state) {
         state.PauseTiming();
         // No catalogue for a moment: the index kept from before is let go.
@@ -210,10 +219,12 @@ void BM_CatalogReady(benchmark::State& state) {
         // The peak counts from here (the kernel resets it on this write).
         std::ofstream("/proc/self/clear_refs") << "5";
         const double cpu_before = process_cpu_seconds();
+        const double system_before = process_system_seconds();
         state.ResumeTiming();
         auto index = tv::catalog_index();
         state.PauseTiming();
         cpu += process_cpu_seconds() - cpu_before;
+        system += process_system_seconds() - system_before;
         // The first pass starts from a heap that never held an index: what
         // it keeps is the index's own; later passes reuse freed memory.
         peak = std::max(peak, static_cast<double>(status_kb("VmHWM") - before) / 1024.0);
@@ -226,6 +237,7 @@ void BM_CatalogReady(benchmark::State& state) {
     }
     state.counters["MB"] = static_cast<double>(fs::file_size(tv::catalog_path())) / 1e6;
     state.counters["cpu_ms"] = 1000.0 * cpu / static_cast<double>(state.iterations());
+    state.counters["kernel_ms"] = 1000.0 * system / static_cast<double>(state.iterations());
     state.counters["peak_rss_mb"] = peak;
     state.counters["kept_rss_mb"] = kept;
 }
