@@ -35,7 +35,6 @@ Json parse_value(std::string_view text) {
 }
 
 constexpr std::string_view kCoverKey = "\"cover_b64\"";
-constexpr std::string_view kEntriesKey = "\"entries\"";
 
 // The bytes of the file in a window that moves along it, or a whole text in
 // memory. Only the bytes from `p` on stay: a token longer than the window is

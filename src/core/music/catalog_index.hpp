@@ -8,8 +8,9 @@
 // Each element of the track list is kept as its own JSON text, spaces left
 // out and the cover text taken out ("cover_b64": ""), and read again by the
 // general JSON reader whenever a value of it is asked for: the values are
-// then exactly those a read of the whole file would give. The few texts every
-// query looks at (title, artist and style in lower case) are kept beside.
+// then exactly those a read of the whole file would give. Beside it each
+// track is kept as a query hands it out, packed, with the texts searches
+// compare (title, artist and style in lower case).
 
 #include <cstddef>
 #include <cstdint>
