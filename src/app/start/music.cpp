@@ -25,6 +25,7 @@
 #include "core/base/paths.hpp"
 #include "core/base/random.hpp"
 #include "core/base/utf8.hpp"
+#include "core/music/catalog_index.hpp"
 #include "core/music/music_catalog.hpp"
 #include "media/player/player_port.hpp"
 #include "media/scan/cover_thumb.hpp"
@@ -297,10 +298,11 @@ NowPlayingMeta BackgroundMusic::_read_track_meta(const fs::path& path, const std
 void BackgroundMusic::_load_library_tracks() {
     try {
         _library_tracks.clear();
-        const auto doc = shared_catalog();
-        if (!doc || !doc->is_object()) return;
-        const auto it = doc->find("scan_dir");
-        if (it == doc->end() || !it->is_string()) return;
+        const auto index = catalog_index();
+        if (!index || !index->top().is_object()) return;
+        const Json& doc = index->top();
+        const auto it = doc.find("scan_dir");
+        if (it == doc.end() || !it->is_string()) return;
         const fs::path folder = it->get<std::string>();
         std::error_code ec;
         if (folder.empty() || !fs::is_directory(folder, ec)) return;

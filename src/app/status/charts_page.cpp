@@ -18,6 +18,7 @@
 #include "core/base/numbers.hpp"
 #include "core/economy/charts.hpp"
 #include "core/game/game_state.hpp"
+#include "core/music/catalog_index.hpp"
 #include "core/music/music_catalog.hpp"
 #include "core/player/player.hpp"
 
@@ -31,11 +32,13 @@ bool is_rival_entry(const ChartEntry& e) { return !e.belongs_to_human() && e.own
 
 // The number of tracks a catalogue holds: its `entries`, else its
 // `tracks`, else none; nothing when it has no such list to count.
-std::optional<size_t> catalogue_count(const Json& catalogue) {
-    if (!catalogue.is_object()) return std::nullopt;
+std::optional<size_t> catalogue_count(const CatalogIndex& catalogue) {
+    const Json& top = catalogue.top();
+    if (!top.is_object()) return std::nullopt;
+    if (catalogue.has_list()) return catalogue.size();
     for (const char* key : {"entries", "tracks"}) {
-        const auto it = catalogue.find(key);
-        if (it == catalogue.end()) continue;
+        const auto it = top.find(key);
+        if (it == top.end()) continue;
         if (!it->is_array()) return std::nullopt;
         return it->size();
     }
@@ -47,10 +50,10 @@ std::optional<size_t> catalogue_count(const Json& catalogue) {
 // list of tracks to count, says nothing.
 void add_catalogue_line(QVBoxLayout* lay) {
     const ThemePalette& c = pal();
-    std::shared_ptr<const Json> catalogue;
+    std::shared_ptr<const CatalogIndex> catalogue;
     bool present = false;
     try {
-        catalogue = shared_catalog();
+        catalogue = catalog_index();
         present = catalogue || catalog_exists();
     } catch (...) {
         return;

@@ -29,10 +29,9 @@ inline constexpr int kMaxJsonDepth = 64;
 
 // The largest file of each kind the game reads. Larger ones are refused by
 // their size before a byte is parsed: a parse builds a tree many times the
-// file's size. A ten-year save is about 4 MB; a catalogue holds a cover text
-// per track.
+// file's size. A ten-year save is about 4 MB. (The catalogue, read into an
+// index instead, has its own limit in core/music.)
 inline constexpr std::uintmax_t kMaxSaveBytes = 64ull << 20;
-inline constexpr std::uintmax_t kMaxCatalogBytes = 512ull << 20;
 inline constexpr std::uintmax_t kMaxCustomContentBytes = 32ull << 20;
 inline constexpr std::uintmax_t kMaxLanguageBytes = 8ull << 20;
 // Settings, theme, highscores, home configuration and the like.

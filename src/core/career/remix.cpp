@@ -123,13 +123,8 @@ namespace {
 // One random entry of the catalogue file, or nothing. Never fails outwards.
 std::optional<Json> pick_catalog_entry() {
     try {
-        const std::shared_ptr<const Json> doc = shared_catalog();
-        if (!doc || !doc->is_object()) return std::nullopt;
-        auto it = doc->find("entries");
-        if (it == doc->end() || !it->is_array() || it->empty()) return std::nullopt;
-        const auto& entries = it->get_ref<const Json::array_t&>();
-        const Json& entry = rng().choice(entries);
-        if (!entry.is_object()) return std::nullopt;
+        std::optional<Json> entry = draw_catalog_element(rng());
+        if (!entry || !entry->is_object()) return std::nullopt;
         return entry;
     } catch (const std::exception&) {
         return std::nullopt;

@@ -17,6 +17,7 @@
 
 #include "core/base/action.hpp"
 #include "core/base/json_io.hpp"
+#include "core/music/music_catalog.hpp"
 
 namespace tv {
 

@@ -16,6 +16,7 @@
 #include "core/content/random_events.hpp"
 #include "core/economy/balance.hpp"
 #include "core/growth/network.hpp"
+#include "core/music/catalog_index.hpp"
 #include "core/music/music_catalog.hpp"
 
 namespace tv {
@@ -50,10 +51,13 @@ bool has_tracks(const Json& catalog) {
     return list->is_array() && !list->empty();
 }
 
-// The catalogue as the chart reads it: the module's kept file itself, since
-// the chart takes only its first hundred tracks and a copy of a large file
-// with its covers would cost a new game tens of megabytes.
-std::shared_ptr<const Json> read_catalogue() { return shared_catalog(); }
+// The catalogue as the chart reads it: its track list cut to the hundred
+// tracks the chart takes, read from the shared index without their covers.
+std::optional<Json> read_catalogue() {
+    const std::shared_ptr<const CatalogIndex> index = catalog_index();
+    if (!index) return std::nullopt;
+    return index->document(CHART_LIBRARY_TRACKS);
+}
 
 const std::string kRivalProfiles[] = {"networker", "producer", "grinder", "networker"};
 
@@ -151,7 +155,7 @@ void GameState::setup_players(const std::vector<std::string>& human_names, int r
 
     report(20, t("loading_library"));
     try {
-        const std::shared_ptr<const Json> catalog = read_catalogue();
+        const std::optional<Json> catalog = read_catalogue();
         if (catalog && has_tracks(*catalog)) {
             report(30, t("loading_library_tracks"));
             chart_system->build_from_library(*catalog, 2024);

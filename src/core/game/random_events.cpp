@@ -78,13 +78,9 @@ void raise_rep(Player& p, double delta) { p.reputation = clamp(p.reputation + de
 // there is no usable catalogue.
 std::pair<std::optional<std::string>, std::optional<std::string>> catalogue_track() {
     try {
-        const std::shared_ptr<const Json> doc = shared_catalog();
-        if (!doc || !doc->is_object()) return {};
-        const auto it = doc->find("entries");
-        if (it == doc->end() || !it->is_array() || it->empty()) return {};
-        const Json& entry = rng().choice(it->get_ref<const Json::array_t&>());
-        if (!entry.is_object()) return {};
-        return {rec::opt_text(entry, "title"), rec::opt_text(entry, "artist")};
+        const std::optional<Json> entry = draw_catalog_element(rng());
+        if (!entry || !entry->is_object()) return {};
+        return {rec::opt_text(*entry, "title"), rec::opt_text(*entry, "artist")};
     } catch (const std::exception&) {
         return {};
     }

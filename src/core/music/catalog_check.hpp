@@ -1,14 +1,13 @@
 #pragma once
 // Whether a file is a catalogue the game reads, asked before the file takes
 // the catalogue's place (a restored backup): the answer of the catalogue
-// reader itself, by its size limit and its rules, but without the parsed
-// tracks. It reads the file once and holds no more than the file's bytes,
-// so a large catalogue costs its size and nothing on top.
+// index itself, by its size limit and its rules, read through its window
+// and keeping no more than one track at a time.
 
 #include <cstdint>
 #include <filesystem>
 
-#include "core/base/json_io.hpp"
+#include "core/music/music_catalog.hpp"
 
 namespace tv {
 
