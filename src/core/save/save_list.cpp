@@ -32,27 +32,27 @@ namespace {
 
 // What tells one version of a file from the next: an atomic write gives a
 // new file (a new inode) even within the same clock tick.
-struct FileStamp {
+struct SaveStamp {
     dev_t dev = 0;
     ino_t ino = 0;
     off_t size = 0;
     long long mtime_ns = 0;
 
-    bool operator==(const FileStamp&) const = default;
+    bool operator==(const SaveStamp&) const = default;
 };
 
 struct Known {
-    FileStamp stamp;
+    SaveStamp stamp;
     std::optional<SaveSummary> summary;  // none: not a readable save
 };
 
 std::mutex g_mutex;
 std::map<std::string, Known> g_known;
 
-std::optional<FileStamp> stamp_of(const fs::path& path) {
+std::optional<SaveStamp> stamp_of(const fs::path& path) {
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
-    return FileStamp{st.st_dev, st.st_ino, st.st_size,
+    return SaveStamp{st.st_dev, st.st_ino, st.st_size,
                      static_cast<long long>(st.st_mtim.tv_sec) * 1'000'000'000LL + st.st_mtim.tv_nsec};
 }
 // The keys the list shows, in the order the writer puts them.
@@ -202,7 +202,7 @@ std::optional<int> whole_number(simdjson::dom::element e) {
 }
 
 std::optional<SaveSummary> summarise(simdjson::dom::parser& parser, const fs::path& path,
-                                     const FileStamp& stamp) {
+                                     const SaveStamp& stamp) {
     // A file beyond a save's size would load as nothing but a refusal; read
     // for the list, it would cost seconds and gigabytes.
     if (static_cast<std::uintmax_t>(stamp.size) > kMaxSaveBytes) {
@@ -251,7 +251,7 @@ std::vector<SaveSummary> list_saves() {
 
     struct Found {
         fs::path path;
-        FileStamp stamp;
+        SaveStamp stamp;
     };
     std::vector<Found> found;
     for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {

@@ -61,7 +61,8 @@ std::vector<Writer> writers() {
              // Tells by its console line alone; whether it wrote shows in the file.
              save_language("en");
              load_language("de");
-             return read_json_file(userdata_path("language.json")).value("language", "") == "en";
+             const Json now = read_json_file(userdata_path("language.json"));
+             return now.is_object() && now.value("language", "") == "en";
          }},
         {"home configuration", home_config_path, R"({"tutorial_done": true})", "{ broken", false,
          [] { return update_home_config(Json{{"highscore_consent", false}}); }},
@@ -173,9 +174,15 @@ TEST(Writers, TheUserDataDefaultsAreCopiedWholeOrNotAtAll) {
             EXPECT_GE(disk.failures(), 1);
         }
         const std::string out = testing::internal::GetCapturedStdout();
-        for (const fs::path& d : defaults)
-            EXPECT_NE(out.find("[Userdata] " + d.filename().string() + " not copied: "), std::string::npos) << out;
-        EXPECT_TRUE(fs::is_empty(folder));
+        // Those copied before the disk gave out are whole; every other one
+        // is missing and named on the console.
+        for (const fs::path& d : defaults) {
+            if (fs::exists(folder / d.filename()))
+                EXPECT_EQ(read_file(folder / d.filename()), read_file(d)) << d;
+            else
+                EXPECT_NE(out.find("[Userdata] " + d.filename().string() + " not copied: "), std::string::npos) << out;
+            EXPECT_TRUE(tvtest::temporaries_of(folder / d.filename()).empty()) << d;
+        }
     }
     reset_seed_flag_for_testing();
     userdata_dir();
