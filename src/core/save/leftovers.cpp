@@ -8,6 +8,7 @@
 #include "core/base/config_files.hpp"
 #include "core/base/console.hpp"
 #include "core/base/paths.hpp"
+#include "core/content/theme_file.hpp"
 #include "core/game/highscores.hpp"
 #include "core/music/music_catalog.hpp"
 #include "core/save/savegame.hpp"
@@ -20,7 +21,9 @@ LeftoverPlaces default_leftover_places() {
     LeftoverPlaces places;
     places.backup = default_backup_places();
     places.own_folders = {places.backup.userdata, places.backup.media, save_dir(), highscore_path().parent_path()};
-    places.shared_files = {catalog_path(), home_config_path()};
+    // A theme export goes where the player chooses: of those folders only
+    // the home is known here; elsewhere the next export of that file sweeps.
+    places.shared_files = {catalog_path(), home_config_path(), home_dir() / kThemeExportName};
     return places;
 }
 
