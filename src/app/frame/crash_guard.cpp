@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <exception>
+#include <stdexcept>
 #include <memory>
 #include <typeinfo>
 
@@ -68,9 +69,15 @@ void report_unhandled(const std::string& where, const std::string& type, const s
     std::string unlogged;
     try {
         report = "Traceback (handler " + where + "):\n" + call_trace() + type + ": " + what + "\n";
-        // The log only grows, so an entry is added at its end: what is there
-        // is never read nor rewritten, and a failed entry is taken back whole.
-        append_file(crash_log_path(), "\n=== CRASH " + stamp() + " ===\n" + report);
+        // Rewritten whole, as every file of the game, so a crash while writing
+        // never leaves a torn entry behind; never over a log that could not be
+        // read, which would lose every entry before this one.
+        const auto path = crash_log_path();
+        std::string log;
+        const FileRead got = read_regular_file(path, kMaxCrashLogBytes, log);
+        if (got != FileRead::ok && got != FileRead::missing)
+            throw std::runtime_error(path.string() + " could not be read, so it is left as it is");
+        write_file_atomic(path, log + "\n=== CRASH " + stamp() + " ===\n" + report);
     } catch (const std::exception& e) {
         unlogged = e.what();
     } catch (...) {

@@ -3,6 +3,7 @@
 // handler runs its body through guard(), which writes the crash-log entry,
 // prints the report and lets play go on.
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <type_traits>
@@ -12,6 +13,9 @@ namespace tv::ui {
 
 // `tonvelarwerkhof_crash.log` in the home folder.
 std::filesystem::path crash_log_path();
+
+// A report is a few kilobytes: a log this large is no longer added to.
+inline constexpr std::uintmax_t kMaxCrashLogBytes = 16ull << 20;
 
 // Appends one entry (a blank line, "=== CRASH <time> ===", the report) to the
 // crash log and prints the report to the error stream. Never throws; a log

@@ -589,44 +589,6 @@ void copy_file_atomic(const fs::path& source, const fs::path& target) {
     file.commit();
 }
 
-void append_file(const fs::path& path, std::string_view bytes) {
-    const fs::path dir = folder_of(path);
-    std::error_code ec;
-    fs::create_directories(dir, ec);
-    bool made = false;
-    int fd = -1;
-    // Made here only when missing, so that a failure knows whether to remove
-    // it; another process may make it in between.
-    for (int attempt = 0; fd < 0 && attempt < 2; ++attempt) {
-        fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
-        if (fd >= 0 || errno != ENOENT) break;
-        fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-        made = fd >= 0;
-        if (fd < 0 && errno != EEXIST) break;
-    }
-    if (fd < 0) throw std::runtime_error("cannot open " + path.string() + ": " + std::strerror(errno));
-    struct stat st{};
-    const off_t before = ::fstat(fd, &st) == 0 ? st.st_size : -1;
-    WriterFileSystem& disk = writer_file_system();
-    try {
-        if (before < 0) throw std::runtime_error("cannot open " + path.string() + ": " + std::strerror(errno));
-        write_all(disk, fd, bytes.data(), bytes.size(), path);
-        if (disk.fsync(fd) != 0)
-            throw std::runtime_error("flush failed for " + path.string() + ": " + std::strerror(errno));
-    } catch (...) {
-        // What was there stays as it was; a file made for this goes again.
-        if (made) {
-            fs::remove(path, ec);
-        } else if (before >= 0 && ::ftruncate(fd, before) == 0) {
-            ::fsync(fd);
-        }
-        ::close(fd);
-        throw;
-    }
-    ::close(fd);
-    if (made) sync_folder(dir);
-}
-
 void write_json_file(const fs::path& path, const Json& value, int indent, bool ensure_ascii) {
     write_file_atomic(path, indent < 0 ? dump_json_line(value) : dump_json(value, indent, ensure_ascii));
 }

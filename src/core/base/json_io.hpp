@@ -225,12 +225,6 @@ void write_file_atomic_streamed(const std::filesystem::path& path,
 // one. Throws std::runtime_error naming the file and the reason.
 void copy_file_atomic(const std::filesystem::path& source, const std::filesystem::path& target);
 
-// Adds `bytes` to the end of `path` (made when missing) through the
-// writer's file system and flushes them: for a log that only grows, which a
-// rewrite would have to read whole first. A failure cuts the file back to
-// what it was (a file made for it is removed) and throws with the reason.
-void append_file(const std::filesystem::path& path, std::string_view bytes);
-
 // Writes JSON atomically with the given indent (below 0: the one-line form
 // of dump_json_line); throws like write_file_atomic.
 void write_json_file(const std::filesystem::path& path, const Json& value,

@@ -14,7 +14,10 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include <sys/stat.h>
+
 #include <fstream>
+#include <functional>
 
 #include "app/frame/bg_widget.hpp"
 #include "app/frame/choice_box.hpp"
@@ -83,9 +86,9 @@ TEST_F(Kit, ButtonActionsRunBehindTheCrashGuard) {
     EXPECT_EQ(log.rfind("\n=== CRASH ", 0), 0u) << "an entry starts with a blank line and the header";
 }
 
-// The crash log only grows: an entry goes at its end without the log being
-// read or rewritten, and a disk that gives out leaves the log as it was (no
-// log where there was none), the error stream saying so.
+// A crash log entry lands whole or not at all: a disk that gives out leaves
+// the log as it was (no log where there was none), the error stream saying
+// so, and the next entry goes after the first.
 TEST(CrashLog, AnEntryIsAddedWholeOrNotAtAll) {
     using tvtest::DiskFault;
     const fs::path log = crash_log_path();
@@ -119,6 +122,34 @@ TEST(CrashLog, AnEntryIsAddedWholeOrNotAtAll) {
         ++entries;
     EXPECT_EQ(entries, 2) << both;
     EXPECT_NE(both.find("std::runtime_error: one\n\n=== CRASH "), std::string::npos) << both;
+}
+
+// A log the game cannot read whole (no regular file, or past its size) is
+// never written over: the entries in it would be lost.
+TEST(CrashLog, ALogThatCannotBeReadIsLeftAsItIs) {
+    const fs::path log = crash_log_path();
+    const std::function<void()> makes[] = {
+        [&] { ASSERT_EQ(::mkfifo(log.c_str(), 0644), 0); },
+        [&] {
+            std::ofstream(log) << "old entries";
+            fs::resize_file(log, kMaxCrashLogBytes + 1);
+        },
+    };
+    for (const auto& make : makes) {
+        fs::remove(log);
+        make();
+        const auto type = fs::status(log).type();
+        const auto size = type == fs::file_type::regular ? fs::file_size(log) : 0;
+        testing::internal::CaptureStderr();
+        report_unhandled("here", "std::runtime_error", "boom");
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_NE(err.find("[Crash] not written to the crash log: " + log.string() + " could not be read"),
+                  std::string::npos) << err;
+        EXPECT_EQ(fs::status(log).type(), type);
+        if (type == fs::file_type::regular) EXPECT_EQ(fs::file_size(log), size);
+        EXPECT_TRUE(tvtest::temporaries_of(log).empty());
+    }
+    fs::remove(log);
 }
 
 TEST_F(Kit, MarqueeRestsScrollsAndRestsAgain) {

@@ -181,6 +181,26 @@ TEST_F(Theme, SaveWritesDefaultOrderThenExtrasEscapedWithIntegersKept) {
     EXPECT_EQ(live().ORANGE, "#FA4C29");
 }
 
+// A disk that gives out while the theme is saved: the save says so, the old
+// theme stays byte for byte and nothing is left beside it.
+TEST_F(Theme, AFailingDiskKeepsTheOldThemeWhole) {
+    using tvtest::DiskFault;
+    save_theme(Json{{"BG", "#000001"}});
+    const std::string old = read_file(theme_file());
+    const std::pair<DiskFault, std::size_t> faults[] = {
+        {DiskFault::full, 0}, {DiskFault::full, 10}, {DiskFault::failed_flush, 0}, {DiskFault::failed_rename, 0}};
+    for (const auto& [fault, after] : faults) {
+        SCOPED_TRACE(tvtest::fault_name(fault));
+        {
+            tvtest::FailingDisk disk(fault, after);
+            EXPECT_THROW(save_theme(Json{{"BG", "#000002"}}), std::exception);
+            EXPECT_GE(disk.failures(), 1);
+        }
+        EXPECT_EQ(read_file(theme_file()), old);
+        EXPECT_TRUE(tvtest::temporaries_of(theme_file()).empty());
+    }
+}
+
 TEST_F(Theme, SaveKeepsAnUnreadableFileBeside) {
     const std::string broken = "{\"BG\": \"#000001\",}";
     write_theme(broken);

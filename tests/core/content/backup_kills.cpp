@@ -9,14 +9,11 @@
 // and an export run to their end; exits 1 on any fault.
 
 #include <signal.h>
-#include <spawn.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <zlib.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -25,15 +22,13 @@
 #include <map>
 #include <random>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "core/content/backup.hpp"
 #include "core/content/zip_directory.hpp"
+#include "support/kill_run.hpp"
 
 namespace fs = std::filesystem;
-
-extern char** environ;
 
 namespace {
 
@@ -189,89 +184,43 @@ std::pair<std::uintmax_t, int> leftovers(const fs::path& home, const Listing& a,
     return out;
 }
 
-struct Run {
-    bool finished = false;  // ran to its end before the kill
-    int status = 0;
-    double seconds = 0;
-    double cpu_seconds = 0;  // user and system
-    long peak_mb = 0;        // as the process itself saw it
+struct Run : tvtest::KilledRun {
+    long peak_mb = 0;  // as the process itself saw it
 };
 
 // Runs this program as `--child what home archive`, killed after `delay`
 // seconds (never when negative).
 Run run_child(const std::string& what, const fs::path& home, const fs::path& archive, double delay) {
-    const std::string self = fs::read_symlink("/proc/self/exe").string();
-    std::vector<std::string> args = {self, "--child", what, home.string(), archive.string()};
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    const auto start = std::chrono::steady_clock::now();
-    if (posix_spawn(&pid, self.c_str(), nullptr, nullptr, argv.data(), environ) != 0) {
-        std::perror("posix_spawn");
-        std::exit(1);
-    }
     Run r;
-    int status = 0;
-    rusage usage{};
-    if (delay >= 0) {
-        const auto until = start + std::chrono::duration<double>(delay);
-        while (std::chrono::steady_clock::now() < until) {
-            if (wait4(pid, &status, WNOHANG, &usage) == pid) {
-                r.finished = true;
-                break;
-            }
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
-        }
-        if (!r.finished) {
-            ::kill(pid, SIGKILL);
-            wait4(pid, &status, 0, &usage);
-            r.finished = WIFEXITED(status);
-        }
-    } else {
-        wait4(pid, &status, 0, &usage);
-        r.finished = true;
-    }
-    r.status = status;
-    r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    r.cpu_seconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-                    static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    static_cast<tvtest::KilledRun&>(r) = tvtest::run_self({"--child", what, home.string(), archive.string()}, delay);
     std::ifstream(home.parent_path() / "peak_mb") >> r.peak_mb;
     return r;
 }
 
-bool clean_exit(const Run& r) { return WIFEXITED(r.status) && WEXITSTATUS(r.status) == 0; }
+bool clean_exit(const Run& r) { return r.clean_exit(); }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc == 5 && std::string(argv[1]) == "--child") return child_main(argv[2], argv[3], argv[4]);
-    std::size_t mb = 500;
-    int import_kills = 30, export_kills = 5;
-    std::uint64_t seed = 1;
-    for (int i = 1; i + 1 < argc; i += 2) {
-        const std::string opt = argv[i];
-        const long v = std::atol(argv[i + 1]);
-        if (opt == "--mb") mb = static_cast<std::size_t>(std::max(1L, v));
-        else if (opt == "--import-kills") import_kills = static_cast<int>(v);
-        else if (opt == "--export-kills") export_kills = static_cast<int>(v);
-        else if (opt == "--seed") seed = static_cast<std::uint64_t>(v);
-        else {
-            std::fprintf(stderr, "usage: backup_kills [--mb N] [--import-kills K] [--export-kills E] [--seed S]\n");
-            return 2;
-        }
+    long mb = 500, import_kills = 30, export_kills = 5, seed = 1;
+    if (!tvtest::read_number_options(argc, argv, {{"--mb", &mb}, {"--import-kills", &import_kills},
+                                                  {"--export-kills", &export_kills}, {"--seed", &seed}})) {
+        std::fprintf(stderr, "usage: backup_kills [--mb N] [--import-kills K] [--export-kills E] [--seed S]\n");
+        return 2;
     }
+    mb = std::max(1L, mb);
     std::string tmpl = (fs::temp_directory_path() / "tonvelar_kills_XXXXXX").string();
     if (!::mkdtemp(tmpl.data())) return 1;
     const fs::path root = tmpl;
     const fs::path home = root / "home", store = root / "store";
     const fs::path archive = home / "exports" / "backup.zip";
     fs::create_directories(archive.parent_path());
-    std::mt19937_64 moments(seed);
+    std::mt19937_64 moments(static_cast<std::uint64_t>(seed));
     int faults = 0;
 
-    const Listing old_state = make_state(store / "old", seed * 7 + 1, mb, false);
-    const Listing new_state = make_state(store / "new", seed * 7 + 2, mb, true);
+    const Listing old_state = make_state(store / "old", static_cast<std::uint64_t>(seed) * 7 + 1, static_cast<std::size_t>(mb), false);
+    const Listing new_state = make_state(store / "new", static_cast<std::uint64_t>(seed) * 7 + 2, static_cast<std::size_t>(mb), true);
     std::uintmax_t largest = 0;
     for (const auto& [rel, sum] : new_state) largest = std::max(largest, sum.first);
 
@@ -285,7 +234,7 @@ int main(int argc, char** argv) {
     lay_down(home, store / "old", old_state, archive);
     const Run imported = run_child("import", home, archive, -1);
     if (!clean_exit(imported) || listing(home) != all_new) return std::fprintf(stderr, "the import failed\n"), 1;
-    std::printf("backup of %zu MB (archive %.0f MB, largest member %.0f MB)\n", mb,
+    std::printf("backup of %ld MB (archive %.0f MB, largest member %.0f MB)\n", mb,
                 static_cast<double>(fs::file_size(archive)) / (1 << 20), static_cast<double>(largest) / (1 << 20));
     std::printf("export run to its end: %.2f s (%.2f s processor), peak memory %ld MB\n", exported.seconds,
                 exported.cpu_seconds, exported.peak_mb);
@@ -298,7 +247,7 @@ int main(int argc, char** argv) {
         lay_down(home, store / "old", old_state, archive);
         const double at = std::uniform_real_distribution<double>(0.0, imported.seconds * 1.05)(moments);
         const Run r = run_child("import", home, archive, at);
-        if (!r.finished) ++mid;
+        if (!r.ended) ++mid;
         const auto [bytes, files] = leftovers(home, all_old, all_new);
         most_bytes = std::max(most_bytes, bytes);
         most_files = std::max(most_files, files);
@@ -311,7 +260,7 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "import killed at %.3f s: the home is neither all old nor all new\n", at);
         }
     }
-    std::printf("import: %d kills (%d mid-run): %d all old, %d all new, %d otherwise; "
+    std::printf("import: %ld kills (%d mid-run): %d all old, %d all new, %ld otherwise; "
                 "left before the next start: up to %d files, %.0f MB; after it: nothing\n",
                 import_kills, mid, olds, news, import_kills - olds - news, most_files,
                 static_cast<double>(most_bytes) / (1 << 20));
@@ -325,7 +274,7 @@ int main(int argc, char** argv) {
         fs::copy_file(archive, target, fs::copy_options::overwrite_existing);
         const double at = std::uniform_real_distribution<double>(0.0, exported.seconds * 1.05)(moments);
         const Run r = run_child("export", home, target, at);
-        if (!r.finished) ++mid;
+        if (!r.ended) ++mid;
         Listing with_target = all_new;
         with_target["exports/again.zip"] = {0, 0};
         const auto [bytes, files] = leftovers(home, with_target, all_new);
@@ -348,7 +297,7 @@ int main(int argc, char** argv) {
         }
         fs::remove(target);
     }
-    std::printf("export: %d kills (%d mid-run): %d old archive, %d whole new one, %d otherwise; "
+    std::printf("export: %ld kills (%d mid-run): %d old archive, %d whole new one, %ld otherwise; "
                 "left before the next start: up to %d files, %.0f MB; after it: nothing\n",
                 export_kills, mid, kept, whole, export_kills - kept - whole, most_files,
                 static_cast<double>(most_bytes) / (1 << 20));

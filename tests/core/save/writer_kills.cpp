@@ -9,13 +9,9 @@
 //   writer_kills [--kills K] [--tracks N] [--seed S]
 // Prints what the kills left before the start; exits 1 on any fault.
 
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -24,7 +20,6 @@
 #include <map>
 #include <random>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "core/base/config_files.hpp"
@@ -39,11 +34,10 @@
 #include "core/music/music_catalog.hpp"
 #include "core/save/leftovers.hpp"
 #include "save_fixtures.hpp"
+#include "support/kill_run.hpp"
 
 namespace fs = std::filesystem;
 using tv::Json;
-
-extern char** environ;
 
 namespace {
 
@@ -123,36 +117,10 @@ bool left_by_a_run(const std::string& rel) {
 // `delay` seconds (never when negative). Returns whether it ran to its end.
 bool run_child(const std::string& what, int round, int tracks, const fs::path& root, double delay,
                double* seconds = nullptr) {
-    const std::string self = fs::read_symlink("/proc/self/exe").string();
-    std::vector<std::string> args = {self, "--child", what, std::to_string(round), std::to_string(tracks),
-                                     root.string()};
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    const auto start = std::chrono::steady_clock::now();
-    if (posix_spawn(&pid, self.c_str(), nullptr, nullptr, argv.data(), environ) != 0) {
-        std::perror("posix_spawn");
-        std::exit(1);
-    }
-    int status = 0;
-    bool finished = false;
-    if (delay >= 0) {
-        const auto until = start + std::chrono::duration<double>(delay);
-        while (!finished && std::chrono::steady_clock::now() < until) {
-            finished = ::waitpid(pid, &status, WNOHANG) == pid;
-            if (!finished) std::this_thread::sleep_for(std::chrono::microseconds(200));
-        }
-        if (!finished) {
-            ::kill(pid, SIGKILL);
-            ::waitpid(pid, &status, 0);
-        }
-    } else {
-        ::waitpid(pid, &status, 0);
-        finished = true;
-    }
-    if (seconds) *seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    return finished && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    const tvtest::KilledRun r = tvtest::run_self(
+        {"--child", what, std::to_string(round), std::to_string(tracks), root.string()}, delay);
+    if (seconds) *seconds = r.seconds;
+    return r.ended && r.clean_exit();
 }
 
 // Whether a file changed by a killed run is a whole new one.
@@ -166,26 +134,19 @@ bool whole(const std::string& rel, const std::string& bytes, const fs::path& roo
 int main(int argc, char** argv) {
     if (argc == 6 && std::string(argv[1]) == "--child")
         return child_main(argv[2], std::atoi(argv[3]), std::atoi(argv[4]), argv[5]);
-    int kills = 30, tracks = 2000;  // a catalogue of some 27 MB
-    std::uint64_t seed = 1;
-    for (int i = 1; i + 1 < argc; i += 2) {
-        const std::string opt = argv[i];
-        const long v = std::atol(argv[i + 1]);
-        if (opt == "--kills") kills = static_cast<int>(v);
-        else if (opt == "--tracks") tracks = static_cast<int>(std::max(1L, v));
-        else if (opt == "--seed") seed = static_cast<std::uint64_t>(v);
-        else {
-            std::fprintf(stderr, "usage: writer_kills [--kills K] [--tracks N] [--seed S]\n");
-            return 2;
-        }
+    long kills = 30, tracks = 2000, seed = 1;  // a catalogue of some 27 MB
+    if (!tvtest::read_number_options(argc, argv, {{"--kills", &kills}, {"--tracks", &tracks}, {"--seed", &seed}})) {
+        std::fprintf(stderr, "usage: writer_kills [--kills K] [--tracks N] [--seed S]\n");
+        return 2;
     }
+    tracks = std::max(1L, tracks);
     std::string tmpl = (fs::temp_directory_path() / "tonvelar_writer_kills_XXXXXX").string();
     if (!::mkdtemp(tmpl.data())) return 1;
     const fs::path root = tmpl;
     const fs::path home = root / "home";
     fs::create_directories(home);
     ::setenv("HOME", home.c_str(), 1);
-    std::mt19937_64 moments(seed);
+    std::mt19937_64 moments(static_cast<std::uint64_t>(seed));
     for (int i = 0; i < 2; ++i) {
         std::string bytes(3 << 20, '\0');
         for (char& c : bytes) c = static_cast<char>(moments());
@@ -197,7 +158,7 @@ int main(int argc, char** argv) {
     double seconds = 0;
     if (!run_child("write", 0, tracks, root, -1) || !run_child("write", 1, tracks, root, -1, &seconds))
         return std::fprintf(stderr, "a pass of the writers failed\n"), 1;
-    std::printf("one pass of every writer (catalogue of %d tracks): %.2f s\n", tracks, seconds);
+    std::printf("one pass of every writer (catalogue of %ld tracks): %.2f s\n", tracks, seconds);
 
     int faults = 0, mid = 0, left = 0, most_files = 0;
     std::uintmax_t most_bytes = 0;
@@ -235,7 +196,7 @@ int main(int argc, char** argv) {
             }
         before = now;
     }
-    std::printf("%d kills (%d mid-run, %d left temporaries: up to %d files, %.1f MB); after the next start: %s\n",
+    std::printf("%ld kills (%d mid-run, %d left temporaries: up to %d files, %.1f MB); after the next start: %s\n",
                 kills, mid, left, most_files, static_cast<double>(most_bytes) / (1 << 20),
                 faults ? "see above" : "nothing left, nothing broken");
     fs::remove_all(root);

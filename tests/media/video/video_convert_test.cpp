@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <set>
 #include <string>
@@ -230,10 +231,20 @@ TEST(VideoThumbnail, FrameAtTwoSecondsOrNothing) {
     tvtest::TempDir dir;
     const fs::path three = make_video(dir.path(), "three.mp4", 3.0);
     const fs::path short_video = make_video(dir.path(), "short.mp4", 1.5);
+    // A temporary folder of the test's own: the shared one sees other programs' files come and go.
+    const fs::path tmp = dir.path() / "tmp";
+    fs::create_directories(tmp);
+    const char* had = std::getenv("TMPDIR");
+    const std::string old_tmp = had ? had : "";
+    ::setenv("TMPDIR", tmp.c_str(), 1);
+    struct Restore {
+        std::string value;
+        bool had;
+        ~Restore() { had ? ::setenv("TMPDIR", value.c_str(), 1) : ::unsetenv("TMPDIR"); }
+    } restore{old_tmp, had != nullptr};
     const auto files = [&] {
         std::set<std::string> names;
-        for (const fs::path& d : {dir.path(), fs::temp_directory_path()})
-            for (const auto& e : fs::directory_iterator(d)) names.insert(e.path().string());
+        for (const auto& e : fs::recursive_directory_iterator(dir.path())) names.insert(e.path().string());
         return names;
     };
     const auto before = files();
@@ -249,8 +260,7 @@ TEST(VideoThumbnail, FrameAtTwoSecondsOrNothing) {
     EXPECT_FALSE(short_one.jpeg.has_value());
     std::set<std::string> made;
     for (const std::string& f : files())
-        if (!before.count(f) && (f.find("thumb") != std::string::npos || f.rfind(dir.path().string(), 0) == 0))
-            made.insert(f);
+        if (!before.count(f)) made.insert(f);
     EXPECT_TRUE(made.empty()) << ::testing::PrintToString(made);
 }
 
