@@ -6,7 +6,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -366,8 +365,16 @@ StatsDialog::StatsDialog(const GameState& gs, const Player& p, QWidget* parent) 
     close->setDefault(true);
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
     lay->addWidget(close, 0, Qt::AlignRight);
-    // Drawn once the area has its final size.
-    QTimer::singleShot(120, this, guarded("StatsDialog.first_render", [this] { render(); }));
+    // Drawn whenever the area takes a size: the first frame shown (or grabbed
+    // off screen) already holds the chart, and a resized dialog redraws it
+    // sharp instead of scaling an old picture.
+    area_->installEventFilter(this);
+}
+
+bool StatsDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == area_ && event->type() == QEvent::Resize && !area_->size().isEmpty())
+        guard("StatsDialog.render", [this] { render(); });
+    return QDialog::eventFilter(watched, event);
 }
 
 void StatsDialog::choose_chart(int chart) {

@@ -136,10 +136,14 @@ void seven_new_offers(Player& p, int week) {
         BookingOffer o;
         o.id = "long_" + std::to_string(i);
         o.venue_name = kLongClub + " " + std::to_string(i + 1);
-        o.city_id = "berlin";
-        o.city_name = "Berlin";
+        // Every other one away, with its fare, hotel and net to show, the
+        // last one too soon to reach: the longest card the dialog holds.
+        const bool away = i % 2 == 1;
+        o.city_id = away ? "hamburg" : i == 6 ? "paris" : "berlin";
+        o.city_name = away ? "Hamburg" : i == 6 ? "Paris" : "Berlin";
+        o.needs_travel = o.city_id != "berlin";
         o.fee = 12345 + i;
-        o.week = week + 1;
+        o.week = away ? week + 2 : week + 1;
         p.booking_offers.push_back(o);
     }
 }
