@@ -56,7 +56,7 @@ bool ask_first(QWidget* parent, const Question& question) {
     QDialog d(parent, Qt::Dialog | Qt::FramelessWindowHint);
     d.setObjectName("delete_dialog");
     set_kind(&d, "delete_dialog");
-    d.setFixedWidth(420);
+    d.setFixedWidth(sc(420));  // its texts grow with the scale, so does it
     auto* v = new QVBoxLayout(&d);
     v->setContentsMargins(20, 16, 20, 16);
     v->setSpacing(10);
@@ -76,7 +76,8 @@ bool ask_first(QWidget* parent, const Question& question) {
     v->addLayout(buttons);
     QObject::connect(no, &QPushButton::clicked, &d, &QDialog::reject);
     QObject::connect(yes, &QPushButton::clicked, &d, &QDialog::accept);
-    d.adjustSize();
+    // As tall as the wrapped texts need at this font size, never cut.
+    fit_to_content(d);
     if (parent) d.move(centred_in(parent->window()->geometry(), d.size()));
     return d.exec() == QDialog::Accepted;
 }

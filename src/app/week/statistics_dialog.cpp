@@ -77,7 +77,9 @@ Frame axes(QPainter& g, QSize size, double x0, double x1, double y0, double y1, 
     g.setFont(f);
     // Grid and ticks.
     QPen grid(GRID, 0.5, Qt::DashLine);
-    const double ys = nice_step(fr.y1 - fr.y0);
+    // Whole steps: the figures are counts, money and reputation, and ticks
+    // below one read as the same number twice.
+    const double ys = std::max(1.0, nice_step(fr.y1 - fr.y0));
     for (double y = std::ceil(fr.y0 / ys) * ys; y <= fr.y1 + 1e-9; y += ys) {
         g.setPen(grid);
         g.drawLine(QPointF(fr.plot.left(), fr.py(y)), QPointF(fr.plot.right(), fr.py(y)));

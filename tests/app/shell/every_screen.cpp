@@ -8,6 +8,8 @@
 
 #include <map>
 
+#include "app/frame/exit_dialog.hpp"
+#include "app/frame/page_kit.hpp"
 #include "app/frame/page_table.hpp"
 #include "app/frame/theme.hpp"
 #include "app/start/save_dialogs.hpp"
@@ -15,7 +17,9 @@
 #include "app/week/statistics_dialog.hpp"
 #include "app/week/week_dialogs.hpp"
 #include "app/week/week_sequence.hpp"
+#include "core/base/format.hpp"
 #include "core/base/json_io.hpp"
+#include "core/base/lang.hpp"
 #include "core/base/paths.hpp"
 #include "core/base/utf8.hpp"
 #include "core/game/finance_view.hpp"
@@ -191,6 +195,10 @@ void visit_every_screen(GameWindow& w, const ScreenVisit& visit) {
     show_stats_dialog(w);
     show_highscores_dialog(w);
     _consent_dialog(w);
+    // The question before an action that loses something, with the longest
+    // text it asks.
+    ask_first(&w, {tq("label_end_q_title", {{"label", "Underground Frequency Recordings International"}}),
+                   tq("label_end_q_penalty", {{"amount", fmt_money(1234567.89)}}), tq("label_cancel_btn")});
     {
         SaveDialog save(w, &w);
         save.show();
