@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <string>
 
 namespace benchmark {
 class State;
@@ -48,6 +49,24 @@ void time_page_switch(benchmark::State& state, tv::ui::TonvelarApp& window, cons
 // Timed: the page alone, built, laid out at the window's page size, painted
 // and deleted, without the window around it.
 void time_page_build(benchmark::State& state, tv::ui::TonvelarApp& window, const char* id);
+
+// Timed once per process: what a player meets the first time in a run, a
+// page's first visit. Each pass starts this program again with `name` as its
+// only benchmark; there main builds what it builds for every benchmark, the
+// event loop runs a moment untimed, and `timed` runs once, timed. Reports the
+// median of the passes' wall times as the benchmark's time (register it with
+// UseManualTime and one iteration) and the median of their main-thread CPU
+// times as `cpu_ms`. TV_FRESH_RUNS sets the number of passes (5).
+void time_in_fresh_process(benchmark::State& state, const std::string& name, const std::function<void()>& timed);
+
+// The first visit of page `to` in a fresh process, from the dashboard a game
+// opens on, timed as time_page_switch times a switch. Registered as
+// BM_FirstVisit/<to>: FIRST_VISIT(to) in a benchmark program with its own
+// BM_FirstVisit.
+void time_first_visit(benchmark::State& state, tv::ui::TonvelarApp& window, const char* to,
+                      const char* sub_tab = nullptr);
+#define TV_FIRST_VISIT(fn, id) \
+    BENCHMARK_CAPTURE(fn, id, #id)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond)
 
 // Runs the benchmarks chosen on the command line, then closes the window
 // before its home goes away. Returns main's exit code.
