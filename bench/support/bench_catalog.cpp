@@ -12,9 +12,10 @@ double shop_price(int i) { return i % 7 == 0 ? 0.0 : 7.99 + i % 17; }
 
 void write_catalog(const CatalogOptions& options) {
     static const char b64[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::vector<std::string> covers;
+    std::vector<std::string> covers = options.covers;
+    const bool made_up = covers.empty();
     uint32_t s = options.cover_seed;
-    for (int k = 0; k < 300; ++k) {
+    for (int k = 0; made_up && k < 300; ++k) {
         std::string c = "iVBORw0KGgo";
         for (int i = 0; i < options.cover_chars; ++i) {
             s = s * 1664525u + 1013904223u;

@@ -33,6 +33,9 @@ struct CatalogOptions {
     // Characters of each cover text: 6,000 make a file of about 64 MB, 13,400
     // one of about 134 MB, the size of a real collection's scan.
     int cover_chars = 6000;
+    // When given, the covers' base64 texts, used in turn in place of the
+    // made-up ones (pictures that decode, for benchmarks that show them).
+    std::vector<std::string> covers;
 };
 
 // Writes a 10,000-track catalogue into the home, every track with an
