@@ -1,9 +1,11 @@
 // First visits, as a player meets them: every pass is a fresh process with
-// the whole game's pages, a game in its twentieth week (stage 2, three gigs
-// booked so the dashboard plays its venue video, 500 records, 42 own tracks,
-// 20 mixtapes, 50 gigs played, journeys, news) opened on the dashboard, and
-// one switch to the page measured, until it is laid out and painted (target
-// 30 ms). The content editor's pages likewise: the editor open on its first
+// the whole game's pages, which rehearses them as the game does while its
+// start menu waits for the player (TV_NO_REHEARSAL=1 leaves that out: a game
+// started within the first second), then a game in its twentieth week
+// (stage 2, three gigs booked so the dashboard plays its venue video, 500
+// records, 42 own tracks, 20 mixtapes, 50 gigs played, journeys, news)
+// opened on the dashboard, and one switch to the page measured, until it is
+// laid out and painted (target 30 ms). The content editor's pages likewise: the editor open on its first
 // page, one switch to another page measured (target 50 ms). The record shop
 // and the collection are measured over a big catalogue by their own
 // benchmarks.
@@ -11,11 +13,13 @@
 
 #include <QApplication>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 
 #include "app/editor/editor_window.hpp"
 #include "app/frame/main_window.hpp"
+#include "app/shell/page_rehearsal.hpp"
 #include "app/shell/pages.hpp"
 #include "app_bench.hpp"
 #include "core/career/residency.hpp"
@@ -167,6 +171,10 @@ int main(int argc, char** argv) {
     tvbench::style_app(app);
     tv::ui::compose_pages();
     auto window = tvbench::shown_window();
+    if (std::getenv("TV_FRESH_PROCESS") && !std::getenv("TV_NO_REHEARSAL")) {
+        window->build_after_first_paint();
+        tv::ui::rehearse_pages_now(tv::ui::rehearsal_page_size(*window));
+    }
     tvbench::start_bench_game(*window, 20, [](tv::GameState& gs) { mid_game(gs, *gs.current_player(), 20); });
     g_window = window.get();
     return tvbench::run_benchmarks(argc, argv, window, home);
