@@ -23,7 +23,6 @@
 #include "app/shell/pages.hpp"
 #include "app_bench.hpp"
 #include "core/career/residency.hpp"
-#include "core/economy/charts.hpp"
 #include "core/game/game_state.hpp"
 #include "core/growth/travel.hpp"
 #include "core/player/player.hpp"
@@ -105,14 +104,7 @@ void mid_game(tv::GameState& gs, tv::Player& p, int week) {
     p.skill_production = 55;
     p.distributor = "distrokid";
     p.current_city = "berlin";
-    const char* results[] = {"GREAT", "OK", "BAD", "NO_SHOW"};
-    for (int i = 0; i < 50; ++i) {
-        tv::GigHistoryEntry g;
-        g.venue_id = "venue_" + std::to_string(i % 12);
-        if (i % 4 != 3) g.venue = g.venue_name = "Venue " + std::to_string(i % 12);
-        g.result = results[i % 4];
-        p.gig_history.push_back(g);
-    }
+    tvbench::play_gigs(p, 50);
     if (p.network)
         for (size_t i = 0; i < p.network->npcs.size(); i += 2) p.network->npcs[i].unlocked = true;
     for (int i = 0; i < 100; ++i) gs.add_news("Meldung " + std::to_string(i), &p, i % 2 ? "good" : "neutral");
@@ -123,44 +115,11 @@ void mid_game(tv::GameState& gs, tv::Player& p, int week) {
         auto& e = tv::plan_travel(p, places[i % 5], week - 20 + i, tv::find_route("berlin", places[i % 5], 3));
         if (i < 17) e.status = "completed";
     }
-    p.booking_offers.clear();
-    for (int i = 0; i < 12; ++i) {
-        tv::BookingOffer o;
-        o.id = "o" + std::to_string(i);
-        o.venue_id = "tresor";
-        o.venue_name = "Club " + std::to_string(i);
-        o.week = week + i % 4;
-        o.fee = 400 + 10 * i;
-        o.accepted = i < 3;
-        o.city_id = "berlin";
-        p.booking_offers.push_back(o);
-    }
-    p.music_library.clear();
-    const char* styles[] = {"Techno", "House", "Minimal", "Industrial", "Melodic Techno"};
-    for (int i = 0; i < 500; ++i)
-        p.music_library.push_back(tv::Json{{"title", "Record " + std::to_string(i)},
-                                           {"artist", "Artist " + std::to_string(i % 40)},
-                                           {"style", styles[i % 5]},
-                                           {"hype", (i % 100) / 100.0},
-                                           {"energy", 0.4 + (i % 50) / 100.0},
-                                           {"bpm", 120 + i % 30},
-                                           {"key", "8A"}});
+    tvbench::offer_gigs(p, week);
+    tvbench::collect_records(p, 500, true);
     const std::vector<tv::Json> tracks(p.music_library.begin(), p.music_library.begin() + 12);
     for (int i = 0; i < 20; ++i) tv::save_mixtape(p, week, tracks, "Tape " + std::to_string(i), std::nullopt);
-    p.tracks.clear();
-    for (int i = 0; i < 42; ++i) {
-        tv::Track t("Track " + std::to_string(i), i % 2 ? "Techno" : "House", 0.3 + (i % 7) / 10.0, p.name, i);
-        t.released = i < 30;
-        t.streams = 1000L * i;
-        p.tracks.push_back(t);
-        if (t.released && i % 3 == 0 && gs.chart_system) {
-            tv::ChartEntry e;
-            e.title = t.title;
-            e.owner = "human";
-            e.hype = 0.5;
-            gs.chart_system->entries.push_back(e);
-        }
-    }
+    tvbench::produce_tracks(gs, p);
 }
 
 }  // namespace

@@ -17,7 +17,9 @@
 
 #include "app/frame/tab_factory.hpp"
 #include "app/frame/theme.hpp"
+#include "core/economy/charts.hpp"
 #include "core/game/game_state.hpp"
+#include "core/player/player.hpp"
 #include "core/base/config_files.hpp"
 #include "core/base/paths.hpp"
 
@@ -59,6 +61,68 @@ void start_bench_game(tv::ui::TonvelarApp& window, int week, const std::function
 void settle() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents();
+}
+
+void play_gigs(tv::Player& p, int n) {
+    p.gig_history.clear();
+    const char* results[] = {"GREAT", "OK", "BAD", "NO_SHOW"};
+    for (int i = 0; i < n; ++i) {
+        tv::GigHistoryEntry g;
+        g.venue_id = "venue_" + std::to_string(i % 12);
+        if (i % 4 != 3) g.venue = g.venue_name = "Venue " + std::to_string(i % 12);
+        g.result = results[i % 4];
+        p.gig_history.push_back(g);
+    }
+}
+
+void offer_gigs(tv::Player& p, int week) {
+    p.booking_offers.clear();
+    for (int i = 0; i < 12; ++i) {
+        tv::BookingOffer o;
+        o.id = "o" + std::to_string(i);
+        o.venue_id = "tresor";
+        o.venue_name = "Club " + std::to_string(i);
+        o.week = week + i % 4;
+        o.fee = 400 + 10 * i;
+        o.accepted = i < 3;
+        o.needs_travel = i % 3 == 0;
+        o.city_id = o.needs_travel ? "hamburg" : "berlin";
+        o.travel_cost = o.needs_travel ? 120 : 0;
+        p.booking_offers.push_back(o);
+    }
+}
+
+void collect_records(tv::Player& p, int n, bool with_energy) {
+    p.music_library.clear();
+    const char* styles[] = {"Techno", "House", "Minimal", "Industrial", "Melodic Techno"};
+    for (int i = 0; i < n; ++i) {
+        tv::Json r{{"title", "Record " + std::to_string(i)},
+                   {"artist", "Artist " + std::to_string(i % 40)},
+                   {"style", styles[i % 5]},
+                   {"hype", (i % 100) / 100.0}};
+        if (with_energy) r["energy"] = 0.4 + (i % 50) / 100.0;
+        r["bpm"] = 120 + i % 30;
+        r["key"] = "8A";
+        p.music_library.push_back(r);
+    }
+}
+
+void produce_tracks(tv::GameState& gs, tv::Player& p) {
+    p.tracks.clear();
+    for (int i = 0; i < 42; ++i) {
+        tv::Track t("Track " + std::to_string(i), i % 2 ? "Techno" : "House", 0.3 + (i % 7) / 10.0, p.name, i);
+        t.released = i < 30;
+        t.streams = 1000L * i;
+        p.tracks.push_back(t);
+        if (t.released && i % 3 == 0 && gs.chart_system) {
+            tv::ChartEntry e;
+            e.title = t.title;
+            e.owner = "human";
+            e.hype = 0.5;
+            e._promo_weeks = i % 2;
+            gs.chart_system->entries.push_back(e);
+        }
+    }
 }
 
 void time_page_switch(benchmark::State& state, tv::ui::TonvelarApp& window, const char* from, const char* to,

@@ -14,6 +14,7 @@ class State;
 }
 namespace tv {
 class GameState;
+struct Player;
 }
 
 #include "app/frame/main_window.hpp"
@@ -37,6 +38,21 @@ void start_bench_game(tv::ui::TonvelarApp& window, int week, const std::function
 
 // Lets the event loop run what is due, deletions first.
 void settle();
+
+// What the mid-game fixtures of the window benchmarks give a player, each
+// replacing what was there:
+// `n` gigs played at twelve venues, the results GREAT, OK, BAD, NO_SHOW in
+// turn, every fourth without its venue's name;
+void play_gigs(tv::Player& p, int n);
+// twelve offers from `week` on, spread over four weeks, the first three
+// accepted, every third one in Hamburg with travel;
+void offer_gigs(tv::Player& p, int week);
+// `n` records in five styles, 40 artists, hype and tempo spread, key 8A, with
+// an energy when asked;
+void collect_records(tv::Player& p, int n, bool with_energy);
+// 42 own tracks, 30 of them released, every third released one in the
+// charts (half of those promoted).
+void produce_tracks(tv::GameState& gs, tv::Player& p);
 
 // Timed: a switch from the page `from` (built untimed, so every pass is a
 // real change of page) to `to`, and what the event loop does next until the
