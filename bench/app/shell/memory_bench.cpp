@@ -15,8 +15,6 @@
 #include <unistd.h>
 
 #include <QApplication>
-#include <QBuffer>
-#include <QImage>
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QTabWidget>
@@ -43,6 +41,7 @@
 #include "app/world/world_pages.hpp"
 #include "app_bench.hpp"
 #include "week_answers.hpp"
+#include "bench_covers.hpp"
 #include "bench_home.hpp"
 #include "core/game/game_state.hpp"
 #include "core/music/music_catalog.hpp"
@@ -81,33 +80,6 @@ double cores_for(int ms) {
     run_for(ms);
     const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - start;
     return (process_cpu_s() - cpu) / wall.count();
-}
-
-// 300 covers as the scanner writes them: 80 x 80 PNG pictures of about
-// 10 KB (a gradient in the cover's colours under fine grain), base64.
-std::vector<std::string> real_covers() {
-    std::vector<std::string> covers;
-    uint32_t s = 4242u;
-    auto draw = [&s](int n) {
-        s = s * 1664525u + 1013904223u;
-        return static_cast<int>((s >> 16) % static_cast<uint32_t>(n));
-    };
-    for (int k = 0; k < 300; ++k) {
-        QImage art(80, 80, QImage::Format_RGB32);
-        const int r = draw(256), g = draw(256), b = draw(256);
-        for (int y = 0; y < 80; ++y)
-            for (int x = 0; x < 80; ++x) {
-                const int grain = draw(48) - 24;
-                art.setPixel(x, y, qRgb(std::clamp(r * x / 80 + grain, 0, 255), std::clamp(g * y / 80 + grain, 0, 255),
-                                        std::clamp(b + grain, 0, 255)));
-            }
-        QByteArray bytes;
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        art.save(&buffer, "PNG");
-        covers.push_back(bytes.toBase64().toStdString());
-    }
-    return covers;
 }
 
 // A gig next week, accepted: the dashboard shows the venue.
@@ -159,7 +131,8 @@ int main(int argc, char** argv) {
     // in this process and in every figure below.
     if (const pid_t writer = ::fork(); writer == 0) {
         tvbench::CatalogOptions catalogue;
-        catalogue.covers = real_covers();
+        const std::vector<std::string> covers = tvbench::scanner_covers(300);
+        catalogue.covers = &covers;
         tvbench::write_catalog(catalogue);
         std::_Exit(0);
     } else {

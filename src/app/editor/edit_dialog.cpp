@@ -133,8 +133,7 @@ void EditDialog::add_row(const Json& entry, Row& row, QVBoxLayout* layout) {
     const std::string& key = row.field.key;
     const Json value = value_at(entry, key);
     auto* line = new QHBoxLayout;
-    const bool choice = row.field.type == FieldType::Select || row.field.type == FieldType::Multiselect;
-    line->addWidget(row_label(choice ? QString::fromStdString(key) : row.field.label));
+    line->addWidget(row_label(row.field.label.isEmpty() ? QString::fromStdString(key) : row.field.label));
 
     switch (row.field.type) {
         case FieldType::Lang: {

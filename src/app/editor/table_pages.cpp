@@ -177,6 +177,19 @@ public:
         }
         QStyledItemDelegate::setModelData(editor, model, index);
     }
+    // The type's column is as wide as its drop-down: the text alone left
+    // the box no room for "neutral" beside its arrow.
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QSize s = QStyledItemDelegate::sizeHint(option, index);
+        if (!is_type(index) || !option.widget) return s;
+        if (!box_size_.isValid()) {
+            QComboBox probe(const_cast<QWidget*>(option.widget));
+            dark_combo(&probe)->addItems(kTypes);
+            probe.ensurePolished();
+            box_size_ = probe.sizeHint();
+        }
+        return s.expandedTo(QSize(box_size_.width(), 0));
+    }
 
 private:
     bool is_type(const QModelIndex& index) const {
@@ -185,6 +198,7 @@ private:
     }
     std::vector<bool> type_column_;
     std::function<void(int row, const std::string& type)> chosen_;
+    mutable QSize box_size_;
 };
 
 class TablePage : public QWidget {
@@ -512,7 +526,7 @@ QWidget* build_events_page() {
     };
     spec.fields = {{"id", ui::tq("ed_field_id"), FieldType::Str},
                    {"text", label_without_colon("ed_field_text"), FieldType::Lang},
-                   EditField::choice("type", kTypes),
+                   EditField::choice("type", ui::tq("ed_col_type"), kTypes),
                    {"prob", ui::tq("ed_field_prob"), FieldType::Float},
                    {"money", label_without_colon("ed_field_money"), FieldType::Sint},
                    {"fans", label_without_colon("ed_field_fans"), FieldType::Sint},

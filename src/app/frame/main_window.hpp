@@ -27,6 +27,7 @@
 #include "app/frame/page_context.hpp"
 #include "core/growth/tutorial.hpp"
 
+class QScrollArea;
 class QStackedWidget;
 class QVBoxLayout;
 
@@ -105,6 +106,8 @@ public:
     // menu's first frame is on screen (build_after_first_paint).
     TopBar* topbar();
     QStackedWidget* stack() const { return stack_; }
+    // The page shown (inside the scroll area that holds it), or the menu.
+    QWidget* current_page() const;
     NavBar* navbar();
     FooterBar* footer();
     // What the menu does without, built once its first frame is painted so
@@ -129,6 +132,10 @@ protected:
     // its signals.
     virtual void footer_built(FooterBar&) {}
 
+    // A text box keeps its own Return (a search, an add): the window's
+    // Return shortcut does not take the key from it.
+    bool event(QEvent* event) override;
+
 private:
     std::unique_ptr<GameState> gs_;
     std::unique_ptr<GameCalendar> calendar_;
@@ -143,6 +150,8 @@ private:
 
     TopBar* topbar_ = nullptr;
     QStackedWidget* stack_;
+    QPointer<QScrollArea> page_scroll_;  // the one holding the current page
+    void drop_page_scroll();
     NavBar* navbar_ = nullptr;
     FooterBar* footer_ = nullptr;
     QVBoxLayout* column_;

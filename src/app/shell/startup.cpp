@@ -27,6 +27,7 @@
 #include "core/base/console.hpp"
 #include "core/base/lang.hpp"
 #include "core/base/paths.hpp"
+#include "core/content/backup.hpp"
 #include "core/save/savegame.hpp"
 
 namespace tv::ui {
@@ -79,16 +80,17 @@ void prepare_process_environment() {
 double configure_application(QApplication& app, const QRect& available) {
     app.setApplicationName("TONVELARWERKHOF DJ Simulator");
     const double s = scale_for_width(available.width());
-    set_scale(s);
+    // The screen's factor times the theme's, for the font, the sheets and
+    // every size alike: two factors gave a page's buttons two sizes.
+    use_screen_factor(s);
     console_line(scale_line(available.width(), available.height(), s));
     QFont font(pal().FONT_FAMILY);
-    font.setPixelSize(font_pixels(s));
+    font.setPixelSize(font_pixels(ui_scale()));
     app.setFont(font);
-    // As the theme built it: the sheet's base size follows the theme's
-    // factor, not the screen's. Only its first part until the menu's first
-    // frame is painted (after_first_paint): the page kit's hundreds of named
-    // kinds match nothing of the menu, yet every one of its widgets would be
-    // tried against them.
+    // Only the sheet's first part until the menu's first frame is painted
+    // (after_first_paint): the page kit's hundreds of named kinds match
+    // nothing of the menu, yet every one of its widgets would be tried
+    // against them.
     apply_base_qss();
     return s;
 }
@@ -145,6 +147,13 @@ void install_crash_log_hook() {
 
 int run_game(int argc, char** argv) {
     prepare_process_environment();
+    // An import killed half-way is finished or undone before anything reads
+    // the files it was replacing (the theme first of all).
+    try {
+        tidy_backup_leftovers(default_backup_places());
+    } catch (const std::exception& e) {
+        log_tagged("Backup", e.what());
+    }
     // The theme and the language file are read while the toolkit starts:
     // they only have to be there before the application is styled and the
     // window is built, so every page takes the themed colours and the saved

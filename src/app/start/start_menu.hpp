@@ -61,6 +61,7 @@ public:
     // menu's dialogs open, and after its first frame at the latest.
     void complete_looks();
 
+    void set_save_count(int n) override;
     void switch_language(const std::string& code);
     void open_manual();
     void show_catalog_hint();

@@ -8,7 +8,7 @@
 #include "core/base/utf8.hpp"
 #include "core/content/catalogs.hpp"
 #include "core/content/styles.hpp"
-#include "core/game/transactions.hpp"
+#include "core/player/transaction_entry.hpp"
 #include "core/player/player.hpp"
 
 namespace tv {
