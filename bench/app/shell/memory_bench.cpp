@@ -162,7 +162,7 @@ int main(int argc, char** argv) {
     std::printf("dashboard without a gig: %ld MB, %.3f cores\n", plain_mb, plain_cores);
     book_gig(p, window->gs()->current_week);
     window->switch_tab("dashboard");
-    auto* dash = qobject_cast<tv::ui::DashboardTab*>(window->stack()->currentWidget());
+    auto* dash = qobject_cast<tv::ui::DashboardTab*>(window->current_page());
     const bool video = dash && dash->room_kind() == "video";
     run_for(1000);
     const double video_cores = cores_for(5000);

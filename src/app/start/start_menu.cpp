@@ -317,6 +317,8 @@ StartMenu::StartMenu(int save_count, QWidget* parent) : MenuScreen(Bare{}, paren
     col->addWidget(fullscreen_box, 0, Qt::AlignHCenter);
 
     col->addStretch(3);
+    // Not beside the worker setting the rich-text machinery up: after it.
+    if (rich_text_ready().valid()) rich_text_ready().wait();
     footer_lbl = new QLabel(footer_html());
     footer_lbl->setTextFormat(Qt::RichText);
     footer_lbl->setOpenExternalLinks(true);
@@ -427,6 +429,17 @@ void StartMenu::on_fullscreen(bool on) {
 }
 
 void StartMenu::prefetch_pictures() {
+    // A worker still laying out text or decoding when the application goes
+    // would touch a toolkit torn down under it.
+    static const bool waited_at_exit = [] {
+        qAddPostRoutine([] {
+            if (rich_text_ready().valid()) rich_text_ready().wait();
+            if (prefetched_logo().valid()) prefetched_logo().wait();
+            if (prefetched_frame().valid()) prefetched_frame().wait();
+        });
+        return true;
+    }();
+    (void)waited_at_exit;
     // A text like the footer's (the theme may still be loading: no colours of it).
     rich_text_ready() = std::async(std::launch::async, [] {
         QTextDocument doc;

@@ -461,7 +461,7 @@ TEST(Dashboard, VenueVideoPlaysOnlyWhileShown) {
     g.p().booking_offers = {offer("a", g.gs().current_week + 1, true)};
     g.w->switch_tab("dashboard");
     tvtest::flush_deletes();
-    auto* d = qobject_cast<DashboardTab*>(g.w->stack()->currentWidget());
+    auto* d = qobject_cast<DashboardTab*>(g.w->current_page());
     ASSERT_TRUE(d);
     EXPECT_EQ(d->room_kind(), "video");
     VenueVideo* video = d->video();
@@ -495,7 +495,7 @@ TEST(Dashboard, VenueVideoThatCannotPlayGivesThePlaceholder) {
     g.p().stage = 2;
     testing::internal::CaptureStderr();
     g.w->switch_tab("dashboard");
-    auto* d = qobject_cast<DashboardTab*>(g.w->stack()->currentWidget());
+    auto* d = qobject_cast<DashboardTab*>(g.w->current_page());
     ASSERT_TRUE(d);
     EXPECT_EQ(d->room_kind(), "video");
     ASSERT_TRUE(QTest::qWaitFor([&] { return d->room_kind() == "placeholder"; }));
