@@ -61,8 +61,14 @@ void install_crash_log_hook();
 // reads or writes the files; never throws.
 void tidy_leftovers_at_start();
 
-// The whole start: leftovers, theme and language, the application, the main window,
-// the delayed music starts, the crash log and the event loop. Returns the
+// What start-up leaves until the menu's first frame is on screen, each in a
+// turn of the event loop of its own: the whole style sheet (the page kit's
+// named kinds), the window's footer and bars, and the rehearsal of every
+// game page.
+void after_first_paint(TonvelarApp& window);
+
+// The whole start: leftovers, theme and language, the application, the main
+// window, the delayed music starts, the crash log and the event loop. Returns the
 // loop's exit code.
 int run_game(int argc, char** argv);
 
