@@ -1,8 +1,12 @@
 // The main of a shared benchmark executable (see bench_program.hpp): runs
-// the program it was started as, by the link's name, or by its first
-// argument when started under its own name.
+// the program it was started as, by the link's name, or, started under its
+// own name, by TONVELAR_BENCH_PROGRAM or else its first argument. The
+// variable is set for the program's children: a benchmark that starts its
+// own program again (a first visit in a fresh process) starts the shared
+// executable under its own name.
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -52,11 +56,19 @@ bool started_by_own_name() {
     return !args.empty() && base_name(args[0]) == TONVELAR_BENCH_SHARED;
 }
 
+const char* inherited_program() {
+    const char* name = std::getenv("TONVELAR_BENCH_PROGRAM");
+    return name && *name ? name : nullptr;
+}
+
 const std::string& started_as() {
     static const std::string name = [] {
         const auto& args = command_line();
         if (args.empty()) return std::string();
-        if (started_by_own_name()) return args.size() > 1 ? args[1] : std::string();
+        if (started_by_own_name()) {
+            if (const char* inherited = inherited_program()) return std::string(inherited);
+            return args.size() > 1 ? args[1] : std::string();
+        }
         return base_name(args[0]);
     }();
     return name;
@@ -73,7 +85,9 @@ tvbench::ProgramEntry::ProgramEntry(const char* program, int (*main)(int, char**
 int main(int argc, char** argv) {
     for (const Entry& e : entries()) {
         if (e.name != started_as()) continue;
-        if (started_by_own_name() && argc > 1) return e.main(argc - 1, argv + 1);
+        const bool named_by_argument = started_by_own_name() && !inherited_program();
+        setenv("TONVELAR_BENCH_PROGRAM", e.name.c_str(), 1);
+        if (named_by_argument && argc > 1) return e.main(argc - 1, argv + 1);
         return e.main(argc, argv);
     }
     std::vector<std::string> names;
