@@ -19,6 +19,7 @@
 #include "app/career/career_pages.hpp"
 #include "app/career/skilltree_page.hpp"
 #include "app/frame/footer_bar.hpp"
+#include "app/frame/theme.hpp"
 #include "app/frame/card_list.hpp"
 #include "app/frame/main_window.hpp"
 #include "app/frame/page_kit.hpp"
