@@ -25,6 +25,7 @@
 #include "app/frame/page_kit.hpp"
 #include "app/frame/scale.hpp"
 #include "core/content/catalogs.hpp"
+#include "core/content/custom_content.hpp"
 #include "core/content/custom_tables.hpp"
 #include "core/content/random_events.hpp"
 
@@ -386,10 +387,10 @@ QWidget* build_equipment_page(const std::string& category) {
     spec.builtin = gear_builtin(category);
     spec.builtin_columns = {
         {ui::tq("ed_col_id"), [](const Json& r) { return text_column(r, "id"); }},
-        {ui::tq("ed_col_name"), [](const Json& r) { return text_column(r, "name"); }},
+        {ui::tq("ed_col_name"), [](const Json& r) { return qs(row_text(r)); }},
         {ui::tq("ed_col_price"), [](const Json& r) { return qs(plain_text(value_of(r, "price"))); }},
         {ui::tq("ed_col_quality"), [](const Json& r) { return qs(two_decimals(number_of(r, "quality"))); }},
-        {ui::tq("ed_col_desc"), [](const Json& r) { return text_column(r, "desc"); }},
+        {ui::tq("ed_col_desc"), [](const Json& r) { return qs(row_text(r, "desc")); }},
     };
     spec.custom_header = ui::tq("ed_eq_custom_header", {{"label", label}});
     spec.columns = {{ui::tq("ed_col_id"), "id", Cell::Text},
@@ -428,7 +429,7 @@ QWidget* build_software_page() {
     auto bonus = [](const char* key) { return [key](const Json& r) { return qs(signed_two_decimals(number_of(r, key))); }; };
     spec.builtin_columns = {
         {ui::tq("ed_col_id"), [](const Json& r) { return text_column(r, "id"); }},
-        {ui::tq("ed_col_name"), [](const Json& r) { return text_column(r, "name"); }},
+        {ui::tq("ed_col_name"), [](const Json& r) { return qs(row_text(r)); }},
         {ui::tq("ed_col_monthly"), euros("monthly")},
         {ui::tq("ed_col_onetime"), euros("onetime")},
         {"Prod+", bonus("prod_quality")},

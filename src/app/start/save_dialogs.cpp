@@ -221,14 +221,12 @@ RecapDialog::RecapDialog(const GameState& gs, QWidget* parent) : QDialog(parent)
     col->addWidget(make_label(q(p.name), q(p.color.empty() ? std::string(palette::WHITE) : p.color), 14, true));
     col->addWidget(make_sep(q_colour(palette::ORANGE)));
     const Stage& stage = p.get_stage_data();
-    char rep[32];
-    std::snprintf(rep, sizeof rep, "%.1f", p.reputation);
     const std::pair<std::string, QString> items[] = {
         {t("recap_year_week", {{"year", gs.current_year()}, {"week", gs.current_week_in_year()}}), q_colour(palette::GRAY3)},
         {t("recap_stage", {{"stage", std::string(stage.name)}}), q_colour(stage.color)},
-        {t("recap_fans", {{"fans", group_thousands(static_cast<double>(p.total_fans()), 0)}}), q_colour(palette::ORANGE)},
-        {t("recap_rep", {{"rep", std::string(rep)}}), q_colour(palette::CYAN)},
-        {t("recap_money", {{"money", group_thousands(p.money, 2)}}), q_colour(palette::YELLOW)},
+        {t("recap_fans", {{"fans", fmt_number(static_cast<double>(p.total_fans()), 0)}}), q_colour(palette::ORANGE)},
+        {t("recap_rep", {{"rep", fmt_number(p.reputation, 1)}}), q_colour(palette::CYAN)},
+        {t("recap_money", {{"money", fmt_money(p.money)}}), q_colour(palette::YELLOW)},
         {t("recap_gigs", {{"gigs", p.gigs_played}}), q_colour(palette::GREEN)},
     };
     for (const auto& [text, colour] : items) {

@@ -25,7 +25,7 @@ namespace tv::ui {
 
 namespace {
 
-QString thousands(long long n) { return q(group_thousands(double(n), 0, ',', '.')); }
+QString thousands(long long n) { return q(fmt_number(double(n), 0)); }
 
 QString or_unknown(const std::string& s) { return s.empty() ? QString("?") : q(s); }
 

@@ -251,7 +251,7 @@ private:
             row->addWidget(card_text(q(t.genre), "track_facts", "PURPLE"));
             row->addWidget(card_text("Q:" + percent(t.quality) + "%", "track_facts", "GREEN"));
             if (t.streams > 0)
-                row->addWidget(card_text(q(group_thousands(double(t.streams), 0)) + " Streams", "track_facts", "CYAN"));
+                row->addWidget(card_text(q(fmt_number(double(t.streams), 0)) + " Streams", "track_facts", "CYAN"));
             const ChartEntry* entry = own_entry(gs_, t);
             if (entry && entry->_promo_weeks > 0) {
                 auto* l = card_text(QString::fromUtf8("📢 PROMO (") + QString::number(entry->_promo_weeks) + "W)",

@@ -230,7 +230,7 @@ void HighscoresDialog::build_local(QVBoxLayout* lay, const Json& entries) {
         rl->setSpacing(6);
         rl->addWidget(cell("#" + QString::number(i + 1), rank_colour, 12, true, W_RANK));
         rl->addWidget(cell(text_or_ask(e, "name"), c.WHITE, 12, podium, W_NAME));
-        rl->addWidget(cell(q(group_thousands(static_cast<double>(trunc_toward_zero(number_or(e, "score", 0))), 0)),
+        rl->addWidget(cell(q(fmt_number(static_cast<double>(trunc_toward_zero(number_or(e, "score", 0))), 0)),
                            c.YELLOW, 12, true, W_SCORE));
         rl->addWidget(cell(q(fans_short(number_or(e, "fans", 0))), c.ORANGE, 11, false, W_FANS));
         rl->addWidget(cell(QString::number(trunc_toward_zero(number_or(e, "rep", 0))), c.CYAN, 11, false, W_REP));

@@ -301,7 +301,7 @@ StatsDialog::StatsDialog(const GameState& gs, const Player& p, QWidget* parent) 
         {"stats_total_earned", q(fmt_money(p.total_earned)), c.YELLOW},
         {"stats_gigs", QString::number(p.gigs_played), c.GREEN},
         {"stats_tracks", QString::number(released), c.PURPLE},
-        {"stats_streams", q(group_thousands(double(streams), 0)), c.CYAN},
+        {"stats_streams", q(fmt_number(double(streams), 0)), c.CYAN},
         {"stats_debt", q(fmt_money(debt)), debt > 0 ? c.RED : c.GRAY3}};
     for (const auto& [key, value, color] : rows) {
         QFrame* tile = card(QString("tile_%1").arg(key), "tile");

@@ -113,7 +113,7 @@ void gig_section(Body& b, Player& p, int week) {
         head->addWidget(make_label(q(rec::text(g, "venue", "?")), fixed_palette().WHITE, 13, true), 1);
         head->addWidget(make_label(q(grade), c, 13, true, false));
         cl->addLayout(head);
-        cl->addWidget(make_label(q("+" + group_thousands(rec::num(g, "fans_gain", 0.0), 0) + " Fans  +" +
+        cl->addWidget(make_label(q("+" + fmt_number(rec::num(g, "fans_gain", 0.0), 0) + " Fans  +" +
                                    fmt_money(rec::num(g, "fee", 0.0))),
                                  fixed_palette().YELLOW, 11));
         try {
@@ -218,7 +218,7 @@ void fan_section(Body& b, Player& p) {
         auto* l = make_label(q(t(label)), colour, 12, false, false);
         l->setMinimumWidth(150);
         row->addWidget(l, 1);
-        row->addWidget(make_label(q((diff > 0 ? "+" : "") + group_thousands(static_cast<double>(diff), 0)),
+        row->addWidget(make_label(q((diff > 0 ? "+" : "") + fmt_number(static_cast<double>(diff), 0)),
                                   diff > 0 ? fixed_palette().GREEN : fixed_palette().RED, 12, true, false));
         auto* n = make_label(q("→ " + fmt_fans(now)), fixed_palette().GRAY3, 11, false, false);
         n->setFixedWidth(65);
@@ -255,7 +255,7 @@ void rival_section(Body& b, WindowContext& app) {
         auto* head = new QHBoxLayout;
         head->addWidget(make_label(q("◆ " + r.name), fixed_palette().RED, 12, true), 1);
         head->addWidget(make_label(q("Stage " + std::to_string(r.stage)), fixed_palette().GRAY3, 10, false, false));
-        head->addWidget(make_label(q(group_thousands(static_cast<double>(r.total_fans()), 0) + " fans"), fixed_palette().CYAN, 10,
+        head->addWidget(make_label(q(fmt_number(static_cast<double>(r.total_fans()), 0) + " fans"), fixed_palette().CYAN, 10,
                                    false, false));
         head->addWidget(make_label(q(fmt_money(static_cast<double>(trunc_toward_zero(r.money)))), fixed_palette().YELLOW, 10,
                                    false, false));

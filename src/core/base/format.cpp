@@ -5,6 +5,7 @@
 #include <ctime>
 
 #include "core/base/lang.hpp"
+#include "core/base/numbers.hpp"
 
 namespace tv {
 
@@ -39,14 +40,30 @@ std::string group_thousands(double amount, int decimals, char group_sep, char de
     return out;
 }
 
-std::string fmt_money(double amount) {
-    std::string lang = "de";
+namespace {
+
+bool english() {
     try {
-        lang = get_current_language();
+        return get_current_language() == "en";
     } catch (...) {
+        return false;
     }
-    if (lang == "en") return "€" + group_thousands(amount, 2, ',', '.');
-    return group_thousands(amount, 2, '.', ',') + "€";
+}
+
+std::string money_with(double amount, int decimals) {
+    if (english()) return "€" + group_thousands(amount, decimals, ',', '.');
+    return group_thousands(amount, decimals, '.', ',') + "€";
+}
+
+}  // namespace
+
+std::string fmt_money(double amount) { return money_with(amount, 2); }
+
+// A sum that rounds to nothing reads 0, not -0.
+std::string fmt_money_whole(double amount) { return money_with(round_half_even(amount, 0) + 0.0, 0); }
+
+std::string fmt_number(double value, int decimals) {
+    return english() ? group_thousands(value, decimals, ',', '.') : group_thousands(value, decimals, '.', ',');
 }
 
 std::string fmt_fans(long long f) {

@@ -7,6 +7,14 @@ namespace tv {
 // Two decimals with grouping: German "1.234,56€", English "€1,234.56".
 std::string fmt_money(double amount);
 
+// Whole euros with grouping, as prices and fees read: German "1.234€",
+// English "€1,234".
+std::string fmt_money_whole(double amount);
+
+// A number with `decimals` places and grouping in the current language:
+// German "1.234,5", English "1,234.5".
+std::string fmt_number(double value, int decimals);
+
 // 1.2M, 12K, 999.
 std::string fmt_fans(long long fans);
 

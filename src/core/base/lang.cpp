@@ -28,6 +28,9 @@ struct LangState {
 std::mutex g_mutex;
 bool g_loaded = false;
 LangState g_state;
+// Languages read for t_in, dropped whenever a language is loaded so a
+// changed file is read anew.
+std::unordered_map<std::string, std::shared_ptr<const TextMap>> g_other;
 
 std::shared_ptr<const TextMap> load_file(const std::string& code) {
     auto map = std::make_shared<TextMap>();
@@ -75,6 +78,7 @@ std::string load_locked(std::optional<std::string> code) {
     }
     g_state = std::move(next);
     g_loaded = true;
+    g_other.clear();
     return c;
 }
 
@@ -131,10 +135,39 @@ std::string get_current_language() { return snapshot().code; }
 
 std::string t(const std::string& key) { return lookup(snapshot(), key); }
 
+std::string t_in(const std::string& code, const std::string& key) {
+    LangState s;
+    {
+        std::lock_guard lock(g_mutex);
+        if (!g_loaded) load_locked(std::nullopt);
+        s = g_state;
+        if (code != s.code) {
+            if (code == "de" || !supported(code)) {
+                s.current = s.fallback;
+            } else {
+                auto& other = g_other[code];
+                if (!other) other = load_file(code);
+                s.current = other;
+            }
+        }
+    }
+    return lookup(s, key);
+}
+
+std::string retranslated(const std::string& stored, const std::vector<std::string>& keys) {
+    for (const std::string& key : keys)
+        for (const auto& [code, name] : LANGUAGES())
+            if (t_in(code, key) == stored) return t(key);
+    return stored;
+}
+
+NumberMarks number_marks() { return get_current_language() == "de" ? NumberMarks{'.', ','} : NumberMarks{}; }
+
 std::string t(const std::string& key, const TParams& params) {
-    std::string text = lookup(snapshot(), key);
+    const LangState s = snapshot();
+    std::string text = lookup(s, key);
     if (params.empty()) return text;
-    auto filled = format_named(text, params);
+    auto filled = format_named(text, params, s.code == "de" ? NumberMarks{'.', ','} : NumberMarks{});
     return filled ? *filled : text;
 }
 
@@ -142,6 +175,7 @@ void reset_language_for_testing() {
     std::lock_guard lock(g_mutex);
     g_loaded = false;
     g_state = LangState{};
+    g_other.clear();
 }
 
 Json params_json(const TParams& params) {

@@ -34,6 +34,20 @@ std::string t(const std::string& key);
 // filled is returned unfilled. An empty list of values behaves like t(key).
 std::string t(const std::string& key, const TParams& params);
 
+// The text of a key in the language `code` ("de" or "en", German as its
+// fallback), whatever language is current: for tables that keep a fixed
+// text beside their key, and for matching texts stored in an earlier
+// language.
+std::string t_in(const std::string& code, const std::string& key);
+
+// A text kept in a record in the language of its day, read now: when it is
+// the German or English text of one of `keys`, that key's text in the
+// current language; anything else as it stands.
+std::string retranslated(const std::string& stored, const std::vector<std::string>& keys);
+
+// The marks numbers are written with in the current language.
+NumberMarks number_marks();
+
 // The values of a text as a JSON object, kept beside a stored text (news,
 // messages) so it can be filled again after a language switch.
 Json params_json(const TParams& params);

@@ -22,6 +22,14 @@ Json venue(const char* id, const std::string& name, int capacity, int min_stage,
                 {"genre_bonus", genre_bonus}};
 }
 
+// A venue whose name is translated keeps its German name and, for row_text,
+// the key.
+Json keyed_venue(const char* id, const char* name_key, int capacity, int min_stage, int base_fee) {
+    Json row = venue(id, t_in("de", name_key), capacity, min_stage, base_fee, {});
+    row["name_key"] = name_key;
+    return row;
+}
+
 Json number_or(const Json& club, const char* key, int fallback) {
     auto it = club.find(key);
     if (it != club.end() && it->is_number()) return *it;
@@ -30,14 +38,7 @@ Json number_or(const Json& club, const char* key, int fallback) {
 
 // A user world club as a venue of the home-city booking.
 Json club_as_venue(const std::string& city, const Json& club) {
-    // An empty text counts as no name at all.
-    std::string name;
-    if (!rec::text(club, "name_de").empty()) {
-        name = _loc(club, "name");
-    } else {
-        name = rec::text(club, "club_name");
-        if (name.empty()) name = rec::text(club, "name");
-    }
+    const std::string name = club_name_now(club);
 
     const Json fee = rec::has_number(club, "base_fee") ? number_or(club, "base_fee", 100)
                                                        : number_or(club, "fee_base", 100);
@@ -56,7 +57,7 @@ Json club_as_venue(const std::string& city, const Json& club) {
 
 const std::vector<Json>& VENUES() {
     static const std::vector<Json> table = {
-        venue("living_room", t("venue_wohnzimmer"), 20, 0, 50, {}),
+        keyed_venue("living_room", "venue_wohnzimmer", 20, 0, 50),
         venue("bar_klein", "KIEZ-BAR", 80, 0, 130, {"TECHNO", "HOUSE"}),
         venue("bar_mittel", "SZENEKNEIPE", 150, 1, 200, {"TECHNO", "MINIMAL", "ACID"}),
         venue("club_klein", "UNDERGROUND CLUB", 300, 1, 400, {"TECHNO", "INDUSTRIAL", "ACID"}),

@@ -48,7 +48,7 @@ private:
     long long given_ = 0;
 };
 
-std::string grouped(long long n) { return group_thousands(static_cast<double>(n), 0, ',', '.'); }
+std::string grouped(long long n) { return fmt_number(static_cast<double>(n), 0); }
 
 std::string with_sign(long long n) { return (n > 0 ? "+" : "") + std::to_string(n); }
 

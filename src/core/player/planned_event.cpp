@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/base/format.hpp"
 #include "core/base/lang.hpp"
 #include "core/base/named_format.hpp"
+#include "core/base/numbers.hpp"
 
 namespace tv {
 
@@ -16,8 +18,16 @@ int PlannedEvent::break_even_attendance() const {
     return static_cast<int>(std::clamp(needed, -1e9, 1e9));
 }
 
+std::string PlannedEvent::shown_name() const {
+    // The format's name in the current language; an event of a format the
+    // game no longer knows keeps the name it was booked with.
+    const std::string key = "event_fmt_" + format_id;
+    const std::string text = t(key);
+    return text == key ? name : text;
+}
+
 std::string PlannedEvent::result_text() const {
-    const std::string head = name + ": ";
+    const std::string head = shown_name() + ": ";
     if (status == "cancelled") return head + t("event_result_cancelled");
     if (status == "played") {
         std::string grade_text;
@@ -33,8 +43,8 @@ std::string PlannedEvent::result_text() const {
             grade_text = t("event_result_problem");
         else
             grade_text = *result;
-        const std::string amount = format_value(TValue(profit), "+.0f").value_or("+0");
-        return head + grade_text + " \u2014 " + amount + "€";
+        const double whole = round_half_even(profit, 0) + 0.0;  // no "-0"
+        return head + grade_text + " \u2014 " + (whole >= 0 ? "+" : "") + fmt_money_whole(whole);
     }
     return head + t("plan_planned_events") + " (W" + std::to_string(week_planned) + ")";
 }

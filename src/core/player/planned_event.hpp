@@ -45,6 +45,8 @@ struct PlannedEvent {
     // crowd really covers it.
     int break_even_attendance() const;
 
+    // The format's name in the current language.
+    std::string shown_name() const;
     std::string result_text() const;
 
     // Reading sets the saved fields and draws nothing, not even a genre.

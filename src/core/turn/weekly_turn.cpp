@@ -396,7 +396,7 @@ void _tour_stops(PlayerTurn& w) {
         w.gs.add_news(p.name + ": " + text, &p, "good");
         w.result.finance.gig_income += static_cast<double>(std::max(0LL, stop.fee - stop.travel_cost));
         if (played && played->completed)
-            event(w, t("news_tour_done", {{"name", tour.name}, {"fans", played->bonus_fans}}), "good");
+            event(w, t("news_tour_done", {{"name", tour_name(tour)}, {"fans", played->bonus_fans}}), "good");
     }
     if (w.week >= tour.end_week && tour.active) {
         tour.active = false;

@@ -10,6 +10,7 @@
 #include "core/base/utf8.hpp"
 #include "core/career/remix.hpp"
 #include "core/content/catalogs.hpp"
+#include "core/content/custom_content.hpp"
 #include "core/growth/travel.hpp"
 #include "core/turn/weekly_turn.hpp"
 
@@ -92,7 +93,7 @@ std::vector<PreviewItem> finance_preview_items(const GameState& gs, const Player
     if (month_end && p.distributor) {
         for (const Json& row : get_distributor_catalog()) {
             if (rec::text(row, "id") != *p.distributor) continue;
-            items.push_back({t("preview_distributor", {{"name", rec::text(row, "name")}}),
+            items.push_back({t("preview_distributor", {{"name", row_text(row)}}),
                              -rec::num(row, "monthly", 0.0), "Abo"});
             break;
         }

@@ -253,7 +253,7 @@ TEST(OwnLabelPage, FoundSignReleasePressAndCampaign) {
     EXPECT_EQ(dialog->advance_slider()->value(), 500);
     EXPECT_EQ(dialog->advance_text()->text(), QString::fromUtf8("500€"));
     dialog->advance_slider()->setValue(2500);
-    EXPECT_EQ(dialog->advance_text()->text(), QString::fromUtf8("2,500€"));
+    EXPECT_EQ(dialog->advance_text()->text(), QString::fromUtf8("2.500€"));
     dialog->share_slider()->setValue(60);
     QPointer<QWidget> before = g.find<QWidget>("label_tab");
     QTest::mouseClick(dialog->findChild<QPushButton*>("negotiation_sign"), Qt::LeftButton);
@@ -262,7 +262,7 @@ TEST(OwnLabelPage, FoundSignReleasePressAndCampaign) {
     ASSERT_EQ(p.own_label->artists.size(), 1u);
     EXPECT_DOUBLE_EQ(p.own_label->artists[0].label_cut, 0.6);
     EXPECT_DOUBLE_EQ(p.money, 12500);
-    EXPECT_EQ(g.footer(), QString::fromUtf8("✍ KLANGFORM unterschrieben! Vorschuss: 2,500€"));
+    EXPECT_EQ(g.footer(), QString::fromUtf8("✍ KLANGFORM unterschrieben! Vorschuss: 2.500€"));
     EXPECT_EQ(g.find<QTabWidget>("own_label_tabs")->currentIndex(), 0) << "always opens on the overview";
 
     // The own tracks: the new one goes out on the label.

@@ -241,8 +241,8 @@ TEST(Load, SuccessReplacesTheGameAndShowsTheRecap) {
     ASSERT_TRUE(tvstart::wait_for([&] { return *ran; }, 3000));
     ASSERT_EQ(recap.size(), 6u);
     EXPECT_EQ(recap[0].toStdString(), "Jahr 2, Woche 8");
-    EXPECT_EQ(recap[3].toStdString(), "Ruf: 0.3");
-    EXPECT_EQ(recap[4].toStdString(), "Geld: 1,234,567.89 \u20AC");
+    EXPECT_EQ(recap[3].toStdString(), "Ruf: 0,3");
+    EXPECT_EQ(recap[4].toStdString(), "Geld: 1.234.567,89\u20AC");
     EXPECT_EQ(recap[5].toStdString(), "Gespielte Gigs: 7");
     EXPECT_TRUE(recap[2].contains(",") || w->gs()->players[0].total_fans() < 1000);
     EXPECT_FALSE(ProgressPopup::busy());

@@ -69,7 +69,7 @@ TEST_F(RandomEventsTest, CustomDebtEventReadsAsTheWorkedExample) {
 
     ASSERT_EQ(week.events.size(), 1u);
     const std::string expected = "Finanzamt (-500€) \u2013 " + t("ev_sfx_debt", {{"n", -120}}) +
-                                 "! (-1,500 Fans) (-2 Ruf)";
+                                 "! (-1.500 Fans) (-2 Ruf)";
     EXPECT_EQ(week.events[0].text, expected);
     EXPECT_EQ(week.events[0].type, "bad");
     EXPECT_EQ(ana().fans_social, 0);
@@ -193,7 +193,7 @@ TEST_F(RandomEventsTest, ViralMomentNeedsStageTwoAndRoomUnderTheCap) {
     const auto week = run({R(0), I(733), U(2.0), R(0), I(5000), U(1.0), R(0), I(500), kNoOffer});
     ASSERT_EQ(week.events.size(), 2u);
     EXPECT_EQ(week.events[0].text, t("ev_viral") + " (+513 Fans)");
-    EXPECT_EQ(week.events[1].text, t("ev_viral") + " (+1,487 Fans)");
+    EXPECT_EQ(week.events[1].text, t("ev_viral") + " (+1.487 Fans)");
     EXPECT_EQ(ana().fans_social, 2000);
     EXPECT_DOUBLE_EQ(ana().reputation, 8);
 }
