@@ -294,7 +294,7 @@ SkilltreeTab::SkilltreeTab(Player& p, GameState&, PageContext& app, QWidget* par
     if (!p.skill_point_log.empty()) {
         const auto& log = p.skill_point_log;
         QStringList last;
-        for (size_t i = log.size() > 4 ? log.size() - 4 : 0; i < log.size(); ++i) last << q(log[i]);
+        for (size_t i = log.size() > 4 ? log.size() - 4 : 0; i < log.size(); ++i) last << q(skill_log_line_now(log[i]));
         lay->addWidget(make_label(last.join("  "), k.SKILL_DIM, 10));
     }
     lay->addWidget(make_sep(k.SKILL_TITLE));

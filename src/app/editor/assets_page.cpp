@@ -441,7 +441,7 @@ QFrame* converter_banner(const std::optional<fs::path>& ffmpeg) {
     auto* row = new QHBoxLayout(banner);
     row->setContentsMargins(12, 8, 12, 8);
     if (ffmpeg) {
-        auto* text = lbl(ui::tq("asset_ffmpeg_found", {{"source", "system"}, {"path", ffmpeg->string()}}), C::GREEN, 11);
+        auto* text = lbl(ui::tq("asset_ffmpeg_found", {{"source", t("asset_ffmpeg_system")}, {"path", ffmpeg->string()}}), C::GREEN, 11);
         text->setObjectName("asset_banner_text");
         row->addWidget(text);
         return banner;

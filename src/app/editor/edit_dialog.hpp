@@ -27,18 +27,23 @@ enum class FieldType {
     Multiselect,  // a list of names chosen in the style picker
 };
 
-// One row of the dialog. `label` is the row's text; a choice field shows its
-// key instead and offers `options`.
+// One row of the dialog. `label` is the row's text (a choice field without
+// one shows its key); a choice field offers `options`, shown by
+// `option_labels` where given (the values are what is stored).
 struct EditField {
     std::string key;
     QString label;
     FieldType type = FieldType::Str;
     QStringList options;
+    QStringList option_labels;
 
     EditField(std::string key, QString label, FieldType type = FieldType::Str, QStringList options = {})
         : key(std::move(key)), label(std::move(label)), type(type), options(std::move(options)) {}
-    static EditField choice(std::string key, QStringList options, FieldType type = FieldType::Select) {
-        return EditField{std::move(key), {}, type, std::move(options)};
+    static EditField choice(std::string key, QStringList options, FieldType type = FieldType::Select,
+                            QString label = {}, QStringList option_labels = {}) {
+        EditField field{std::move(key), std::move(label), type, std::move(options)};
+        field.option_labels = std::move(option_labels);
+        return field;
     }
 };
 

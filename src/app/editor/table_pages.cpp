@@ -87,6 +87,19 @@ struct PageSpec {
 
 const QStringList kTypes{"good", "bad", "neutral"};
 
+// An event type as the page shows it; the stored value stays English.
+QString type_label(const std::string& type) {
+    for (const QString& known : kTypes)
+        if (known.toStdString() == type) return ui::tq("ed_type_" + type);
+    return qs(type);
+}
+
+QStringList type_labels() {
+    QStringList out;
+    for (const QString& type : kTypes) out << type_label(type.toStdString());
+    return out;
+}
+
 QTableWidget* make_table(const QString& name, const QStringList& headers, const std::vector<int>& stretch) {
     auto* table = new QTableWidget(0, static_cast<int>(headers.size()));
     table->setObjectName(name);
@@ -153,7 +166,7 @@ public:
         if (!is_type(index)) return QStyledItemDelegate::createEditor(parent, option, index);
         auto* box = dark_combo(new QComboBox(parent));
         box->setObjectName("ed_type_box");
-        box->addItems(kTypes);
+        for (const QString& type : kTypes) box->addItem(type_label(type.toStdString()), type);
         // A choice is taken at once, as a drop-down in the cell would.
         connect(box, &QComboBox::activated, this, [this, box] {
             auto* self = const_cast<TypeDelegate*>(this);
@@ -173,7 +186,7 @@ public:
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override {
         if (auto* box = qobject_cast<QComboBox*>(editor); box && is_type(index)) {
             model->setData(index, box->currentText());
-            chosen_(index.row(), box->currentText().toStdString());
+            chosen_(index.row(), box->currentData().toString().toStdString());
             return;
         }
         QStyledItemDelegate::setModelData(editor, model, index);
@@ -266,10 +279,18 @@ private:
         return table;
     }
 
-    static QString cell_text(const Json& entry, const CustomColumn& col) {
+    // A text the record keeps per language (the record dialog's German and
+    // English boxes): the table shows and edits the current language's.
+    bool per_language(const CustomColumn& col) const {
+        return std::any_of(spec_.fields.begin(), spec_.fields.end(),
+                           [&](const EditField& f) { return f.key == col.key && f.type == FieldType::Lang; });
+    }
+
+    QString cell_text(const Json& entry, const CustomColumn& col) const {
         const Json v = value_of(entry, col.key);
         switch (col.cell) {
             case Cell::Text:
+                if (per_language(col)) return qs(_loc(entry, col.key));
                 return qs(plain_text(v, ""));
             case Cell::TwoDecimals:
                 if (v.is_number() || v.is_null()) return qs(two_decimals(v.is_number() ? v.get<double>() : 0.0));
@@ -277,7 +298,7 @@ private:
             case Cell::Effect:
                 return qs(effect_summary(entry));
             case Cell::Type:
-                return qs(shown_type(v));
+                return type_label(shown_type(v));
             case Cell::Number:
                 break;
         }
@@ -308,7 +329,15 @@ private:
         const auto& col = spec_.columns[static_cast<size_t>(c)];
         Json& entry = entries_[static_cast<size_t>(r)];
         const std::string text = item->text().toStdString();
-        if (col.cell == Cell::Text) {
+        if (col.cell == Cell::Text && per_language(col)) {
+            const std::string key = col.key;
+            if (get_current_language() == "en") {
+                entry[key + "_en"] = text;
+            } else {
+                entry[key] = text;
+                if (entry.contains(key + "_de")) entry[key + "_de"] = text;
+            }
+        } else if (col.cell == Cell::Text) {
             entry[col.key] = text;
         } else if (col.cell == Cell::Number || col.cell == Cell::TwoDecimals) {
             if (auto v = cell_number(text)) {
@@ -484,7 +513,7 @@ QWidget* build_events_page() {
              const Json key = value_of(r, "text_key");
              return key.is_string() ? ui::tq(key.get<std::string>()) : text_column(r, "text");
          }},
-        {ui::tq("ed_col_type"), [type_of](const Json& r) { return qs(type_of(r)); },
+        {ui::tq("ed_col_type"), [type_of](const Json& r) { return type_label(type_of(r)); },
          [type_of](const Json& r) -> const char* {
              const std::string type = type_of(r);
              if (type == "good") return C::GREEN;
@@ -513,7 +542,7 @@ QWidget* build_events_page() {
     };
     spec.fields = {{"id", ui::tq("ed_field_id"), FieldType::Str},
                    {"text", label_without_colon("ed_field_text"), FieldType::Lang},
-                   EditField::choice("type", kTypes),
+                   EditField::choice("type", kTypes, FieldType::Select, ui::tq("ed_col_type"), type_labels()),
                    {"prob", ui::tq("ed_field_prob"), FieldType::Float},
                    {"money", label_without_colon("ed_field_money"), FieldType::Sint},
                    {"fans", label_without_colon("ed_field_fans"), FieldType::Sint},

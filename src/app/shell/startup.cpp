@@ -17,6 +17,7 @@
 #include "app/editor/editor_window.hpp"
 #include "app/frame/crash_guard.hpp"
 #include "app/frame/menu_screen.hpp"
+#include "app/frame/qt_language.hpp"
 #include "app/frame/scale.hpp"
 #include "app/frame/theme.hpp"
 #include "app/shell/game_window.hpp"
@@ -159,6 +160,7 @@ int run_game(int argc, char** argv) {
     });
     StartMenu::set_editor_action([](QWidget* parent) { editor::open_ingame_editor(parent); });
     language.get();
+    follow_language_in_qt();
     GameWindow window;
     if (const QImage picture = icon.get(); !picture.isNull()) app.setWindowIcon(QIcon(QPixmap::fromImage(picture)));
     place_and_show(window, available);

@@ -212,7 +212,7 @@ void CollectionTab::paint_row(QPainter& painter, const QRect& box, size_t row) {
     const std::string style = record_style(r);
     QString meta = (style.empty() ? QString("?") : q(style)) + "  ·  " + tempo(r) + " BPM";
     const std::string age = record_age(r, gs_.current_week);
-    if (!age.empty()) meta += "  ·  " + tq("Alter: ") + q(age);
+    if (!age.empty()) meta += "  ·  " + tq("lib_age", {{"age", age}});
     painter.setFont(painted_font(9));
     const int mw = std::min(w, painter.fontMetrics().horizontalAdvance(meta + "  "));
     paint_text(painter, QRect(x, y, w, line), meta, c.GRAY3, 9);

@@ -55,7 +55,7 @@ StudioSessionDialog::StudioSessionDialog(Player& p, GameState& gs, PageContext& 
     lay->setContentsMargins(20, 16, 20, 16);
     lay->setSpacing(10);
     lay->addWidget(make_label(tq("studio_session_title"), c.PURPLE, 16, true));
-    const QString sw = s_.software.unlicensed ? tq("Piratierte DAW") : q(s_.software.name);
+    const QString sw = s_.software.unlicensed ? tq("studio_pirated_daw") : q(s_.software.name);
     lay->addWidget(make_label(
         tq("studio_session_header", {{"genre", s_.genre}, {"sw", sw.toStdString()}, {"eq", s_.gear_items}}), c.GRAY3,
         12));
@@ -77,7 +77,7 @@ StudioSessionDialog::StudioSessionDialog(Player& p, GameState& gs, PageContext& 
     auto* frame_lay = new QVBoxLayout(frame_);
     frame_lay->setContentsMargins(0, 0, 0, 0);
     lay->addWidget(frame_);
-    action_ = orange_btn(tq("▶  STARTEN"));
+    action_ = orange_btn(tq("studio_start_btn"));
     action_->setObjectName("session_action");
     action_->setFixedHeight(48);
     lay->addWidget(action_);
@@ -97,7 +97,7 @@ StudioSessionDialog::StudioSessionDialog(Player& p, GameState& gs, PageContext& 
         connect(action_, &QPushButton::clicked, this, guarded("StudioSession.close", [this] { reject(); }));
         return;
     }
-    set_action(tq("▶  STARTEN"), &StudioSessionDialog::start_beat);
+    set_action(tq("studio_start_btn"), &StudioSessionDialog::start_beat);
 }
 
 void StudioSessionDialog::done(int result) {
@@ -125,7 +125,7 @@ void StudioSessionDialog::show_quality() {
     const long long value = trunc_toward_zero(s_.quality * 100);
     if (value <= 100) quality_bar_->setValue(static_cast<int>(value));
     recolour(quality_bar_, value > 70 ? "GREEN" : value > 40 ? "YELLOW" : "PURPLE");
-    quality_label_->setText(tq("Qualität: ") + QString::number(value) + "%");
+    quality_label_->setText(tq("studio_quality_line", {{"pct", value}}));
 }
 
 QVBoxLayout* StudioSessionDialog::fresh_frame() {
@@ -167,7 +167,7 @@ void StudioSessionDialog::start_beat() {
     set_status(1, "BEAT PROGRAMMING", c.CYAN);
     QVBoxLayout* col = fresh_frame();
     col->addWidget(make_label(tq("studio_phase_beat"), c.WHITE, 12));
-    col->addWidget(make_label(tq("Klicke wenn der Balken in der ZONE ist (3×)"), c.GRAY3, 11));
+    col->addWidget(make_label(tq("studio_click_hint"), c.GRAY3, 11));
     beat_bar_ = meter(0, "CYAN", 22);
     beat_bar_->setObjectName("beat_bar");
     col->addWidget(beat_bar_);
@@ -186,7 +186,7 @@ void StudioSessionDialog::start_beat() {
     bar_timer_->setInterval(28);
     connect(bar_timer_, &QTimer::timeout, this, guarded("StudioSession.bar", [this] { move_bar(); }));
     bar_timer_->start();
-    set_action(tq("🥁  KLICKEN!"), &StudioSessionDialog::beat_click);
+    set_action(tq("studio_click_btn"), &StudioSessionDialog::beat_click);
 }
 
 void StudioSessionDialog::move_bar() {
@@ -230,7 +230,7 @@ void StudioSessionDialog::beat_click() {
 void StudioSessionDialog::start_melody() {
     const ThemePalette& c = pal();
     s_.phase = 2;
-    set_status(2, tq("MELODIE & HARMONICS"), c.PURPLE);
+    set_status(2, tq("studio_melody_title"), c.PURPLE);
     draw_melody(s_, p_.skill_production);
     QVBoxLayout* col = fresh_frame();
     col->addWidget(make_label(tq("studio_phase_melodie"), c.WHITE, 12));
@@ -258,7 +258,7 @@ void StudioSessionDialog::start_melody() {
     row->addStretch();
     col->addLayout(row);
     col->addStretch();
-    set_action(tq("🎹  SEQUENZ ZEIGEN"), &StudioSessionDialog::show_sequence);
+    set_action(tq("studio_show_sequence"), &StudioSessionDialog::show_sequence);
 }
 
 void StudioSessionDialog::show_sequence() {
@@ -290,7 +290,7 @@ void StudioSessionDialog::note_clicked(const std::string& note) {
         sequence_label_->setText(tq("set_score_perfekt"));
     else if (ratio > 0.5)
         sequence_label_->setText(QString::fromUtf8("✓ ") + QString::number(correct) + "/" + QString::number(length) +
-                                 tq(" richtig"));
+                                 tq("studio_notes_right"));
     else
         sequence_label_->setText(tq("wavecut_hit_bad"));
     restyle_label(sequence_label_, ratio > 0.75 ? c.GREEN : ratio > 0.5 ? c.YELLOW : c.RED, 18, true);
@@ -337,7 +337,7 @@ void StudioSessionDialog::start_mix() {
         col->addLayout(row);
     }
     col->addStretch();
-    set_action(tq("🎛  MIX ABSCHLIESSEN"), &StudioSessionDialog::finish_mix_phase);
+    set_action(tq("studio_finish_mix"), &StudioSessionDialog::finish_mix_phase);
 }
 
 void StudioSessionDialog::finish_mix_phase() {

@@ -123,7 +123,7 @@ QComboBox* support_acts() {
     acts->setObjectName("support_combo");
     acts->addItem(tq("event_no_support"));
     for (const auto& a : SUPPORT_ACTS())
-        acts->addItem(q(a.name) + " — " + q(fmt_money(a.cost)) + QString(" (+%1 Draw)").arg(a.draw));
+        acts->addItem(tq("event_support_draw", {{"act", a.name}, {"cost", fmt_money(a.cost)}, {"draw", a.draw}}));
     return acts;
 }
 

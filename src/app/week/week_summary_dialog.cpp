@@ -19,6 +19,7 @@
 #include "core/base/lang.hpp"
 #include "core/base/numbers.hpp"
 #include "core/base/record_fields.hpp"
+#include "core/content/venues.hpp"
 #include "core/week/week_notes.hpp"
 
 namespace tv::ui {
@@ -95,7 +96,7 @@ void gig_section(Body& b, Player& p, int week) {
     if (gigs.empty())
         for (const auto& h : p.gig_history) {
             if (h.week != week || h.result == "NO_SHOW") continue;
-            gigs.push_back(Json{{"venue", h.venue.value_or("?")}, {"result", h.result}, {"crowd_score", h.crowd_score},
+            gigs.push_back(Json{{"venue", name_now(h.venue.value_or("?"))}, {"result", h.result}, {"crowd_score", h.crowd_score},
                                 {"fee", h.fee}, {"fans_gain", h.fans_gain}});
         }
     if (gigs.empty()) return;
@@ -255,7 +256,7 @@ void rival_section(Body& b, WindowContext& app) {
         auto* head = new QHBoxLayout;
         head->addWidget(make_label(q("◆ " + r.name), fixed_palette().RED, 12, true), 1);
         head->addWidget(make_label(q("Stage " + std::to_string(r.stage)), fixed_palette().GRAY3, 10, false, false));
-        head->addWidget(make_label(q(fmt_number(static_cast<double>(r.total_fans()), 0) + " fans"), fixed_palette().CYAN, 10,
+        head->addWidget(make_label(q(t("summary_rival_fans", {{"n", fmt_number(static_cast<double>(r.total_fans()), 0)}})), fixed_palette().CYAN, 10,
                                    false, false));
         head->addWidget(make_label(q(fmt_money(static_cast<double>(trunc_toward_zero(r.money)))), fixed_palette().YELLOW, 10,
                                    false, false));

@@ -15,6 +15,7 @@
 #include "app/frame/theme.hpp"
 #include "core/base/format.hpp"
 #include "core/base/utf8.hpp"
+#include "core/content/venues.hpp"
 #include "core/content/world_venues.hpp"
 #include "core/game/booking_actions.hpp"
 #include "core/game/game_state.hpp"
@@ -86,7 +87,7 @@ private:
             const TravelWarning& w = list[i];
             const WorldCity* city = world_city(w.city_id);
             QString text = tq("reise_warning_line",
-                              {{"venue", w.offer.venue_name}, {"city", city ? city->name : "?"}, {"week", w.gig_week}});
+                              {{"venue", name_now(w.offer.venue_name)}, {"city", city ? city->name : "?"}, {"week", w.gig_week}});
             text += w.urgent ? tq("reise_warning_urgent") : tq("reise_warning_weeks", {{"n", w.weeks_left}});
             lay->addWidget(make_label(text, w.urgent ? c.RED : c.YELLOW, 11));
         }
@@ -211,7 +212,7 @@ private:
             for (std::size_t i : local) {
                 const BookingOffer& o = p_.booking_offers[i];
                 auto* line = new QHBoxLayout;
-                line->addWidget(make_label("✓ " + q(o.venue_name), c.GREEN, 11, false, false));
+                line->addWidget(make_label("✓ " + q(name_now(o.venue_name)), c.GREEN, 11, false, false));
                 line->addWidget(make_label(tq("reise_gig_week", {{"week", o.week.value_or(0)}}), c.GRAY3, 11, false, false));
                 line->addStretch();
                 line->addWidget(make_label(qmoney(o.fee), c.YELLOW, 11, true, false));
@@ -229,7 +230,7 @@ private:
             box->setContentsMargins(10, 6, 10, 6);
             box->setSpacing(3);
             auto* top = new QHBoxLayout;
-            top->addWidget(make_label(q(o.venue_name), c.WHITE, 12, true, false));
+            top->addWidget(make_label(q(name_now(o.venue_name)), c.WHITE, 12, true, false));
             top->addStretch();
             top->addWidget(make_label(qmoney(o.fee), c.YELLOW, 12, true, false));
             box->addLayout(top);

@@ -3,10 +3,13 @@
 #include <fstream>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <regex>
 #include <unordered_map>
 #include <variant>
 
 #include "core/base/console.hpp"
+#include "core/base/format.hpp"
 #include "core/base/json_io.hpp"
 #include "core/base/paths.hpp"
 #include "core/base/record_fields.hpp"
@@ -154,10 +157,37 @@ std::string t_in(const std::string& code, const std::string& key) {
     return lookup(s, key);
 }
 
+namespace {
+
+// The values `text` fills into `pattern`'s placeholders, when it is that
+// pattern filled; a pattern without placeholders matches only itself.
+std::optional<TParams> filled_from(const std::string& pattern, const std::string& text) {
+    static const std::regex placeholder(R"(\{([A-Za-z_][A-Za-z0-9_]*)(:[^{}]*)?\})");
+    static const std::regex special(R"([.^$|()\[\]{}*+?\\])");
+    std::string expression;
+    std::vector<std::string> names;
+    auto at = pattern.cbegin();
+    for (std::sregex_iterator it(pattern.begin(), pattern.end(), placeholder), end; it != end; ++it) {
+        expression += std::regex_replace(std::string(at, pattern.cbegin() + it->position()), special, R"(\$&)");
+        expression += "(.+?)";
+        names.push_back((*it)[1]);
+        at = pattern.cbegin() + it->position() + it->length();
+    }
+    if (names.empty()) return pattern == text ? std::optional<TParams>(TParams{}) : std::nullopt;
+    expression += std::regex_replace(std::string(at, pattern.cend()), special, R"(\$&)");
+    std::smatch match;
+    if (!std::regex_match(text, match, std::regex(expression))) return std::nullopt;
+    TParams params;
+    for (std::size_t i = 0; i < names.size(); ++i) params.emplace_back(names[i], match[i + 1].str());
+    return params;
+}
+
+}  // namespace
+
 std::string retranslated(const std::string& stored, const std::vector<std::string>& keys) {
     for (const std::string& key : keys)
         for (const auto& [code, name] : LANGUAGES())
-            if (t_in(code, key) == stored) return t(key);
+            if (const auto params = filled_from(t_in(code, key), stored)) return t(key, *params);
     return stored;
 }
 
@@ -194,9 +224,74 @@ TParams params_from_json(const Json& params) {
         if (value.is_number_integer()) out.emplace_back(name, value.get<long long>());
         else if (value.is_number()) out.emplace_back(name, value.get<double>());
         else if (value.is_string()) out.emplace_back(name, value.get<std::string>());
-        else out.emplace_back(name, value.dump());
+        else out.emplace_back(name, stored_text(value));
     }
     return out;
+}
+
+std::string stored_text(const Json& value) {
+    if (value.is_string()) return value.get<std::string>();
+    if (value.is_array()) {
+        std::string out;
+        for (const Json& part : value) out += stored_text(part);
+        return out;
+    }
+    if (value.is_object()) {
+        if (const auto key = value.find("key"); key != value.end() && key->is_string())
+            return t(key->get<std::string>(), params_from_json(value.value("params", Json::object())));
+        if (const auto money = value.find("money_whole"); money != value.end() && money->is_number())
+            return fmt_money_whole(money->get<double>());
+        if (const auto texts = value.find("texts"); texts != value.end() && texts->is_object()) {
+            for (const std::string& code : {get_current_language(), std::string("de")})
+                if (const auto it = texts->find(code); it != texts->end() && it->is_string()) return *it;
+            return "";
+        }
+    }
+    return value.dump();
+}
+
+TextParts& TextParts::add(const std::string& plain) {
+    if (plain.empty()) return *this;
+    text_ += plain;
+    parts_.push_back(plain);
+    return *this;
+}
+
+TextParts& TextParts::add_key(const std::string& key, const TParams& params) {
+    text_ += t(key, params);
+    Json part{{"key", key}};
+    if (!params.empty()) part["params"] = params_json(params);
+    parts_.push_back(std::move(part));
+    return *this;
+}
+
+TextParts& TextParts::add_money_whole(double amount) {
+    text_ += fmt_money_whole(amount);
+    parts_.push_back(Json{{"money_whole", amount}});
+    return *this;
+}
+
+TextParts& TextParts::add_per_language(const std::vector<std::pair<std::string, std::string>>& texts) {
+    Json part{{"texts", Json::object()}};
+    for (const auto& [code, text] : texts) part["texts"][code] = text;
+    text_ += stored_text(part);
+    parts_.push_back(std::move(part));
+    return *this;
+}
+
+TextParts& TextParts::add_kept(const Json& parts) {
+    if (!parts.is_array()) return *this;
+    for (const Json& part : parts) {
+        text_ += stored_text(part);
+        parts_.push_back(part);
+    }
+    return *this;
+}
+
+TextParts& TextParts::add(const TextParts& more) {
+    text_ += more.text_;
+    for (const Json& part : more.parts_) parts_.push_back(part);
+    return *this;
 }
 
 }  // namespace tv

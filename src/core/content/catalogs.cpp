@@ -128,6 +128,12 @@ std::shared_ptr<const std::vector<Json>> shared_equipment_catalog() {
 
 std::vector<Json> get_equipment_catalog() { return *shared_equipment_catalog(); }
 
+std::string gear_name(const std::string& id) {
+    for (const Json& row : *shared_equipment_catalog())
+        if (row.is_object() && row.value("id", std::string()) == id) return row_text(row);
+    return id;
+}
+
 std::shared_ptr<const std::vector<Json>> shared_software_catalog() {
     return shared_merge("custom_software.json", SOFTWARE_CATALOG(), {"id", "name"}, {});
 }

@@ -30,6 +30,10 @@ const std::vector<Json>& EQUIPMENT_CATALOG();
 const std::vector<Json>& SOFTWARE_CATALOG();
 const std::vector<Json>& DISTRIBUTOR_CATALOG();
 
+// The name of a gear item as the player reads it now; its id when the
+// catalogue has no such item.
+std::string gear_name(const std::string& id);
+
 // Built-ins merged with custom_equipment.json, custom_software.json and
 // custom_distributors.json: a user row with a built-in id takes that row's
 // place, other user rows follow in file order. A new list on every call.

@@ -3,6 +3,7 @@
 #include <mutex>
 #include <unordered_set>
 
+#include "core/content/catalogs.hpp"
 #include "core/content/custom_content.hpp"
 #include "core/base/lang.hpp"
 #include "core/base/record_fields.hpp"
@@ -86,14 +87,39 @@ std::shared_ptr<const std::vector<Json>> shared_venues(const std::shared_ptr<con
     static std::shared_ptr<const std::vector<Json>> made_from_own;
     static std::shared_ptr<const Json> made_from_clubs;
     static std::shared_ptr<const std::vector<Json>> made;
+    static std::string made_in;
+    const std::string language = get_current_language();
     std::lock_guard lock(mutex);
-    if (!made || own != made_from_own || world_clubs != made_from_clubs) {
+    if (!made || own != made_from_own || world_clubs != made_from_clubs || language != made_in) {
         static const Json none;
         made = std::make_shared<const std::vector<Json>>(get_venues(world_clubs ? *world_clubs : none));
         made_from_own = own;
         made_from_clubs = world_clubs;
+        made_in = language;
     }
     return made;
+}
+
+std::string name_now(const std::string& stored) {
+    if (stored.empty()) return stored;
+    for (const auto* table : {&VENUES(), &EQUIPMENT_CATALOG(), &SOFTWARE_CATALOG()})
+        for (const Json& row : *table) {
+            const std::string key = rec::text(row, "name_key");
+            if (key.empty()) continue;
+            for (const auto& [code, language] : LANGUAGES())
+                if (t_in(code, key) == stored) return t(key);
+        }
+    const std::shared_ptr<const Json> clubs = shared_world_clubs();
+    if (!clubs) return stored;
+    for (const auto& [city, list] : clubs->items()) {
+        if (!list.is_array()) continue;
+        for (const Json& club : list) {
+            if (!club.is_object() || !rec::flag(club, "_custom", false)) continue;
+            for (const char* key : {"name", "name_de", "name_en", "club_name", "club_name_de", "club_name_en"})
+                if (rec::text(club, key) == stored) return club_name_now(club);
+        }
+    }
+    return stored;
 }
 
 std::vector<Json> get_venues(const Json& clubs) {

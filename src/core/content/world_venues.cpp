@@ -172,7 +172,7 @@ std::string club_name_now(const Json& club) {
         lang = get_current_language();
     } catch (...) {
     }
-    for (const std::string key : {"name_" + lang, std::string("club_name"), std::string("name")}) {
+    for (const std::string& key : {"name_" + lang, "club_name_" + lang, std::string("club_name"), std::string("name")}) {
         const auto it = club.find(key);
         if (it != club.end() && it->is_string() && !it->get_ref<const std::string&>().empty()) return *it;
     }

@@ -37,7 +37,8 @@ const WorldCity* world_city(const std::string& id);
 const Json& WORLD_CLUBS();
 
 // A club's name as the player reads it now: a user's club has a name per
-// language (name_de, name_en); else its club_name, else its name.
+// language (name_de or club_name_de, name_en or club_name_en); else its
+// club_name, else its name.
 std::string club_name_now(const Json& club);
 
 // A fresh copy of WORLD_CLUBS with the user's clubs merged in: a user club

@@ -38,7 +38,9 @@ std::optional<PressArticle> _generate_press_article(const GameState& gs, const P
     const auto& [key, params] = r.choice(candidates);
 
     PressArticle article;
-    article.text = t(key, params);
+    const TextParts text = TextParts().add_key(key, params);
+    article.text = text.text();
+    article.parts = text.json();
     article.week = gs.current_week;
     return article;
 }

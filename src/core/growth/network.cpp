@@ -141,6 +141,7 @@ std::vector<WeekEvent> network_tick_week(NetworkSystem& net, const Player& playe
         if (rng().random() < 0.05) {
             WeekEvent ev(t("collab_npc", {{"name", npc.name}}), "good");
             ev.extra["npc"] = npc.name;
+            ev.extra["parts"] = TextParts().add_key("collab_npc", {{"name", npc.name}}).json();
             events.push_back(std::move(ev));
         }
     }
@@ -154,6 +155,10 @@ std::vector<WeekEvent> network_tick_week(NetworkSystem& net, const Player& playe
             WeekEvent ev(t("news_nw_contact", {{"contact", pick->name}, {"role", npc_title(*pick)}}),
                          "neutral");
             ev.extra["npc_meet"] = pick->name;
+            // The role named by its key, so the line reads in a later language.
+            ev.extra["parts"] = Json::array({Json{
+                {"key", "news_nw_contact"},
+                {"params", Json{{"contact", pick->name}, {"role", Json{{"key", npc_role(pick->role).title_key}}}}}}});
             events.push_back(std::move(ev));
         }
     }

@@ -314,6 +314,16 @@ void earn_skill_points(Player& player, int amount, const std::string& reason) {
     if (log.size() > 20) log.erase(log.begin(), log.end() - 20);
 }
 
+std::string skill_log_line_now(const std::string& line) {
+    static const std::vector<std::string> reasons = {"gig_great",        "gig_ok",           "skill_track_done",
+                                                     "skill_remix_done", "skill_label_deal", "skill_resident_won",
+                                                     "skill_gigs_milestone", "skill_gigs_big_milestone"};
+    const auto open = line.find(" (");
+    if (open == std::string::npos || line.empty() || line.back() != ')') return line;
+    const std::string reason = line.substr(open + 2, line.size() - open - 3);
+    return line.substr(0, open + 2) + retranslated(reason, reasons) + ")";
+}
+
 int process_weekly_skill_points(Player& p, int current_week,
                                 const std::optional<std::string>& gig_result) {
     int total = 0;

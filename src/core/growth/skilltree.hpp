@@ -77,6 +77,11 @@ int calc_skill_points(const Player& player);
 // "+N (reason)", keeping the last 20 lines.
 void earn_skill_points(Player& player, int amount, const std::string& reason = "");
 
+// A line of the skill-point log as it reads now: "+N (reason)" keeps the
+// reason in the language of its week; a reason the game gives reads in the
+// current language.
+std::string skill_log_line_now(const std::string& line);
+
 // The week's activity points; returns their sum. `gig_result` is the week's
 // best gig grade when the weekly turn has one ("GREAT" or "OK" earn points).
 int process_weekly_skill_points(Player& player, int current_week,

@@ -26,27 +26,25 @@ std::string PlannedEvent::shown_name() const {
     return text == key ? name : text;
 }
 
-std::string PlannedEvent::result_text() const {
-    const std::string head = shown_name() + ": ";
-    if (status == "cancelled") return head + t("event_result_cancelled");
+TextParts PlannedEvent::result_parts() const {
+    TextParts out;
+    // The format's own name is a key the line keeps; an unknown one its name.
+    const std::string format_key = "event_fmt_" + format_id;
+    if (t(format_key) != format_key) out.add_key(format_key);
+    else out.add(name);
+    out.add(": ");
+    if (status == "cancelled") return out.add_key("event_result_cancelled");
     if (status == "played") {
-        std::string grade_text;
-        if (!result)
-            grade_text = "?";
-        else if (*result == "GREAT")
-            grade_text = t("event_result_great");
-        else if (*result == "OK")
-            grade_text = t("event_result_ok");
-        else if (*result == "WEAK")
-            grade_text = t("event_result_weak");
-        else if (*result == "PROBLEM")
-            grade_text = t("event_result_problem");
-        else
-            grade_text = *result;
+        if (!result) out.add("?");
+        else if (*result == "GREAT") out.add_key("event_result_great");
+        else if (*result == "OK") out.add_key("event_result_ok");
+        else if (*result == "WEAK") out.add_key("event_result_weak");
+        else if (*result == "PROBLEM") out.add_key("event_result_problem");
+        else out.add(*result);
         const double whole = round_half_even(profit, 0) + 0.0;  // no "-0"
-        return head + grade_text + " \u2014 " + (whole >= 0 ? "+" : "") + fmt_money_whole(whole);
+        return out.add(std::string(" \u2014 ") + (whole >= 0 ? "+" : "")).add_money_whole(whole);
     }
-    return head + t("plan_planned_events") + " (W" + std::to_string(week_planned) + ")";
+    return out.add_key("plan_planned_events").add(" (W" + std::to_string(week_planned) + ")");
 }
 
 TV_SAVED_RECORD_DEFINE(SupportAct)

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/base/field_list.hpp"
+#include "core/base/lang.hpp"
 
 namespace tv {
 
@@ -47,7 +48,9 @@ struct PlannedEvent {
 
     // The format's name in the current language.
     std::string shown_name() const;
-    std::string result_text() const;
+    std::string result_text() const { return result_parts().text(); }
+    // The result line in pieces, for a news line read in a later language.
+    TextParts result_parts() const;
 
     // Reading sets the saved fields and draws nothing, not even a genre.
     template <class S, class V>
