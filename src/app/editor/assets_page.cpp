@@ -16,8 +16,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <thread>
@@ -350,7 +348,7 @@ void AssetCard::remove_own() {
     std::error_code ec;
     const bool removed = fs::remove(target(), ec);
     if (!removed) {
-        const std::string reason = ec ? ec.message() : std::strerror(ENOENT);
+        const std::string reason = system_error_text(ec);
         set_status(ui::tq("asset_fail", {{"reason", reason + ": " + target().string()}}));
         return;
     }

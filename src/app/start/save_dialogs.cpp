@@ -56,7 +56,7 @@ LoadDialog::LoadDialog(int save_count, std::function<void(const QString&, const 
     auto* head = new QHBoxLayout;
     head->addWidget(make_label(q(t("load_game")), q_colour(palette::ORANGE), 14, true, false));
     head->addStretch();
-    count_lbl = make_label(q(t("load_count", {{"n", save_count}, {"s", save_count == 1 ? "" : "e"}})),
+    count_lbl = make_label(q(t("load_count", {{"n", save_count}})),
                            q_colour(palette::GRAY3), 11, false, false);
     head->addWidget(count_lbl);
     col->addLayout(head);
@@ -124,7 +124,7 @@ void LoadDialog::fill() {
                     if (fs::remove(path, ec) && !ec) {
                         on_message_(q(t("save_deleted", {{"name", save_name}})), q_colour(palette::GRAY3));
                     } else {
-                        const std::string err = ec ? ec.message() : std::string("Datei nicht gefunden");
+                        const std::string err = system_error_text(ec);
                         on_message_(q(t("error_msg", {{"msg", err}})), q_colour(palette::RED));
                     }
                     fill();

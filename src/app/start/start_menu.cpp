@@ -80,7 +80,7 @@ QLabel* plain(const QString& text, const char* variant) {
     return l;
 }
 
-std::string saves_text(int n) { return t("menu_saves_count", {{"n", n}, {"s", n > 1 ? "e" : ""}}); }
+std::string saves_text(int n) { return t("menu_saves_count", {{"n", n}}); }
 
 // The logo file: the picture, else the small logo; empty for none.
 fs::path logo_file() {

@@ -155,7 +155,7 @@ void StudioSessionDialog::set_action(const QString& text, void (StudioSessionDia
 void StudioSessionDialog::set_status(int phase, const QString& title, const QString& colour) {
     static const char* icons[] = {"", "🥁", "🎹", "🎛", "🎛"};
     restyle_label(status_, colour, 13, true);
-    status_->setText(QString::fromUtf8(icons[phase]) + "  " + tq("Phase ") + QString::number(phase) + "/4: " + title);
+    status_->setText(QString::fromUtf8(icons[phase]) + "  " + tq("studio_phase_line", {{"n", phase}, {"title", title.toStdString()}}));
 }
 
 // ---- Phase 1: the timing bar ------------------------------------------------
@@ -164,7 +164,7 @@ void StudioSessionDialog::start_beat() {
     const ThemePalette& c = pal();
     s_.phase = 1;
     show_quality();
-    set_status(1, "BEAT PROGRAMMING", c.CYAN);
+    set_status(1, tq("studio_beat_title"), c.CYAN);
     QVBoxLayout* col = fresh_frame();
     col->addWidget(make_label(tq("studio_phase_beat"), c.WHITE, 12));
     col->addWidget(make_label(tq("studio_click_hint"), c.GRAY3, 11));
@@ -209,8 +209,7 @@ void StudioSessionDialog::beat_click() {
     const ThemePalette& c = pal();
     const double points = beat_points(bar_val_);
     points_.push_back(points);
-    const QString grade = points == 1.0 ? QString::fromUtf8("🎯 PERFECT!") : points == 0.6 ? QString::fromUtf8("✓ GOOD")
-                                                                                          : QString::fromUtf8("✗ MISS");
+    const QString grade = tq(points == 1.0 ? "studio_beat_perfect" : points == 0.6 ? "studio_beat_good" : "studio_beat_miss");
     restyle_label(beat_result_, points == 1.0 ? c.GREEN : points == 0.6 ? c.YELLOW : c.RED, 13, true);
     beat_result_->setText(grade + "  (" + QString::number(points_.size()) + "/3)");
     if (points_.size() < 3) {
@@ -303,7 +302,7 @@ void StudioSessionDialog::note_clicked(const std::string& note) {
 void StudioSessionDialog::start_mix() {
     const ThemePalette& c = pal();
     s_.phase = 3;
-    set_status(3, "MIXING & MASTERING", c.ORANGE);
+    set_status(3, tq("studio_mix_title"), c.ORANGE);
     draw_mix_bands(s_);
     QVBoxLayout* col = fresh_frame();
     col->setSpacing(4);

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 #include <vector>
 
@@ -49,8 +50,8 @@ QString whole_percent(double share) { return QString::number(round_half_even_int
 QString software_price_text(const Json& row) {
     const double monthly = rec::num(row, "monthly", 0.0);
     const double onetime = rec::num(row, "onetime", 0.0);
-    if (monthly != 0) return QString::number(monthly, 'f', 2) + tq("shop_sw_monthly");
-    if (onetime != 0) return QString::number(onetime, 'g', 12) + "€";
+    if (monthly != 0) return tq("shop_sw_monthly", {{"amount", fmt_money(monthly)}});
+    if (onetime != 0) return q(onetime == std::trunc(onetime) ? fmt_money_whole(onetime) : fmt_money(onetime));
     return tq("shop_sw_free");
 }
 

@@ -80,7 +80,7 @@ private:
         const ThemePalette& c = pal();
         const auto list = get_travel_warning(p_, gs_.current_week);
         if (list.empty()) return;
-        auto* head = make_label(tq("reise_attention") + QString::number(list.size()) + tq("booking_no_travel"), c.RED, 13, true);
+        auto* head = make_label(tq("reise_attention") + tq("booking_no_travel_count", {{"n", list.size()}}), c.RED, 13, true);
         head->setObjectName("reise_warning_head");
         lay->addWidget(head);
         for (std::size_t i = 0; i < list.size() && i < 3; ++i) {

@@ -5,6 +5,7 @@
 #include <mutex>
 #include <optional>
 #include <regex>
+#include <system_error>
 #include <unordered_map>
 #include <variant>
 
@@ -191,11 +192,43 @@ std::string retranslated(const std::string& stored, const std::vector<std::strin
     return stored;
 }
 
+std::string system_error_text(const std::error_code& ec) {
+    if (!ec || ec == std::errc::no_such_file_or_directory) return t("err_no_such_file");
+    if (ec == std::errc::permission_denied || ec == std::errc::operation_not_permitted) return t("err_access_denied");
+    if (ec == std::errc::no_space_on_device) return t("err_disk_full");
+    if (ec == std::errc::read_only_file_system) return t("err_read_only");
+    return ec.message();
+}
+
 NumberMarks number_marks() { return get_current_language() == "de" ? NumberMarks{'.', ','} : NumberMarks{}; }
+
+namespace {
+
+// Whether a text counts one of something: its "n", else its "weeks", is 1.
+bool counts_one(const TParams& params) {
+    for (const char* name : {"n", "weeks"})
+        for (const auto& [param, value] : params) {
+            if (param != name) continue;
+            const auto& v = value.get();
+            if (const auto* i = std::get_if<long long>(&v)) return *i == 1;
+            if (const auto* d = std::get_if<double>(&v)) return *d == 1.0;
+            return std::get<std::string>(v) == "1";
+        }
+    return false;
+}
+
+}  // namespace
 
 std::string t(const std::string& key, const TParams& params) {
     const LangState s = snapshot();
-    std::string text = lookup(s, key);
+    // A count of one reads in the key's "_one" text where it has one
+    // ("1 Spielstand", "4 Spielstände").
+    std::string text;
+    if (counts_one(params)) {
+        const std::string one = key + "_one";
+        if (const std::string found = lookup(s, one); found != one) text = found;
+    }
+    if (text.empty()) text = lookup(s, key);
     if (params.empty()) return text;
     auto filled = format_named(text, params, s.code == "de" ? NumberMarks{'.', ','} : NumberMarks{});
     return filled ? *filled : text;

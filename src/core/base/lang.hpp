@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -32,6 +33,8 @@ std::string t(const std::string& key);
 
 // The text of a key with its named placeholders filled; a text that cannot be
 // filled is returned unfilled. An empty list of values behaves like t(key).
+// When the value "n" (else "weeks") is 1, the key's "_one" text is taken
+// where there is one: plural forms are words of their own.
 std::string t(const std::string& key, const TParams& params);
 
 // The text of a key in the language `code` ("de" or "en", German as its
@@ -45,6 +48,12 @@ std::string t_in(const std::string& code, const std::string& key);
 // anything), that key's text in the current language with the same values;
 // anything else as it stands.
 std::string retranslated(const std::string& stored, const std::vector<std::string>& keys);
+
+// A failure of the file system as the player reads it: the common ones
+// (a file that is not there, no access, a full disk) in the current
+// language, any other in the system's own words. No error reads as a file
+// that is not there.
+std::string system_error_text(const std::error_code& ec);
 
 // The marks numbers are written with in the current language.
 NumberMarks number_marks();

@@ -132,7 +132,7 @@ std::shared_ptr<QString> answer_box(QMessageBox::StandardButton button) {
 TEST_F(AssetsPageTest, EmptyFoldersGiveTenGreyCards) {
     std::unique_ptr<QWidget> page(build_assets_page());
     EXPECT_TRUE(part<QLabel>(page.get(), "venue_0.mp4", "asset_info"));
-    EXPECT_TRUE(page->findChild<QLabel*>("asset_banner_text")->text().startsWith("✓  ffmpeg gefunden (system): "));
+    EXPECT_TRUE(page->findChild<QLabel*>("asset_banner_text")->text().startsWith("✓  ffmpeg gefunden (System): "));
     for (const char* f : kFiles) {
         const bool video = std::string(f).ends_with(".mp4");
         ASSERT_TRUE(card(page.get(), f)) << f;
@@ -271,13 +271,14 @@ TEST_F(AssetsPageTest, ConvertsPreviewsAndDeletes) {
         EXPECT_EQ(paused, "▶  Play");
     }
 
-    // An own copy built into the page can be deleted; a second delete reports the missing file.
+    // An own copy built into the page can be deleted; a second delete reports the missing file, in
+    // the game's language.
     page.reset(build_assets_page());
     QTest::mouseClick(part<QPushButton>(page.get(), "venue_2.mp4", "asset_delete"), Qt::LeftButton);
     EXPECT_FALSE(fs::exists(own));
     EXPECT_EQ(status(page.get(), "venue_2.mp4"), "✓ Gelöscht – Platzhalter wird wieder verwendet");
     QTest::mouseClick(part<QPushButton>(page.get(), "venue_2.mp4", "asset_delete"), Qt::LeftButton);
-    EXPECT_TRUE(status(page.get(), "venue_2.mp4").startsWith("✗ "));
+    EXPECT_TRUE(status(page.get(), "venue_2.mp4").startsWith("✗ Datei nicht gefunden: ")) << status(page.get(), "venue_2.mp4").toStdString();
 }
 
 // The preview window on its own: muted, looping source set, play/pause texts.

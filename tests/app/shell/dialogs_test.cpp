@@ -182,7 +182,7 @@ TEST(LoadDialog, CardsAndDelete) {
     std::vector<std::pair<QString, QString>> messages;
     LoadDialog d(2, [&](const QString& m, const QString& c) { messages.emplace_back(m, c); }, nullptr);
     EXPECT_EQ(d.size(), QSize(700, 480));
-    EXPECT_EQ(d.count_lbl->text().toStdString(), "2 Spielstande");
+    EXPECT_EQ(d.count_lbl->text().toStdString(), "2 Spielstände");
     auto cards = d.list->findChildren<QFrame*>("save_card");
     ASSERT_EQ(cards.size(), 2);
     int autosaves = 0;
@@ -204,7 +204,7 @@ TEST(LoadDialog, CardsAndDelete) {
     tvstart::flush_deletes();
     EXPECT_TRUE(list_saves().empty());
     EXPECT_NE(d.list->findChild<QLabel*>("no_saves"), nullptr) << "the list says so, the dialog stays";
-    EXPECT_EQ(d.count_lbl->text().toStdString(), "2 Spielstande") << "the header keeps the earlier count";
+    EXPECT_EQ(d.count_lbl->text().toStdString(), "2 Spielstände") << "the header keeps the earlier count";
     EXPECT_EQ(d.list->findChildren<QFrame*>("save_card").size(), 0);
 }
 

@@ -36,6 +36,10 @@
 #include <set>
 
 #include "app/editor/editor_window.hpp"
+#include "app/label/artist_negotiation_dialog.hpp"
+#include "app/start/save_dialogs.hpp"
+#include "app/studio/production_session.hpp"
+#include "core/game/label_actions.hpp"
 #include "app/frame/eula_dialog.hpp"
 #include "app/frame/exit_dialog.hpp"
 #include "app/frame/page_table.hpp"
@@ -400,10 +404,65 @@ void visit_more_screens(GameWindow& w, const tvstart::ScreenVisit& visit) {
     editor.reject();
 }
 
+// A production from its start to the naming of the track, each phase
+// looked at; an incident's popup on the way too.
+void visit_studio_session(GameWindow& w, const tvstart::ScreenVisit& visit) {
+    Player& p = *w.gs()->current_player();
+    p._prod_done_week = -1;
+    tvstart::DialogWatch watch(visit);
+    watch.answers["studio_session"] = [](QDialog&) {};  // driven below
+    StudioSessionDialog d(p, *w.gs(), w, &w);
+    d.show();
+    tvtest::flush_deletes();
+    visit(&d, "dialog studio session");
+    auto* action = d.findChild<QPushButton*>("session_action");
+    if (!action) return;
+    auto phase = [&d] { return d.session().phase; };
+    auto wait_phase = [&](int n) { return QTest::qWaitFor([&] { return phase() == n; }, 8000); };
+    QTest::mouseClick(action, Qt::LeftButton);
+    for (int i = 0; i < 3; ++i) {
+        (void)QTest::qWaitFor([&] { return !d.click_locked(); }, 3000);
+        QTest::mouseClick(action, Qt::LeftButton);
+    }
+    visit(&d, "dialog studio session: beat");
+    if (!wait_phase(2)) return;
+    QTest::mouseClick(action, Qt::LeftButton);
+    visit(&d, "dialog studio session: melody");
+    const std::vector<std::string> notes = d.session().sequence;
+    if (auto* first = notes.empty() ? nullptr : d.findChild<QPushButton*>(QString::fromStdString("note_" + notes.front())))
+        (void)QTest::qWaitFor([&] { return first->isEnabled(); }, 8000);
+    for (const std::string& note : notes)
+        if (auto* b = d.findChild<QPushButton*>(QString::fromStdString("note_" + note))) QTest::mouseClick(b, Qt::LeftButton);
+    if (!wait_phase(3)) return;
+    visit(&d, "dialog studio session: mix");
+    QTest::mouseClick(action, Qt::LeftButton);
+    if (!wait_phase(4)) return;
+    visit(&d, "dialog studio session: decisions");
+    QTest::mouseClick(action, Qt::LeftButton);
+    if (!wait_phase(5)) return;
+    visit(&d, "dialog studio session: finished");
+    QTest::mouseClick(action, Qt::LeftButton);
+    tvtest::flush_deletes();
+}
+
 void visit_all(GameWindow& w, LanguageFinder& finder) {
     auto check = [&](QWidget* screen, const QString& place) { finder.check(screen, place); };
     tvstart::visit_every_screen(w, check);
     visit_more_screens(w, check);
+    visit_studio_session(w, check);
+    {
+        RecapDialog d(*w.gs(), &w);
+        d.show();
+        tvtest::flush_deletes();
+        check(&d, "dialog recap");
+    }
+    Player& p = *w.gs()->current_player();
+    if (const std::vector<std::size_t> tapes = pending_tapes(p); !tapes.empty()) {
+        ArtistNegotiationDialog d(p, *w.gs(), w, tapes.front(), &w);
+        d.show();
+        tvtest::flush_deletes();
+        check(&d, "dialog artist negotiation");
+    }
 }
 
 // Chooses the language on the settings page, as a player does.

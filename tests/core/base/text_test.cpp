@@ -171,6 +171,18 @@ TEST(MoneyAndFans, FollowTheLanguage) {
     load_language("en");
     EXPECT_EQ(fmt_money(1234.56), "€1,234.56");
     EXPECT_EQ(fmt_money(-1234.5), "€-1,234.50");
+    // Whole euros and plain numbers, in each language's form; a sum that
+    // rounds to nothing has no minus.
+    struct Whole { const char* lang; double amount; const char* money; const char* number; } wholes[] = {
+        {"de", 1234.5, "1.234€", "1.234,5"}, {"de", -0.4, "0€", "-0,4"}, {"de", 25000, "25.000€", "25.000,0"},
+        {"en", 1234.5, "€1,234", "1,234.5"}, {"en", -1500, "€-1,500", "-1,500.0"}, {"en", 99, "€99", "99.0"},
+    };
+    for (const auto& w : wholes) {
+        load_language(w.lang);
+        EXPECT_EQ(fmt_money_whole(w.amount), w.money) << w.lang << " " << w.amount;
+        EXPECT_EQ(fmt_number(w.amount, 1), w.number) << w.lang << " " << w.amount;
+    }
+    load_language("en");
     struct Case { long long n; const char* want; } fans[] = {
         {1250000, "1.2M"}, {12345678, "12.3M"}, {1000000, "1.0M"}, {1999, "1K"},
         {999999, "999K"}, {999, "999"}, {-5, "-5"},

@@ -129,7 +129,7 @@ TEST_F(LabelActions, ADemoPaysTheFeeThenDrawsItsReplyWeek) {
     p.tracks = {track("Nachtflug", 0.15)};
     const Outcome out = expect_done([&] { return check_submit_demo(p, 10, "indie_mid", 0); },
                                     [&] { return submit_demo(p, 10, "indie_mid", 0); }, "label_demo_sent_fee", "GREEN");
-    EXPECT_EQ(out.text(), "Demo eingereicht! Gebuehr: 10,00€  Antwort in ca. 3 Woche(n).");
+    EXPECT_EQ(out.text(), "Demo eingereicht! Gebühr: 10,00€  Antwort in ca. 3 Wochen.");
     EXPECT_DOUBLE_EQ(p.money, 90);
     EXPECT_EQ(p._all_transactions.back().description, "Demo-Gebuehr: DUNKELHEIT MUSIK");
     ASSERT_EQ(p.label_demos.size(), 1u);
@@ -143,7 +143,7 @@ TEST_F(LabelActions, ADemoPaysTheFeeThenDrawsItsReplyWeek) {
 
     set_rng(std::make_shared<tvtest::ScriptedRandom>(tvtest::Script{tvtest::I(1)}));
     EXPECT_EQ(tvtest::said(submit_demo(p, 10, "indie_small", 0)).second,
-              "Demo eingereicht (kostenlos)! Antwort in ca. 1 Woche(n).");
+              "Demo eingereicht (kostenlos)! Antwort in ca. 1 Woche.");
     EXPECT_DOUBLE_EQ(p.money, 90);
 }
 

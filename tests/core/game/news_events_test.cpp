@@ -152,8 +152,8 @@ TEST_F(RandomEventsTest, BuiltInEffectsAndSuffixes) {
     const Case cases[] = {
         {"equip_broken", 100, 5, {I(350)},
          [&] { return " (" + minus + "350€) \u2013 " + t("ev_sfx_debt", {{"n", -250}}) + "!"; }, -250, 5},
-        {"sample_clear", 5000, 5, {I(1500)}, [&] { return " (" + minus + "1500€)"; }, 3500, 5},
-        {"sync_license", 0, 5, {I(4321)}, [] { return std::string(" (+4321€)"); }, 4321, 5},
+        {"sample_clear", 5000, 5, {I(1500)}, [&] { return " (" + minus + "1.500€)"; }, 3500, 5},
+        {"sync_license", 0, 5, {I(4321)}, [] { return std::string(" (+4.321€)"); }, 4321, 5},
         // Losses show without decimals, ties to even; reputation stays >= 0.
         {"bad_review", 0, 50, {U(2.5)}, [&] { return " (" + minus + "2 Ruf)"; }, 0, 47.5},
         {"plagiat", 0, 3, {U(14.5)}, [&] { return " (" + minus + "14 Ruf)"; }, 0, 0},

@@ -85,7 +85,7 @@ TEST(FinancePreview, OutsideAMonthEndOnlyWeeklyCostsAndNothingChanges) {
     const FinancePreview fp = build_finance_preview(gs, p);
     std::vector<std::string> names;
     for (const PreviewItem& e : fp.expenses) names.push_back(e.description);
-    EXPECT_EQ(names, (std::vector<std::string>{"Kredit-Raten (1 Kredite)", "Reise nach HAMBURG"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"Kredit-Rate (1 Kredit)", "Reise nach HAMBURG"}));
     EXPECT_DOUBLE_EQ(fp.total_out, 100);
     EXPECT_EQ(p.money, before.money);
     EXPECT_EQ(p._week_transactions.size(), before._week_transactions.size());
