@@ -503,6 +503,7 @@ void play_in_then_switch(const std::string& first, const std::string& second) {
 
     switch_on_settings_page(*w, second);
     LanguageFinder after(second, custom, *w->gs());
+    after.check(w.get(), "page settings, right after the switch");
     visit_all(*w, after);
     EXPECT_TRUE(after.found.empty()) << "after the switch: " << after.report();
     tvtest::stop_pollers();
