@@ -96,7 +96,7 @@ void LoadDialog::fill() {
         QLabel* when = make_label(QString::fromStdString(t("save_year_week", {{"year", row.year}, {"week", row.week}})), q_colour(palette::CYAN), 11, false, false);
         when->setObjectName("save_when");
         r->addWidget(when);
-        r->addWidget(make_label(q(row.date), q_colour(palette::GRAY3), 11, false, false));
+        r->addWidget(make_label(q(fmt_date(row.date)), q_colour(palette::GRAY3), 11, false, false));
         r->addStretch();
         auto* load = new QPushButton(btn_text(q(t("menu_load_game"))));
         // At least the 70 px of the design, wider where the text needs it.

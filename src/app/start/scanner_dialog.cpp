@@ -176,7 +176,7 @@ void ScannerDialog::fill_catalog_info(bool cancelled) {
         clear_info("present");
         add_info(q(t("scan_catalog_present", {{"total", fmt_number(static_cast<double>(info.total), 0)}})), c.GREEN,
                  11, true);
-        add_info(q(t("scan_catalog_meta", {{"date", info.present ? info.scanned_at : std::string("?")},
+        add_info(q(t("scan_catalog_meta", {{"date", info.present ? fmt_date(info.scanned_at) : std::string("?")},
                                             {"tags", info.bpm_tags},
                                             {"est", info.bpm_est}})),
                  c.GRAY3, 10);

@@ -124,7 +124,7 @@ QWidget* SettingsTab::catalogue_box() {
     if (exists) {
         const CatalogInfo info = catalog_info();
         auto* tracks = make_label(
-            tq("settings_catalog_tracks", {{"n", thousands(info.total).toStdString()}, {"date", or_unknown(info.scanned_at).toStdString()}}),
+            tq("settings_catalog_tracks", {{"n", thousands(info.total).toStdString()}, {"date", or_unknown(fmt_date(info.scanned_at)).toStdString()}}),
             c.GREEN, 10);
         tracks->setObjectName("catalog_tracks");
         col->addWidget(tracks);

@@ -103,7 +103,7 @@ RecordShop::RecordShop(Player& p, GameState& gs, PageContext& app, QWidget* pare
 
     const CatalogInfo info = catalog_info();
     auto* header = make_label(tq("shop_music_header", {{"n", fmt_number(double(info.total), 0)},
-                                                       {"date", info.scanned_at.empty() ? "?" : info.scanned_at}}),
+                                                       {"date", info.scanned_at.empty() ? "?" : fmt_date(info.scanned_at)}}),
                               c.GRAY3, 10);
     header->setObjectName("catalog_header");
     col->addWidget(header);

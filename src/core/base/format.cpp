@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <ctime>
+#include <regex>
 
 #include "core/base/lang.hpp"
 #include "core/base/numbers.hpp"
@@ -64,6 +65,25 @@ std::string fmt_money_whole(double amount) { return money_with(round_half_even(a
 
 std::string fmt_number(double value, int decimals) {
     return english() ? group_thousands(value, decimals, ',', '.') : group_thousands(value, decimals, '.', ',');
+}
+
+std::string fmt_date(const std::string& kept) {
+    static const std::regex iso(R"(^(\d{4})-(\d{2})-(\d{2})(?: (\d{2}):(\d{2}))?$)");
+    static const std::regex german(R"(^(\d{2})\.(\d{2})\.(\d{4})(?: (\d{2}):(\d{2}))?$)");
+    std::smatch m;
+    std::string y, mo, d;
+    if (std::regex_match(kept, m, iso)) {
+        y = m[1], mo = m[2], d = m[3];
+    } else if (std::regex_match(kept, m, german)) {
+        d = m[1], mo = m[2], y = m[3];
+    } else {
+        return kept;
+    }
+    const int month = std::stoi(mo), day = std::stoi(d);
+    if (month < 1 || month > 12 || day < 1 || day > 31) return kept;
+    std::string out = english() ? y + "-" + mo + "-" + d : d + "." + mo + "." + y;
+    if (m[4].matched) out += " " + m[4].str() + ":" + m[5].str();
+    return out;
 }
 
 std::string fmt_fans(long long f) {

@@ -182,6 +182,17 @@ TEST(MoneyAndFans, FollowTheLanguage) {
         EXPECT_EQ(fmt_money_whole(w.amount), w.money) << w.lang << " " << w.amount;
         EXPECT_EQ(fmt_number(w.amount, 1), w.number) << w.lang << " " << w.amount;
     }
+    // Dates kept in either form read in the language's own.
+    struct Date { const char* lang; const char* kept; const char* want; } dates[] = {
+        {"de", "2026-06-26", "26.06.2026"},       {"de", "26.06.2026 14:05", "26.06.2026 14:05"},
+        {"en", "26.06.2026 14:05", "2026-06-26 14:05"}, {"en", "2026-06-26", "2026-06-26"},
+        {"en", "?", "?"},                          {"de", "2026-13-01", "2026-13-01"},
+        {"en", "26.06.2026x", "26.06.2026x"},
+    };
+    for (const auto& d : dates) {
+        load_language(d.lang);
+        EXPECT_EQ(fmt_date(d.kept), d.want) << d.lang << " " << d.kept;
+    }
     load_language("en");
     struct Case { long long n; const char* want; } fans[] = {
         {1250000, "1.2M"}, {12345678, "12.3M"}, {1000000, "1.0M"}, {1999, "1K"},
