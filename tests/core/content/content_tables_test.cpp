@@ -226,5 +226,5 @@ TEST(ContentTables, EveryTranslatedTextHasATextInBothLanguages) {
             }
         }
     }
-    for (const auto& w : WIN_CONDITIONS()) EXPECT_TRUE(not_a_key(w.name)) << w.id;
+    for (const auto& w : WIN_CONDITIONS()) EXPECT_TRUE(not_a_key(w.name())) << w.id;
 }
