@@ -33,11 +33,16 @@ struct CatalogOptions {
     // Characters of each cover text: 6,000 make a file of about 64 MB, 13,400
     // one of about 134 MB, the size of a real collection's scan.
     int cover_chars = 6000;
+    int tracks = 10000;
+    // Covers that decode (bench_covers), taken in turn instead of the made-up
+    // texts above.
+    const std::vector<std::string>* covers = nullptr;
 };
 
-// Writes a 10,000-track catalogue into the home, every track with an
-// 80 x 80 cover (300 distinct ones), and dates it an hour back so the
-// catalogue module keeps its parse.
+// Writes a catalogue of `tracks` tracks into the home as the scanner writes
+// it, every track with a cover (300 distinct ones unless given), piece by
+// piece (a big one is never held whole), and dates it an hour back so the
+// catalogue module keeps its index.
 void write_catalog(const CatalogOptions& options);
 
 }  // namespace tvbench

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "core/base/json_io.hpp"
 #include "core/base/lang.hpp"
 #include "core/base/paths.hpp"
 
@@ -36,6 +37,14 @@ fs::path isolate(const fs::path& program_dir) {
     tv::reset_seed_flag_for_testing();
     tv::reset_language_for_testing();
     return g_home;
+}
+
+void skip_flushes() {
+    class NoFlushes : public tv::WriterFileSystem {
+        int fsync(int) override { return 0; }
+    };
+    static NoFlushes disk;
+    tv::set_writer_file_system(&disk);
 }
 
 void put_file(const fs::path& path, std::string_view bytes) {

@@ -32,6 +32,10 @@ inline std::pair<std::string_view, std::string_view> first_line(std::string_view
     return {input.substr(0, nl), input.substr(nl + 1)};
 }
 
+// Puts in a writer that flushes nothing to the disk: the files a fuzz input
+// makes are thrown away, and a flush per input would cost most of the run.
+void skip_flushes();
+
 // Writes bytes to a file as they stand, replacing it.
 void put_file(const std::filesystem::path& path, std::string_view bytes);
 

@@ -32,7 +32,10 @@ int FailingDisk::fsync(int fd) {
 }
 
 int FailingDisk::rename(const fs::path& from, const fs::path& to) {
-    if (fault_ != DiskFault::failed_rename) return WriterFileSystem::rename(from, to);
+    ++renames_;
+    const bool fails = fault_ == DiskFault::failed_rename ||
+                       (fault_ == DiskFault::nth_rename && static_cast<std::size_t>(renames_) == left_);
+    if (!fails) return WriterFileSystem::rename(from, to);
     ++failures_;
     errno = EXDEV;
     return -1;
@@ -43,6 +46,7 @@ const char* fault_name(DiskFault fault) {
         case DiskFault::full: return "disk full";
         case DiskFault::failed_flush: return "failed fsync";
         case DiskFault::failed_rename: return "failed rename";
+        case DiskFault::nth_rename: return "one failed rename";
     }
     return "?";
 }

@@ -14,6 +14,7 @@ enum class DiskFault {
     full,          // no space left once `after_bytes` bytes are written
     failed_flush,  // fsync gives an I/O error
     failed_rename, // the rename onto the target fails
+    nth_rename,    // only the rename numbered `after_bytes` (from 1) fails
 };
 
 // Put in for the life of the object: every write of the game meets the fault.
@@ -30,11 +31,14 @@ public:
 
     // How many times the fault struck.
     int failures() const { return failures_; }
+    // How many renames were asked for, the failed ones included.
+    int renames() const { return renames_; }
 
 private:
     DiskFault fault_;
     std::size_t left_;
     int failures_ = 0;
+    int renames_ = 0;
     tv::WriterFileSystem* before_;
 };
 

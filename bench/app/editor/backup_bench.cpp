@@ -3,9 +3,12 @@
 // files is written within 6 s and restored (checked, staged, renamed) within
 // 3 s; the theme and clubs pages build within 30 ms.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <QApplication>
 
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -29,17 +32,35 @@ using tvbench::settle;
 fs::path archive_path() { return fs::path(tvbench::make_work_dir("editor-backup")) / "bench_backup.zip"; }
 
 // Ten media as the player replaces them: pictures of 600 KB and videos of
-// 6 MB, both as incompressible as real ones.
+// 6 MB, both as incompressible as real ones behind the first bytes of a PNG
+// and an MP4.
 void write_media() {
     std::mt19937 gen(77u);
     const fs::path dir = tv::userdata_path("assets");
     fs::create_directories(dir);
     for (const auto& name : tv::backup_media_names()) {
-        const std::size_t size = name.ends_with(".png") ? (600u << 10) : (6u << 20);
-        std::string bytes(size, '\0');
+        const bool picture = name.ends_with(".png");
+        std::string bytes(picture ? (600u << 10) : (6u << 20), '\0');
         for (char& c : bytes) c = static_cast<char>(gen());
+        const std::string head = picture ? std::string("\x89PNG\r\n\x1A\n") : std::string("\0\0\0\x18" "ftypisom", 12);
+        bytes.replace(0, head.size(), head);
         std::ofstream(dir / name, std::ios::binary) << bytes;
     }
+}
+
+// The process's resident memory now, and the most since the last reset, in bytes.
+std::uint64_t status_bytes(const char* field) {
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    while (std::getline(in, line))
+        if (line.rfind(field, 0) == 0) return std::stoull(line.substr(std::strlen(field))) * 1024;
+    return 0;
+}
+// Freed memory the allocator still holds is handed back first, else an
+// import that reuses it would look as if it took none.
+void reset_peak_memory() {
+    malloc_trim(0);
+    std::ofstream("/proc/self/clear_refs") << "5";
 }
 
 void BM_ExportBackup(benchmark::State& state) {
@@ -49,13 +70,29 @@ void BM_ExportBackup(benchmark::State& state) {
 }
 BENCHMARK(BM_ExportBackup)->Unit(benchmark::kMillisecond);
 
+// Also counted: the largest member and how far the resident memory rose
+// above where it stood before the import (target: the largest member plus
+// 100 MB).
 void BM_ImportBackup(benchmark::State& state) {
     const auto places = tv::default_backup_places();
     tv::write_backup(archive_path(), places);
+    std::uint64_t largest = 0, rise = 0;
+    for (const fs::path& p : {places.catalog, places.media / "venue_0.mp4"})
+        largest = std::max<std::uint64_t>(largest, fs::file_size(p));
     for (auto _ : state) {
+        state.PauseTiming();
+        reset_peak_memory();
+        const std::uint64_t before = status_bytes("VmRSS:");
+        state.ResumeTiming();
         const auto r = tv::restore_backup(archive_path(), places);
-        if (r.result != tv::BackupRestore::Result::restored) state.SkipWithError(r.reason.c_str());
+        if (r.result != tv::BackupRestore::Result::restored) {
+            const std::string why = r.reason();
+            state.SkipWithError(why.c_str());
+        }
+        rise = std::max(rise, status_bytes("VmHWM:") - before);
     }
+    state.counters["largest_member_mb"] = static_cast<double>(largest) / (1 << 20);
+    state.counters["memory_rise_mb"] = static_cast<double>(rise) / (1 << 20);
 }
 BENCHMARK(BM_ImportBackup)->Unit(benchmark::kMillisecond);
 

@@ -59,6 +59,19 @@ void BM_OpenCatalogue(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenCatalogue)->Unit(benchmark::kMillisecond);
 
+// Timed: the same page over a catalogue read before (its index kept).
+void BM_OpenCatalogueRead(benchmark::State& state) {
+    tv::load_catalog_edit();
+    for (auto _ : state) {
+        auto page = shown(tv::editor::build_catalogue_page({}));
+        state.PauseTiming();
+        page.reset();
+        settle();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_OpenCatalogueRead)->Unit(benchmark::kMillisecond);
+
 // Timed: one character typed into the search and taken away again, each a
 // refill over every track and a repaint.
 void BM_SearchKeystroke(benchmark::State& state) {

@@ -1,7 +1,8 @@
 // The status pages' budget, on the offscreen platform, late in a game (4
 // players, 2,000 records with covers, 260 finance weeks, 200 transactions,
 // 150 chart rows, a busy calendar): a switch to each page within 30 ms; the collection's
-// sort, filter and one keystroke of search within 10 ms; selling 2,000
+// sort, filter and one keystroke of search within 10 ms; a switch to the
+// collection and a sort of it within 60 ms also with 50,000 records; selling 2,000
 // faded records within 30 ms; the bar chart painted within 2 ms; the
 // memory flat over 100 rebuilds of the collection.
 #include <benchmark/benchmark.h>
@@ -27,7 +28,7 @@
 #include "app_bench.hpp"
 #include "core/economy/charts.hpp"
 #include "core/game/game_state.hpp"
-#include "core/game/transactions.hpp"
+#include "core/player/transaction_entry.hpp"
 #include "core/player/player.hpp"
 
 namespace {
@@ -46,11 +47,12 @@ std::string cover_b64() {
     return bytes.toBase64().toStdString();
 }
 
-std::vector<tv::LibraryTrack> records(double hype_step) {
+std::vector<tv::LibraryTrack> records(double hype_step, int count = 2000) {
     static const std::string cover = cover_b64();
     const char* styles[] = {"Techno", "House", "Minimal Techno", "Industrial", "Melodic Techno"};
     std::vector<tv::LibraryTrack> lib;
-    for (int i = 0; i < 2000; ++i)
+    lib.reserve(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i)
         lib.push_back(tv::Json{{"title", "Record " + std::to_string(i)},
                                {"artist", "Artist " + std::to_string(i % 40)},
                                {"style", styles[i % 5]},
@@ -143,8 +145,8 @@ tv::ui::CollectionTab* open_collection() {
     return g_window->findChild<tv::ui::CollectionTab*>("collection_tab");
 }
 
-// A change of sort, repainted.
-void BM_CollectionSort(benchmark::State& state) {
+// Timed: a change of sort, repainted.
+void time_sorts(benchmark::State& state) {
     auto* tab = open_collection();
     auto* sort = tab->findChild<QComboBox*>("sort_box");
     int i = 0;
@@ -153,7 +155,37 @@ void BM_CollectionSort(benchmark::State& state) {
         tab->list()->viewport()->repaint();
     }
 }
+
+void BM_CollectionSort(benchmark::State& state) { time_sorts(state); }
 BENCHMARK(BM_CollectionSort)->Unit(benchmark::kMillisecond);
+
+// A collection of 1,000 to 50,000 records for the length of a benchmark.
+class LargeCollection {
+public:
+    explicit LargeCollection(int count) : p_(*g_window->gs()->current_player()) {
+        kept_ = std::move(p_.music_library);
+        p_.music_library = records(0.01, count);
+    }
+    ~LargeCollection() { p_.music_library = std::move(kept_); }
+
+private:
+    tv::Player& p_;
+    std::vector<tv::LibraryTrack> kept_;
+};
+
+// A switch to the collection, built, laid out and painted: its cost must not
+// grow with the collection.
+void BM_CollectionSwitchRecords(benchmark::State& state) {
+    const LargeCollection records(static_cast<int>(state.range(0)));
+    tvbench::time_page_switch(state, *g_window, "finanzen", "library");
+}
+BENCHMARK(BM_CollectionSwitchRecords)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
+
+void BM_CollectionSortRecords(benchmark::State& state) {
+    const LargeCollection records(static_cast<int>(state.range(0)));
+    time_sorts(state);
+}
+BENCHMARK(BM_CollectionSortRecords)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
 
 void BM_CollectionFilter(benchmark::State& state) {
     auto* tab = open_collection();

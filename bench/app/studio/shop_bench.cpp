@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QTabWidget>
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -76,6 +77,9 @@ void write_catalogue(int n) {
     }
     c.total_found = n;
     tv::save_catalog(c);
+    // An hour old: the catalogue module trusts its index from the first
+    // query on, so no timed pass reads the file again.
+    fs::last_write_time(tv::catalog_path(), fs::file_time_type::clock::now() - std::chrono::hours(1));
 }
 
 tv::ui::RecordShop* open_records() {

@@ -151,7 +151,7 @@ const Season& season() {
         tv::set_path_layout_for_testing(tv::PathLayout{home, false});
         tvbench::write_catalog({});
         write_own_content();
-        benchmark::DoNotOptimize(tv::shared_catalog());  // parsed once, before any timing
+        benchmark::DoNotOptimize(tv::catalog_index());  // parsed once, before any timing
         tv::ScopedRng seeded(std::make_shared<tv::SystemRandom>(2026));
         out.game = std::make_unique<tv::GameState>();
         tv::GameState& gs = *out.game;

@@ -32,7 +32,7 @@ void make_home() {
     static const bool made = [] {
         tvbench::make_home("turn", "TURN_BENCH_DIR");
         tvbench::write_catalog({});
-        benchmark::DoNotOptimize(tv::shared_catalog());  // parsed once, before any timing
+        benchmark::DoNotOptimize(tv::catalog_index());  // parsed once, before any timing
         return true;
     }();
     (void)made;

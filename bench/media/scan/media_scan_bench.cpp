@@ -12,9 +12,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <thread>
 
+#include "bench_covers.hpp"
 #include "bench_home.hpp"
+#include "core/music/catalog_index.hpp"
 #include "core/music/music_catalog.hpp"
 #include "media/scan/cover_thumb.hpp"
 #include "media/scan/music_scanner.hpp"
@@ -72,12 +75,21 @@ void BM_ScanTagsOnly1000(benchmark::State& state) {
 }
 BENCHMARK(BM_ScanTagsOnly1000)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
-double process_cpu_seconds() {
+// The processor time of every thread of the process so far, in the
+// program's own code and in the kernel's.
+double process_user_seconds() {
     struct rusage u{};
     getrusage(RUSAGE_SELF, &u);
-    return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
-           static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+    return static_cast<double>(u.ru_utime.tv_sec) + static_cast<double>(u.ru_utime.tv_usec) / 1e6;
 }
+
+double process_system_seconds() {
+    struct rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return static_cast<double>(u.ru_stime.tv_sec) + static_cast<double>(u.ru_stime.tv_usec) / 1e6;
+}
+
+double process_cpu_seconds() { return process_user_seconds() + process_system_seconds(); }
 
 void BM_ScanAnalysed(benchmark::State& state) {
     const fs::path& d = untagged_folder();
@@ -130,45 +142,32 @@ void BM_ScanCancelDuringAnalyses(benchmark::State& state) {
 }
 BENCHMARK(BM_ScanCancelDuringAnalyses)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
-// A catalogue of 10,000 tracks with real 80 x 80 covers (a few hundred
-// distinct pictures, each a noisy pattern so PNG cannot shrink it much).
-void write_big_catalogue() {
-    static bool done = false;
-    if (done) return;
-    done = true;
-    work_dir();
-    std::vector<std::string> covers;
-    for (int k = 0; k < 200; ++k) {
-        QImage img(50, 50, QImage::Format_RGB888);
-        uint32_t s = 12345u + static_cast<uint32_t>(k) * 7919u;
-        for (int y = 0; y < 50; ++y)
-            for (int x = 0; x < 50; ++x) {
-                s = s * 1664525u + 1013904223u;
-                img.setPixel(x, y, qRgb((x * 5 + k) & 255, (y * 5) & 255, (s >> 24) & 255));
-            }
-        auto png = tv::media::encode_png(img);
-        covers.push_back(tv::media::catalogue_cover_b64(*png));
+// Catalogues as the scanner writes them, every track with a real 80 x 80
+// PNG cover (200 distinct ones, each about 19 KB of text as a real scan's):
+// 10,000 and 50,000 tracks (about 190 MB and 960 MB), and one of 2 GB. Each
+// is made once per run beside the home and put in the catalogue's place as
+// a link when a benchmark asks for it.
+const fs::path& catalogue_file(int tracks) {
+    work_dir();  // the home, before anything is written into it
+    static std::map<int, fs::path> made;
+    auto [it, fresh] = made.try_emplace(tracks);
+    if (fresh) {
+        static const std::vector<std::string> covers = tvbench::scanner_covers(200);
+        tvbench::CatalogOptions options;
+        options.tracks = tracks;
+        options.covers = &covers;
+        tvbench::write_catalog(options);
+        it->second = work_dir() / ("catalogue-" + std::to_string(tracks) + ".json");
+        fs::rename(tv::catalog_path(), it->second);
     }
-    tv::MusicCatalog c;
-    c.scan_dir = "/music";
-    for (int i = 0; i < 10000; ++i) {
-        tv::CatalogTrack t;
-        t.title = "Track number " + std::to_string(i);
-        t.artist = "Artist " + std::to_string(i % 300);
-        t.label = "Label";
-        t.year = "2020";
-        t.style = i % 2 ? "Techno" : "Deep House";
-        t.genre = "Electronic";
-        t.bpm = 128.5;
-        t.energy = 0.78;
-        t.hype = 0.8;
-        t.price = 12.99;
-        t.cover_b64 = covers[static_cast<size_t>(i) % covers.size()];
-        t.id = "0123abcd";
-        c.entries.push_back(t);
-    }
-    c.total_found = c.total_files = 10000;
-    tv::save_catalog(c);
+    return it->second;
+}
+
+void use_catalogue(int tracks) {
+    const fs::path& file = catalogue_file(tracks);
+    std::error_code ec;
+    fs::remove(tv::catalog_path(), ec);
+    fs::create_hard_link(file, tv::catalog_path());
 }
 
 void touch_catalogue() {
@@ -183,9 +182,97 @@ void touch_catalogue() {
     utimensat(AT_FDCWD, tv::catalog_path().c_str(), times, 0);
 }
 
-void BM_CatalogLoad10k(benchmark::State& state) {
-    write_big_catalogue();
+// The file read once through a small buffer, so that the disk's speed is
+// not measured.
+void warm_page_cache(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::vector<char> buf(1 << 20);
+    while (in.read(buf.data(), static_cast<std::streamsize>(buf.size()))) {
+    }
+}
+
+long status_kb(const char* field) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    const std::string key = std::string(field) + ":";
+    while (std::getline(status, line))
+        if (line.rfind(key, 0) == 0) return std::stol(line.substr(key.size()));
+    return 0;
+}
+
+// The catalogue read from nothing, as at a start or after a scan: the time
+// until the index is ready (wall and processor), the peak of the resident
+// memory while it was read and what stays, both beyond the program before.
+void BM_CatalogReady(benchmark::State& state) {
+    const int tracks = static_cast<int>(state.range(0));
+    warm_page_cache(catalogue_file(tracks));
+    double cpu = 0, system = 0, peak = 0, kept = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        // No catalogue for a moment: the index kept from before is let go.
+        std::error_code ec;
+        fs::remove(tv::catalog_path(), ec);
+        tv::catalog_index();
+        use_catalogue(tracks);
+        touch_catalogue();
+        const long before = status_kb("VmRSS");
+        // The peak counts from here (the kernel resets it on this write).
+        std::ofstream("/proc/self/clear_refs") << "5";
+        const double cpu_before = process_cpu_seconds();
+        const double system_before = process_system_seconds();
+        state.ResumeTiming();
+        auto index = tv::catalog_index();
+        state.PauseTiming();
+        cpu += process_cpu_seconds() - cpu_before;
+        system += process_system_seconds() - system_before;
+        // The first pass starts from a heap that never held an index: what
+        // it keeps is the index's own; later passes reuse freed memory.
+        peak = std::max(peak, static_cast<double>(status_kb("VmHWM") - before) / 1024.0);
+        if (kept == 0) kept = static_cast<double>(status_kb("VmRSS") - before) / 1024.0;
+        if (!index || index->tracks() != static_cast<size_t>(tracks)) {
+            state.SkipWithError("catalogue not read");
+            break;
+        }
+        state.ResumeTiming();
+    }
     state.counters["MB"] = static_cast<double>(fs::file_size(tv::catalog_path())) / 1e6;
+    state.counters["cpu_ms"] = 1000.0 * cpu / static_cast<double>(state.iterations());
+    state.counters["kernel_ms"] = 1000.0 * system / static_cast<double>(state.iterations());
+    state.counters["peak_rss_mb"] = peak;
+    state.counters["kept_rss_mb"] = kept;
+}
+BENCHMARK(BM_CatalogReady)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+
+// A catalogue of 2 GB (about 105,000 tracks) must load too.
+void BM_CatalogReady2GB(benchmark::State& state) {
+    constexpr int kTracks = 105000;
+    use_catalogue(kTracks);
+    double cpu = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        touch_catalogue();
+        const double cpu_before = process_cpu_seconds();
+        state.ResumeTiming();
+        auto index = tv::catalog_index();
+        state.PauseTiming();
+        cpu += process_cpu_seconds() - cpu_before;
+        if (!index || index->tracks() != kTracks) {
+            state.SkipWithError("catalogue not read");
+            break;
+        }
+        state.ResumeTiming();
+    }
+    state.counters["MB"] = static_cast<double>(fs::file_size(tv::catalog_path())) / 1e6;
+    state.counters["cpu_ms"] = 1000.0 * cpu / static_cast<double>(state.iterations());
+    fs::remove(tv::catalog_path());
+    fs::remove(catalogue_file(kTracks));
+}
+BENCHMARK(BM_CatalogReady2GB)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+
+// The whole file as a document with every cover (load_catalog, for tools
+// and tests; the game reads the index).
+void BM_CatalogLoad10k(benchmark::State& state) {
+    use_catalogue(10000);
     for (auto _ : state) {
         state.PauseTiming();
         touch_catalogue();
@@ -197,23 +284,9 @@ void BM_CatalogLoad10k(benchmark::State& state) {
 }
 BENCHMARK(BM_CatalogLoad10k)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
-// The copy the game keeps, its covers left in the file: what a start, a
-// new game and the first shop visit wait for.
-void BM_CatalogKeptCopy10k(benchmark::State& state) {
-    write_big_catalogue();
-    for (auto _ : state) {
-        state.PauseTiming();
-        touch_catalogue();
-        state.ResumeTiming();
-        auto doc = tv::shared_catalog();
-        if (!doc || (*doc)["entries"].size() != 10000) state.SkipWithError("catalogue not read");
-        benchmark::DoNotOptimize(doc);
-    }
-}
-BENCHMARK(BM_CatalogKeptCopy10k)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
-
+// A shop query on an unchanged catalogue: 200 tracks of a style.
 void BM_CatalogQueryUnchanged(benchmark::State& state) {
-    write_big_catalogue();
+    use_catalogue(static_cast<int>(state.range(0)));
     touch_catalogue();
     tv::get_catalog_tracks(200);
     for (auto _ : state) {
@@ -221,7 +294,7 @@ void BM_CatalogQueryUnchanged(benchmark::State& state) {
         benchmark::DoNotOptimize(tracks);
     }
 }
-BENCHMARK(BM_CatalogQueryUnchanged)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CatalogQueryUnchanged)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

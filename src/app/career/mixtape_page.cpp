@@ -329,8 +329,11 @@ void MixtapeTab::paint_library_row(QPainter& painter, const QRect& box, size_t r
     paint_card(painter, box, c.PANEL2, c.BORDER, 3, 2);
     const QRect inner = box.adjusted(3 + 8, 5, -(8 + 26 + 6), -5);
     const QString tempo = q(bpm_text(r)) + " BPM";
-    const QString style = q(utf8::truncate(style_of(r), 12));
-    const int facts = std::max(text_width(painter, {tempo}, 10), text_width(painter, {style}, 9));
+    // The style whole ("Minimal Techno", not "Minimal Tech"); only one longer
+    // than a third of the row ends in "…".
+    const QString style = q(style_of(r));
+    const int facts = std::min(std::max(text_width(painter, {tempo}, 10), text_width(painter, {style}, 9)),
+                               std::max(text_width(painter, {tempo}, 10), inner.width() / 3));
     const QRect fact_box(inner.right() - facts, inner.top(), facts, inner.height());
     const int line = inner.height() / 3;
     const QRect text_box(inner.left(), inner.top(), fact_box.left() - 6 - inner.left(), inner.height());

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 
+#include "app/frame/scale.hpp"
 #include "app/frame/crash_guard.hpp"
 #include "app/frame/kit.hpp"
 #include "app/frame/looks.hpp"
@@ -64,7 +65,9 @@ private:
             auto* col = new QVBoxLayout(f);
             col->setContentsMargins(12, 8, 12, 8);
             col->setSpacing(4);
-            col->addWidget(make_label(q(k.club_name.empty() ? std::string("?") : name_now(k.club_name)), c.WHITE, 13, true));
+            QLabel* name = make_label(q(k.club_name.empty() ? std::string("?") : name_now(k.club_name)), c.WHITE, 13, true);
+            name->setObjectName(QString("contract_name_%1").arg(i));
+            col->addWidget(name);
             auto* row = new QHBoxLayout;
             col->addLayout(row);
             row->addWidget(make_label(tq("resident_fee_abend", {{"amount", fmt_money(k.fee)}}), c.YELLOW, 12, true, false));
@@ -198,7 +201,7 @@ private:
         auto* sound = new QHBoxLayout;
         pv->addLayout(sound);
         auto* sound_label = make_label(tq("shop_sound"), c.GRAY3, 10, false, false);
-        sound_label->setFixedWidth(60);
+        sound_label->setMinimumWidth(sc(60));
         sound->addWidget(sound_label);
         for (size_t s = 0; s < profile.preferred.size() && s < 4; ++s) {
             sound->addWidget(tag_label(q(profile.preferred[s]), colour_named(accent), 9, "solid"));
@@ -242,7 +245,7 @@ private:
         auto* row = new QHBoxLayout;
         box->addLayout(row);
         auto* cap = make_label(caption, c.GRAY3, 10, false, false);
-        cap->setFixedWidth(60);
+        cap->setMinimumWidth(sc(60));  // "Energie" takes more
         row->addWidget(cap);
         auto* bar = new QProgressBar;
         bar->setTextVisible(false);

@@ -291,12 +291,10 @@ SkilltreeTab::SkilltreeTab(Player& p, GameState&, PageContext& app, QWidget* par
     points_->setObjectName("skill_points");
     head->addWidget(points_);
     lay->addLayout(head);
-    if (!p.skill_point_log.empty()) {
-        const auto& log = p.skill_point_log;
-        QStringList last;
-        for (size_t i = log.size() > 4 ? log.size() - 4 : 0; i < log.size(); ++i) last << q(skill_log_line_now(log[i]));
-        lay->addWidget(make_label(last.join("  "), k.SKILL_DIM, 10));
-    }
+    log_ = make_label(log_text(), k.SKILL_DIM, 10);
+    log_->setObjectName("skill_point_log");
+    log_->setVisible(!p.skill_point_log.empty());
+    lay->addWidget(log_);
     lay->addWidget(make_sep(k.SKILL_TITLE));
 
     auto* row = new QHBoxLayout;
@@ -323,7 +321,10 @@ SkilltreeTab::SkilltreeTab(Player& p, GameState&, PageContext& app, QWidget* par
         const QColor c = branch_colour(ast, true);
         const auto [done, total] = branch_counts(layout_, unlocked_, ast);
         legend->addWidget(coloured(QString::fromUtf8("●"), c, 13, false, false));
-        legend->addWidget(coloured(branch_name(ast) + " " + QString("%1/%2").arg(done).arg(total), c, 11, false, false));
+        QLabel* count = coloured(branch_name(ast) + " " + QString("%1/%2").arg(done).arg(total), c, 11, false, false);
+        count->setObjectName(q("legend_" + ast));
+        legend_[ast] = count;
+        legend->addWidget(count);
         legend->addSpacing(12);
     }
     legend->addStretch();
@@ -332,6 +333,23 @@ SkilltreeTab::SkilltreeTab(Player& p, GameState&, PageContext& app, QWidget* par
 }
 
 int SkilltreeTab::get_sp() const { return calc_skill_points(p_); }
+
+QString SkilltreeTab::log_text() const {
+    const auto& log = p_.skill_point_log;
+    QStringList last;
+    for (size_t i = log.size() > 4 ? log.size() - 4 : 0; i < log.size(); ++i) last << q(skill_log_line_now(log[i]));
+    return last.join("  ");
+}
+
+void SkilltreeTab::refresh_counts() {
+    points_->setText(points_text());
+    log_->setText(log_text());
+    log_->setVisible(!p_.skill_point_log.empty());
+    for (const auto& [ast, label] : legend_) {
+        const auto [done, total] = branch_counts(layout_, unlocked_, ast);
+        label->setText(branch_name(ast) + " " + QString("%1/%2").arg(done).arg(total));
+    }
+}
 
 QString SkilltreeTab::points_text() const {
     return tq("st_available",
@@ -452,7 +470,7 @@ void SkilltreeTab::unlock(const std::string& skill_id) {
     show_outcome(app_, out);
     if (out.done) {
         unlocked_.insert(skill_id);
-        points_->setText(points_text());
+        refresh_counts();
         canvas_->update();
         show_detail(skill_id);
     }

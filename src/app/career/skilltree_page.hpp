@@ -6,6 +6,7 @@
 #include <QPoint>
 #include <QWidget>
 
+#include <map>
 #include <set>
 #include <string>
 
@@ -83,6 +84,10 @@ public:
 private:
     int get_sp() const;
     QString points_text() const;
+    QString log_text() const;
+    // The header's points and log, and the legend's branch counts, as the
+    // unlocks so far left them.
+    void refresh_counts();
     void show_empty_detail();
     QVBoxLayout* fresh_panel();
 
@@ -91,6 +96,8 @@ private:
     SkillTreeLayout layout_;
     std::set<std::string> unlocked_;
     QLabel* points_ = nullptr;
+    QLabel* log_ = nullptr;
+    std::map<std::string, QLabel*> legend_;  // by branch
     QWidget* panel_ = nullptr;
     QWidget* panel_body_ = nullptr;
     SkillCanvas* canvas_ = nullptr;

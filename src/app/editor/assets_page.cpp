@@ -24,6 +24,7 @@
 #include "app/editor/editor_pages.hpp"
 #include "app/editor/video_preview.hpp"
 #include "app/frame/crash_guard.hpp"
+#include "app/frame/exit_dialog.hpp"
 #include "app/frame/page_kit.hpp"
 #include "app/frame/scale.hpp"
 #include "core/base/child_process.hpp"
@@ -76,13 +77,23 @@ QString video_info(const fs::path& p) {
            verdict_text(bytes);
 }
 
-// A picture read by its content, whatever its name says.
-QImage read_picture(const fs::path& p) {
+bool too_large(const QSize& size) { return size.width() > kMaxPictureSide || size.height() > kMaxPictureSide; }
+
+// A picture read by its content, whatever its name says; none when it cannot
+// be read or is too large, and then `oversize` (when asked) holds the size of
+// a picture too large, or stays empty for one that cannot be read.
+QImage read_picture(const fs::path& p, QSize* oversize = nullptr) {
     QImageReader reader(qpath(p));
     reader.setDecideFormatFromContent(true);
-    const QSize size = reader.size();
-    if (size.isValid() && (size.width() > kMaxPictureSide || size.height() > kMaxPictureSide)) return {};
-    return reader.read();
+    QSize size = reader.size();
+    QImage img = size.isValid() && too_large(size) ? QImage() : reader.read();
+    // A format that tells its size only once decoded.
+    if (!img.isNull() && too_large(img.size())) {
+        size = img.size();
+        img = QImage();
+    }
+    if (oversize) *oversize = img.isNull() && size.isValid() && too_large(size) ? size : QSize();
+    return img;
 }
 
 QString choose_file(QWidget* parent, const std::string& title_key, const std::string& filter_key) {
@@ -121,6 +132,10 @@ private:
     void set_border(const char* colour);
     void set_status(const QString& text, const char* colour = C::CYAN);
     void show_picture(const QImage& img);
+    // Mark, border, preview and delete button as the files stand now: after
+    // an import or a delete the card shows what the dashboard will.
+    void refresh();
+    void show_file_picture();
 
     void import_image();
     void import_video();
@@ -135,6 +150,8 @@ private:
     bool video_ = false;
     bool converter_ = false;
     QString border_;
+    QLabel* mark_ = nullptr;
+    QPushButton* delete_ = nullptr;
     QLabel* picture_ = nullptr;
     QLabel* thumb_ = nullptr;
     QLabel* info_ = nullptr;
@@ -156,9 +173,9 @@ AssetCard::AssetCard(QWidget* parent, const std::string& file, const QString& ti
     lay->setSpacing(6);
 
     auto* head = new QHBoxLayout;
-    auto* mark = lbl(exists ? "✓" : "○", exists ? C::GREEN : C::GRAY3, 11, true);
-    mark->setObjectName("asset_mark");
-    head->addWidget(mark);
+    mark_ = lbl(exists ? "✓" : "○", exists ? C::GREEN : C::GRAY3, 11, true);
+    mark_->setObjectName("asset_mark");
+    head->addWidget(mark_);
     head->addWidget(lbl("  " + title, C::WHITE, 11, true));
     head->addStretch();
     head->addWidget(lbl(qstr(file), C::BORDER, 10));
@@ -198,12 +215,11 @@ AssetCard::AssetCard(QWidget* parent, const std::string& file, const QString& ti
         }
     }
     // Only the player's own copy can go; a shipped file is never touched.
-    if (is_file(target())) {
-        auto* del = btn("🗑", C::RED, 36);
-        del->setObjectName("asset_delete");
-        connect(del, &QPushButton::clicked, this, ui::guarded("AssetsPage.delete", [this] { remove_own(); }));
-        buttons->addWidget(del);
-    }
+    delete_ = btn("🗑", C::RED, 36);
+    delete_->setObjectName("asset_delete");
+    delete_->setVisible(is_file(target()));
+    connect(delete_, &QPushButton::clicked, this, ui::guarded("AssetsPage.delete", [this] { remove_own(); }));
+    buttons->addWidget(delete_);
     buttons->addStretch();
     lay->addLayout(buttons);
 
@@ -226,12 +242,42 @@ void AssetCard::picture_area(QVBoxLayout* lay) {
     }
     // Decoded once the page is up: five full-size pictures would hold up its first showing. The
     // label's height is fixed, so the picture arriving moves nothing.
-    QTimer::singleShot(0, this, ui::guarded("AssetsPage.picture", [this] {
-                           if (const QImage img = read_picture(shown()); !img.isNull())
-                               show_picture(img);
-                           else
-                               picture_->setText(ui::tq("preview_unavailable"));
-                       }));
+    QTimer::singleShot(0, this, ui::guarded("AssetsPage.picture", [this] { show_file_picture(); }));
+}
+
+void AssetCard::show_file_picture() {
+    picture_->setPixmap(QPixmap());
+    if (!is_file(shown())) {
+        picture_->setText(ui::tq("asset_no_image"));
+        return;
+    }
+    if (const QImage img = read_picture(shown()); !img.isNull())
+        show_picture(img);
+    else
+        picture_->setText(ui::tq("preview_unavailable"));
+}
+
+void AssetCard::refresh() {
+    const bool exists = is_file(shown());
+    mark_->setText(exists ? "✓" : "○");
+    restyle_accent(mark_, exists ? C::GREEN : C::GRAY3);
+    set_border(exists ? C::GREEN : C::GRAY2);
+    delete_->setVisible(is_file(target()));
+    if (!video_) {
+        show_file_picture();
+        return;
+    }
+    preview_->setEnabled(exists);
+    if (exists) {
+        restyle_variant(thumb_, QString());
+        update_video_card(shown());
+        return;
+    }
+    restyle_accent(preview_, C::GRAY3);
+    info_->setText(ui::tq("asset_no_video"));
+    thumb_->setPixmap(QPixmap());
+    thumb_->setText("○");
+    restyle_variant(thumb_, "empty");
 }
 
 void AssetCard::video_area(QVBoxLayout* lay) {
@@ -246,7 +292,7 @@ void AssetCard::video_area(QVBoxLayout* lay) {
     set_look(thumb_, "ed_preview");
     info_ = new QLabel(this);
     info_->setObjectName("asset_info");
-    info_->setFixedHeight(68);
+    info_->setMinimumHeight(68);  // three lines of a larger font take more
     info_->setWordWrap(true);
     info_->setAlignment(Qt::AlignTop | Qt::AlignLeft);
     set_look(info_, "ed_preview", "info");
@@ -284,15 +330,20 @@ void AssetCard::import_image() {
     if (chosen.isEmpty()) return;
     const fs::path source = chosen.toStdString();
     try {
-        const QImage img = read_picture(source);
+        QSize oversize;
+        const QImage img = read_picture(source, &oversize);
         if (img.isNull()) {
-            QMessageBox::warning(this, ui::tq("ed_dlg_error"),
-                                 ui::tq("asset_bad_image", {{"file", file_name(chosen)}, {"max", kMaxPictureSide}}));
+            const QString why = oversize.isEmpty()
+                                    ? ui::tq("asset_not_picture", {{"file", file_name(chosen)}})
+                                    : ui::tq("asset_picture_too_large", {{"file", file_name(chosen)},
+                                                                         {"w", oversize.width()},
+                                                                         {"h", oversize.height()},
+                                                                         {"max", kMaxPictureSide}});
+            QMessageBox::warning(this, ui::tq("ed_dlg_error"), why);
             return;
         }
         media::copy_over(source, target());
-        if (const QImage now = read_picture(target()); !now.isNull()) show_picture(now);
-        set_border(C::GREEN);
+        refresh();
         QMessageBox::information(this, ui::tq("asset_imported_title"),
                                  ui::tq("asset_image_replaced", {{"file", file_}}));
     } catch (const std::exception& e) {
@@ -320,7 +371,7 @@ void AssetCard::import_video() {
     }
     try {
         media::copy_over(source, target());
-        update_video_card(target());
+        refresh();
         set_status(ui::tq("asset_video_imported", {{"file", file_name(chosen)}, {"mb", media::size_mb_text(bytes)}}));
     } catch (const std::exception& e) {
         set_status(ui::tq("asset_error", {{"reason", std::string(e.what())}}));
@@ -345,17 +396,20 @@ void AssetCard::remove_own() {
         set_status(ui::tq("asset_busy"), C::RED);
         return;
     }
+    if (!ui::ask_before_deleting(this, ui::tq("asset_delete_title"), ui::tq("asset_delete_text", {{"file", file_}})))
+        return;
     std::error_code ec;
     const bool removed = fs::remove(target(), ec);
     if (!removed) {
         const std::string reason = system_error_text(ec);
         set_status(ui::tq("asset_fail", {{"reason", reason + ": " + target().string()}}));
+        refresh();
         return;
     }
     // With the own copy gone the shipped one shows again, where there is one.
     const bool shipped = is_file(shown());
     set_status(ui::tq(shipped ? "asset_deleted_shipped" : "asset_deleted"));
-    if (border_ == C::GREEN && !shipped) set_border(C::GRAY2);
+    refresh();
 }
 
 void AssetCard::convert(const fs::path& source) {
@@ -383,9 +437,8 @@ void AssetCard::convert(const fs::path& source) {
         if (!result->done.load(std::memory_order_acquire)) return true;
         if (!card) return false;  // the card is gone; the job's outcome is on disk all the same
         if (result->success) {
-            card->update_video_card(dest);
+            card->refresh();
             card->set_status(ui::tq("asset_convert_done", {{"mb", media::size_mb_text(result->size_bytes)}}), C::GREEN);
-            if (card->border_ == C::GRAY2) card->set_border(C::GREEN);
         } else {
             const std::string error = result->timed_out ? ui::tq("asset_convert_timeout").toStdString() : result->error;
             card->set_status(ui::tq("asset_convert_failed", {{"error", error}}), C::RED);

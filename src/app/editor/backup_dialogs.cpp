@@ -69,6 +69,10 @@ void export_backup(QWidget* window) {
         items = run_busy<std::vector<std::string>>(window, ui::tq("ed_export_title"), [target, places] {
             return write_backup(target, places);
         });
+    } catch (const BackupExportError& e) {
+        QMessageBox::critical(window, ui::tq("ed_dlg_error"),
+                 ui::tq("ed_export_failed") + ":\n" + QString::fromStdString(e.why.text()));
+        return;
     } catch (const std::exception& e) {
         QMessageBox::critical(window, ui::tq("ed_dlg_error"),
                  ui::tq("ed_export_failed") + ":\n" + QString::fromStdString(e.what()));
@@ -100,7 +104,7 @@ void import_backup(QWidget* window, TabHost& tabs) {
     switch (r.result) {
         case BackupRestore::Result::refused:
             QMessageBox::critical(window, ui::tq("ed_dlg_error"),
-                     ui::tq("ed_import_failed") + ":\n" + QString::fromStdString(r.reason));
+                     ui::tq("ed_import_failed") + ":\n" + QString::fromStdString(r.reason()));
             return;
         case BackupRestore::Result::nothing_known:
             QMessageBox::warning(window, ui::tq("ed_dlg_import_none"), ui::tq("ed_import_none_text"));

@@ -2,6 +2,8 @@
 // track makers, deletions and a save. The table is a model over the track
 // list (ten thousand rows fill in no time); a committed cell goes straight
 // into the list, so searching, adding or deleting keeps unsaved edits.
+// Rows of tracks not edited are read from the catalogue's index as they
+// are shown: the page never holds the file.
 
 #include "app/editor/catalogue_page.hpp"
 
@@ -34,9 +36,10 @@ namespace tv::editor {
 namespace {
 
 constexpr const char* kFileName = ".tonvelar_catalog.json";
-// Rows the header looks at to fit a column: every row of a big catalogue
-// would make each refill walk them all.
-constexpr int kResizePrecision = 200;
+// Rows the header looks at to fit a column, the shown ones first: a screen
+// of them at 1080 lines. Each costs its cells' styled size, and every row
+// of a big catalogue would make each refill walk them all.
+constexpr int kResizePrecision = 40;
 
 std::shared_ptr<Random>& draws_slot() {
     static std::shared_ptr<Random> draws = std::make_shared<SystemRandom>();
@@ -54,8 +57,8 @@ public:
 
     QVariant data(const QModelIndex& index, int role) const override {
         if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole)) return {};
-        const Json& track = *edit_.tracks[rows_[static_cast<std::size_t>(index.row())]];
-        return QString::fromStdString(catalog_cell_text(track, static_cast<CatalogColumn>(index.column())));
+        return QString::fromStdString(
+            catalog_cell_text(track(rows_[static_cast<std::size_t>(index.row())]), static_cast<CatalogColumn>(index.column())));
     }
 
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
@@ -76,6 +79,7 @@ public:
         const bool changed = set_catalog_cell(edit_, rows_[static_cast<std::size_t>(index.row())],
                                               static_cast<CatalogColumn>(index.column()),
                                               value.toString().toStdString());
+        forget_track();
         // Also a refused number shows its stored value again.
         Q_EMIT dataChanged(index, index);
         return changed;
@@ -84,13 +88,27 @@ public:
     void show_rows(std::vector<std::size_t> rows) {
         beginResetModel();
         rows_ = std::move(rows);
+        forget_track();
         endResetModel();
     }
     const std::vector<std::size_t>& rows() const { return rows_; }
 
 private:
+    // A row's cells are asked for one after the other: the track is read
+    // from the index once for all of them.
+    const Json& track(std::size_t i) const {
+        if (cached_ != i) {
+            track_ = catalog_edit_track(edit_, i);
+            cached_ = i;
+        }
+        return track_;
+    }
+    void forget_track() { cached_ = SIZE_MAX; }
+
     CatalogEdit& edit_;
     std::vector<std::size_t> rows_;
+    mutable std::size_t cached_ = SIZE_MAX;
+    mutable Json track_;
 };
 
 class CataloguePage : public QWidget {
@@ -207,7 +225,7 @@ private:
 
     void save_file() {
         // Asked at the moment of saving: the file may have been mended since.
-        if (catalog_exists() && !shared_catalog() && !confirm_replace_unreadable(this, kFileName, "JSON")) return;
+        if (catalog_exists() && !catalog_index() && !confirm_replace_unreadable(this, kFileName, "JSON")) return;
         try {
             save_catalog_edit(edit_, QDate::currentDate().toString("yyyy-MM-dd").toStdString());
         } catch (const std::exception& e) {

@@ -215,7 +215,7 @@ private:
             {"min_rep", label_without_colon("ed_field_min_rep"), FieldType::Int},
             {"min_stage", label_without_colon("ed_field_min_stage"), FieldType::Int},
             {"base_fee", label_without_colon("ed_field_fee"), FieldType::Float},
-            EditField::choice("styles", genres, FieldType::Multiselect, ui::tq("ed_field_styles")),
+            EditField::choice("styles", label_without_colon("ed_field_styles"), genres, FieldType::Multiselect),
             {"desc", label_without_colon("ed_field_desc_de"), FieldType::Lang},
         };
         Json& club = clubs_[static_cast<std::size_t>(row)];

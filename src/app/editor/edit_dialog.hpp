@@ -39,8 +39,8 @@ struct EditField {
 
     EditField(std::string key, QString label, FieldType type = FieldType::Str, QStringList options = {})
         : key(std::move(key)), label(std::move(label)), type(type), options(std::move(options)) {}
-    static EditField choice(std::string key, QStringList options, FieldType type = FieldType::Select,
-                            QString label = {}, QStringList option_labels = {}) {
+    static EditField choice(std::string key, QString label, QStringList options, FieldType type = FieldType::Select,
+                            QStringList option_labels = {}) {
         EditField field{std::move(key), std::move(label), type, std::move(options)};
         field.option_labels = std::move(option_labels);
         return field;

@@ -65,7 +65,11 @@ void restyle_variant(QWidget* w, const QString& variant) {
 
 QPushButton* btn(const QString& text, const char* ink, std::optional<int> width) {
     auto* b = new QPushButton(text);
-    if (width) b->setFixedWidth(ui::sc(*width));  // the text grows with the scale, so must the button
+    // At least the width given (scaled, as the text is), wider where the text needs it.
+    if (width) {
+        b->setMinimumWidth(ui::sc(*width));
+        b->setSizePolicy(QSizePolicy::Fixed, b->sizePolicy().verticalPolicy());
+    }
     set_look(b, "ed_button");
     b->setProperty("accent", QString::fromLatin1(ink));
     return b;

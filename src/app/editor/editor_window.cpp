@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QProgressBar>
@@ -19,6 +20,7 @@
 #include "app/frame/crash_guard.hpp"
 #include "app/frame/looks.hpp"
 #include "app/frame/page_kit.hpp"
+#include "app/frame/screen_fit.hpp"
 
 namespace tv::editor {
 
@@ -158,6 +160,9 @@ EditorWindow::EditorWindow(QWidget* parent) : QDialog(parent), host_(*this) {
     connect(close_btn, &QPushButton::clicked, this, &QDialog::reject);
     fl->addWidget(close_btn);
     root->addWidget(footer);
+    // 1280 × 780 at least where the screen has the room; on a laptop's
+    // 720 pixels the window stays on it, its title bar and close button too.
+    ui::keep_on_screen(*this);
 }
 
 void EditorWindow::build_first_page() {
@@ -203,6 +208,18 @@ void EditorWindow::clear_pages() {
         slot = nullptr;
     }
     stack_->setCurrentIndex(current_);
+}
+
+void EditorWindow::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Escape:
+            event->accept();
+            return;
+        default:
+            QDialog::keyPressEvent(event);
+    }
 }
 
 void EditorWindow::open_menu() {

@@ -51,6 +51,12 @@ public:
     // Opens the page menu under the navigation button.
     void open_menu();
 
+protected:
+    // Return and Escape make no choice here: a text box's Return acts on its
+    // own field and goes no further (the page menu is no default), and
+    // Escape would drop every unsaved edit without a word.
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     void build_first_page();
 

@@ -70,6 +70,7 @@ StylePicker::StylePicker(QWidget* parent, const std::vector<std::string>& curren
         auto* b = new QPushButton(ui::btn_text(QString::fromStdString(name)));
         b->setObjectName("ed_style_toggle");
         b->setCheckable(true);
+        b->setAutoDefault(false);  // Return is Done, never a toggle
         const bool on = holds(chosen_, name);
         b->setChecked(on);
         set_look(b, "ed_style_toggle");

@@ -127,7 +127,7 @@ public:
         table_ = new QTableWidget(0, 4);
         table_->setObjectName("ed_styles_table");
         table_->setHorizontalHeaderLabels({ui::tq("ed_col_name"), ui::tq("ed_styles_bpm_min"),
-                                           ui::tq("ed_styles_bpm_max"), ui::tq("ed_col_desc")});
+                                           ui::tq("ed_styles_bpm_max"), ui::tq("ed_styles_aliases_label")});
         table_->setColumnWidth(0, 220);
         table_->setColumnWidth(1, 90);
         table_->setColumnWidth(2, 90);

@@ -191,6 +191,19 @@ public:
         }
         QStyledItemDelegate::setModelData(editor, model, index);
     }
+    // The type's column is as wide as its drop-down: the text alone left
+    // the box no room for "neutral" beside its arrow.
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QSize s = QStyledItemDelegate::sizeHint(option, index);
+        if (!is_type(index) || !option.widget) return s;
+        if (!box_size_.isValid()) {
+            QComboBox probe(const_cast<QWidget*>(option.widget));
+            dark_combo(&probe)->addItems(kTypes);
+            probe.ensurePolished();
+            box_size_ = probe.sizeHint();
+        }
+        return s.expandedTo(QSize(box_size_.width(), 0));
+    }
 
 private:
     bool is_type(const QModelIndex& index) const {
@@ -199,6 +212,7 @@ private:
     }
     std::vector<bool> type_column_;
     std::function<void(int row, const std::string& type)> chosen_;
+    mutable QSize box_size_;
 };
 
 class TablePage : public QWidget {
@@ -542,7 +556,7 @@ QWidget* build_events_page() {
     };
     spec.fields = {{"id", ui::tq("ed_field_id"), FieldType::Str},
                    {"text", label_without_colon("ed_field_text"), FieldType::Lang},
-                   EditField::choice("type", kTypes, FieldType::Select, ui::tq("ed_col_type"), type_labels()),
+                   EditField::choice("type", ui::tq("ed_col_type"), kTypes, FieldType::Select, type_labels()),
                    {"prob", ui::tq("ed_field_prob"), FieldType::Float},
                    {"money", label_without_colon("ed_field_money"), FieldType::Sint},
                    {"fans", label_without_colon("ed_field_fans"), FieldType::Sint},

@@ -196,11 +196,24 @@ void paint_card(QPainter& painter, const QRect& box, const QString& ground, cons
     }
 }
 
+namespace {
+CutTextWatch& cut_text_watch() {
+    static CutTextWatch watch;
+    return watch;
+}
+}  // namespace
+
+void set_cut_text_watch(CutTextWatch watch) { cut_text_watch() = std::move(watch); }
+
 void paint_text(QPainter& painter, const QRect& box, const QString& text, const QString& colour, int size, bool bold,
                 int align) {
     painter.setFont(painted_font(size, bold));
     painter.setPen(QColor(colour));
-    const QString shown = painter.fontMetrics().elidedText(text, Qt::ElideRight, box.width());
+    // A text as wide as its box, measured in whole pixels, is not cut: the
+    // eliding counts fractions of a pixel and took "◀ YOU" for too long.
+    const QFontMetrics fm = painter.fontMetrics();
+    const QString shown = fm.horizontalAdvance(text) <= box.width() ? text : fm.elidedText(text, Qt::ElideRight, box.width());
+    if (shown != text && cut_text_watch()) cut_text_watch()(dynamic_cast<const QWidget*>(painter.device()), text);
     painter.drawText(box, align, shown);
 }
 

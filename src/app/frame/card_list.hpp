@@ -96,6 +96,12 @@ void paint_card(QPainter& painter, const QRect& box, const QString& ground, cons
 void paint_text(QPainter& painter, const QRect& box, const QString& text, const QString& colour, int size,
                 bool bold = false, int align = Qt::AlignLeft | Qt::AlignVCenter);
 
+// Told of every painted text too long for its box (and so cut short with
+// "…"), with the widget painted on; the fit test names them. Nothing is
+// told while no watch is set.
+using CutTextWatch = std::function<void(const QWidget* where, const QString& text)>;
+void set_cut_text_watch(CutTextWatch watch);
+
 // A cover picture from its base64 text, read header first: a picture
 // larger than `max_side` square is decoded scaled down when it is a JPEG,
 // else not at all (a huge PNG would take seconds and a gigabyte).

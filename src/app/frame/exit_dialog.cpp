@@ -15,9 +15,6 @@
 
 namespace tv::ui {
 
-namespace {
-}  // namespace
-
 ExitDialog::ExitDialog(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint) {
     setModal(true);
     setObjectName("exit_dialog");
@@ -49,6 +46,35 @@ ExitDialog::ExitDialog(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Frame
     connect(confirm_btn, &QPushButton::clicked, this, guarded("ExitDialog.confirm", [this](bool) { accept(); }));
 
     if (parent) move(centred_in(parent->geometry(), size()));
+}
+
+bool ask_before_deleting(QWidget* parent, const QString& heading, const QString& text) {
+    QDialog d(parent, Qt::Dialog | Qt::FramelessWindowHint);
+    d.setObjectName("delete_dialog");
+    set_kind(&d, "delete_dialog");
+    d.setFixedWidth(420);
+    auto* v = new QVBoxLayout(&d);
+    v->setContentsMargins(20, 16, 20, 16);
+    v->setSpacing(10);
+    v->addWidget(make_label(heading, pal().RED, 13, true));
+    v->addWidget(make_label(text, pal().WHITE, 12));
+    auto* buttons = new QHBoxLayout;
+    auto* no = new QPushButton(btn_text(q(t("btn_cancel"))));
+    no->setObjectName("delete_no");
+    set_kind(no, "dialog_cancel");
+    no->setDefault(true);
+    auto* yes = new QPushButton(btn_text(q(t("btn_delete"))));
+    yes->setObjectName("delete_yes");
+    set_kind(yes, "dialog_delete");
+    buttons->addWidget(no);
+    buttons->addStretch();
+    buttons->addWidget(yes);
+    v->addLayout(buttons);
+    QObject::connect(no, &QPushButton::clicked, &d, &QDialog::reject);
+    QObject::connect(yes, &QPushButton::clicked, &d, &QDialog::accept);
+    d.adjustSize();
+    if (parent) d.move(centred_in(parent->window()->geometry(), d.size()));
+    return d.exec() == QDialog::Accepted;
 }
 
 }  // namespace tv::ui

@@ -10,6 +10,7 @@
 #include "app/frame/kit.hpp"
 #include "app/frame/one_shot.hpp"
 #include "app/frame/page_kit.hpp"
+#include "app/frame/scale.hpp"
 #include "app/frame/theme.hpp"
 #include "core/base/config_files.hpp"
 #include "core/base/lang.hpp"
@@ -23,7 +24,7 @@ namespace {
 FooterBar::FooterBar(QWidget* parent) : QWidget(parent) {
     setObjectName("footer");
     setAttribute(Qt::WA_StyledBackground);
-    setFixedHeight(50);
+    setFixedHeight(sc(50));  // room for its buttons at any scale
     set_kind(this, "footer");
     use_shell_looks(this);
 

@@ -2,10 +2,12 @@
 
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QShortcut>
 #include <QStackedWidget>
 #include <QTextEdit>
@@ -13,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include <cstdlib>
+#include <memory>
 
 #include "app/frame/crash_guard.hpp"
 #include "app/frame/eula_dialog.hpp"
@@ -154,12 +157,25 @@ void TonvelarApp::_setup_shortcuts() {
     }
 }
 
+bool TonvelarApp::event(QEvent* event) {
+    // Sent up from the focused widget before a shortcut may take a key;
+    // accepted, the key goes to the widget instead.
+    if (event->type() == QEvent::ShortcutOverride) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && is_text_input(QApplication::focusWidget())) {
+            event->accept();
+            return true;
+        }
+    }
+    return QMainWindow::event(event);
+}
+
 void TonvelarApp::_end_week_if_no_input() {
     if (is_text_input(QApplication::focusWidget())) return;
     if (playing()) Q_EMIT footer_->sig_end_week();
 }
 
-QWidget* TonvelarApp::page_home() { return stack_; }
+QWidget* TonvelarApp::page_home() { return page_scroll_ ? page_scroll_->viewport() : static_cast<QWidget*>(stack_); }
 
 void TonvelarApp::switch_tab(const std::string& tab_id, bool force, std::optional<std::string> sub_tab) {
     _pending_sub_tab = std::move(sub_tab);
@@ -174,18 +190,64 @@ void TonvelarApp::switch_tab(const std::string& tab_id, bool force, std::optiona
 
 void TonvelarApp::_render_tab(const std::string& tab_id) {
     // Deleted later: the page whose button led here is still on the stack.
-    while (stack_->count() > 0) {
-        QWidget* old = stack_->widget(0);
-        stack_->removeWidget(old);
+    auto drop = [](QWidget* old) {
         old->hide();
         old->deleteLater();
-    }
+    };
+    for (int i = stack_->count() - 1; i >= 0; --i)
+        if (QWidget* old = stack_->widget(i); old != page_scroll_) {
+            stack_->removeWidget(old);
+            drop(old);
+        }
+    if (page_scroll_)
+        if (QWidget* old = page_scroll_->takeWidget()) drop(old);
+    // The section asked for is read once, by the page built now: whatever
+    // builds a page later (a language switch, a rebuild) opens it plainly.
+    struct ClearPending {
+        std::optional<std::string>& pending;
+        ~ClearPending() { pending.reset(); }
+    } clear_pending{_pending_sub_tab};
     Player* p = gs_ ? gs_->current_player() : nullptr;
-    if (!p) return;
-    QWidget* page = make_tab(tab_id, *p, *gs_, *this);
-    stack_->addWidget(page);
-    stack_->setCurrentWidget(page);
+    if (!p) {
+        drop_page_scroll();
+        return;
+    }
+    // Every page scrolls when it needs more room than the window has (a
+    // 720-pixel screen, a large font): squeezed, its texts were cut. One
+    // scroll area holds page after page: made anew for each, it doubled the
+    // cost of a switch.
+    if (!page_scroll_) {
+        page_scroll_ = new QScrollArea(stack_);
+        page_scroll_->setObjectName("page_scroll");
+        page_scroll_->setFrameShape(QFrame::NoFrame);
+        page_scroll_->setFocusPolicy(Qt::NoFocus);
+        page_scroll_->setWidgetResizable(true);
+        stack_->addWidget(page_scroll_);
+    }
+    stack_->setCurrentWidget(page_scroll_);
+    QWidget* page = nullptr;
+    try {
+        page = make_tab(tab_id, *p, *gs_, *this);
+    } catch (...) {
+        drop_page_scroll();  // a page that fails to build leaves the area empty
+        throw;
+    }
+    page_scroll_->setWidget(page);
+    page->setAutoFillBackground(false);  // the page paints its own ground
     _clear_badge(tab_id, *p);
+}
+
+void TonvelarApp::drop_page_scroll() {
+    if (!page_scroll_) return;
+    stack_->removeWidget(page_scroll_);
+    page_scroll_->hide();
+    page_scroll_->deleteLater();
+    page_scroll_ = nullptr;
+}
+
+QWidget* TonvelarApp::current_page() const {
+    if (page_scroll_ && stack_->currentWidget() == page_scroll_) return page_scroll_->widget();
+    return stack_->currentWidget();
 }
 
 void TonvelarApp::_update_badges(Player& p) {
@@ -282,6 +344,7 @@ void TonvelarApp::_show_menu() {
     if (topbar_) topbar_->hide();
     if (navbar_) navbar_->hide();
     footer_->hide();
+    drop_page_scroll();
     while (stack_->count() > 0) {
         QWidget* old = stack_->widget(0);
         stack_->removeWidget(old);

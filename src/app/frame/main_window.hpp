@@ -27,6 +27,7 @@
 #include "app/frame/page_context.hpp"
 #include "core/growth/tutorial.hpp"
 
+class QScrollArea;
 class QStackedWidget;
 class QVBoxLayout;
 
@@ -104,6 +105,8 @@ public:
     // The bars are built on first use (the menu has none).
     TopBar* topbar();
     QStackedWidget* stack() const { return stack_; }
+    // The page shown (inside the scroll area that holds it), or the menu.
+    QWidget* current_page() const;
     NavBar* navbar();
     FooterBar* footer() const { return footer_; }
 
@@ -119,6 +122,11 @@ Q_SIGNALS:
     void sig_load_game();
     void sig_highscores();
 
+protected:
+    // A text box keeps its own Return (a search, an add): the window's
+    // Return shortcut does not take the key from it.
+    bool event(QEvent* event) override;
+
 private:
     std::unique_ptr<GameState> gs_;
     std::unique_ptr<GameCalendar> calendar_;
@@ -133,6 +141,8 @@ private:
 
     TopBar* topbar_ = nullptr;
     QStackedWidget* stack_;
+    QPointer<QScrollArea> page_scroll_;  // the one holding the current page
+    void drop_page_scroll();
     NavBar* navbar_ = nullptr;
     FooterBar* footer_;
     QVBoxLayout* column_;

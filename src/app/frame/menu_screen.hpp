@@ -20,6 +20,10 @@ public:
     static void set_factory(Factory factory);
     static MenuScreen* create(QWidget* parent);
 
+    // The number of saves changed while the menu was shown (deleted from
+    // the load list).
+    virtual void set_save_count(int) {}
+
 Q_SIGNALS:
     void sig_new_game();
     void sig_load_game();

@@ -60,8 +60,8 @@ public:
     virtual long long round_track_duration() const { return 0; }
     virtual void seek_round_track(long long) {}
     virtual void stop_round_track() {}
-    // A file's name from its tags: title and artist, the title alone, or
-    // empty when it has no title tag.
+    // The `title` of a library file's information, once the music has read
+    // it; empty for any other file (the caller then uses the file's name).
     virtual std::string track_name(const std::filesystem::path&) const { return {}; }
 };
 

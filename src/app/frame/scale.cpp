@@ -10,6 +10,7 @@ namespace tv::ui {
 
 namespace {
 std::atomic<double> g_scale{1.0};
+std::atomic<double> g_screen{1.0};
 }
 
 void set_scale(double factor) {
@@ -18,6 +19,10 @@ void set_scale(double factor) {
 }
 
 double ui_scale() { return g_scale; }
+
+void set_screen_factor(double factor) { g_screen = std::isfinite(factor) && factor > 0 ? factor : 1.0; }
+
+double screen_factor() { return g_screen; }
 
 int sc(double px) {
     const double v = std::trunc(px * g_scale.load());

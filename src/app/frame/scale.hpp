@@ -13,6 +13,13 @@ void set_scale(double factor);
 
 double ui_scale();
 
+// The factor the width of the screen gives (1.0 until start-up sets it).
+// The theme's own factor (its font size / 13) is taken times this one
+// wherever the theme is applied, so the sheets, the font and every sc()
+// agree, and an apply in the editor gives the scale the next start gives.
+void set_screen_factor(double factor);
+double screen_factor();
+
 // The whole part of px × scale (the fraction dropped), at least 1.
 int sc(double px);
 

@@ -318,16 +318,20 @@ QString window_qss(const ThemePalette& c) {
     // buttons and the week's.
     s += QString("QWidget[kind=\"footer\"] { background: %1; border-top: 1px solid %2; }\n")
              .arg(pc(palette::BG2), pc(palette::BORDER));
+    // Their sizes pass through the one scale, as the statistics and save
+    // buttons' do: unscaled, the four buttons stood at two sizes.
     s += QString("QPushButton[kind=\"footer_exit\"] { background: %1; color: %2; border: 1px solid %3;"
-                 " border-radius: 4px; padding: 5px 12px; font-size: 12px; }\n"
+                 " border-radius: 4px; padding: 5px 12px; font-size: %6px; }\n"
                  "QPushButton[kind=\"footer_exit\"]:hover { background: %4; color: %5; border-color: %5; }\n")
-             .arg(pc(palette::BG2), pc(palette::GRAY3), l.FOOTER_EXIT_EDGE, l.FOOTER_EXIT_HOVER, pc(palette::RED));
+             .arg(pc(palette::BG2), pc(palette::GRAY3), l.FOOTER_EXIT_EDGE, l.FOOTER_EXIT_HOVER, pc(palette::RED))
+             .arg(sc(12));
     s += btn_rules(c, "QPushButton[kind=\"small_plain\"]", l.BUTTON_BG, l.BUTTON_FG, l.BUTTON_HOVER, l.BUTTON_BORDER,
                    false, "5px 10px");
     s += QString("QPushButton[kind=\"footer_week\"] { background: %1; color: %2; border: 1px solid %3;"
-                 " border-radius: 4px; padding: 6px 16px; font-size: 13px; font-weight: bold; }\n"
+                 " border-radius: 4px; padding: 6px 16px; font-size: %4px; font-weight: bold; }\n"
                  "QPushButton[kind=\"footer_week\"]:hover { background: %3; }\n")
-             .arg(c.ORANGE2, pc(palette::WHITE), pc(palette::ORANGE));
+             .arg(c.ORANGE2, pc(palette::WHITE), pc(palette::ORANGE))
+             .arg(sc(13));
     // Tutorial: its thin progress line.
     s += QString("QProgressBar[kind=\"tip_progress\"] { background: %1; border: none; border-radius: 2px; }\n"
                  "QProgressBar[kind=\"tip_progress\"]::chunk { background: %2; border-radius: 2px; }\n")

@@ -7,6 +7,7 @@
 #include "app/frame/kit.hpp"
 #include "app/frame/looks.hpp"
 #include "app/frame/page_kit.hpp"
+#include "app/frame/scale.hpp"
 #include "app/frame/theme.hpp"
 #include "core/base/numbers.hpp"
 
@@ -19,7 +20,7 @@ SkillBar::SkillBar(const QString& label, double value, const std::string& accent
     row->setSpacing(8);
 
     name_ = make_label(label.leftJustified(12, ' '), pal().GRAY3, 13);
-    name_->setFixedWidth(115);
+    name_->setFixedWidth(sc(115));
     row->addWidget(name_);
 
     // The bar drops the fraction; the number beside it rounds half to even.
@@ -33,7 +34,7 @@ SkillBar::SkillBar(const QString& label, double value, const std::string& accent
     row->addWidget(bar_, 1);
 
     value_ = make_label(QString::number(round_half_even_int(value)), colour_named(accent), 13, true);
-    value_->setFixedWidth(32);
+    value_->setFixedWidth(sc(32));
     row->addWidget(value_);
 }
 

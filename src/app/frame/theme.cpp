@@ -31,6 +31,7 @@ const char* const kColourKeys[] = {"BG",     "BG2",   "PANEL",  "PANEL2", "BORDE
 
 ThemePalette g_live;
 bool g_loaded = false;
+Json g_theme;  // the theme last applied
 std::optional<ThemePalette> g_snapshot;
 QString g_qss;
 QString g_shell_qss;
@@ -48,17 +49,7 @@ fs::path theme_path() { return userdata_path("ui_theme.json"); }
 // "$" would pass "#RRGGBB\n", which QColor refuses and paints as black.
 bool is_colour(const Json& v) { return v.is_string() && is_theme_colour(v.get_ref<const std::string&>()); }
 
-// A family name goes into style sheets inside quotes; anything that could
-// end the quote or the rule would make Qt drop the whole sheet.
-bool is_plain_family(const Json& v) {
-    if (!v.is_string()) return false;
-    const std::string s = v.get<std::string>();
-    if (s.empty() || s.size() > 100) return false;
-    for (unsigned char c : s)
-        if (c < 0x20 || c == '"' || c == '\'' || c == '{' || c == '}' || c == ';' || c == '\\' || c == '%')
-            return false;
-    return true;
-}
+bool is_plain_family(const Json& v) { return v.is_string() && is_theme_font_family(v.get_ref<const std::string&>()); }
 
 // The file laid over the defaults. Values that would break a style sheet
 // fall back to the built-in ones; a font size that is no number counts as 13.
@@ -94,6 +85,9 @@ QString build_qss(const ThemePalette& c) {
                "QLineEdit, QComboBox { background: %8; border: 1px solid %6; border-radius: 3px;"
                " padding: 4px 8px; color: %3; font-family: \"%1\"; }\n"
                "QLineEdit:focus { border: 1px solid %7; }\n"
+               // A plain list below the box: the menu-like one kept a row of a
+               // short list out of view behind its scroll arrows.
+               "QComboBox { combobox-popup: 0; }\n"
                "QComboBox::drop-down { border: none; }\n"
                "QComboBox QAbstractItemView { background: %8; border: 1px solid %6; color: %3;"
                " selection-background-color: %9; }\n"
@@ -132,7 +126,10 @@ void apply(const Json& theme) {
     p.ORANGE2 = "#96321A";
     p.FONT_FAMILY = col("font_family");
     g_live = p;
-    set_scale(theme["font_size"].get<double>() / 13.0);
+    g_theme = theme;
+    // One factor for everything the theme sizes: the sheets built here and
+    // every sc() after them.
+    set_scale(screen_factor() * (theme["font_size"].get<double>() / 13.0));
     // The window's own dialogs carry their kinds in the fixed colours in a
     // sheet of their own (use_fixed_palette): copies of every kind in the
     // global sheet made every page's widgets try twice the rules.
@@ -214,6 +211,14 @@ Json load_theme() {
     Json theme = read_checked_theme();
     apply(theme);
     return theme;
+}
+
+void use_screen_factor(double factor) {
+    set_screen_factor(factor);
+    if (g_loaded)
+        apply(g_theme);
+    else
+        load_theme();
 }
 
 Json get_current_theme() { return read_checked_theme(); }

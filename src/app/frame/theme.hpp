@@ -54,8 +54,14 @@ const QString& shell_sheet();
 void use_shell_looks(QWidget* top);
 
 // Applies ui_theme.json over the defaults: colours, family, scale
-// (font_size / 13) and style sheet. Returns the theme in force.
+// (font_size / 13 times the screen's factor) and style sheet. Returns the
+// theme in force.
 Json load_theme();
+
+// Sets the screen's factor (start-up, from the width of the screen) and
+// applies the theme last loaded again at the scale it now gives, sheets
+// included.
+void use_screen_factor(double factor);
 
 // The defaults overlaid with ui_theme.json, checked as load_theme checks
 // them; applies nothing.

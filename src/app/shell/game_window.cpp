@@ -3,12 +3,14 @@
 #include <QCloseEvent>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStackedWidget>
 #include <QTimer>
 
 #include <memory>
 
 #include "app/frame/crash_guard.hpp"
 #include "app/frame/footer_bar.hpp"
+#include "app/frame/menu_screen.hpp"
 #include "app/frame/theme.hpp"
 #include "app/shell/pages.hpp"
 #include "app/start/progress_popup.hpp"
@@ -113,8 +115,10 @@ void GameWindow::_load_dialog() {
     }
     LoadDialog dlg(static_cast<int>(rows.size()),
                    [this](const QString& text, const QString& colour) { set_msg(text, colour); }, this);
-    if (dlg.exec() != QDialog::Accepted || dlg.chosen_path.empty()) return;
-    _do_load(dlg.chosen_path);
+    const bool chosen = dlg.exec() == QDialog::Accepted && !dlg.chosen_path.empty();
+    if (dlg.save_count() != static_cast<int>(rows.size()))
+        if (auto* menu = qobject_cast<MenuScreen*>(stack()->currentWidget())) menu->set_save_count(dlg.save_count());
+    if (chosen) _do_load(dlg.chosen_path);
 }
 
 void GameWindow::_do_load(const std::filesystem::path& path) {

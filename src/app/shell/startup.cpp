@@ -26,6 +26,7 @@
 #include "core/base/console.hpp"
 #include "core/base/lang.hpp"
 #include "core/base/paths.hpp"
+#include "core/content/backup.hpp"
 #include "core/save/savegame.hpp"
 
 namespace tv::ui {
@@ -78,13 +79,13 @@ void prepare_process_environment() {
 double configure_application(QApplication& app, const QRect& available) {
     app.setApplicationName("TONVELARWERKHOF DJ Simulator");
     const double s = scale_for_width(available.width());
-    set_scale(s);
+    // The screen's factor times the theme's, for the font, the sheets and
+    // every size alike: two factors gave a page's buttons two sizes.
+    use_screen_factor(s);
     console_line(scale_line(available.width(), available.height(), s));
     QFont font(pal().FONT_FAMILY);
-    font.setPixelSize(font_pixels(s));
+    font.setPixelSize(font_pixels(ui_scale()));
     app.setFont(font);
-    // As the theme built it: the sheet's base size follows the theme's
-    // factor, not the screen's.
     apply_global_qss();
     return s;
 }
@@ -130,6 +131,13 @@ void install_crash_log_hook() {
 
 int run_game(int argc, char** argv) {
     prepare_process_environment();
+    // An import killed half-way is finished or undone before anything reads
+    // the files it was replacing (the theme first of all).
+    try {
+        tidy_backup_leftovers(default_backup_places());
+    } catch (const std::exception& e) {
+        log_tagged("Backup", e.what());
+    }
     // The theme and the language file are read while the toolkit starts:
     // they only have to be there before the application is styled and the
     // window is built, so every page takes the themed colours and the saved

@@ -32,7 +32,8 @@ QRect window_geometry(const QRect& available);
 void prepare_process_environment();
 
 // The application as start-up sets it: name, scale from the available
-// area (with its console line), font and style sheet. Returns the scale.
+// area (with its console line) times the theme's, font and style sheet.
+// Returns the screen's factor.
 double configure_application(QApplication& app, const QRect& available);
 
 // Sizes and places the window in the available area and shows it, full

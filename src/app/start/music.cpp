@@ -25,6 +25,7 @@
 #include "core/base/paths.hpp"
 #include "core/base/random.hpp"
 #include "core/base/utf8.hpp"
+#include "core/music/catalog_index.hpp"
 #include "core/music/music_catalog.hpp"
 #include "media/player/player_port.hpp"
 #include "media/scan/cover_thumb.hpp"
@@ -297,10 +298,11 @@ NowPlayingMeta BackgroundMusic::_read_track_meta(const fs::path& path, const std
 void BackgroundMusic::_load_library_tracks() {
     try {
         _library_tracks.clear();
-        const auto doc = shared_catalog();
-        if (!doc || !doc->is_object()) return;
-        const auto it = doc->find("scan_dir");
-        if (it == doc->end() || !it->is_string()) return;
+        const auto index = catalog_index();
+        if (!index || !index->top().is_object()) return;
+        const Json& doc = index->top();
+        const auto it = doc.find("scan_dir");
+        if (it == doc.end() || !it->is_string()) return;
         const fs::path folder = it->get<std::string>();
         std::error_code ec;
         if (folder.empty() || !fs::is_directory(folder, ec)) return;
@@ -408,13 +410,11 @@ void BackgroundMusic::stop_round_track() {
 }
 
 std::string BackgroundMusic::track_name(const fs::path& file) const {
-    std::optional<media::RawTags> tags;
-    try {
-        tags = media::read_raw_tags(file);
-    } catch (...) {
-    }
-    if (!tags || tags->title.empty()) return {};
-    return tags->artist.empty() ? tags->title : tags->title + " – " + tags->artist;
+    // The title the music read when it played the file; a file it has not
+    // played yet, or one of the shipped tracks, goes by its file name.
+    for (const auto& [path, meta] : _library_tracks)
+        if (path == file) return meta ? meta->title : std::string();
+    return {};
 }
 
 void BackgroundMusic::toggle_music() {

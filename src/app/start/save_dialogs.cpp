@@ -11,6 +11,7 @@
 #include <filesystem>
 
 #include "app/frame/crash_guard.hpp"
+#include "app/frame/exit_dialog.hpp"
 #include "app/frame/kit.hpp"
 #include "app/frame/page_context.hpp"
 #include "app/frame/page_kit.hpp"
@@ -31,7 +32,8 @@ std::string clean_typed_save_name(const std::string& typed, const std::string& d
     std::u32string kept;
     for (char32_t ch : utf8::decode(typed))
         if (utf8::is_alnum(ch) || ch == U'_' || ch == U'-' || ch == U'.' || ch == U' ') kept.push_back(ch);
-    const size_t first = kept.find_first_not_of(U' ');
+    // Leading dots too: a name like "../x" would be a hidden file.
+    const size_t first = kept.find_first_not_of(U" .");
     if (first == std::u32string::npos) return default_name;
     const size_t last = kept.find_last_not_of(U' ');
     return utf8::encode(kept.substr(first, last - first + 1));
@@ -47,7 +49,7 @@ std::string default_save_name(const GameState& gs) {
 LoadDialog::LoadDialog(int save_count, std::function<void(const QString&, const QString&)> on_message, QWidget* parent)
     : QDialog(parent), on_message_(std::move(on_message)) {
     setWindowTitle(q(t("load_game")));
-    setFixedSize(700, 480);
+    setFixedSize(sc(700), sc(480));  // its texts grow with the scale, so does it
     set_kind(this, "start_dialog");
     use_shell_looks(this);
     auto* col = new QVBoxLayout(this);
@@ -56,8 +58,8 @@ LoadDialog::LoadDialog(int save_count, std::function<void(const QString&, const 
     auto* head = new QHBoxLayout;
     head->addWidget(make_label(q(t("load_game")), q_colour(palette::ORANGE), 14, true, false));
     head->addStretch();
-    count_lbl = make_label(q(t("load_count", {{"n", save_count}})),
-                           q_colour(palette::GRAY3), 11, false, false);
+    count_lbl = make_label(QString(), q_colour(palette::GRAY3), 11, false, false);
+    set_count(save_count);
     head->addWidget(count_lbl);
     col->addLayout(head);
     col->addWidget(make_sep(q_colour(palette::ORANGE)));
@@ -71,8 +73,14 @@ LoadDialog::LoadDialog(int save_count, std::function<void(const QString&, const 
     fill();
 }
 
+void LoadDialog::set_count(int n) {
+    count_ = n;
+    count_lbl->setText(q(t("load_count", {{"n", n}})));
+}
+
 void LoadDialog::fill() {
     const std::vector<SaveSummary> rows = list_saves();
+    set_count(static_cast<int>(rows.size()));
     list->clear();
     load_buttons.clear();
     delete_buttons.clear();
@@ -90,22 +98,37 @@ void LoadDialog::fill() {
         r->setSpacing(8);
         auto* name = new QLabel(q(row.name));
         name->setObjectName("save_name");
-        name->setFixedWidth(240);
+        // A name of 40 characters is wider than the 240 px of the design: it
+        // takes the row's free width, and a second line where it needs one.
+        name->setMinimumWidth(sc(240));
+        name->setWordWrap(true);
         set_kind(name, "save_name");
-        r->addWidget(name);
+        // Whose save it is: the slots of two careers read alike by name.
+        QStringList names;
+        for (const std::string& who : row.players) names << q(who);
+        const QString all = names.join(", ");
+        QLabel* players = make_label(all, q_colour(palette::GRAY3), 10, false, false);
+        players->setToolTip(all);
+        players->setObjectName("save_players");
+        players->setMinimumWidth(sc(240));
+        players->setWordWrap(true);
+        auto* who_col = new QVBoxLayout;
+        who_col->setSpacing(0);
+        who_col->addWidget(name);
+        who_col->addWidget(players);
+        r->addLayout(who_col, 1);
         QLabel* when = make_label(QString::fromStdString(t("save_year_week", {{"year", row.year}, {"week", row.week}})), q_colour(palette::CYAN), 11, false, false);
         when->setObjectName("save_when");
         r->addWidget(when);
         r->addWidget(make_label(q(fmt_date(row.date)), q_colour(palette::GRAY3), 11, false, false));
-        r->addStretch();
         auto* load = new QPushButton(btn_text(q(t("menu_load_game"))));
         // At least the 70 px of the design, wider where the text needs it.
-        load->setMinimumWidth(70);
-        load->setFixedHeight(28);
+        load->setMinimumWidth(sc(70));
+        load->setFixedHeight(sc(28));
         load->setCursor(Qt::PointingHandCursor);
         set_kind(load, "save_row_button", "load");
         auto* del = new QPushButton(QString::fromUtf8("✕"));
-        del->setFixedSize(28, 28);
+        del->setFixedSize(sc(28), sc(28));
         del->setCursor(Qt::PointingHandCursor);
         set_kind(del, "save_row_button", "delete");
         r->addWidget(load);
@@ -119,7 +142,11 @@ void LoadDialog::fill() {
                     chosen_path = path;
                     accept();
                 }));
+        // Asked first: a save is gone for good.
+        del->setAutoDefault(false);
         connect(del, &QPushButton::clicked, this, guarded("LoadDialog.delete", [this, path, save_name] {
+                    if (!ask_before_deleting(this, q(t("save_delete_title")), q(t("save_delete_text", {{"name", save_name}}))))
+                        return;
                     std::error_code ec;
                     if (fs::remove(path, ec) && !ec) {
                         on_message_(q(t("save_deleted", {{"name", save_name}})), q_colour(palette::GRAY3));
@@ -136,12 +163,14 @@ void LoadDialog::fill() {
 
 SaveDialog::SaveDialog(WindowContext& app, QWidget* parent) : QDialog(parent), app_(app) {
     setWindowTitle(q(t("save_window_title")));
+    // 220 high, more while the notes under the name need it.
     setFixedSize(420, 220);
     set_kind(this, "save_dialog");
     use_shell_looks(this);
     auto* col = new QVBoxLayout(this);
     col->setContentsMargins(20, 16, 20, 16);
     col->setSpacing(10);
+    col_ = col;
     auto* label = new QLabel(q(t("save_name_label")));
     set_kind(label, "save_label");
     col->addWidget(label);
@@ -174,12 +203,16 @@ SaveDialog::SaveDialog(WindowContext& app, QWidget* parent) : QDialog(parent), a
                 // At most 40 characters, counted as the player sees them
                 // (a Qt length counts an emoji twice).
                 const std::string typed = name_edit->text().toStdString();
-                if (utf8::length(typed) > 40) {
+                const size_t length = utf8::length(typed);
+                if (length > kMaxNameLength) {
+                    // Said under the field: a pasted name loses its end here.
+                    cut_ = true;
                     const int cursor = name_edit->cursorPosition();
-                    name_edit->setText(q(utf8::truncate(typed, 40)));
+                    name_edit->setText(q(utf8::truncate(typed, kMaxNameLength)));
                     name_edit->setCursorPosition(std::min(cursor, static_cast<int>(name_edit->text().size())));
                     return;
                 }
+                if (length < kMaxNameLength) cut_ = false;
                 update_warning();
             }));
     connect(name_edit, &QLineEdit::returnPressed, this, guarded("SaveDialog.return", [this] { do_save(); }));
@@ -188,10 +221,18 @@ SaveDialog::SaveDialog(WindowContext& app, QWidget* parent) : QDialog(parent), a
 }
 
 void SaveDialog::update_warning() {
-    const std::string name = clean_typed_save_name(name_edit->text().toStdString(), default_name_);
-    const bool taken = std::find(taken_.begin(), taken_.end(), name) != taken_.end();
+    const std::string typed = name_edit->text().toStdString();
+    const std::string name = clean_typed_save_name(typed, default_name_);
+    QStringList notes;
+    // What the field holds is not always what is filed: the player is told
+    // before the save, never after.
+    if (cut_) notes << q(t("save_name_cut", {{"n", static_cast<int>(kMaxNameLength)}}));
+    const QString shown = name_edit->text().trimmed();
+    if (!shown.isEmpty() && q(name) != shown) notes << q(t("save_name_cleaned", {{"name", name}}));
     // A taken name never replaces the older save: both stay, filed apart.
-    warning_lbl->setText(taken ? q(t("save_name_taken", {{"name", name}})) : QString());
+    if (std::find(taken_.begin(), taken_.end(), name) != taken_.end()) notes << q(t("save_name_taken", {{"name", name}}));
+    warning_lbl->setText(notes.join('\n'));
+    setFixedHeight(std::max(220, col_->totalHeightForWidth(width())));
 }
 
 void SaveDialog::do_save() {

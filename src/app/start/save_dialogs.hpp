@@ -10,6 +10,7 @@
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QVBoxLayout;
 
 namespace tv {
 class GameState;
@@ -34,8 +35,11 @@ public:
     // `on_message` reports a delete in the footer.
     LoadDialog(int save_count, std::function<void(const QString&, const QString&)> on_message, QWidget* parent);
 
-    // Reads the save list again and shows one card per save.
+    // Reads the save list again and shows one card per save, and their
+    // number in the header.
     void fill();
+    // The saves listed now (after deletes, fewer than at the opening).
+    int save_count() const { return count_; }
 
     // Set when a card's load button was pressed.
     std::string chosen_path;
@@ -47,7 +51,9 @@ public:
     std::vector<QPushButton*> delete_buttons;
 
 private:
+    void set_count(int n);
     std::function<void(const QString&, const QString&)> on_message_;
+    int count_ = 0;
 };
 
 class SaveDialog : public QDialog {
@@ -62,9 +68,15 @@ public:
 
     void do_save();
 
+    // The longest name the field takes, in characters as the player sees them.
+    static constexpr size_t kMaxNameLength = 40;
+
 private:
+    // The notes under the name: cut to length, characters left out, taken.
     void update_warning();
     WindowContext& app_;
+    QVBoxLayout* col_ = nullptr;
+    bool cut_ = false;
     std::string default_name_;
     std::vector<std::string> taken_;
 };

@@ -36,6 +36,7 @@
 #include "core/base/lang.hpp"
 #include "core/base/paths.hpp"
 #include "core/base/version.hpp"
+#include "core/music/catalog_index.hpp"
 #include "core/music/music_catalog.hpp"
 
 namespace tv::ui {
@@ -183,18 +184,10 @@ std::optional<fs::path> manual_for_language(const std::string& lang) {
 
 bool catalog_hint_due() {
     if (home_config_flag("hide_catalog_hint")) return false;
-    // Counted on the shared parse: the catalogue may hold thousands of
+    // Counted on the shared index: the catalogue may hold thousands of
     // tracks, and a copy would cost more than the whole menu.
-    const auto doc = shared_catalog();
-    if (doc) {
-        const Json* entries = doc.get();
-        if (doc->is_object()) {
-            const auto it = doc->find("entries");
-            if (it != doc->end()) entries = &*it;
-        }
-        if (entries->is_array() && !entries->empty()) return false;
-    }
-    return true;
+    const auto index = catalog_index();
+    return !(index && index->has_list() && index->size() > 0);
 }
 
 void StartMenu::set_opener(Opener o) { opener() = o ? std::move(o) : Opener(desktop_open); }
@@ -355,6 +348,13 @@ void StartMenu::switch_language(const std::string& code) {
         if (auto* w = qobject_cast<TonvelarApp*>(top)) w->retranslate();
     }
     retranslate();
+}
+
+void StartMenu::set_save_count(int n) {
+    save_count_ = n;
+    if (!saves_lbl) return;
+    saves_lbl->setText(q(saves_text(n)));
+    saves_lbl->setVisible(n > 0);
 }
 
 void StartMenu::retranslate() {

@@ -57,6 +57,7 @@ public:
     static void set_editor_action(std::function<void(QWidget*)> action);
     static void set_credits_action(std::function<void(QWidget*)> action);
 
+    void set_save_count(int n) override;
     void switch_language(const std::string& code);
     void open_manual();
     void show_catalog_hint();

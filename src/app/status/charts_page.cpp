@@ -4,6 +4,7 @@
 #include <QVBoxLayout>
 
 #include <memory>
+#include <optional>
 
 #include "app/frame/bg_widget.hpp"
 #include "app/frame/card_list.hpp"
@@ -17,6 +18,7 @@
 #include "core/base/numbers.hpp"
 #include "core/economy/charts.hpp"
 #include "core/game/game_state.hpp"
+#include "core/music/catalog_index.hpp"
 #include "core/music/music_catalog.hpp"
 #include "core/player/player.hpp"
 
@@ -28,24 +30,41 @@ constexpr size_t kListed = 100;
 
 bool is_rival_entry(const ChartEntry& e) { return !e.belongs_to_human() && e.owner != "library"; }
 
+// The number of tracks a catalogue holds: its `entries`, else its
+// `tracks`, else none; nothing when it has no such list to count.
+std::optional<size_t> catalogue_count(const CatalogIndex& catalogue) {
+    const Json& top = catalogue.top();
+    if (!top.is_object()) return std::nullopt;
+    if (catalogue.has_list()) return catalogue.size();
+    for (const char* key : {"entries", "tracks"}) {
+        const auto it = top.find(key);
+        if (it == top.end()) continue;
+        if (!it->is_array()) return std::nullopt;
+        return it->size();
+    }
+    return 0;
+}
+
 // The catalogue's size when the chart is empty: a hint that a new game
-// would fill it. A catalogue that cannot be read says nothing.
+// would fill it. A catalogue that is there but cannot be read, or holds no
+// list of tracks to count, says nothing.
 void add_catalogue_line(QVBoxLayout* lay) {
     const ThemePalette& c = pal();
-    std::shared_ptr<const Json> catalogue;
+    std::shared_ptr<const CatalogIndex> catalogue;
+    bool present = false;
     try {
-        catalogue = shared_catalog();
+        catalogue = catalog_index();
+        present = catalogue || catalog_exists();
     } catch (...) {
         return;
     }
     QLabel* line = nullptr;
     if (catalogue) {
-        size_t n = 0;
-        if (catalogue->is_object()) {
-            const Json& list = catalogue->contains("entries") ? (*catalogue)["entries"] : catalogue->value("tracks", Json::array());
-            if (list.is_array()) n = list.size();
-        }
-        line = make_label(tq("charts_catalog_found", {{"n", n}}), c.YELLOW, 11);
+        const std::optional<size_t> n = catalogue_count(*catalogue);
+        if (!n) return;
+        line = make_label(tq("charts_catalog_found", {{"n", *n}}), c.YELLOW, 11);
+    } else if (present) {
+        return;
     } else {
         line = make_label(tq("charts_catalog_missing"), c.GRAY3, 11);
     }

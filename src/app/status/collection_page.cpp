@@ -141,7 +141,8 @@ CollectionTab::CollectionTab(Player& p, GameState& gs, PageContext& app, QWidget
 
 void CollectionTab::refresh() {
     const auto& lib = p_.music_library;
-    listed_ = listed_records(lib, search_->text().toStdString(), faded_->isChecked(),
+    if (!index_) index_.emplace(lib);
+    listed_ = index_->listed(search_->text().toStdString(), faded_->isChecked(),
                              static_cast<CollectionSort>(std::max(0, sort_->currentIndex())));
     empty_->setVisible(listed_.empty());
     list_->setVisible(!listed_.empty());
@@ -151,8 +152,8 @@ void CollectionTab::refresh() {
     double hype = 0;
     long long faded = 0;
     for (size_t i : listed_) {
-        hype += record_hype(lib[i]);
-        if (is_faded(lib[i])) ++faded;
+        hype += index_->hype(i);
+        if (index_->faded(i)) ++faded;
     }
     count_->setText(tq("lib_tracks_count", {{"n", (long long)lib.size()},
                                             {"hype", std::to_string(round_half_even_int(hype / double(listed_.size()) * 100)) + "%"},
@@ -160,7 +161,9 @@ void CollectionTab::refresh() {
 }
 
 void CollectionTab::update_sums() {
-    const CollectionSums s = collection_sums(p_.music_library, hot_);
+    // The collection changed (or the page is new): read it again.
+    index_.emplace(p_.music_library);
+    const CollectionSums s = index_->sums(hot_);
     sums_->setText(tq("lib_total_value") + " " + QString::number(s.sell_value, 'f', 2) + "€  ·  " +
                    tq("lib_purchase_value") + " " + QString::number(s.purchase_value, 'f', 2) + "€");
 }

@@ -3,6 +3,7 @@
 // filtered and sorted in one painted list, each with its sell button, and
 // the button that sells every faded record at once.
 
+#include <optional>
 #include <vector>
 
 #include "app/frame/bg_widget.hpp"
@@ -47,6 +48,8 @@ private:
     PageContext& app_;
     HotStyle hot_;
     bool harmonic_ = false;
+    // The collection as listed and summed, made again when it changes.
+    std::optional<CollectionIndex> index_;
     std::vector<size_t> listed_;
     CoverCache covers_{48};
     QComboBox* sort_ = nullptr;

@@ -77,7 +77,9 @@ QHBoxLayout* cost_row(const Player& p) {
 
 void add_recent(QVBoxLayout* col, const Player& p) {
     const ThemePalette& c = pal();
-    auto recent = std::make_shared<std::vector<TransactionEntry>>(recent_transactions(p));
+    // Category and text in the language the page is built in: a switch
+    // rebuilds the page and relabels them.
+    auto recent = std::make_shared<std::vector<RecentLine>>(recent_lines(p));
     if (recent->empty()) return;
     col->addWidget(make_label(tq("finanzen_last_transactions"), c.GRAY2, 13, true));
     // Painted rows: fifteen rows of three labels each cost more than the
@@ -87,17 +89,17 @@ void add_recent(QVBoxLayout* col, const Player& p) {
     const int row_height = sc(12) + 10;
     list->set_rows(recent->size(), row_height, 0, [recent](QPainter& painter, const QRect& box, size_t row) {
         const ThemePalette& c = pal();
-        const TransactionEntry& e = (*recent)[row];
+        const RecentLine& e = (*recent)[row];
         painter.fillRect(box, QColor(c.PANEL));
         painter.fillRect(QRect(box.left(), box.bottom(), box.width(), 1), QColor(c.BORDER));
         const QRect in = box.adjusted(8, 0, -8, -1);
         const int amount_width = 140;
         painter.setFont(painted_font(11));
-        const QString category = e.category.empty() ? "?" : q(e.category);
+        const QString category = q(e.category);
         const int cw = painter.fontMetrics().horizontalAdvance(category + " ");
         paint_text(painter, QRect(in.left(), in.top(), cw, in.height()), category, c.GRAY3, 11);
         paint_text(painter, QRect(in.left() + cw, in.top(), in.width() - cw - amount_width, in.height()),
-                   q(e.description).left(30), c.GRAY3, 11);
+                   q(e.text), c.GRAY3, 11);
         paint_text(painter, QRect(in.right() - amount_width, in.top(), amount_width, in.height()),
                    (e.amount >= 0 ? "+" : "") + money(e.amount), e.amount >= 0 ? c.GREEN : c.RED, 12, true,
                    Qt::AlignRight | Qt::AlignVCenter);

@@ -53,7 +53,7 @@ QHBoxLayout* stats_row(const Player& r) {
     const Stage& stage = r.get_stage_data();
     auto* row = new QHBoxLayout;
     row->setSpacing(20);
-    row->addLayout(stat_column(tq("rivals_stage_lbl"), q(std::string(stage.name)).left(10),
+    row->addLayout(stat_column(tq("rivals_stage_lbl"), q(std::string(stage.name)),
                                q(std::string(stage.color))));
     row->addLayout(stat_column(tq("rivals_fans_lbl"), q(fmt_fans(r.total_fans())), c.CYAN));
     row->addLayout(stat_column(tq("rivals_rep_lbl"), QString::number(round_half_even_int(r.reputation)), c.ORANGE));

@@ -125,7 +125,13 @@ BgWidget* make_achievements_tab(Player& p, GameState&, PageContext& app) {
     auto* count = make_label(tq("ach_unlocked", {{"n", n}, {"total", total}}), c.GRAY3, 13, false, false);
     count->setObjectName("ach_count");
     progress->addWidget(count, 1);
-    QProgressBar* bar = meter(total > 0 ? double(n) / double(total) : 0.0, "YELLOW", 12);
+    QProgressBar* bar = meter(0.0, "YELLOW", 12);
+    // Counted in achievements, not in rounded percent: one short of all
+    // never reads full. An empty catalogue keeps a range of one, as a bar
+    // of 0..0 would turn into a busy indicator.
+    bar->setRange(0, int(std::max(1LL, total)));
+    bar->setValue(int(n));
+    bar->setObjectName("ach_bar");
     bar->setFixedWidth(200);
     progress->addWidget(bar);
     lay->addLayout(progress);

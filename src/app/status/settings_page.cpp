@@ -7,6 +7,7 @@
 #include <QSlider>
 #include <QVBoxLayout>
 
+#include "app/frame/scale.hpp"
 #include "app/frame/crash_guard.hpp"
 #include "app/frame/kit.hpp"
 #include "app/frame/page_context.hpp"
@@ -87,7 +88,7 @@ QWidget* SettingsTab::music_section() {
     row->addWidget(value_);
     mute_ = new QPushButton;
     mute_->setObjectName("mute_button");
-    mute_->setFixedWidth(80);
+    mute_->setMinimumWidth(sc(80));
     row->addWidget(mute_);
     show_mute(muted);
     col->addLayout(row);
@@ -100,7 +101,7 @@ QWidget* SettingsTab::music_section() {
     own->addWidget(make_label(tq("settings_library_music_label"), c.GRAY3, 12, false, false));
     own_ = new QPushButton;
     own_->setObjectName("own_music_button");
-    own_->setFixedWidth(220);
+    own_->setMinimumWidth(sc(220));
     own->addWidget(own_);
     own->addStretch();
     col->addLayout(own);
@@ -167,7 +168,7 @@ QWidget* SettingsTab::info_section(const Player& p, const GameState& gs) {
     for (const auto& [key, value] : rows) {
         auto* row = new QHBoxLayout;
         auto* caption = make_label(tq(key), c.GRAY3, 12, false, false);
-        caption->setFixedWidth(150);
+        caption->setMinimumWidth(sc(150));
         row->addWidget(caption);
         row->addWidget(make_label(value, c.WHITE, 12, false, false), 1);
         col->addLayout(row);
@@ -214,9 +215,13 @@ void SettingsTab::mute_pressed() {
 
 void SettingsTab::own_music_pressed() {
     if (!music_) return;
-    if (!music_->library_tracks().empty()) music_->clear_library_tracks();
-    else music_->load_library_tracks();
+    const bool loading = music_->library_tracks().empty();
+    if (loading) music_->load_library_tracks();
+    else music_->clear_library_tracks();
     show_own_music();
+    // A look for files reports what it found, also when that is nothing.
+    if (loading)
+        own_hint_->setText(tq("settings_library_music_hint_on", {{"n", (long long)music_->library_tracks().size()}}));
 }
 
 void SettingsTab::language_chosen(int index) {

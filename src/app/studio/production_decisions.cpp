@@ -116,8 +116,9 @@ ProductionChoice StudioSessionDialog::current_choice() const {
 
 void StudioSessionDialog::update_preview() {
     const ProductionChoice c = current_choice();
-    preview_->setText(tq("prod_quality_preview", {{"q", round_half_even_int(preview_quality(s_, c) * 100)}}) + "   " +
-                      tq("prod_hype_preview", {{"h", round_half_even_int(preview_hype(c) * 100)}}));
+    const ProductionResult r = preview_result(p_, s_, c, gs_.market.get());
+    preview_->setText(tq("prod_quality_preview", {{"q", round_half_even_int(r.quality * 100)}}) + "   " +
+                      tq("prod_hype_preview", {{"h", round_half_even_int(r.hype * 100)}}));
     const double cost = choice_cost(c);
     cost_->setText(cost < 0 ? QString::number(static_cast<long long>(cost)) + QString::fromUtf8("€") : QString());
 }

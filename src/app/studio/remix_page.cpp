@@ -213,7 +213,7 @@ void RemixTab::add_delivered_row(QVBoxLayout* list, const RemixOffer& o) {
     row->addWidget(make_label(q(o.artist), c.WHITE, 11, false, false), 1);
     row->addWidget(make_label(q(grade), colour, 11, true, false));
     if (o.streams_earned > 500) {
-        auto* streams = make_label(q(fans_short(static_cast<double>(o.streams_earned))) + " ▶", c.CYAN, 9, false, false);
+        auto* streams = make_label(q(fans_short(static_cast<double>(o.streams_earned))) + "▶", c.CYAN, 9, false, false);
         streams->setObjectName("remix_streams_" + q(o.id));
         row->addWidget(streams);
     }

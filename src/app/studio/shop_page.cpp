@@ -65,7 +65,8 @@ ShopTab::ShopTab(Player& p, GameState& gs, PageContext& app, QWidget* parent)
     : BgWidget(parent), p_(p), gs_(gs), app_(app) {
     setObjectName("shop_tab");
     QVBoxLayout* lay = page_column(this, 8, 6);
-    status_bar(lay);
+    status_ = status_bar();
+    lay->addWidget(status_);
     tabs_ = new QTabWidget;
     tabs_->setObjectName("shop_sections");
     set_kind(tabs_, "sub_tabs");
@@ -81,10 +82,9 @@ ShopTab::ShopTab(Player& p, GameState& gs, PageContext& app, QWidget* parent)
     connect(tabs_, &QTabWidget::currentChanged, this, guarded("ShopTab.section", [this](int) { fill_current(); }));
 }
 
-void ShopTab::status_bar(QVBoxLayout* lay) {
+QFrame* ShopTab::status_bar() {
     const ThemePalette& c = pal();
     auto* bar = card("shop_status", "status_strip");
-    lay->addWidget(bar);
     bar->setFixedHeight(34);
     auto* row = new QHBoxLayout(bar);
     row->setContentsMargins(10, 0, 10, 0);
@@ -124,6 +124,19 @@ void ShopTab::status_bar(QVBoxLayout* lay) {
     prod->setObjectName("status_prod");
     row->addWidget(prod);
     row->addStretch();
+    return bar;
+}
+
+void ShopTab::refresh_status() {
+    QFrame* fresh = status_bar();
+    if (auto* lay = qobject_cast<QVBoxLayout*>(layout())) {
+        const int at = lay->indexOf(status_);
+        lay->insertWidget(at < 0 ? 0 : at, fresh);
+    }
+    status_->hide();
+    status_->setParent(nullptr);
+    status_->deleteLater();
+    status_ = fresh;
 }
 
 QFrame* ShopTab::_item_row(ScrollWidget* list, const QString& id, const QString& name, const QString& desc, const QString& price,
@@ -203,6 +216,9 @@ void ShopTab::answer_purchase(const std::string& tab_id, const Outcome& out) {
     show_outcome(app_, out);
     if (!out) return;
     app_.update_topbar();
+    // The gear in use, the software and the production quality may all
+    // have changed with the purchase.
+    refresh_status();
     _rebuild_subtab(tab_id);
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The shop page: DJ gear, production gear and software, with the record
 // shop as its fourth section. A purchase rebuilds only the section it was
-// made in, so the record shop keeps its search meanwhile.
+// made in, so the record shop keeps its search meanwhile, and the status bar
+// above them, which shows the gear the purchase may have changed.
 
 #include <QString>
 
@@ -43,7 +44,9 @@ public:
     QTabWidget* sections() const { return tabs_; }
 
 private:
-    void status_bar(QVBoxLayout* lay);
+    QFrame* status_bar();
+    // The status bar made again from the player as the purchase left it.
+    void refresh_status();
     ScrollWidget* new_subtab(int at);
     // Fills the section shown now unless it is filled already.
     void fill_current();
@@ -55,6 +58,7 @@ private:
     GameState& gs_;
     PageContext& app_;
     QTabWidget* tabs_ = nullptr;
+    QFrame* status_ = nullptr;
     ScrollWidget* lists_[3] = {};  // sections not filled yet
 };
 

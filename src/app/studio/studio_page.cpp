@@ -109,7 +109,7 @@ private:
         gear->setObjectName("strip_software");
         row->addWidget(gear, 1);
         const double hours = production_hours(p_);
-        const double estimate = production_estimate(p_);
+        const double estimate = expected_production_quality(p_, gs_.market.get());
         const ThemePalette& pc = pal();
         auto* time = make_label(tq("prod_hours_lbl", {{"h", trunc_toward_zero(hours)},
                                                       {"ok", std::string(hours >= PRODUCTION_MIN_HOURS ? "✓" : "✗")},

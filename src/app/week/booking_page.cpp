@@ -22,6 +22,7 @@
 #include "core/game/booking_actions.hpp"
 #include "core/game/game_state.hpp"
 #include "core/game/gig_slots.hpp"
+#include "core/growth/travel.hpp"
 #include "core/player/player.hpp"
 
 namespace tv::ui {
@@ -36,10 +37,9 @@ QString capitalised_words(const std::string& id) {
     return words.join(' ');
 }
 
-QString current_city_name(const Player& p) {
-    for (const auto& c : WORLD_CITIES())
-        if (c.id == p.current_city) return q(c.name);
-    return capitalised_words(p.current_city);
+QString city_name(const std::string& id) {
+    if (const WorldCity* c = world_city(id)) return q(c->name);
+    return capitalised_words(id);
 }
 
 QString gig_city_name(const BookingOffer& o) {
@@ -161,9 +161,15 @@ void BookingTab::add_booked_card(QVBoxLayout* col, size_t i) {
     row->addWidget(covered ? make_label("✓  " + q(name_now(o.venue_name)), c.GREEN, 13)
                            : make_label("⚠ " + q(name_now(o.venue_name)), c.RED, 13),
                    1);
-    if (o.travel_cost.value_or(0) != 0)
-        row->addWidget(make_label(tq("travel_cost", {{"cost", fmt_money(double(*o.travel_cost))}}), c.RED, 12, false,
-                                  false));
+    // What the journey still to plan would cost, from where the player is by then.
+    if (!covered) {
+        const GigTrip trip = gig_trip(p_, o, gs_.current_week);
+        if (trip.fare != 0) {
+            auto* cost = make_label(tq("travel_cost", {{"cost", fmt_money(double(trip.fare))}}), c.RED, 12, false, false);
+            cost->setObjectName(QString("booked_fare_%1").arg(i));
+            row->addWidget(cost);
+        }
+    }
     row->addWidget(make_label(money(double(o.fee)), c.YELLOW, 13, true, false));
     if (covered) return;
     const BookingOffer snap = o;
@@ -182,21 +188,43 @@ QVBoxLayout* BookingTab::offer_facts(const BookingOffer& o, size_t i) {
     const ThemePalette& c = pal();
     auto* left = new QVBoxLayout;
     left->addWidget(make_label(q(name_now(o.venue_name)), c.WHITE, 13, true));
-    if (o.needs_travel) {
-        const double cost = double(o.travel_cost.value_or(0));
+    // The journey the gig needs, from where the player is by the week before
+    // it, with its fare and that week's hotel in the net.
+    const GigTrip trip = gig_trip(p_, o, gs_.current_week);
+    if (trip.needed) {
+        const QString from = city_name(trip.from);
         auto* trow = new QHBoxLayout;
-        trow->addWidget(make_label("✈ " + current_city_name(p_) + " → " + gig_city_name(o), c.CYAN, 11, true, false));
-        trow->addWidget(make_label(tq("booking_travel_from", {{"frm", current_city_name(p_).toStdString()},
-                                                             {"to", gig_city_name(o).toStdString()},
-                                                             {"cost", fmt_money(cost)}}),
-                                   c.RED, 11, false, false));
-        const double net = double(o.fee) - cost;
+        trow->addWidget(make_label("✈ " + from + " → " + gig_city_name(o), c.CYAN, 11, true, false));
+        auto* fare = make_label(tq("booking_travel_from", {{"frm", from.toStdString()},
+                                                          {"to", gig_city_name(o).toStdString()},
+                                                          {"cost", fmt_money(double(trip.fare))}}),
+                                c.RED, 11, false, false);
+        fare->setObjectName(QString("fare_%1").arg(i));
+        trow->addWidget(fare);
+        if (trip.hotel != 0) {
+            auto* hotel = make_label(tq("booking_hotel", {{"cost", fmt_money(double(trip.hotel))}}), c.RED, 11, false, false);
+            hotel->setObjectName(QString("hotel_%1").arg(i));
+            trow->addWidget(hotel);
+        }
+        const double net = double(trip.net);
         auto* net_l = make_label(tq("booking_net_lbl") + money(net), net > 0 ? c.YELLOW : c.RED, 11, true, false);
         net_l->setObjectName(QString("net_%1").arg(i));
         trow->addWidget(net_l);
         trow->addStretch();
         left->addLayout(trow);
-        if (p_.money < cost) left->addWidget(make_label(tq("booking_no_travel_money"), c.RED, 11, true));
+        if (const Refusal far = out_of_reach(p_, o, gs_.current_week)) {
+            auto* why = make_label(q(far->text()), c.RED, 11, true);
+            why->setObjectName(QString("out_of_reach_%1").arg(i));
+            left->addWidget(why);
+        } else if (o.city_id != home_of(p_) && p_.money < double(trip.fare)) {
+            // The way home is never refused for money; any other journey is.
+            left->addWidget(make_label(tq("booking_no_travel_money"), c.RED, 11, true));
+        }
+    } else if (o.needs_travel) {
+        // A gig elsewhere where the player is, or will be by then.
+        auto* there = make_label(tq("booking_no_journey", {{"city", gig_city_name(o).toStdString()}}), c.GREEN, 11);
+        there->setObjectName(QString("no_journey_%1").arg(i));
+        left->addWidget(there);
     } else {
         left->addWidget(make_label(tq("booking_local_info"), c.GREEN, 11));
     }
@@ -218,7 +246,8 @@ void BookingTab::add_offer_card(QVBoxLayout* col, size_t i, const GigSlots& slot
     row->setContentsMargins(12, 10, 12, 10);
     row->addLayout(offer_facts(o, i), 1);
 
-    const bool can_accept = slots.free > 0 && !slots.reason;
+    const Refusal far = out_of_reach(p_, o, gs_.current_week);
+    const bool can_accept = slots.free > 0 && !slots.reason && !far;
     auto* right = new QVBoxLayout;
     auto* fee = make_label(money(double(o.fee)), c.YELLOW, 14, true, false);
     fee->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -226,7 +255,8 @@ void BookingTab::add_offer_card(QVBoxLayout* col, size_t i, const GigSlots& slot
     auto* acc = orange_btn(tq("booking_accept"), {}, "6px 16px");
     acc->setObjectName(QString("accept_%1").arg(i));
     acc->setEnabled(can_accept);
-    if (!can_accept) acc->setToolTip(slots.reason ? q(*slots.reason) : tq("booking_no_slots_tip"));
+    if (!can_accept)
+        acc->setToolTip(slots.reason ? q(*slots.reason) : far ? q(far->text()) : tq("booking_no_slots_tip"));
     connect(acc, &QPushButton::clicked, this, guarded("BookingTab.accept", [this, snap] {
                 const BookingOffer* cur = find_offer(p_, snap);
                 if (cur) accept_offer(int(cur - p_.booking_offers.data()));

@@ -294,7 +294,7 @@ void figure_row(QVBoxLayout* fig, const QString& icon, const std::string& key, c
                 const QString& color) {
     auto* row = new QHBoxLayout;
     auto* cap = make_label(icon + " " + tq(key), pal().GRAY3, 12, false, false);
-    cap->setFixedWidth(90);
+    cap->setMinimumWidth(sc(90));  // a longer caption takes more
     row->addWidget(cap);
     auto* v = make_label(value, color, 13, true, false);
     v->setObjectName("fig_" + q(key));
@@ -307,13 +307,13 @@ void segment_row(QVBoxLayout* fig, const std::string& key, long long v, double s
     const QString color = colour_named(colour);
     auto* row = new QHBoxLayout;
     auto* cap = make_label(tq(key), color, 11, true, false);
-    cap->setMinimumWidth(130);
+    cap->setMinimumWidth(sc(130));
     row->addWidget(cap);
     auto* b = meter(double(v) / sum, colour, 8);
     b->setObjectName("seg_" + q(key));
     row->addWidget(b, 1);
     auto* n = make_label(q(fmt_fans(v)), color, 11, false, false);
-    n->setFixedWidth(34);
+    n->setMinimumWidth(sc(34));
     n->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     row->addWidget(n);
     fig->addLayout(row);
@@ -355,14 +355,14 @@ void stage_row(QVBoxLayout* pl, const std::string& key, const std::string& colou
     const QString color = colour_named(colour);
     auto* row = new QHBoxLayout;
     auto* cap = make_label(tq(key), color, 12, false, false);
-    cap->setFixedWidth(40);
+    cap->setMinimumWidth(sc(40));
     row->addWidget(cap);
     auto* b = meter(share, share >= 1.0 ? "GREEN" : colour, 12);
     b->setObjectName(name);
     b->setProperty("bar_color", share >= 1.0 ? c.GREEN : color);
     row->addWidget(b, 1);
     auto* pct = make_label(QString::number(int(share * 100)) + "%", color, 12, false, false);
-    pct->setFixedWidth(38);
+    pct->setMinimumWidth(sc(38));
     row->addWidget(pct);
     row->addWidget(ready ? make_label(tq("stage_ready"), c.GREEN, 12, false, false)
                          : make_label(missing, c.GRAY3, 12, false, false));
@@ -449,10 +449,11 @@ void rival_rows(QVBoxLayout* stats, GameState& gs) {
         }
         if (++shown > 3) break;
         auto* row = new QHBoxLayout;
-        row->addWidget(make_label(q(r.name).left(12), q(r.color), 11, false, false));
+        // Whole: cut to 12 and 10 characters they read "TONVELARJÄGE" and "LOCAL SCEN".
+        row->addWidget(make_label(q(r.name), q(r.color), 11, false, false));
         row->addWidget(make_label(q(fmt_fans(r.total_fans())), pal().ORANGE, 11, false, false));
         const Stage& rs = r.get_stage_data();
-        row->addWidget(make_label(q(std::string(rs.name)).left(10), q(std::string(rs.color)), 11, false, false));
+        row->addWidget(make_label(q(std::string(rs.name)), q(std::string(rs.color)), 11, false, false));
         stats->addLayout(row);
     }
 }
@@ -488,7 +489,7 @@ void virality_and_wear(QVBoxLayout* stats, Player& p) {
 QWidget* stats_column(Player& p, GameState& gs) {
     const ThemePalette& c = pal();
     auto* stats_w = new QWidget;
-    stats_w->setFixedWidth(320);
+    stats_w->setFixedWidth(sc(320));
     auto* stats = new QVBoxLayout(stats_w);
     stats->setContentsMargins(0, 0, 0, 0);
     stats->addWidget(section_label(tq("dash_stats_header")));

@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include "app/frame/crash_guard.hpp"
@@ -11,6 +12,7 @@
 #include "app/frame/page_context.hpp"
 #include "app/frame/page_kit.hpp"
 #include "app/frame/scale.hpp"
+#include "app/frame/screen_fit.hpp"
 #include "app/frame/theme.hpp"
 #include "app/week/week_dialogs.hpp"
 #include "core/base/format.hpp"
@@ -74,7 +76,13 @@ void centre_on(QDialog& d, QWidget* over) {
     QRect area = over && over->isVisible() ? over->frameGeometry() : QRect();
     if (area.isEmpty())
         if (QScreen* s = d.screen()) area = s->availableGeometry();
-    if (!area.isEmpty()) d.move(centred_in(area, d.size()));
+    if (area.isEmpty()) return;
+    // On the screen's free area, title bar included, even where the window is smaller.
+    const QRect room = room_for(d, available_area(over));
+    QPoint at = centred_in(area, d.size());
+    at.setX(std::max(room.left(), std::min(at.x(), room.right() + 1 - d.width())));
+    at.setY(std::max(room.top(), std::min(at.y(), room.bottom() + 1 - d.height())));
+    d.move(at);
 }
 
 QPushButton* week_button(const QString& text, const std::string& colour, int height) {
@@ -105,10 +113,12 @@ QWidget* item_row(const PreviewItem& item, const QString& colour) {
     auto* w = new QWidget;
     auto* row = new QHBoxLayout(w);
     row->setContentsMargins(8, 0, 0, 0);
-    auto* cat = make_label(q("[" + item.category + "]"), fixed_palette().GRAY, 10, false, false);
-    cat->setFixedWidth(90);
+    auto* cat = make_label(q("[" + category_label(item.category) + "]"), fixed_palette().GRAY, 10, false, false);
+    cat->setObjectName("preview_category");
     row->addWidget(cat);
-    row->addWidget(make_label(q(utf8::substr(item.description, 0, 30)), fixed_palette().WHITE, 11, false, false), 1);
+    // Whole, over two lines where it must: cut to 30 characters a loan's
+    // name lost its last letter.
+    row->addWidget(make_label(q(item.description), fixed_palette().WHITE, 11, false, true), 1);
     const std::string amount = item.amount > 0 ? fmt_money(item.amount) : preview_expense_text(item.amount);
     auto* a = make_label(q(amount), colour, 12, true, false);
     a->setObjectName("preview_amount");
@@ -119,7 +129,19 @@ QWidget* item_row(const PreviewItem& item, const QString& colour) {
 void section(QVBoxLayout* lay, const QString& title, const std::vector<PreviewItem>& items, const QString& colour) {
     lay->addWidget(make_label(title, colour, 13, true));
     if (items.empty()) lay->addWidget(make_label(q(t("week_none")), fixed_palette().GRAY, 11));
-    for (const PreviewItem& i : items) lay->addWidget(item_row(i, colour));
+    // One column for the tags, as wide as the longest ("[Kredit-Rate]" lost its end in 90 px).
+    std::vector<QLabel*> tags;
+    for (const PreviewItem& i : items) {
+        QWidget* row = item_row(i, colour);
+        tags.push_back(row->findChild<QLabel*>("preview_category"));
+        lay->addWidget(row);
+    }
+    int width = sc(90);
+    for (QLabel* tag : tags) {
+        tag->ensurePolished();
+        width = std::max(width, tag->sizeHint().width());
+    }
+    for (QLabel* tag : tags) tag->setFixedWidth(width);
 }
 
 QWidget* total_row(const QString& label, const QString& value, const QString& colour, const char* name) {
@@ -140,7 +162,7 @@ bool show_finance_preview(WindowContext& app, Player& p) {
     const FinancePreview fp = build_finance_preview(gs, p);
     std::unique_ptr<QDialog> d(week_dialog(app.dialog_parent(), q(t("week_summary_title"))));
     d->setObjectName("finance_preview");
-    d->setFixedWidth(560);
+    d->setFixedWidth(sc(560));  // its texts grow with the scale, so does it
     d->setMinimumHeight(400);
     auto* lay = new QVBoxLayout(d.get());
     lay->setContentsMargins(0, 0, 0, 0);
@@ -165,6 +187,13 @@ bool show_finance_preview(WindowContext& app, Player& p) {
     c->addWidget(make_sep(fixed_palette().RED));
     c->addWidget(total_row(q(t("total_expenses_label")), q("-" + fmt_money(fp.total_out)), fixed_palette().RED, "total_out"));
     c->addWidget(make_sep(fixed_palette().BORDER));
+    // What the week has booked already is in the money: shown, not counted again.
+    if (fp.booked_count > 0) {
+        auto* booked = make_label(q(t("preview_booked", {{"amount", (fp.booked >= 0 ? "+" : "") + fmt_money(fp.booked)}})),
+                                  fixed_palette().GRAY3, 11);
+        booked->setObjectName("booked_so_far");
+        c->addWidget(booked);
+    }
 
     const double balance = fp.balance();
     const QString frame_colour = balance >= 0 ? fixed_palette().GREEN : fixed_palette().RED;
@@ -181,7 +210,15 @@ bool show_finance_preview(WindowContext& app, Player& p) {
     projected->setObjectName("projected");
     fr->addWidget(projected);
     c->addWidget(frame);
-    lay->addWidget(body);
+    // A week of many items is taller than a laptop's screen: they scroll,
+    // the buttons stay in view.
+    auto* scroll = new QScrollArea;
+    scroll->setObjectName("preview_scroll");
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidget(body);
+    lay->addWidget(scroll, 1);
 
     QFrame* strip = card("preview_footer", "week_footer");
     auto* sr = new QHBoxLayout(strip);
@@ -201,6 +238,7 @@ bool show_finance_preview(WindowContext& app, Player& p) {
     lay->addWidget(strip);
 
     app.bring_to_front();
+    fit_scroll_to_screen(*d, *scroll);
     centre_on(*d, app.dialog_parent());
     d->raise();
     d->activateWindow();

@@ -224,7 +224,7 @@ double show_gig_minigame(WindowContext& app, Player& player, const BookingOffer&
         lay->setContentsMargins(28, 22, 28, 20);
         lay->setSpacing(12);
         lay->addWidget(make_label("🎧  " + venue, fixed_palette().CYAN, 15, true));
-        lay->addWidget(make_label(q(t("gig_mini_phase1_sub", {{"capacity", offer.capacity},
+        lay->addWidget(make_label(q(t("gig_mini_phase1_sub", {{"capacity", offer.capacity.value_or(100)},
                                                                {"fee", fmt_money(static_cast<double>(offer.fee))}})),
                                   fixed_palette().GRAY3, 11));
         lay->addWidget(make_sep(fixed_palette().CYAN));
@@ -235,6 +235,7 @@ double show_gig_minigame(WindowContext& app, Player& player, const BookingOffer&
         for (const CrowdApproach& a : crowd_approaches()) {
             auto* b = week_button(q(t(a.key)), a.color_name, 42);
             b->setObjectName(a.key);
+            b->setAutoDefault(false);  // no approach is the default: Return chooses none
             const double bonus = a.bonus;
             QObject::connect(b, &QPushButton::clicked, dp, guarded("GigMini.approach", [dp, &approach, bonus] {
                                  approach = bonus;

@@ -48,9 +48,11 @@ void recolour(QLabel* l, const QString& text, const QString& color, int size, bo
     restyle_label(l, color, size, bold, true);
 }
 
-QLabel* cell(const QString& text, const QString& color, int size, bool bold, int width) {
-    QLabel* l = make_label(text, color, size, bold, false);
-    l->setFixedWidth(width);
+// A column as wide as its text grows with the scale; a name too long for
+// it goes on over two lines.
+QLabel* cell(const QString& text, const QString& color, int size, bool bold, int width, bool wrap = false) {
+    QLabel* l = make_label(text, color, size, bold, wrap);
+    l->setFixedWidth(sc(width));
     return l;
 }
 
@@ -134,6 +136,7 @@ HighscoresDialog::HighscoresDialog(WindowContext& app, QWidget* parent) : QDialo
     auto* close = new QPushButton(btn_text(tx("stats_close")));
     close->setObjectName("hs_close");
     set_kind(close, "plain");
+    close->setDefault(true);
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
 
     try {
@@ -169,6 +172,7 @@ HighscoresDialog::HighscoresDialog(WindowContext& app, QWidget* parent) : QDialo
             auto* join = new QPushButton(btn_text(tx("highscore_global")));
             join->setObjectName("hs_join");
             set_kind(join, "join");
+            join->setAutoDefault(false);
             connect(join, &QPushButton::clicked, this, guarded("HighscoresDialog.join", [this] {
                         consent_requested_ = true;
                         accept();
@@ -229,7 +233,7 @@ void HighscoresDialog::build_local(QVBoxLayout* lay, const Json& entries) {
         rl->setContentsMargins(8, 3, 8, 3);
         rl->setSpacing(6);
         rl->addWidget(cell("#" + QString::number(i + 1), rank_colour, 12, true, W_RANK));
-        rl->addWidget(cell(text_or_ask(e, "name"), c.WHITE, 12, podium, W_NAME));
+        rl->addWidget(cell(text_or_ask(e, "name"), c.WHITE, 12, podium, W_NAME, true));
         rl->addWidget(cell(q(fmt_number(static_cast<double>(trunc_toward_zero(number_or(e, "score", 0))), 0)),
                            c.YELLOW, 12, true, W_SCORE));
         rl->addWidget(cell(q(fans_short(number_or(e, "fans", 0))), c.ORANGE, 11, false, W_FANS));
@@ -439,6 +443,8 @@ ConsentDialog::ConsentDialog(WindowContext& app, QWidget* parent) : QDialog(pare
     agree->setObjectName("consent_submit");
     set_kind(agree, "join");
     connect(agree, &QPushButton::clicked, this, guarded("ConsentDialog.submit", [this] { _submit(); }));
+    // Consent is given or refused by a click: Return in the name field does neither.
+    for (QPushButton* b : {decline, agree}) b->setAutoDefault(false);
     buttons->addWidget(decline);
     buttons->addStretch(1);
     buttons->addWidget(agree);

@@ -87,6 +87,7 @@ void show_negotiation(WindowContext& app, const Json& club, Player& player) {
         auto* b = new QPushButton(btn_text(q(text)));
         b->setObjectName(q("arg_" + id));
         set_kind(b, "argument");
+        b->setAutoDefault(false);  // every move here is the player's choice, none Return's
         QObject::connect(b, &QPushButton::clicked, b,
                          guarded("Negotiation.argument", [&n, b, op, mood, id = id, text = text, gain = gain] {
                              if (!n.use_argument(id, gain)) return;
@@ -105,6 +106,7 @@ void show_negotiation(WindowContext& app, const Json& club, Player& player) {
     QPushButton* cancel = deal_button("btn_cancel", "btn_cancel", "RED");
     QPushButton* accept = deal_button("btn_accept_short", "btn_accept", "GREEN");
     QPushButton* counter = deal_button("counteroffer", "btn_counter", "CYAN");
+    for (QPushButton* b : {cancel, accept, counter}) b->setAutoDefault(false);
     row->addWidget(cancel);
     row->addStretch();
     row->addWidget(accept);

@@ -1,6 +1,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include "app/frame/crash_guard.hpp"
@@ -9,6 +10,7 @@
 #include "app/frame/page_context.hpp"
 #include "app/frame/page_kit.hpp"
 #include "app/frame/scale.hpp"
+#include "app/frame/screen_fit.hpp"
 #include "app/frame/theme.hpp"
 #include "app/week/week_dialogs.hpp"
 #include "core/base/format.hpp"
@@ -33,7 +35,7 @@ void show_new_week(WindowContext& app, Player& p, int wiy, int year) {
     title.replace("  ·  ", " · ");
     std::unique_ptr<QDialog> d(week_dialog(app.dialog_parent(), title));
     d->setObjectName("new_week");
-    d->setFixedWidth(560);
+    d->setFixedWidth(sc(560));  // its texts grow with the scale, so does it
     d->setMinimumHeight(200);
     auto* lay = new QVBoxLayout(d.get());
     lay->setContentsMargins(0, 0, 0, 0);
@@ -46,8 +48,6 @@ void show_new_week(WindowContext& app, Player& p, int wiy, int year) {
     auto* bl = new QVBoxLayout(body);
     bl->setContentsMargins(20, 12, 20, 12);
     bl->setSpacing(8);
-    // The week's bookings are closed while a dilemma's lock runs.
-    const bool locked = p.booking_lock;
     if (!fresh.empty()) {
         bl->addWidget(make_label(q(t("week_new_gigs")), fixed_palette().YELLOW, 12, true));
         bl->addWidget(make_sep(fixed_palette().YELLOW));
@@ -68,8 +68,9 @@ void show_new_week(WindowContext& app, Player& p, int wiy, int year) {
             auto* toggle = new QPushButton(btn_text(q(t("week_accept_btn"))));
             toggle->setObjectName("accept_toggle");
             toggle->setCheckable(true);
-            toggle->setFixedSize(110, 32);
-            toggle->setEnabled(!locked);
+            // Return belongs to "Let's go": a toggle that took it booked a gig by accident.
+            toggle->setAutoDefault(false);
+            toggle->setFixedSize(sc(110), sc(32));
             set_kind(toggle, "accept_toggle");
             // By index: the toggle outlives no change of the list while the dialog is open.
             QObject::connect(toggle, &QPushButton::toggled, toggle, guarded("NewWeek.toggle", [&p, i, toggle](bool on) {
@@ -87,21 +88,30 @@ void show_new_week(WindowContext& app, Player& p, int wiy, int year) {
         for (const WeekNote& h : hints) bl->addWidget(make_label(q(h.icon + h.text), dialog_colour(h.color), 12));
     }
     bl->addStretch();
-    lay->addWidget(body, 1);
+    // Seven offers are taller than a laptop's screen: the list scrolls and
+    // "Let's go" stays in view below it.
+    auto* scroll = new QScrollArea;
+    scroll->setObjectName("new_week_scroll");
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidget(body);
+    lay->addWidget(scroll, 1);
     QFrame* strip = card("new_week_footer", "week_footer");
     auto* sr = new QHBoxLayout(strip);
     sr->setContentsMargins(16, 8, 16, 10);
     sr->addStretch();
     auto* go = new QPushButton(btn_text(q(t("week_lets_go"))));
     go->setObjectName("week_lets_go");
-    go->setFixedSize(180, 38);
+    go->setFixedSize(sc(180), sc(38));
     go->setCursor(Qt::PointingHandCursor);
+    go->setDefault(true);
     set_kind(go, "week_go", "cyan");
     QDialog* dp = d.get();
     QObject::connect(go, &QPushButton::clicked, dp, guarded("NewWeek.close", [dp] { dp->accept(); }));
     sr->addWidget(go);
     lay->addWidget(strip);
-    d->adjustSize();
+    fit_scroll_to_screen(*d, *scroll);
     centre_on(*d, app.dialog_parent());
     d->raise();
     d->activateWindow();

@@ -17,6 +17,8 @@
 #include "app/frame/theme.hpp"
 #include "app/frame/looks.hpp"
 #include "app/frame/page_kit.hpp"
+#include "app/frame/scale.hpp"
+#include "app/frame/screen_fit.hpp"
 #include "app/week/planning_pages.hpp"
 #include "core/base/format.hpp"
 #include "core/game/game_state.hpp"
@@ -281,7 +283,8 @@ StatsDialog::StatsDialog(const GameState& gs, const Player& p, QWidget* parent) 
     setObjectName("stats_dialog");
     use_fixed_palette(this);
     setWindowTitle(tq("footer_stats"));
-    resize(760, 620);
+    // Its texts grow with the scale, so does it, within the screen's room.
+    resize(sc(760), sc(620));
     setMinimumSize(600, 480);
     auto* lay = new QVBoxLayout(this);
     lay->setContentsMargins(20, 16, 20, 16);
@@ -323,8 +326,9 @@ StatsDialog::StatsDialog(const GameState& gs, const Player& p, QWidget* parent) 
         auto* b = new QPushButton(btn_text(tq(tabs[i].first)));
         b->setObjectName(QString("chart_%1").arg(i));
         b->setCheckable(true);
+        b->setAutoDefault(false);  // Return closes the dialog, it switches no chart
         b->setChecked(i == 0);
-        b->setFixedHeight(30);
+        b->setMinimumHeight(30);  // taller where the text needs it
         set_kind(b, "chart_tab");
         set_accent(b, tabs[i].second);
         charts->addButton(b, int(i));
@@ -338,8 +342,9 @@ StatsDialog::StatsDialog(const GameState& gs, const Player& p, QWidget* parent) 
         auto* b = new QPushButton(btn_text(text));
         b->setObjectName(QString("range_%1").arg(weeks));
         b->setCheckable(true);
+        b->setAutoDefault(false);
         b->setChecked(weeks == 26);
-        b->setFixedHeight(28);
+        b->setMinimumHeight(28);
         set_kind(b, "range_tab");
         ranges->addButton(b);
         const int w = weeks;
@@ -358,6 +363,7 @@ StatsDialog::StatsDialog(const GameState& gs, const Player& p, QWidget* parent) 
     auto* close = new QPushButton(btn_text(tq("stats_close")));
     close->setObjectName("stats_close");
     set_kind(close, "plain");
+    close->setDefault(true);
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
     lay->addWidget(close, 0, Qt::AlignRight);
     // Drawn once the area has its final size.
@@ -402,6 +408,7 @@ void show_stats_dialog(WindowContext& app) {
     const Player* p = app.game().current_player();
     if (!p) return;
     StatsDialog d(app.game(), *p, app.dialog_parent());
+    keep_on_screen(d);
     d.exec();
 }
 

@@ -159,6 +159,11 @@ std::optional<std::string> show_crisis(WindowContext& app, Player& p) {
         auto* b = new QPushButton(btn_text(q(text)));
         b->setObjectName(name);
         set_kind(b, kind);
+        // Return is "understood"; a way out of the crisis is chosen, not defaulted to.
+        if (target)
+            b->setAutoDefault(false);
+        else
+            b->setDefault(true);
         QObject::connect(b, &QPushButton::clicked, dp, guarded("Crisis.choose", [dp, &page, target] {
                              page = target;
                              dp->accept();

@@ -195,7 +195,7 @@ void WeekSequence::_process_week_inner(Player& p) {
             if (x.name == name && x.is_human) return &x;
         return nullptr;
     };
-    if (burnout_collapse_due(result, p))
+    if (burnout_collapse_due(result))
         QTimer::singleShot(0, this, guarded("WeekSequence.burnout", [this, human_now] {
                                if (Player* h = human_now()) dialogs_->burnout(*h);
                            }));

@@ -72,11 +72,11 @@ public:
         auto* row = new QHBoxLayout(w);
         row->setContentsMargins(0, 0, 0, 0);
         auto* l = make_label(q(label), fixed_palette().GRAY2, 13, false, false);
-        l->setFixedWidth(155);
+        l->setFixedWidth(sc(155));
         row->addWidget(l);
         auto* h = make_label(hours > 0 ? QString("%1h").arg(static_cast<long long>(hours)) : QString("—"),
                              hours > 0 ? fixed_palette().WHITE : fixed_palette().GRAY2, 13, true, false);
-        h->setFixedWidth(36);
+        h->setFixedWidth(sc(36));
         h->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         row->addWidget(h);
         row->addSpacing(10);
@@ -114,9 +114,17 @@ void gig_section(Body& b, Player& p, int week) {
         head->addWidget(make_label(q(rec::text(g, "venue", "?")), fixed_palette().WHITE, 13, true), 1);
         head->addWidget(make_label(q(grade), c, 13, true, false));
         cl->addLayout(head);
-        cl->addWidget(make_label(q("+" + fmt_number(rec::num(g, "fans_gain", 0.0), 0) + " Fans  +" +
-                                   fmt_money(rec::num(g, "fee", 0.0))),
-                                 fixed_palette().YELLOW, 11));
+        auto* won = new QHBoxLayout;
+        won->setSpacing(0);
+        auto* fans = make_label(q("+" + fmt_number(rec::num(g, "fans_gain", 0.0), 0) + " Fans"),
+                                fixed_palette().GREEN, 11, false, false);
+        fans->setObjectName("gig_fans");
+        won->addWidget(fans);
+        auto* fee = make_label(q("  +" + fmt_money(rec::num(g, "fee", 0.0))), fixed_palette().YELLOW, 11, false, false);
+        fee->setObjectName("gig_fee");
+        won->addWidget(fee);
+        won->addStretch();
+        cl->addLayout(won);
         try {
             const double cap = rec::num(g, "capacity", 200.0);
             const double s = rec::num(g, "crowd_score", 0.5);
@@ -136,9 +144,9 @@ void gig_section(Body& b, Player& p, int week) {
     }
 }
 
-void plan_section(Body& b, Player& p) {
+void plan_section(Body& b, Player& p, const WeekResult& r) {
     b.header(q("📅  " + t("wsum_plan_header")), fixed_palette().CYAN);
-    const PlanEffects e = plan_effects(p);
+    const PlanEffects e = plan_effects(p, r);
     const bool out = p.is_burned_out;
     const std::string burnt = t("wsum_burnout_no_effect");
     std::string prod_low = t("wsum_prod_low");
@@ -155,9 +163,12 @@ void plan_section(Body& b, Player& p) {
         t("wsum_prod_effect", {{"v", number_text(e.production)}}), prod_low, fixed_palette().YELLOW);
     row("wsum_networking", e.networking_hours, e.networking_hours >= 4,
         t("wsum_net_effect", {{"contacts", e.contacts}, {"bonus", e.network_bonus}}), t("wsum_net_low"), fixed_palette().GRAY2);
+    // Planned hours in a week without a gig, post, production, remix or
+    // contact bring no fans: said so, not shown as too few hours.
+    const bool idle = e.social_hours >= 3;
     row("wsum_social", e.social_hours, e.fans > 0,
         t("wsum_social_effect", {{"fans", e.fans}, {"viral", number_text(std::min(25.0, e.social_hours * 1.5))}}),
-        t("wsum_social_low"), fixed_palette().GRAY2);
+        t(idle ? "wsum_social_idle" : "wsum_social_low"), idle ? fixed_palette().YELLOW : fixed_palette().GRAY2);
     row("wsum_business", e.business_hours, e.business > 0, t("wsum_biz_effect", {{"v", e.business}}), t("wsum_biz_low"),
         fixed_palette().GRAY2);
     const long long risk = trunc_toward_zero(p.burnout_risk);
@@ -170,24 +181,9 @@ void plan_section(Body& b, Player& p) {
 
 void finance_section(Body& b, const WeekFinance& f) {
     b.header(q("💶  " + t("wsum_income_header")), fixed_palette().GREEN);
-    const double streaming = f.streaming_earned && *f.streaming_earned != 0 ? *f.streaming_earned : f.track_income;
-    const double event = f.event_income.value_or(0);
-    const double dilemma = f.dilemma_money.value_or(0);
-    const std::vector<std::tuple<const char*, double, bool>> rows = {
-        {"wsum_income_gigs", f.gig_income, true},
-        {"wsum_income_streaming", streaming, true},
-        {"wsum_income_resident", f.resident_income, true},
-        {"wsum_income_merch", f.merch_income, true},
-        {"wsum_income_remix", f.remix_income.value_or(0), true},
-        {"event_profit_finance", event, event >= 0},
-        {"wsum_income_label", f.label_income.value_or(0), true},
-        {"wsum_costs_rent", f.rent, false},
-        {"wsum_costs_sw", f.sw_costs, false},
-        {"wsum_costs_label", f.label_costs.value_or(0), false},
-        {"wsum_dilemma", dilemma, dilemma >= 0},
-    };
-    for (const auto& [key, amount, income] : rows)
-        if (amount != 0) b.money_row(t(key), amount, income);
+    // The week's books, a line per category and direction: the lines add up
+    // to the net, and the net to the change in money.
+    for (const BookLine& line : summary_lines(f)) b.money_row(category_label(line.category), line.amount, line.amount > 0);
     b.add(make_sep(fixed_palette().BORDER));
     const double net = summary_net(f);
     auto* w = new QWidget;
@@ -217,12 +213,12 @@ void fan_section(Body& b, Player& p) {
         auto* row = new QHBoxLayout(w);
         row->setContentsMargins(0, 0, 0, 0);
         auto* l = make_label(q(t(label)), colour, 12, false, false);
-        l->setMinimumWidth(150);
+        l->setMinimumWidth(sc(150));
         row->addWidget(l, 1);
         row->addWidget(make_label(q((diff > 0 ? "+" : "") + fmt_number(static_cast<double>(diff), 0)),
                                   diff > 0 ? fixed_palette().GREEN : fixed_palette().RED, 12, true, false));
         auto* n = make_label(q("→ " + fmt_fans(now)), fixed_palette().GRAY3, 11, false, false);
-        n->setFixedWidth(65);
+        n->setMinimumWidth(sc(65));
         row->addWidget(n);
         rows.push_back(w);
     }
@@ -319,7 +315,7 @@ void show_week_summary(WindowContext& app, Player& p, const WeekResult& r, int w
     cl->setSpacing(4);
     Body body(cl);
     gig_section(body, p, week);
-    plan_section(body, p);
+    plan_section(body, p, r);
     finance_section(body, r.finance);
     fan_section(body, p);
     event_section(body, r, wiy);

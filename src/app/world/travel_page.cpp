@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
@@ -113,7 +114,8 @@ private:
             const auto [hours, cost] = route_totals(e.route);
             auto* line = new QHBoxLayout;
             line->addWidget(make_label(tq("reise_hours", {{"h", hours}}), c.YELLOW, 11, false, false));
-            line->addWidget(make_label(qmoney(cost), c.RED, 11, false, false));
+            // The fare the arrival will charge.
+            line->addWidget(make_label(qmoney(journey_fare(p_, cost)), c.RED, 11, false, false));
             line->addWidget(make_label(tq("reise_arrival", {{"week", e.arrive_week}}), c.GREEN, 11, false, false));
             line->addStretch();
             box->addLayout(line);
@@ -133,33 +135,46 @@ private:
         auto* dest = new QComboBox;
         dest->setObjectName("reise_destination");
         set_kind(dest, "travel_choice");
-        const auto choices = journey_choices(p_);
-        for (const JourneyChoice& j : choices)
-            dest->addItem(tq("reise_choice", {{"city", j.city->name}, {"h", j.hours}, {"cost", fmt_money(j.cost)}}),
-                          q(j.city->id));
         col->addWidget(dest);
         col->addWidget(make_label(tq("plan_arrival_week"), c.GRAY3, 11));
-        auto* week = new QSpinBox;
+        QSpinBox* week = journey_week_box(gs_.current_week);
         week->setObjectName("reise_week");
         set_kind(week, "travel_choice");
-        week->setRange(gs_.current_week + 1, gs_.current_week + JOURNEY_WEEKS_AHEAD);
-        week->setValue(gs_.current_week + 1);
         col->addWidget(week);
         auto* route_line = make_label(QString(), c.GRAY3, 11);
         route_line->setObjectName("reise_route_line");
         col->addWidget(route_line);
-        auto show_route = [route_line, dest, choices] {
-            const int i = dest->currentIndex();
-            if (i < 0 || i >= int(choices.size())) {
+        // A journey leaves from where the player is by the week before its
+        // arrival: the destinations, their fares and the route line follow
+        // the week; the chosen city stays chosen.
+        auto fill = [this, dest, week] {
+            const QString keep = dest->currentData().toString();
+            const QSignalBlocker quiet(dest);
+            dest->clear();
+            for (const JourneyChoice& j : journey_choices(p_, city_after_week(p_, week->value() - 1)))
+                dest->addItem(tq("reise_choice", {{"city", j.city->name}, {"h", j.hours}, {"cost", fmt_money(j.cost)}}),
+                              q(j.city->id));
+            const int at = dest->findData(keep);
+            dest->setCurrentIndex(at >= 0 ? at : 0);
+        };
+        auto show_route = [this, route_line, dest, week] {
+            const std::string id = dest->currentData().toString().toStdString();
+            if (id.empty()) {
                 route_line->clear();
                 return;
             }
-            const JourneyChoice& j = choices[std::size_t(i)];
-            route_line->setText(q(route_description(j.route)) + "  |  " + QString::number(j.hours) + "h  |  " +
-                                qmoney(j.cost));
+            const JourneyQuote j = quote_journey(p_, id, week->value());
+            route_line->setText(j.route ? q(route_description(j.route)) + "  |  " + QString::number(j.hours) +
+                                              "h  |  " + qmoney(j.fare)
+                                        : tq("reise_no_route"));
         };
+        fill();
         show_route();
         connect(dest, &QComboBox::currentIndexChanged, this, guarded("ReiseTab.route", show_route));
+        connect(week, &QSpinBox::valueChanged, this, guarded("ReiseTab.week", [fill, show_route] {
+                    fill();
+                    show_route();
+                }));
         auto* book = orange_btn(tq("reise_book_btn"), [this, dest, week] {
             answer_here(book_journey(p_, dest->currentData().toString().toStdString(), week->value(), gs_.current_week,
                                      JourneyPage::travel));
@@ -245,7 +260,11 @@ private:
                 box->addWidget(make_label(tq("reise_covered"), c.GREEN, 11));
             } else {
                 const bool soon = o.week.value_or(0) - gs_.current_week <= 1;
-                auto* missing = make_label(tq("reise_not_covered"), soon ? c.RED : c.YELLOW, 11, true);
+                // A journey there that arrives with or after the gig is named,
+                // not passed over as none.
+                const TravelPlanEntry* late = late_journey_for(p_, o);
+                auto* missing = make_label(late ? tq("reise_late", {{"week", late->arrive_week}}) : tq("reise_not_covered"),
+                                           soon ? c.RED : c.YELLOW, 11, true);
                 missing->setObjectName(QString("reise_gig_missing_%1").arg(i));
                 box->addWidget(missing);
                 auto* quick = action_button(tq("reise_quick_btn"), app_, "reise",
@@ -263,6 +282,14 @@ private:
 };
 
 }  // namespace
+
+QSpinBox* journey_week_box(int current_week) {
+    auto* week = new QSpinBox;
+    week->setRange(current_week, current_week + JOURNEY_WEEKS_AHEAD);
+    week->setSpecialValueText(tq("journey_this_week", {{"week", current_week}}));
+    week->setValue(current_week + 1);
+    return week;
+}
 
 BgWidget* make_travel_tab(Player& p, GameState& gs, PageContext& app) {
     return new TravelTab(p, gs, app, app.page_home());

@@ -4,6 +4,8 @@
 // homes, and the accepted gigs with a quick way to travel to each.
 #include "app/frame/bg_widget.hpp"
 
+class QSpinBox;
+
 namespace tv {
 struct Player;
 class GameState;
@@ -14,5 +16,9 @@ namespace tv::ui {
 class PageContext;
 
 BgWidget* make_travel_tab(Player& p, GameState& gs, PageContext& app);
+
+// The arrival week of a journey, for this page and the map: the end of this
+// week (named so) up to twelve weeks ahead, next week preset.
+QSpinBox* journey_week_box(int current_week);
 
 }  // namespace tv::ui

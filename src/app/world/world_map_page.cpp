@@ -22,6 +22,7 @@
 #include "app/frame/page_kit.hpp"
 #include "app/frame/scale.hpp"
 #include "app/frame/theme.hpp"
+#include "app/world/travel_page.hpp"
 #include "app/world/world_map_view.hpp"
 #include "core/base/format.hpp"
 #include "core/base/numbers.hpp"
@@ -111,7 +112,7 @@ WorldMapTab::WorldMapTab(Player& p, GameState& gs, PageContext& app, QWidget* pa
         auto* b = new QPushButton(text);
         b->setObjectName(name);
         set_kind(b, "map_zoom");
-        b->setFixedSize(28, 28);
+        b->setFixedSize(sc(28), sc(28));
         connect(b, &QPushButton::clicked, this, guarded("WorldMapTab.do_zoom", [this, delta] { do_zoom(delta); }));
         return b;
     };
@@ -139,8 +140,11 @@ WorldMapTab::WorldMapTab(Player& p, GameState& gs, PageContext& app, QWidget* pa
     panel_->setObjectName("map_panel");
     set_kind(panel_, "panel_box");
     panel_->setFixedWidth(290);
-    panel_column_ = new QVBoxLayout(panel_);
-    panel_column_->setContentsMargins(0, 0, 0, 0);
+    auto* panel_lay = new QVBoxLayout(panel_);
+    panel_lay->setContentsMargins(0, 0, 0, 0);
+    // A city with many clubs outgrows a low window: the panel scrolls rather
+    // than squeezing the route and the booking form.
+    panel_column_ = scroll_column(panel_lay, 0);
     row->addWidget(panel_);
     lay->addLayout(row, 1);
 
@@ -224,9 +228,8 @@ void WorldMapTab::select_city(const std::string& city_id) {
     const WorldCity* city = world_city(city_id);
     if (!city) return;
     view_->set_selected(city_id);
-    view_->set_route_preview(city_id == p_.current_city
-                                 ? std::nullopt
-                                 : find_route(p_.current_city, city_id, JOURNEY_MAX_STOPS));
+    view_->set_route_preview(city_id == p_.current_city ? std::nullopt
+                                                        : quote_journey(p_, city_id, gs_.current_week + 1).route);
     show_city_detail(*city);
 }
 
@@ -276,25 +279,38 @@ void WorldMapTab::show_city_detail(const WorldCity& city) {
         auto* locked = make_label(tq("map_locked_stage", {{"stage", city.stage_min}}), c.RED, 12);
         locked->setObjectName("map_locked");
         col->addWidget(locked);
-    } else if (const auto route = find_route(p_.current_city, city.id, JOURNEY_MAX_STOPS)) {
-        const auto [hours, cost] = route_totals(route);
+    } else if (const JourneyQuote first = quote_journey(p_, city.id, gs_.current_week + 1); first.route) {
+        // The journey leaves from where the player is by the week before its
+        // arrival, at the fare the arrival charges: route, hours and fare
+        // follow the week chosen.
         col->addWidget(make_sep());
         col->addWidget(make_label(tq("reise_route"), c.ORANGE, 12, true));
-        col->addWidget(make_label(q(route_description(route)), c.WHITE, 11));
+        auto* route_text = make_label(QString(), c.WHITE, 11);
+        route_text->setObjectName("map_route");
+        col->addWidget(route_text);
         auto* totals = new QHBoxLayout;
-        totals->addWidget(make_label(tq("map_travel_hours", {{"h", hours}}), c.YELLOW, 11, false, false));
+        auto* hours = make_label(QString(), c.YELLOW, 11, false, false);
+        totals->addWidget(hours);
         totals->addStretch();
-        totals->addWidget(make_label(qmoney(cost), c.RED, 11, true, false));
+        auto* fare = make_label(QString(), c.RED, 11, true, false);
+        fare->setObjectName("map_fare");
+        totals->addWidget(fare);
         col->addLayout(totals);
-        view_->set_route_preview(route);
         col->addWidget(make_sep());
         col->addWidget(make_label(tq("plan_arrival_in_week"), c.GRAY3, 11));
-        auto* week = new QSpinBox;
+        QSpinBox* week = journey_week_box(gs_.current_week);
         week->setObjectName("map_week");
         set_kind(week, "map_week");
-        week->setRange(gs_.current_week + 1, gs_.current_week + JOURNEY_WEEKS_AHEAD);
-        week->setValue(gs_.current_week + 1);
         col->addWidget(week);
+        auto show_quote = [this, id = city.id, route_text, hours, fare, week] {
+            const JourneyQuote j = quote_journey(p_, id, week->value());
+            route_text->setText(j.route ? q(route_description(j.route)) : tq("reise_no_route_alt"));
+            hours->setText(tq("map_travel_hours", {{"h", j.hours}}));
+            fare->setText(qmoney(j.fare));
+            view_->set_route_preview(j.route);
+        };
+        show_quote();
+        connect(week, &QSpinBox::valueChanged, this, guarded("WorldMapTab.week", show_quote));
         auto* go = orange_btn(tq("map_travel_btn"), [this, id = city.id, week] { book_trip(id, week->value()); });
         go->setObjectName("map_travel_btn");
         col->addWidget(go);

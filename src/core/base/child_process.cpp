@@ -83,11 +83,14 @@ std::optional<fs::path> find_executable(const std::string& name) {
     std::size_t start = 0;
     while (start <= search.size()) {
         const std::size_t end = std::min(search.find(':', start), search.size());
-        // An empty entry means the working folder, as the shells read it.
-        const fs::path dir = end > start ? fs::path(search.substr(start, end - start)) : fs::path(".");
+        // The shells read an empty or relative entry against the working
+        // folder, which may be a download folder: a program dropped there
+        // must never run in place of the system's.
+        const fs::path dir(search.substr(start, end - start));
+        start = end + 1;
+        if (!dir.is_absolute()) continue;
         const fs::path candidate = dir / name;
         if (is_executable_file(candidate)) return candidate;
-        start = end + 1;
     }
     return std::nullopt;
 }

@@ -17,7 +17,8 @@
 namespace tv {
 
 // The full path of an executable: a name with a "/" as it stands, else the
-// first match on PATH. Nothing when there is none.
+// first match in an absolute folder of PATH (empty and relative entries are
+// passed over). Nothing when there is none.
 std::optional<std::filesystem::path> find_executable(const std::string& name);
 
 struct ChildOptions {

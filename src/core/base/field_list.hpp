@@ -91,8 +91,26 @@ SavedWhenPositive<T> saved_when_positive(T& v) {
     return SavedWhenPositive<T>{v};
 }
 
+// Names with a number each, in their order (a market's popularity per
+// genre): saved as an object. An object holding anything but finite numbers
+// counts as wrong.
+struct NamedNumbers {
+    std::vector<std::pair<std::string, double>>& value;
+};
+inline NamedNumbers named_numbers(std::vector<std::pair<std::string, double>>& v) { return NamedNumbers{v}; }
+struct ConstNamedNumbers {
+    const std::vector<std::pair<std::string, double>>& value;
+};
+inline ConstNamedNumbers named_numbers(const std::vector<std::pair<std::string, double>>& v) {
+    return ConstNamedNumbers{v};
+}
+
 template <class W>
 struct IsWrapper : std::false_type {};
+template <>
+struct IsWrapper<NamedNumbers> : std::true_type {};
+template <>
+struct IsWrapper<ConstNamedNumbers> : std::true_type {};
 template <class T>
 struct IsWrapper<TextOrNumber<T>> : std::true_type {};
 template <class T>
@@ -324,6 +342,32 @@ struct Codec<TextOrNumber<T>> {
         } else {
             return false;
         }
+        return true;
+    }
+};
+
+template <>
+struct Codec<ConstNamedNumbers> {
+    static constexpr bool streamed = false;
+    static Json write(const ConstNamedNumbers& v) {
+        Json o = Json::object();
+        for (const auto& [name, number] : v.value) o[name] = number;
+        return o;
+    }
+};
+
+template <>
+struct Codec<NamedNumbers> {
+    static constexpr bool streamed = false;
+    static Json write(const NamedNumbers& v) { return Codec<ConstNamedNumbers>::write(ConstNamedNumbers{v.value}); }
+    static bool read(const Json& j, std::vector<std::pair<std::string, double>>& out) {
+        if (!j.is_object()) return false;
+        std::vector<std::pair<std::string, double>> read;
+        for (auto it = j.begin(); it != j.end(); ++it) {
+            if (!it->is_number() || !std::isfinite(it->get<double>())) return false;
+            read.emplace_back(it.key(), it->get<double>());
+        }
+        out = std::move(read);
         return true;
     }
 };

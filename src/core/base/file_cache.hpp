@@ -34,10 +34,14 @@ std::optional<FileStamp> file_stamp(const std::filesystem::path& path);
 FileStamp stamp_of(const struct stat& st);
 
 // Whether a stamp is old enough to be trusted. A file rewritten within the
-// file system's timestamp tick can keep its size and times, so a stamp of the
-// last two seconds (by modification time) proves nothing and its file is
-// read again.
+// file system's timestamp tick can keep its size and times, so a stamp whose
+// modification time lies in the future or within the file system's time
+// resolution of now proves nothing, and its file is read again.
 bool stamp_settled(const FileStamp& stamp);
+
+// How fine the file system keeps the stamp's times, as far as the stamp
+// shows it: two seconds for a whole-second time, else the kernel clock's tick.
+long long time_resolution_ns(const FileStamp& stamp);
 
 // Values made from files, one per path, each kept while its file keeps its
 // stamp (a missing file included: it is looked for again on every call).

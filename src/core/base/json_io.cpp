@@ -34,6 +34,30 @@ std::string dump_json(const Json& value, int indent, bool ensure_ascii) {
     return value.dump(indent, ' ', ensure_ascii, Json::error_handler_t::replace);
 }
 
+bool is_json_number(std::string_view t) {
+    size_t i = 0;
+    const auto digits = [&] {
+        const size_t from = i;
+        while (i < t.size() && t[i] >= '0' && t[i] <= '9') ++i;
+        return i - from;
+    };
+    if (i < t.size() && t[i] == '-') ++i;
+    if (i < t.size() && t[i] == '0')
+        ++i;
+    else if (digits() == 0)
+        return false;
+    if (i < t.size() && t[i] == '.') {
+        ++i;
+        if (digits() == 0) return false;
+    }
+    if (i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
+        ++i;
+        if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
+        if (digits() == 0) return false;
+    }
+    return i == t.size();
+}
+
 bool json_depth_within_limit(std::string_view text) {
     // The parser stops at the first fault, and up to there this count sees
     // the text as the parser does; so no text that passes here can nest
@@ -276,14 +300,12 @@ std::atomic<unsigned> g_tmp_counter{0};
 WriterFileSystem g_real_file_system;
 std::atomic<WriterFileSystem*> g_file_system{&g_real_file_system};
 
-void write_all(WriterFileSystem& disk, int fd, const std::string& bytes, const fs::path& tmp) {
-    const char* p = bytes.data();
-    size_t left = bytes.size();
+void write_all(WriterFileSystem& disk, int fd, const char* p, size_t left, const fs::path& path) {
     while (left > 0) {
         const long n = disk.write(fd, p, left);
         if (n < 0) {
             if (errno == EINTR) continue;
-            throw std::runtime_error("write failed for " + tmp.string() + ": " + std::strerror(errno));
+            throw std::runtime_error("write failed for " + path.string() + ": " + std::strerror(errno));
         }
         p += n;
         left -= static_cast<size_t>(n);
@@ -293,11 +315,6 @@ void write_all(WriterFileSystem& disk, int fd, const std::string& bytes, const f
 // The temporary files of a target are named "<name>.tmp<pid>_<n>", so a
 // left-over one tells which process wrote it.
 std::string temporary_prefix(const fs::path& path) { return path.filename().string() + ".tmp"; }
-
-bool process_is_gone(long pid) {
-    if (pid <= 0 || static_cast<pid_t>(pid) != pid) return false;
-    return ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
-}
 
 // Removes the temporary files of `path` whose writer has died: a killed
 // write leaves one behind (for the catalogue as large as the catalogue), and
@@ -321,77 +338,86 @@ void remove_stale_temporaries(const fs::path& dir, const fs::path& path) {
             rest.find_first_not_of("0123456789", bar + 1) != std::string::npos)
             continue;
         const long pid = std::stol(rest.substr(0, bar));
-        if (pid == own || !process_is_gone(pid)) continue;
+        if (pid == own || !process_gone(pid)) continue;
         std::error_code ignored;
         if (it->is_regular_file(ignored)) fs::remove(it->path(), ignored);
     }
 }
 
-// Makes the rename itself durable: until the folder is flushed, a power cut
-// may bring back the old file after the game said it saved. File systems
-// that cannot flush a folder have nothing to lose here, so a failure is
-// passed over.
+fs::path folder_of(const fs::path& path) { return path.has_parent_path() ? path.parent_path() : fs::path("."); }
+
+}  // namespace
+
+bool process_gone(long pid) {
+    if (pid <= 0 || static_cast<pid_t>(pid) != pid) return false;
+    return ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+}
+
 void sync_folder(const fs::path& dir) {
     const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
-    while (::fsync(fd) != 0 && errno == EINTR) {
+    WriterFileSystem& disk = writer_file_system();
+    while (disk.fsync(fd) != 0 && errno == EINTR) {
     }
     ::close(fd);
 }
-}  // namespace
 
 WriterFileSystem* set_writer_file_system(WriterFileSystem* file_system) {
     WriterFileSystem* before = g_file_system.exchange(file_system ? file_system : &g_real_file_system);
     return before == &g_real_file_system ? nullptr : before;
 }
 
+WriterFileSystem& writer_file_system() { return *g_file_system.load(); }
+
+void write_fully(int fd, const char* data, std::size_t size, const fs::path& path) {
+    write_all(writer_file_system(), fd, data, size, path);
+}
+
+void remove_dead_temporaries(const fs::path& target) { remove_stale_temporaries(folder_of(target), target); }
+
+AtomicFile::AtomicFile(const fs::path& target) : target_(target), disk_(&writer_file_system()) {
+    const fs::path dir = folder_of(target);
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    remove_stale_temporaries(dir, target);
+    const fs::path tmp = dir / (temporary_prefix(target) + std::to_string(::getpid()) + "_" +
+                                std::to_string(g_tmp_counter.fetch_add(1)));
+    fd_ = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd_ < 0) throw std::runtime_error("cannot create " + tmp.string() + ": " + std::strerror(errno));
+    tmp_ = tmp;
+}
+
+AtomicFile::~AtomicFile() {
+    if (fd_ >= 0) ::close(fd_);
+    std::error_code ec;
+    if (!tmp_.empty()) fs::remove(tmp_, ec);
+}
+
+void AtomicFile::write(const char* data, std::size_t size) {
+    write_all(*disk_, fd_, data, size, tmp_);
+    written_ += size;
+    // The disk starts on what is written now, not at the flush that ends
+    // the file; that flush still waits for all of it.
+    if (written_ - started_ >= kTextPiece) {
+        ::sync_file_range(fd_, static_cast<off_t>(started_), static_cast<off_t>(written_ - started_),
+                          SYNC_FILE_RANGE_WRITE);
+        started_ = written_;
+    }
+}
+
+void AtomicFile::commit() {
+    if (disk_->fsync(fd_) != 0)
+        throw std::runtime_error("flush failed for " + tmp_.string() + ": " + std::strerror(errno));
+    const int closed = ::close(fd_);
+    fd_ = -1;
+    if (closed != 0) throw std::runtime_error("close failed for " + tmp_.string() + ": " + std::strerror(errno));
+    if (disk_->rename(tmp_, target_) != 0)
+        throw std::runtime_error("cannot replace " + target_.string() + ": " + std::strerror(errno));
+    tmp_.clear();
+    sync_folder(folder_of(target_));
+}
+
 namespace {
-
-// The temporary file of one atomic write, beside its target.
-struct TemporaryFile {
-    fs::path dir;
-    fs::path tmp;
-    int fd = -1;
-};
-
-TemporaryFile open_temporary(const fs::path& path) {
-    TemporaryFile f;
-    f.dir = path.has_parent_path() ? path.parent_path() : fs::path(".");
-    std::error_code ec;
-    fs::create_directories(f.dir, ec);
-    remove_stale_temporaries(f.dir, path);
-    f.tmp = f.dir / (temporary_prefix(path) + std::to_string(::getpid()) + "_" +
-                     std::to_string(g_tmp_counter.fetch_add(1)));
-    f.fd = ::open(f.tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (f.fd < 0) throw std::runtime_error("cannot create " + f.tmp.string() + ": " + std::strerror(errno));
-    return f;
-}
-
-void abandon_temporary(TemporaryFile& f) {
-    ::close(f.fd);
-    std::error_code ec;
-    fs::remove(f.tmp, ec);
-}
-
-void flush_temporary(WriterFileSystem& disk, const TemporaryFile& f) {
-    if (disk.fsync(f.fd) != 0)
-        throw std::runtime_error("flush failed for " + f.tmp.string() + ": " + std::strerror(errno));
-}
-
-// The flushed temporary file closed and renamed over the target.
-void put_in_place(WriterFileSystem& disk, TemporaryFile& f, const fs::path& path) {
-    std::error_code ec;
-    if (::close(f.fd) != 0) {
-        fs::remove(f.tmp, ec);
-        throw std::runtime_error("close failed for " + f.tmp.string());
-    }
-    if (disk.rename(f.tmp, path) != 0) {
-        const std::string err = std::strerror(errno);
-        fs::remove(f.tmp, ec);
-        throw std::runtime_error("cannot replace " + path.string() + ": " + err);
-    }
-    sync_folder(f.dir);
-}
 
 // Writes the pieces a text is handed over in, in order, on a thread of its
 // own: a late save is megabytes, and copying them into the file costs about
@@ -399,7 +425,7 @@ void put_in_place(WriterFileSystem& disk, TemporaryFile& f, const fs::path& path
 // lies in memory whole.
 class PieceWriter final : public TextSpill {
 public:
-    PieceWriter(WriterFileSystem& disk, const TemporaryFile& file) : disk_(disk), file_(file) {
+    explicit PieceWriter(AtomicFile& file) : file_(file) {
         worker_ = std::thread([this] { run(); });
     }
     ~PieceWriter() override {
@@ -459,7 +485,6 @@ private:
     }
 
     void run() {
-        off_t at = 0;
         for (;;) {
             std::string piece;
             {
@@ -471,11 +496,7 @@ private:
             }
             room_.notify_one();
             try {
-                write_all(disk_, file_.fd, piece, file_.tmp);
-                // The disk starts on this piece now, not at the flush that
-                // ends the file; that flush still waits for all of it.
-                ::sync_file_range(file_.fd, at, static_cast<off_t>(piece.size()), SYNC_FILE_RANGE_WRITE);
-                at += static_cast<off_t>(piece.size());
+                file_.write(piece);
             } catch (...) {
                 std::lock_guard lock(mutex_);
                 failed_ = std::current_exception();
@@ -489,8 +510,7 @@ private:
         }
     }
 
-    WriterFileSystem& disk_;
-    const TemporaryFile& file_;
+    AtomicFile& file_;
     std::mutex mutex_;
     std::condition_variable ready_, room_;
     std::deque<std::string> queue_;
@@ -503,35 +523,21 @@ private:
 }  // namespace
 
 void write_file_atomic(const fs::path& path, const std::string& bytes) {
-    WriterFileSystem& disk = *g_file_system.load();
-    TemporaryFile f = open_temporary(path);
-    try {
-        write_all(disk, f.fd, bytes, f.tmp);
-        flush_temporary(disk, f);
-    } catch (...) {
-        abandon_temporary(f);
-        throw;
-    }
-    put_in_place(disk, f, path);
+    AtomicFile file(path);
+    file.write(bytes);
+    file.commit();
 }
 
 void write_file_atomic_streamed(const fs::path& path,
                                 const std::function<void(std::string& text, TextSpill& spill)>& produce) {
-    WriterFileSystem& disk = *g_file_system.load();
-    TemporaryFile f = open_temporary(path);
-    try {
-        {
-            PieceWriter writer(disk, f);
-            std::string text = writer.room();
-            produce(text, writer);
-            writer.finish(text);
-        }
-        flush_temporary(disk, f);
-    } catch (...) {
-        abandon_temporary(f);
-        throw;
+    AtomicFile file(path);
+    {
+        PieceWriter writer(file);
+        std::string text = writer.room();
+        produce(text, writer);
+        writer.finish(text);
     }
-    put_in_place(disk, f, path);
+    file.commit();
 }
 
 void write_json_file(const fs::path& path, const Json& value, int indent, bool ensure_ascii) {

@@ -27,10 +27,9 @@ inline constexpr int kMaxJsonDepth = 64;
 
 // The largest file of each kind the game reads. Larger ones are refused by
 // their size before a byte is parsed: a parse builds a tree many times the
-// file's size. A ten-year save is about 4 MB; a catalogue holds a cover text
-// per track.
+// file's size. A ten-year save is about 4 MB. (The catalogue, read into an
+// index instead, has its own limit in core/music.)
 inline constexpr std::uintmax_t kMaxSaveBytes = 64ull << 20;
-inline constexpr std::uintmax_t kMaxCatalogBytes = 512ull << 20;
 inline constexpr std::uintmax_t kMaxCustomContentBytes = 32ull << 20;
 inline constexpr std::uintmax_t kMaxLanguageBytes = 8ull << 20;
 // Settings, theme, highscores, home configuration and the like.
@@ -47,6 +46,10 @@ FileRead read_regular_file(const std::filesystem::path& path, std::uintmax_t max
 
 // The console text of a refused size: "<file>: larger than N MB, not read".
 std::string too_large_message(const std::filesystem::path& path, std::uintmax_t max_bytes);
+
+// Whether a token is a number as JSON writes it: a sign, digits without a
+// leading zero, a fraction and an exponent, each with digits.
+bool is_json_number(std::string_view token);
 
 // Whether the text nests lists and objects no deeper than kMaxJsonDepth;
 // brackets inside strings do not count. Stops at the first level too deep.
@@ -115,6 +118,59 @@ public:
 // Puts in the file system the writer uses (null: the real one again) and
 // returns the one it used before.
 WriterFileSystem* set_writer_file_system(WriterFileSystem* file_system);
+
+// The file system every writer of the game goes through now.
+WriterFileSystem& writer_file_system();
+
+// Writes all `size` bytes to `fd` through the writer's file system; throws
+// std::runtime_error naming `path` and the reason.
+void write_fully(int fd, const char* data, std::size_t size, const std::filesystem::path& path);
+
+// Flushes a folder through the writer's file system, so that a rename in it
+// survives a power cut; a file system that cannot flush a folder has
+// nothing to lose, so failures pass.
+void sync_folder(const std::filesystem::path& dir);
+
+// Whether no process of this id runs any more (false for a live one, also
+// one of another user, and for ids that cannot be a process).
+bool process_gone(long pid);
+
+// A file written in pieces and put in place as write_file_atomic puts its
+// bytes: into a temporary beside the target, "<name>.tmp<pid>_<n>", then
+// flushed, renamed over the target and the folder flushed, every step
+// through the writer's file system. Left without commit() (a failure, an
+// exception), it removes its temporary and the target stays as it was; a
+// killed process leaves it for the next write of the same target, or
+// remove_dead_temporaries, to remove.
+class AtomicFile {
+public:
+    // Creates the temporary (and missing parent folders); throws.
+    explicit AtomicFile(const std::filesystem::path& target);
+    ~AtomicFile();
+    AtomicFile(const AtomicFile&) = delete;
+    AtomicFile& operator=(const AtomicFile&) = delete;
+
+    void write(const char* data, std::size_t size);
+    void write(std::string_view bytes) { write(bytes.data(), bytes.size()); }
+    // Flushes, closes and renames over the target; throws with the reason,
+    // the old file then whole and the temporary gone.
+    void commit();
+
+    const std::filesystem::path& temporary() const { return tmp_; }
+    const std::filesystem::path& target() const { return target_; }
+
+private:
+    std::filesystem::path target_;
+    std::filesystem::path tmp_;
+    int fd_ = -1;
+    WriterFileSystem* disk_;
+    std::uint64_t written_ = 0;  // bytes in the temporary
+    std::uint64_t started_ = 0;  // of them, handed to the disk ahead of the flush
+};
+
+// Removes the temporaries of `target` (as AtomicFile names them) whose
+// writing process is gone.
+void remove_dead_temporaries(const std::filesystem::path& target);
 
 // Writes bytes atomically: a temporary file in the same folder, flushed to
 // disk, then renamed over the target, and the folder flushed so the rename

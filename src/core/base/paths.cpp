@@ -108,7 +108,10 @@ fs::path userdata_dir() {
     fs::path dir = layout.run_from_project ? layout.program_dir / kProjectRunDirname : home_dir() / kPersistentDirname;
     {
         std::lock_guard lock(g_made_mutex);
-        if (dir == g_made_dir) return dir;
+        // Made once this run, and still there: a folder removed while the
+        // game runs is made again (empty: the defaults were copied once).
+        std::error_code ec;
+        if (dir == g_made_dir && fs::is_directory(dir, ec)) return dir;
     }
     fs::create_directories(dir);
     seed_defaults(dir);

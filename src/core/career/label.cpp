@@ -104,6 +104,12 @@ LabelContract sign_label_contract(const std::string& label_id, const std::string
     return c;
 }
 
+double contract_player_share(const LabelContract& c, double stream_income) {
+    const double share = stream_income * (1.0 - c.royalty_cut);
+    if (!c.has_clause("exclusivity")) return share;
+    return std::max(0.0, share - stream_income * 0.05);
+}
+
 ContractTickResult label_contract_tick_week(LabelContract& c, Player& player, double stream_income) {
     ContractTickResult res;
     c.weeks_active += 1;
@@ -129,8 +135,7 @@ ContractTickResult label_contract_tick_week(LabelContract& c, Player& player, do
             res.events.emplace_back(t("label_social_clause_fail", {{"label", c.label_name}}), "bad");
         }
     }
-    if (c.has_clause("exclusivity"))
-        res.player_share = std::max(0.0, res.player_share - stream_income * 0.05);
+    res.player_share = contract_player_share(c, stream_income);
     if (c.has_clause("tour_clause") && !player._gig_played_this_week) {
         player.reputation = std::max(0.0, player.reputation - 1);
         res.events.emplace_back(t("label_tour_clause_fail", {{"label", c.label_name}}), "bad");

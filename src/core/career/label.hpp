@@ -59,5 +59,7 @@ LabelContract sign_label_contract(const std::string& label_id, const std::string
 // turn's job. Penalties and clause failures change the player.
 ContractTickResult label_contract_tick_week(LabelContract& contract, Player& player,
                                             double stream_income);
+// The player's share of a week's streaming income under the contract.
+double contract_player_share(const LabelContract& contract, double stream_income);
 
 }  // namespace tv

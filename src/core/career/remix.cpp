@@ -123,13 +123,8 @@ namespace {
 // One random entry of the catalogue file, or nothing. Never fails outwards.
 std::optional<Json> pick_catalog_entry() {
     try {
-        const std::shared_ptr<const Json> doc = shared_catalog();
-        if (!doc || !doc->is_object()) return std::nullopt;
-        auto it = doc->find("entries");
-        if (it == doc->end() || !it->is_array() || it->empty()) return std::nullopt;
-        const auto& entries = it->get_ref<const Json::array_t&>();
-        const Json& entry = rng().choice(entries);
-        if (!entry.is_object()) return std::nullopt;
+        std::optional<Json> entry = draw_catalog_element(rng());
+        if (!entry || !entry->is_object()) return std::nullopt;
         return entry;
     } catch (const std::exception&) {
         return std::nullopt;
@@ -483,7 +478,10 @@ Refusal check_deliver_remix(const Player& player, const RemixDecisions& decision
 Outcome deliver_remix(Player& player, RemixDecisions decisions, int current_week, RemixResult* result) {
     if (Refusal no = check_deliver_remix(player, decisions)) return *no;
     decisions.offer = *get_active_remix(player);
+    const double before = player.money;
     const RemixResult res = submit_remix(player, decisions, current_week);
+    book_moved(player, before, "Remix",
+               tx_text("tx_remix_fee", {{"artist", decisions.offer->artist}, {"track", decisions.offer->track_name}}));
     player.burnout_risk = std::min(100.0, player.burnout_risk + 2);
     if (result) *result = res;
     return Outcome::ok("remix_submitted", {{"grade", res.grade},

@@ -1,15 +1,23 @@
 #pragma once
 // The player's content in one ZIP archive: the content files of the
 // user-data folder, the music catalogue and the replaced media. Restoring one
-// takes only members named exactly as the game writes them, checks them all
-// before anything is replaced, and then replaces every file at once, so a
-// hostile or broken archive changes nothing.
+// takes only members named exactly as the game writes them, checks each by
+// the reader that will read it before anything is replaced, and then
+// replaces every file in one journaled switch: a refusal, a failed rename
+// or a kill leaves every file as it was, or (a kill after the last new file
+// went in) every file new. What a killed run leaves behind is put right by
+// the next start, import or export.
 
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "core/base/action.hpp"
+#include "core/base/json_io.hpp"
+#include "core/music/music_catalog.hpp"
 
 namespace tv {
 
@@ -34,24 +42,39 @@ struct BackupPlaces {
 // folder that asset_path reads first.
 BackupPlaces default_backup_places();
 
-// The most a restore inflates: a member or archive past them is refused
-// before it can fill the disk or the memory.
+// The most a restore takes: a member or archive past them is refused while
+// it is read, before it can fill the disk or the memory. The file limits are
+// those of the readers that read the files afterwards.
 struct BackupCaps {
-    std::uint64_t catalog_bytes = 1ull << 30;
-    std::uint64_t json_bytes = 16ull << 20;
+    std::uint64_t catalog_bytes = kMaxCatalogBytes;
+    std::uint64_t content_bytes = kMaxCustomContentBytes;
+    std::uint64_t theme_bytes = kMaxSmallFileBytes;
     std::uint64_t media_bytes = 512ull << 20;
     std::uint64_t total_bytes = 2ull << 30;
     std::size_t entries = 10000;
+    // A member inflating to more than `ratio` times the bytes it can occupy
+    // in the archive is refused once it passes `ratio_from` bytes: real
+    // content packs a few times over, a bomb a thousand times.
+    std::uint64_t ratio = 200;
+    std::uint64_t ratio_from = 4ull << 20;
 };
 
 // "tonvelar_backup_2026-12-13.zip" for that day; the other form takes today.
 std::string backup_file_name(int year, int month, int day);
 std::string backup_file_name_today();
 
-// Writes the archive at `target` (into a temporary file beside it, renamed at
-// the end, so a failure leaves any old file whole). Returns the items carried
-// as the player is told them: the content file names, the catalogue member
-// and "assets/" + each medium. Throws std::runtime_error with the reason.
+// A failed export: what the player is told (the archive or source file and
+// the reason), with the same in English as what().
+struct BackupExportError : std::runtime_error {
+    BackupExportError(Outcome why, const std::string& text) : std::runtime_error(text), why(std::move(why)) {}
+    Outcome why;
+};
+
+// Writes the archive at `target` through the game's writer (a temporary
+// beside it, renamed at the end, so a failure leaves any old file whole; a
+// killed export's temporary goes with the next start or export). Returns
+// the items carried as the player is told them: the content file names, the
+// catalogue member and "assets/" + each medium. Throws BackupExportError.
 std::vector<std::string> write_backup(const std::filesystem::path& target, const BackupPlaces& places);
 
 struct BackupRestore {
@@ -60,14 +83,23 @@ struct BackupRestore {
     // Restored items: content file names, the catalogue member, then
     // "asset: " + each medium.
     std::vector<std::string> items;
-    std::string reason;  // why it was refused
+    // Why it was refused: a translation key and its values.
+    Outcome why;
+    std::string reason() const { return why.text(); }
 };
 
 // Restores the archive at `archive`: every allowed member is read, checked
-// and staged beside its target first; only when all pass are they renamed
-// into place. Media alone restore nothing. Any refusal or failure removes the
-// staged files and leaves every target as it was.
+// and staged in a folder of the game's own first; only when all pass are
+// they switched into place. Media alone restore nothing. Any refusal or
+// failure leaves every target as it was and nothing staged behind.
 BackupRestore restore_backup(const std::filesystem::path& archive, const BackupPlaces& places,
                              const BackupCaps& caps = {});
+
+// Puts right what a killed import or export left: an unfinished switch is
+// completed when every new file is already in place, else rolled back;
+// staging folders, the export's temporaries and the temporaries of every
+// target whose process is gone are removed. The game calls it at start;
+// every import and export calls it first.
+void tidy_backup_leftovers(const BackupPlaces& places);
 
 }  // namespace tv

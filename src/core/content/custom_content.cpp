@@ -109,6 +109,47 @@ std::vector<Json> keep_complete(std::vector<Json> rows, std::initializer_list<co
     return out;
 }
 
+namespace {
+
+// The first member of a record (at any depth, by its top-level key) holding
+// a number beyond the widest whole number the game reads; NaN cannot come
+// from JSON text, but an infinity can ("1e400").
+const std::string* number_out_of_range(const Json& record) {
+    const auto beyond = [](const auto& self, const Json& v) -> bool {
+        if (v.is_number_float()) {
+            const double d = v.get<double>();
+            return !(d >= -static_cast<double>(rec::kWideFieldLimit) && d <= static_cast<double>(rec::kWideFieldLimit));
+        }
+        if (v.is_number()) return !rec::whole_within(v, rec::kWideFieldLimit);
+        if (v.is_structured())
+            for (const Json& inner : v)
+                if (self(self, inner)) return true;
+        return false;
+    };
+    for (auto it = record.begin(); it != record.end(); ++it)
+        if (beyond(beyond, it.value())) return &it.key();
+    return nullptr;
+}
+
+}  // namespace
+
+Outcome entry_refusal(const std::string& key, const std::string& member, std::size_t entry,
+                      const std::string& field) {
+    return Outcome::refused(key, {{"member", member}, {"entry", static_cast<long long>(entry)}, {"field", field}});
+}
+
+Refusal check_custom_records(const std::string& member, const Json& value, bool texts_allowed) {
+    if (!value.is_array()) return Outcome::refused("ed_backup_not_list", {{"member", member}});
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        const Json& entry = value[i];
+        if (texts_allowed && entry.is_string()) continue;
+        if (!entry.is_object()) return entry_refusal("ed_backup_not_record", member, i + 1, "");
+        if (const std::string* field = number_out_of_range(entry))
+            return entry_refusal("ed_backup_number", member, i + 1, *field);
+    }
+    return std::nullopt;
+}
+
 bool save_custom_entries(const std::string& filename, const std::vector<Json>& entries, std::string* reason) {
     try {
         Json list = Json::array();

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/base/action.hpp"
 #include "core/base/json_io.hpp"
 #include "core/base/lang.hpp"
 
@@ -46,6 +47,17 @@ std::vector<Json> keep_complete(std::vector<Json> rows,
 std::shared_ptr<const std::vector<Json>> shared_merge(const std::string& filename, const std::vector<Json>& builtin,
                                                       std::initializer_list<const char*> text_keys,
                                                       std::initializer_list<const char*> number_keys);
+
+// Whether a user content file holds what its reader takes: a list of
+// records (objects) whose numbers, at any depth, lie within the widest
+// whole number the game reads (rec::kWideFieldLimit). The refusal names the
+// file as `member`, the entry (from 1) and the field; nothing when it holds.
+// `texts_allowed`: plain texts may stand for records (the style list).
+Refusal check_custom_records(const std::string& member, const Json& value, bool texts_allowed = false);
+
+// The refusal of one entry's field: `key` with `member`, `entry` and `field`.
+Outcome entry_refusal(const std::string& key, const std::string& member, std::size_t entry,
+                      const std::string& field);
 
 // Writes a whole user file (a JSON list, indent 2, non-ASCII kept), creating
 // the user-data folder when needed. False when the file cannot be written,

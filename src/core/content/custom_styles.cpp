@@ -6,6 +6,8 @@
 #include <system_error>
 
 #include "core/base/paths.hpp"
+#include "core/base/record_fields.hpp"
+#include "core/content/custom_content.hpp"
 #include "core/base/utf8.hpp"
 #include "core/content/genres.hpp"
 #include "core/content/styles.hpp"
@@ -26,12 +28,13 @@ std::optional<int> whole_text(const std::string& text) {
     return out;
 }
 
+// A tempo the table takes: a number whose whole part an int field holds.
 std::optional<int> stored_tempo(const Json& style, const char* key) {
     auto it = style.find(key);
     if (it == style.end()) return std::nullopt;
-    if (it->is_number_integer()) return it->get<int>();
-    if (it->is_number_float()) return static_cast<int>(it->get<double>());
-    return std::nullopt;
+    const auto whole = rec::whole_within(*it, rec::kIntFieldLimit);
+    if (!whole) return std::nullopt;
+    return static_cast<int>(*whole);
 }
 
 std::string text_of(const Json& v) { return v.is_string() ? v.get<std::string>() : dump_json(v, -1); }
@@ -111,6 +114,31 @@ Outcome add_custom_style(std::vector<Json>& styles, const std::string& name, int
     styles.push_back(
         Json{{"name", utf8::strip(name)}, {"bpm_lo", bpm_lo}, {"bpm_hi", bpm_hi}, {"aliases", utf8::strip(aliases)}});
     return Outcome::ok("");
+}
+
+Refusal check_custom_styles(const std::string& member, const Json& value) {
+    if (auto refusal = check_custom_records(member, value, true)) return refusal;
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        const Json& style = value[i];
+        if (!style.is_object()) continue;
+        const auto name = style.find("name");
+        if (name != style.end() && !name->is_string()) return entry_refusal("ed_backup_value", member, i + 1, "name");
+        if (name == style.end() || utf8::strip(name->get<std::string>()).empty()) continue;
+        // The style list of the game drops the whole file over a tempo it
+        // cannot read; the editor takes a number only while an int holds it.
+        for (const char* key : {"bpm_lo", "bpm_hi"}) {
+            const auto tempo = style.find(key);
+            if (tempo == style.end()) continue;
+            try {
+                (void)custom_style_tempo(*tempo);
+            } catch (const std::exception&) {
+                return entry_refusal("ed_backup_value", member, i + 1, key);
+            }
+            if (tempo->is_number() && !rec::whole_within(*tempo, rec::kIntFieldLimit))
+                return entry_refusal("ed_backup_number", member, i + 1, key);
+        }
+    }
+    return std::nullopt;
 }
 
 void save_custom_styles(const std::vector<Json>& styles) {

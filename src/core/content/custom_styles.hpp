@@ -45,6 +45,12 @@ Refusal check_add_custom_style(const std::vector<Json>& styles, const std::strin
 Outcome add_custom_style(std::vector<Json>& styles, const std::string& name, int bpm_lo, int bpm_hi,
                          const std::string& aliases);
 
+// Whether a style file's value is one the style readers take whole: a list
+// of styles (records or plain names), each name a text, each tempo one the
+// game's style list reads and, as a number, one an int field holds, and no
+// number beyond what the game reads. The refusal names `member`.
+Refusal check_custom_styles(const std::string& member, const Json& value);
+
 // Writes the whole list (atomically; throws with the reason, the old file
 // stays), then enters each style's range under its name and every alias
 // into the tempo table, in list order; a style without a name or a whole

@@ -34,11 +34,11 @@ void add_unique(std::vector<std::string>& list, const std::string& name) {
     if (std::find(list.begin(), list.end(), name) == list.end()) list.push_back(name);
 }
 
-// A tempo bound as a whole number: an integer, the whole part of a float, or
-// a text holding an integer. Anything else is a fault of the whole file. A
-// bound beyond what the table holds is kept at the nearest one it can hold
-// rather than wrapped round into some other tempo.
-int whole_number(const Json& v) {
+}  // namespace
+
+// A bound beyond what the table holds is kept at the nearest one it can
+// hold rather than wrapped round into some other tempo.
+int custom_style_tempo(const Json& v) {
     constexpr std::int64_t kLo = std::numeric_limits<int>::min();
     constexpr std::int64_t kHi = std::numeric_limits<int>::max();
     if (v.is_number_unsigned())
@@ -61,8 +61,6 @@ int whole_number(const Json& v) {
     }
     throw std::invalid_argument("tempo is not a whole number");
 }
-
-}  // namespace
 
 const std::vector<std::string>& BUILTIN_GENRES() {
     static const std::vector<std::string> genres = [] {
@@ -90,8 +88,8 @@ std::vector<std::string> _load_custom_genres() {
             if (!item.is_object()) continue;
             std::string name = utf8::strip(item.value("name", std::string()));
             if (name.empty()) continue;
-            const BpmRange range{whole_number(item.value("bpm_lo", Json(125))),
-                                 whole_number(item.value("bpm_hi", Json(145)))};
+            const BpmRange range{custom_style_tempo(item.value("bpm_lo", Json(125))),
+                                 custom_style_tempo(item.value("bpm_hi", Json(145)))};
             try {
                 STYLE_BPM().set(name, range);
                 for (const std::string& alias : split_style_aliases(item.value("aliases", std::string())))

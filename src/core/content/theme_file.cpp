@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "core/base/numbers.hpp"
+#include "core/base/record_fields.hpp"
 #include "core/base/utf8.hpp"
 
 namespace tv {
@@ -15,6 +16,35 @@ bool is_theme_colour(std::string_view text) {
     return text.size() == 7 && text[0] == '#' && std::all_of(text.begin() + 1, text.end(), [](char c) {
                return std::isxdigit(static_cast<unsigned char>(c)) != 0;
            });
+}
+
+bool is_theme_font_family(std::string_view text) {
+    if (text.empty() || text.size() > 100) return false;
+    for (unsigned char c : text)
+        if (c < 0x20 || c == '"' || c == '\'' || c == '{' || c == '}' || c == ';' || c == '\\' || c == '%')
+            return false;
+    return true;
+}
+
+Refusal check_theme_file(const std::string& member, const Json& value) {
+    if (!value.is_object()) return Outcome::refused("ed_backup_not_object", {{"member", member}});
+    const auto refused = [&](const std::string& field) {
+        return Outcome::refused("ed_backup_theme_value", {{"member", member}, {"field", field}});
+    };
+    for (const char* key : THEME_COLOUR_KEYS) {
+        const auto it = value.find(key);
+        if (it != value.end() && !(it->is_string() && is_theme_colour(it->get_ref<const std::string&>())))
+            return refused(key);
+    }
+    if (const auto it = value.find("font_family");
+        it != value.end() && !(it->is_string() && is_theme_font_family(it->get_ref<const std::string&>())))
+        return refused("font_family");
+    if (const auto it = value.find("font_size"); it != value.end()) {
+        const double limit = static_cast<double>(rec::kIntFieldLimit);
+        if (!it->is_number() || !(it->get<double>() >= -limit && it->get<double>() <= limit))
+            return refused("font_size");
+    }
+    return std::nullopt;
 }
 
 std::optional<std::string> theme_colour(std::string_view typed) {

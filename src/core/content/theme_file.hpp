@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/base/action.hpp"
 #include "core/base/json_io.hpp"
 
 namespace tv {
@@ -29,6 +30,17 @@ inline constexpr const char* kThemeExportName = "tonvelarwerkhof_theme.json";
 
 // Whether a text is exactly "#" and six hexadecimal digits, either case.
 bool is_theme_colour(std::string_view text);
+
+// Whether a text may stand as the font family: a family goes into style
+// sheets inside quotes, and anything that could end the quote or the rule
+// would make the toolkit drop the whole sheet.
+bool is_theme_font_family(std::string_view text);
+
+// Whether a theme file's value is what the theme reader takes whole: an
+// object whose colour keys hold colours, whose `font_family` is a plain
+// family and whose `font_size` is a number the game reads. The refusal
+// names `member` and the field.
+Refusal check_theme_file(const std::string& member, const Json& value);
 
 // A typed colour: trimmed, "#" put in front when missing. Nothing unless that
 // is "#" and six hexadecimal digits; then in upper case ("fa4c29" gives

@@ -264,6 +264,16 @@ std::shared_ptr<const Json> shared_world_clubs() {
 
 Json get_world_clubs() { return *shared_world_clubs(); }
 
+Refusal check_custom_clubs(const std::string& member, const Json& value) {
+    if (auto refusal = check_custom_records(member, value)) return refusal;
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        const auto city = value[i].find("city_id");
+        if (city != value[i].end() && !city->is_null() && !city->is_string())
+            return entry_refusal("ed_backup_value", member, i + 1, "city_id");
+    }
+    return std::nullopt;
+}
+
 bool save_custom_clubs(const std::vector<Json>& clubs_with_city, std::string* reason) {
     return save_custom_entries("custom_clubs.json", clubs_with_city, reason);
 }

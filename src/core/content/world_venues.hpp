@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/base/action.hpp"
 #include "core/base/json_io.hpp"
 
 namespace tv {
@@ -50,6 +51,11 @@ Json get_world_clubs();
 // The same, shared and read-only, for readers that only look: merged again
 // only when the user's clubs file changed.
 std::shared_ptr<const Json> shared_world_clubs();
+
+// Whether a clubs file's value is one the club merge takes whole: records
+// as check_custom_records asks, each `city_id` a text or null (any other
+// value ends the merge there). The refusal names `member`.
+Refusal check_custom_clubs(const std::string& member, const Json& value);
 
 // Writes the clubs (each with its `city_id`) as the whole of custom_clubs.json.
 // False when the file cannot be written, with the reason in `reason` when given.

@@ -1,6 +1,8 @@
 #include "core/economy/market.hpp"
 
 #include <algorithm>
+#include <cmath>
+#include <stdexcept>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
@@ -109,6 +111,11 @@ const std::string& entry_style(const Json& entry) {
     return found->get_ref<const std::string&>();
 }
 
+std::vector<std::pair<std::string, double>> fresh_saturation() {
+    return {{"berlin", 0.0},   {"hamburg", 0.0},  {"frankfurt", 0.0},
+            {"koeln", 0.0},    {"muenchen", 0.0}, {"international", 0.0}};
+}
+
 std::shared_ptr<MarketSystem>& current_market() {
     static std::shared_ptr<MarketSystem> market;
     return market;
@@ -130,8 +137,7 @@ void MarketSystem::create(const std::vector<std::string>& genres) {
         else
             genre_popularity.emplace_back(genre, value);
     }
-    city_saturation = {{"berlin", 0.0},   {"hamburg", 0.0},  {"frankfurt", 0.0},
-                       {"koeln", 0.0},    {"muenchen", 0.0}, {"international", 0.0}};
+    city_saturation = fresh_saturation();
     current_city = "berlin";
     week = 0;
     price_index = 1.0;
@@ -249,6 +255,29 @@ std::optional<double> MarketSystem::popularity(const std::string& genre) const {
 std::shared_ptr<MarketSystem> reset_market() {
     current_market() = std::make_shared<MarketSystem>();
     return current_market();
+}
+
+std::shared_ptr<MarketSystem> restore_market(MarketSystem market) {
+    current_market() = std::make_shared<MarketSystem>(std::move(market));
+    return current_market();
+}
+
+Json market_to_dict(const MarketSystem& m) { return rec::write_fields(m); }
+
+std::optional<MarketSystem> market_from_dict(const Json& d) {
+    MarketSystem m{MarketSystem::Blank{}};
+    // A saturation the save lacks (or holds wrongly) starts as a new market's.
+    m.city_saturation = fresh_saturation();
+    try {
+        rec::read_fields_into(d, m);
+    } catch (const std::invalid_argument&) {
+        return std::nullopt;
+    }
+    for (auto& [genre, value] : m.genre_popularity) value = round_half_even(clamp(value, 0.1, 1.0), 3);
+    for (auto& [city, value] : m.city_saturation) value = clamp(value, 0.0, 1.0);
+    m.price_index = std::isfinite(m.price_index) ? clamp(m.price_index, 0.6, 1.8) : 1.0;
+    m.trend_direction = m.trend_direction < 0 ? -1 : 1;
+    return m;
 }
 
 }  // namespace tv

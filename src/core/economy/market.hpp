@@ -1,14 +1,18 @@
 #pragma once
 // The music market of a running game: genre popularity drifting back to a
 // long-run baseline under constant momentum and a changing trend, gig
-// saturation of the home city and a general price level. Rebuilt for every
-// new and every loaded game; never saved.
+// saturation of the home city and a general price level. Made for every new
+// game and saved with it, so a load goes on with the market as it stood; a
+// save from before that, without one, gets a fresh market as it always did.
 
 #include <memory>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "core/base/field_list.hpp"
+#include "core/base/json_io.hpp"
 
 namespace tv {
 
@@ -35,6 +39,23 @@ public:
 
     // A fresh market over the current genre list of the game.
     MarketSystem();
+    // A market with nothing in it and nothing drawn, for a saved one to fill.
+    struct Blank {};
+    explicit MarketSystem(Blank) {}
+
+    // Saved in this order; popularity and saturation as objects in their
+    // order. A save without popularity holds no market.
+    template <class S, class V>
+    static void fields(S& s, V& v) {
+        v.required("genre_popularity", rec::named_numbers(s.genre_popularity));
+        v("city_saturation", rec::named_numbers(s.city_saturation));
+        v("current_city", s.current_city);
+        v("week", rec::non_negative(s.week));
+        v("price_index", s.price_index);
+        v("trend_genre", s.trend_genre);
+        v("trend_direction", s.trend_direction);
+        v("trend_timer", rec::non_negative(s.trend_timer));
+    }
     // A fresh market over the given genre list (sorted, as the game keeps it).
     explicit MarketSystem(const std::vector<std::string>& genres);
 
@@ -61,5 +82,16 @@ private:
 
 // Replaces the module's current market with a new one and returns it.
 std::shared_ptr<MarketSystem> reset_market();
+
+// The market as a save keeps it (the field list above), and a saved one
+// read back.
+Json market_to_dict(const MarketSystem& market);
+// A saved market, held within the ranges the market keeps (popularity
+// 0.1..1.0, saturation 0..1, price index 0.6..1.8, direction ±1); nothing
+// when the record is not one (not an object, no popularity object, or a
+// popularity that is not a number), so the loader makes a fresh market.
+std::optional<MarketSystem> market_from_dict(const Json& d);
+// Makes a loaded market the module's current one and returns it.
+std::shared_ptr<MarketSystem> restore_market(MarketSystem market);
 
 }  // namespace tv

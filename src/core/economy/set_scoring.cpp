@@ -157,6 +157,17 @@ VenueGenreProfile get_venue_profile(const std::string& venue_id, const Json* ven
     return VENUE_GENRE_PROFILES().back().second;
 }
 
+bool track_fits_venue(const Json& track, const VenueGenreProfile& profile) {
+    if (profile.styles.empty()) return true;
+    std::string style = track.is_object() ? rec::text(track, "style") : std::string();
+    if (style.empty() && track.is_object()) style = rec::text(track, "genre");
+    if (style.empty()) style = "Techno";
+    style = utf8::to_lower(style);
+    for (const auto& wanted : profile.styles)
+        if (style_fits(style, wanted)) return true;
+    return false;
+}
+
 SetScore calc_set_score(const std::vector<Json>& tracks, const std::string& venue_id,
                         const Json* venue_data) {
     const std::vector<Json> records = records_only(tracks);
@@ -168,17 +179,8 @@ SetScore calc_set_score(const std::vector<Json>& tracks, const std::string& venu
     SetScore result;
 
     long long fitting = 0;
-    for (const auto& r : records) {
-        std::string style = rec::text(r, "style");
-        if (style.empty()) style = rec::text(r, "genre");
-        if (style.empty()) style = "Techno";
-        style = utf8::to_lower(style);
-        for (const auto& wanted : profile.styles)
-            if (style_fits(style, wanted)) {
-                ++fitting;
-                break;
-            }
-    }
+    for (const auto& r : records)
+        if (track_fits_venue(r, profile)) ++fitting;
     const double genre_ratio =
         profile.styles.empty() ? 1.0 : static_cast<double>(fitting) / static_cast<double>(n);
 

@@ -28,6 +28,13 @@ const std::vector<std::pair<std::string, VenueGenreProfile>>& VENUE_GENRE_PROFIL
 // local venue or world club with styles, else `_default`.
 VenueGenreProfile get_venue_profile(const std::string& venue_id, const Json* venue_data = nullptr);
 
+// Whether a record fits the venue's sound: its style, else its genre, else
+// "Techno", fits one of the venue's styles when, trimmed and in any case,
+// the two are equal, one contains the other or their first words agree. A
+// venue without styles takes every record. The set's score counts by this
+// rule, and the set planner marks its rows by it.
+bool track_fits_venue(const Json& track, const VenueGenreProfile& profile);
+
 struct SetScore {
     double score = 0.0;  // 0..1, 3 decimals
     std::string label;

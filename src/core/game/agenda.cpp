@@ -45,12 +45,11 @@ std::map<int, std::string> arrivals(const Player& p, int current_week) {
     return at;
 }
 
-AgendaItem gig_item(const Player& p, const BookingOffer& o, int week, const std::string& city_before) {
+AgendaItem gig_item(const Player& p, const BookingOffer& o, int current_week) {
     const std::string city = o.city_id.empty() ? std::string("berlin") : o.city_id;
-    // A journey arriving in the gig week itself comes too late: arrivals
-    // follow the week's gigs.
-    const bool covered = journey_arrives_in_time(p, city, week);
-    const bool missing = o.needs_travel && city_before != city && !covered;
+    // The same test the week end plays by: in the city by the week before,
+    // since a journey arriving in the gig week itself comes after the gigs.
+    const bool missing = !gig_reached(p, o);
     AgendaItem it;
     it.kind = "gig";
     it.colour = missing ? "RED" : "ORANGE";
@@ -59,10 +58,21 @@ AgendaItem gig_item(const Player& p, const BookingOffer& o, int week, const std:
     const std::string fee = fmt_money(double(o.fee));
     if (o.needs_travel) {
         it.title += "  [" + get_city_name(city) + "]";
-        // The route starts where the player is now, whatever the weeks between bring.
-        std::string route = get_city_name(here(p)) + " → " + get_city_name(city);
-        if (o.travel_cost.value_or(0) != 0) route += "  (" + fmt_money(double(*o.travel_cost)) + ")";
-        it.sub = missing ? fee + "  ⚠ " + t("kal_gig_no_travel") + "  " + route : fee + "  ✓  " + route;
+        if (missing) {
+            // The journey still to plan, from where the player is by then, at
+            // the fare the booking page shows.
+            const GigTrip trip = gig_trip(p, o, current_week);
+            std::string route = get_city_name(trip.from) + " → " + get_city_name(city);
+            if (trip.fare != 0) route += "  (" + fmt_money(double(trip.fare)) + ")";
+            // A journey there that arrives after the gig is named as such,
+            // beside its own arrival entry.
+            const TravelPlanEntry* late = late_journey_for(p, o);
+            const std::string why = late ? t("kal_gig_travel_late", {{"week", late->arrive_week}})
+                                         : t("kal_gig_no_travel");
+            it.sub = fee + "  ⚠ " + why + "  " + route;
+        } else {
+            it.sub = fee + "  ✓  " + get_city_name(here(p)) + " → " + get_city_name(city);
+        }
     } else {
         it.sub = fee + "  " + t("kal_gig_local");
     }
@@ -72,7 +82,7 @@ AgendaItem gig_item(const Player& p, const BookingOffer& o, int week, const std:
     return it;
 }
 
-std::vector<AgendaItem> week_items(const Player& p, int week, int current_week, const std::string& city_before) {
+std::vector<AgendaItem> week_items(const Player& p, int week, int current_week) {
     std::vector<AgendaItem> items;
     for (const BookingOffer& o : p.booking_offers) {
         if (o.accepted || o.week != week) continue;
@@ -91,7 +101,7 @@ std::vector<AgendaItem> week_items(const Player& p, int week, int current_week, 
             items.push_back({"🛬", "#00AACC", "travel_arr", t("kal_arrive_in", {{"dest", dest}}), "", "", "", false, false});
     }
     for (const BookingOffer& o : p.booking_offers)
-        if (o.accepted && o.week == week) items.push_back(gig_item(p, o, week, city_before));
+        if (o.accepted && o.week == week) items.push_back(gig_item(p, o, current_week));
     for (const ResidentContract& c : p.resident_contracts)
         items.push_back({"★", "GREEN", "resident", t("kal_resident_entry", {{"club", or_unknown(c.club_name)}}),
                          t("kal_resident_fee", {{"fee", fmt_money(double(c.fee))}}), "kal_goto_resident", "resident",
@@ -151,11 +161,9 @@ std::vector<AgendaWeek> build_agenda(const Player& player, int current_week) {
     std::vector<AgendaWeek> weeks;
     std::string city = here(player);
     for (int w = std::max(1, current_week - 1); w <= current_week + AGENDA_WEEKS_AHEAD; ++w) {
-        // A week's gigs are played before its arrival; its header names
-        // where the player is once the week is over.
-        const std::string before = city;
+        // The header names where the player is once the week is over.
         if (auto it = at.find(w); it != at.end()) city = it->second;
-        std::vector<AgendaItem> items = week_items(player, w, current_week, before);
+        std::vector<AgendaItem> items = week_items(player, w, current_week);
         if (items.empty()) continue;
         weeks.push_back({w, month_of_week(w), week_in_month(w), get_city_name(city), w == current_week,
                          w < current_week, std::move(items)});

@@ -61,8 +61,8 @@ void add_local_offers(std::vector<BookingOffer>& out, const std::vector<Json>& v
         o.capacity = rec::whole_int(venue, "capacity", 150);
         o.ttl = static_cast<int>(rng().randint(2, 5));
         o.week = week + static_cast<int>(rng().randint(1, 3));
-        // The home scene is in Berlin: a player staying elsewhere has to get there.
-        o.needs_travel = player.current_city != "berlin";
+        // The home scene's venues never need travel, wherever the player stays.
+        o.needs_travel = false;
         out.push_back(std::move(o));
     }
 }
@@ -115,6 +115,8 @@ void add_world_offers(std::vector<BookingOffer>& out, const Json& world_clubs, c
         const long long fee = trunc_toward_zero(club_base_fee(club) * (1 + r / 200) * rng().uniform(0.85, 1.15));
         const int gig_week = week + static_cast<int>(rng().randint(2, 4));
         const bool travel = city.id != player.current_city;
+        // The fare the player would pay from where they are by then, not the
+        // city's listed price.
 
         BookingOffer o;
         o.venue_id = rec::text(club, "id");
@@ -125,12 +127,13 @@ void add_world_offers(std::vector<BookingOffer>& out, const Json& world_clubs, c
         o.country = city.country;
         o.fee = fee;
         o.fee_gross = fee;
-        o.travel_cost = travel ? city.travel_cost : 0;
         o.capacity = rec::whole_int(club, "capacity", 100);
         o.ttl = 3;
         o.week = gig_week;
         o.needs_travel = travel;
         o.is_world_club = true;
+        const GigTrip trip = gig_trip(player, o, week + 1);
+        o.travel_cost = trip.needed ? trip.fare : 0;
         out.push_back(std::move(o));
     }
 }
@@ -162,6 +165,14 @@ std::vector<BookingOffer> generate_booking_offers(const GameState& gs, Player& p
     } catch (const std::exception& e) {
         log_tagged("Booking World", e.what());
     }
+    // A gig elsewhere that no journey reaches before it is played could only
+    // ever cost its no-show: the player first sees it next week, and the
+    // earliest arrival is that week's end. Dropped after all the draws, so
+    // the rest of the week's offers come out the same.
+    std::erase_if(offers, [&](const BookingOffer& o) {
+        const GigTrip trip = gig_trip(player, o, week + 1);
+        return trip.needed && !trip.reachable;
+    });
     return offers;
 }
 

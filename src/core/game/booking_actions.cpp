@@ -1,6 +1,9 @@
 #include "core/game/booking_actions.hpp"
 
+#include <algorithm>
+
 #include "core/base/format.hpp"
+#include "core/content/world_venues.hpp"
 #include "core/game/game_state.hpp"
 #include "core/game/gig_slots.hpp"
 #include "core/growth/travel.hpp"
@@ -17,7 +20,26 @@ Refusal offer_gone(const Player& p, std::size_t index) {
     return Outcome::refused("booking_offer_gone");
 }
 
+std::string city_name_of(const std::string& id) {
+    const WorldCity* city = world_city(id);
+    return city ? city->name : id;
+}
+
 }  // namespace
+
+Refusal out_of_reach(const Player& p, const BookingOffer& offer, int current_week) {
+    const int week = offer.week.value_or(current_week);
+    const GigTrip trip = gig_trip(p, offer, current_week);
+    if (trip.needed && !trip.reachable)
+        return Outcome::refused("booking_out_of_reach", {{"city", city_name_of(offer.city_id)}, {"week", week}});
+    // One city a week: a gig elsewhere taken for the same week leaves this one a no-show.
+    if (!offer.needs_travel) return std::nullopt;
+    for (const BookingOffer& other : p.booking_offers)
+        if (other.accepted && &other != &offer && other.needs_travel && other.city_id != offer.city_id &&
+            other.week.value_or(current_week) == week)
+            return Outcome::refused("booking_clash", {{"week", week}, {"city", city_name_of(other.city_id)}});
+    return std::nullopt;
+}
 
 Refusal check_accept_offer(const Player& p, const GameState& gs, std::size_t index) {
     if (auto gone = offer_gone(p, index)) return gone;
@@ -25,7 +47,7 @@ Refusal check_accept_offer(const Player& p, const GameState& gs, std::size_t ind
     if (p.booking_lock) return Outcome::refused("booking_locked", {{"weeks", p.booking_lock_weeks}});
     const GigSlots slots = get_gig_slots(p, gs);
     if (slots.reason || slots.free <= 0) return Outcome::refused("booking_no_slots_short");
-    return std::nullopt;
+    return out_of_reach(p, p.booking_offers[index], gs.current_week);
 }
 
 Outcome accept_offer(Player& p, const GameState& gs, std::size_t index) {
@@ -55,16 +77,20 @@ Outcome mark_offers_seen(Player& p) {
     return Outcome::ok("");
 }
 
-Refusal check_quick_travel(const Player& p, std::size_t index, JourneyPage page) {
+Refusal check_quick_travel(const Player& p, std::size_t index, int current_week, JourneyPage page) {
     if (auto gone = offer_gone(p, index)) return gone;
-    // Where init_travel would put a record that has no city yet.
-    const std::string from = p.current_city.empty() ? std::string("berlin") : p.current_city;
-    const auto route = find_route(from, p.booking_offers[index].city_id, QUICK_TRAVEL_STOPS);
-    if (!route) return Outcome::refused("reise_no_route");
-    const int cost = route_totals(route).second;
-    if (p.money < cost)
+    const BookingOffer& o = p.booking_offers[index];
+    if (gig_reached(p, o)) return Outcome::refused("booking_travel_not_needed", {}, "YELLOW");
+    const std::optional<int> arrive = gig_arrival_week(current_week, o.week.value_or(current_week));
+    if (!arrive)
+        return Outcome::refused("booking_travel_too_late",
+                                {{"city", city_name_of(o.city_id)}, {"week", o.week.value_or(current_week)}});
+    const JourneyQuote quote = quote_journey(p, o.city_id, *arrive);
+    if (!quote.route) return Outcome::refused("reise_no_route");
+    // The way home is never refused for money: its fare may leave a debt.
+    if (o.city_id != home_of(p) && p.money < static_cast<double>(quote.fare))
         return page == JourneyPage::travel ? Outcome::refused("shop_no_money_travel")
-                                           : Outcome::refused("not_enough_money_cost", {{"cost", fmt_money(cost)}});
+                                           : Outcome::refused("not_enough_money_cost", {{"cost", fmt_money(quote.fare)}});
     return std::nullopt;
 }
 
@@ -73,14 +99,13 @@ Outcome quick_travel(Player& p, const GameState& gs, std::size_t index, JourneyP
     // Before the check: a record without its travel fields gets them even
     // when the journey is refused, as the travel rules expect.
     init_travel(p);
-    if (auto no = check_quick_travel(p, index, page)) return *no;
+    if (auto no = check_quick_travel(p, index, gs.current_week, page)) return *no;
     const BookingOffer o = p.booking_offers[index];
-    const int arrive = quick_travel_arrival(gs.current_week, o.week.value_or(gs.current_week));
-    plan_travel(p, o.city_id, arrive, find_route(p.current_city, o.city_id, QUICK_TRAVEL_STOPS));
-    if (page == JourneyPage::travel) {
-        const WorldCity* city = world_city(o.city_id);
-        return Outcome::ok("reise_quick_booked", {{"city", city ? city->name : o.city_id}});
-    }
+    const int arrive = *gig_arrival_week(gs.current_week, o.week.value_or(gs.current_week));
+    TravelPlanEntry& e = plan_travel(p, o.city_id, arrive, quote_journey(p, o.city_id, arrive).route);
+    e.depart_week = std::max(e.depart_week, gs.current_week);
+    reroute_planned_journeys(p);
+    if (page == JourneyPage::travel) return Outcome::ok("reise_quick_booked", {{"city", city_name_of(o.city_id)}});
     return Outcome::ok("msg_travel_planned", {{"arrive", arrive}});
 }
 

@@ -16,8 +16,9 @@ class GameState;
 struct Player;
 
 // Refused under a booking lock ("booking_locked"), with no free slot or a
-// tour blocking ("booking_no_slots_short"), or for an offer that is gone.
-// Says nothing when it succeeds: the page shows the accepted offer.
+// tour blocking ("booking_no_slots_short"), for a gig elsewhere that no
+// journey can reach in time (see out_of_reach), or for an offer that is
+// gone. Says nothing when it succeeds: the page shows the accepted offer.
 Refusal check_accept_offer(const Player& p, const GameState& gs, std::size_t index);
 Outcome accept_offer(Player& p, const GameState& gs, std::size_t index);
 
@@ -34,11 +35,20 @@ Outcome decline_offer(Player& p, std::size_t index);
 // navigation badge counts the unseen ones).
 Outcome mark_offers_seen(Player& p);
 
-// Plans a journey (at most three stopovers) to the gig's city, arriving the
-// week before the gig but never this week. No money changes hands here: the
-// fare is charged on arrival, yet the player must hold it now. Refused with
-// "reise_no_route" or "not_enough_money_cost".
-Refusal check_quick_travel(const Player& p, std::size_t index, JourneyPage page = JourneyPage::booking);
+// Why a gig elsewhere cannot be taken: no journey arrives before it is
+// played ("booking_out_of_reach"), or a gig taken for the same week is in
+// another city ("booking_clash"); nothing when it can, or needs no travel.
+Refusal out_of_reach(const Player& p, const BookingOffer& offer, int current_week);
+
+// Plans the journey to an accepted gig that the player would miss: arriving
+// the week before the gig, at the end of this week at the earliest, from
+// where the player is by then (at most three stopovers). No money changes
+// hands here: the fare is charged on arrival, yet the player must hold it
+// now, except for a journey home. Refused when the gig is reached already
+// ("booking_travel_not_needed"), comes too soon ("booking_travel_too_late"),
+// has no route ("reise_no_route") or for money ("not_enough_money_cost").
+Refusal check_quick_travel(const Player& p, std::size_t index, int current_week,
+                           JourneyPage page = JourneyPage::booking);
 Outcome quick_travel(Player& p, const GameState& gs, std::size_t index, JourneyPage page = JourneyPage::booking);
 
 }  // namespace tv

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "core/game/transactions.hpp"
+#include "core/player/transaction_entry.hpp"
 #include "core/growth/network.hpp"
 #include "core/player/player.hpp"
 
@@ -16,9 +16,8 @@ const NPC* contact_at(const Player& player, size_t index) {
 }
 
 // Every contact fee is paid and booked the same way.
-void pay_contact_fee(Player& player, double cost, const std::string& description) {
-    player.money -= cost;
-    log_transaction(player, -cost, "Netzwerk", description);
+void pay_contact_fee(Player& player, double cost, const TxText& text) {
+    book_money(player, -cost, "Netzwerk", text);
 }
 
 }  // namespace
@@ -51,7 +50,7 @@ Refusal check_meet_contact(const Player& player, size_t index) {
 Outcome meet_contact(Player& player, size_t index) {
     if (auto no = check_meet_contact(player, index)) return *no;
     NPC& npc = player.network->npcs[index];
-    pay_contact_fee(player, MEET_CONTACT_COST, "Kennengelernt: " + npc.name);
+    pay_contact_fee(player, MEET_CONTACT_COST, tx_text("tx_contact_met", {{"name", npc.name}}));
     npc.unlocked = true;
     npc.interact("positive");
     player._network_done_this_week = true;
@@ -68,7 +67,7 @@ Refusal check_care_contact(const Player& player, size_t index) {
 Outcome care_contact(Player& player, size_t index) {
     if (auto no = check_care_contact(player, index)) return *no;
     NPC& npc = player.network->npcs[index];
-    pay_contact_fee(player, CARE_CONTACT_COST, "Kontakt gepflegt: " + npc.name);
+    pay_contact_fee(player, CARE_CONTACT_COST, tx_text("tx_contact_cared", {{"name", npc.name}}));
     npc.interact("positive");
     return Outcome::ok("nw_cared_msg", {{"name", npc.name}});
 }

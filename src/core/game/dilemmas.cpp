@@ -6,7 +6,7 @@
 #include "core/base/numbers.hpp"
 #include "core/base/random.hpp"
 #include "core/base/record_fields.hpp"
-#include "core/game/transactions.hpp"
+#include "core/player/transaction_entry.hpp"
 #include "core/player/player.hpp"
 
 namespace tv {
@@ -16,7 +16,7 @@ namespace {
 constexpr std::size_t kRecentKept = 5;
 
 DilemmaOption opt(const char* label_key, Json effect = Json::object()) {
-    return DilemmaOption{t(label_key), std::move(effect)};
+    return DilemmaOption{t(label_key), std::move(effect), label_key};
 }
 
 WeeklyDecision row(const char* id, const char* text_key, const char* context, int min_stage,
@@ -123,11 +123,13 @@ std::optional<WeeklyDecision> get_random_dilemma(Player& player, const GameState
     return pick;
 }
 
-void apply_dilemma_effect(Player& player, const Json& effect, const std::string& label) {
+void apply_dilemma_effect(Player& player, const Json& effect, const std::string& label,
+                          const std::string& label_key) {
     if (!effect.is_object()) return;
     if (auto v = number(effect, "money")) {
         player.money += *v;
-        if (*v != 0) log_transaction(player, *v, kDilemmaCategory, label);
+        if (*v != 0 && !label_key.empty()) log_transaction(player, *v, kDilemmaCategory, TxText{label_key});
+        else if (*v != 0) log_transaction(player, *v, kDilemmaCategory, label);
     }
     if (auto v = number(effect, "rep_delta"))
         player.reputation = clamp(player.reputation + *v, 0.0, 100.0);
@@ -164,7 +166,7 @@ Refusal check_answer_dilemma(const WeeklyDecision& decision, std::size_t option)
 Outcome answer_dilemma(Player& player, const WeeklyDecision& decision, std::size_t option) {
     if (auto no = check_answer_dilemma(decision, option)) return *no;
     const DilemmaOption& o = decision.options[option];
-    apply_dilemma_effect(player, o.effect, o.label);
+    apply_dilemma_effect(player, o.effect, o.label, o.label_key);
     return Outcome::ok("decided", {{"label", o.label.empty() ? std::string("?") : o.label}}, "YELLOW");
 }
 

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/base/action.hpp"
@@ -19,6 +20,10 @@ struct Player;
 struct DilemmaOption {
     std::string label;              // translated
     Json effect = Json::object();   // effect key -> value; empty: no effect
+    std::string label_key;          // the key it was translated from
+
+    DilemmaOption(std::string label_ = "", Json effect_ = Json::object(), std::string label_key_ = "")
+        : label(std::move(label_)), effect(std::move(effect_)), label_key(std::move(label_key_)) {}
 };
 
 struct WeeklyDecision {
@@ -43,8 +48,10 @@ std::optional<WeeklyDecision> get_random_dilemma(Player& player, const GameState
 // four weeks) and booking_lock (weeks, two when 0 or empty). The other keys
 // only colour the option's text. A value of the wrong kind is skipped. Money
 // is booked as a transaction of its own category, described by `label`, so
-// the week's books show it.
-void apply_dilemma_effect(Player& player, const Json& effect, const std::string& label = "");
+// the week's books show it (under `label_key` when given, so it follows a
+// language switch).
+void apply_dilemma_effect(Player& player, const Json& effect, const std::string& label = "",
+                          const std::string& label_key = "");
 
 // The transaction category of a dilemma's money.
 inline constexpr const char* kDilemmaCategory = "Dilemma";

@@ -3,7 +3,7 @@
 #include "core/base/format.hpp"
 #include "core/base/lang.hpp"
 #include "core/base/table_lookup.hpp"
-#include "core/game/transactions.hpp"
+#include "core/player/transaction_entry.hpp"
 #include "core/player/player.hpp"
 
 namespace tv {
@@ -53,7 +53,9 @@ Refusal check_cancel_planned_event(const Player& p, std::size_t index) {
 Outcome cancel_planned_event(Player& p, std::size_t index) {
     if (auto no = check_cancel_planned_event(p, index)) return *no;
     PlannedEvent& e = p.planned_events[index];
+    const double before = p.money;
     const int penalty = cancel_event(e, p);
+    book_moved(p, before, "Event", tx_text("tx_event_cancelled", {{"name", e.name}}));
     return Outcome::ok("msg_event_cancelled", {{"name", e.name}, {"fee", fmt_money(penalty)}}, "YELLOW");
 }
 

@@ -6,7 +6,8 @@
 
 #include "core/base/lang.hpp"
 #include "core/base/numbers.hpp"
-#include "core/game/transactions.hpp"
+#include "core/base/utf8.hpp"
+#include "core/player/transaction_entry.hpp"
 #include "core/player/player.hpp"
 
 namespace tv {
@@ -120,6 +121,14 @@ std::vector<TransactionEntry> recent_transactions(const Player& player) {
     return std::vector<TransactionEntry>(all.rbegin(), all.rbegin() + static_cast<std::ptrdiff_t>(n));
 }
 
+std::vector<RecentLine> recent_lines(const Player& player) {
+    std::vector<RecentLine> out;
+    for (const TransactionEntry& e : recent_transactions(player))
+        out.push_back({e.category.empty() ? std::string("?") : category_label(e.category),
+                       utf8::substr(transaction_text(e), 0, 30), e.amount});
+    return out;
+}
+
 double loan_weekly_sum(const Player& player) {
     double sum = 0;
     for (const ActiveLoan& l : player.loans) sum += l.weekly_payment;
@@ -156,8 +165,9 @@ Outcome repay_loan(Player& player, const std::string& loan_id) {
                            [&](const ActiveLoan& l) { return l.id == loan_id; });
     const double amount = repayment_amount(it->remaining);
     const std::string name = it->name.empty() ? std::string("Kredit") : it->name;
-    player.money -= amount;
-    log_transaction(player, -amount, "Kredit", t("Vollrueckzahlung ") + name);
+    TxText text{"tx_loan_repaid"};
+    text.params["name"] = it->name.empty() ? Json("Kredit") : loan_name_value(it->id, name);
+    book_money(player, -amount, "Kredit", text);
     player.loans.erase(it);
     return Outcome::ok("finanzen_loan_repaid", {{"name", name}});
 }
@@ -169,9 +179,12 @@ Refusal check_take_loan(const Player& player, const std::string& loan_id) {
 Outcome take_loan(Player& player, const std::string& loan_id) {
     Outcome out = apply_for_loan(player, loan_id);
     if (!out) return out;
-    for (const LoanOption& opt : get_loan_options())
-        if (opt.id == loan_id)
-            log_transaction(player, opt.amount, t("fin_col_kredite"), t("finance_loan_taken_news", {{"name", opt.name}}));
+    for (const LoanOption& opt : get_loan_options()) {
+        if (opt.id != loan_id) continue;
+        TxText text{"finance_loan_taken_news"};
+        text.params["name"] = loan_name_value(opt.id, opt.name);
+        log_transaction(player, opt.amount, "Kredit", text);
+    }
     return out;
 }
 

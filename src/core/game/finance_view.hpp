@@ -64,6 +64,15 @@ BarLayout bar_layout(const std::vector<PeriodRow>& rows, int width, int height);
 // The newest 15 movements of the whole log, newest first.
 std::vector<TransactionEntry> recent_transactions(const Player& player);
 
+// Those movements as the page lists them, in the current language: the
+// category's label ("?" for none) and the text cut to 30 characters.
+struct RecentLine {
+    std::string category;
+    std::string text;
+    double amount = 0;
+};
+std::vector<RecentLine> recent_lines(const Player& player);
+
 // The loans' weekly instalments together, and the month's whole load
 // (running costs and four weeks of instalments).
 double loan_weekly_sum(const Player& player);

@@ -1,17 +1,22 @@
 #include "core/game/game_state.hpp"
 
 #include <algorithm>
+#include <chrono>
+#include <cstdint>
 #include <cstdio>
+#include <random>
 #include <stdexcept>
 
 #include "core/base/console.hpp"
 #include "core/base/lang.hpp"
+#include "core/base/numbers.hpp"
 #include "core/base/random.hpp"
 #include "core/content/names.hpp"
 #include "core/content/palette.hpp"
 #include "core/content/random_events.hpp"
 #include "core/economy/balance.hpp"
 #include "core/growth/network.hpp"
+#include "core/music/catalog_index.hpp"
 #include "core/music/music_catalog.hpp"
 
 namespace tv {
@@ -46,10 +51,13 @@ bool has_tracks(const Json& catalog) {
     return list->is_array() && !list->empty();
 }
 
-// The catalogue as the chart reads it: the module's kept file itself, since
-// the chart takes only its first hundred tracks and a copy of a large file
-// with its covers would cost a new game tens of megabytes.
-std::shared_ptr<const Json> read_catalogue() { return shared_catalog(); }
+// The catalogue as the chart reads it: its track list cut to the hundred
+// tracks the chart takes, read from the shared index without their covers.
+std::optional<Json> read_catalogue() {
+    const std::shared_ptr<const CatalogIndex> index = catalog_index();
+    if (!index) return std::nullopt;
+    return index->document(CHART_LIBRARY_TRACKS);
+}
 
 const std::string kRivalProfiles[] = {"networker", "producer", "grinder", "networker"};
 
@@ -139,6 +147,7 @@ void GameState::setup_players(const std::vector<std::string>& human_names, int r
     };
 
     difficulty = difficulty_;
+    career_id = new_career_id();
     players.clear();
     ai_controllers.clear();
 
@@ -150,7 +159,7 @@ void GameState::setup_players(const std::vector<std::string>& human_names, int r
 
     report(20, t("loading_library"));
     try {
-        const std::shared_ptr<const Json> catalog = read_catalogue();
+        const std::optional<Json> catalog = read_catalogue();
         if (catalog && has_tracks(*catalog)) {
             report(30, t("loading_library_tracks"));
             chart_system->build_from_library(*catalog, 2024);
@@ -199,10 +208,34 @@ void GameState::setup_players(const std::vector<std::string>& human_names, int r
 
 std::pair<double, std::string> GameState::get_season_modifier() const {
     const int w = current_week_in_year();
-    if (w >= 22 && w <= 35) return {1.4, t("season_summer")};
-    if (w >= 48 || w <= 4) return {1.2, t("season_winter")};
-    if (w >= 10 && w <= 20) return {1.0, t("season_spring")};
-    return {0.9, t("season_autumn")};
+    const double factor = (w >= 22 && w <= 35) ? 1.4 : (w >= 48 || w <= 4) ? 1.2 : (w >= 10 && w <= 20) ? 1.0 : 0.9;
+    return {factor, t(season_key_of_week(w))};
+}
+
+std::string new_career_id() {
+    std::random_device entropy;
+    const uint64_t bits = (uint64_t(entropy()) << 32) ^ uint64_t(entropy()) ^
+                          uint64_t(std::chrono::steady_clock::now().time_since_epoch().count());
+    char text[17];
+    std::snprintf(text, sizeof text, "%012llx", static_cast<unsigned long long>(bits & 0xFFFFFFFFFFFFULL));
+    return text;
+}
+
+bool valid_career_id(const std::string& id) {
+    if (id.empty() || id.size() > 32) return false;
+    return std::all_of(id.begin(), id.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z'); });
+}
+
+std::string season_key_of_week(int week) {
+    // The calendar's month (four weeks each, December to the year's end),
+    // and the season that month lies in. The fee factors keep their own
+    // weeks: a season's name and its factor need not change together.
+    const int in_year = static_cast<int>(floor_mod(std::max(week, 1) - 1, 52)) + 1;
+    const int month = std::min(11, (in_year - 1) / 4);  // 0 = January
+    if (month == 11 || month <= 1) return "season_winter";
+    if (month <= 4) return "season_spring";
+    if (month <= 7) return "season_summer";
+    return "season_autumn";
 }
 
 std::string _new_booking_id(const std::string& venue_id, int week) {

@@ -99,6 +99,10 @@ public:
     std::optional<std::size_t> winner;  // index into players, once the game is won
     std::deque<NewsEntry> news_feed;    // newest last, at most 100
     std::string difficulty = "normal";
+    // Names one career from its set-up on, through every save and load: its
+    // autosaves keep slots of their own and its highscore is one entry.
+    // Lower-case letters and digits; empty in a game never set up.
+    std::string career_id;
     std::deque<StatSnapshot> stat_history;  // newest last, at most 500
     std::shared_ptr<MarketSystem> market;   // set at a new game and at a load
     std::optional<ChartSystem> chart_system;
@@ -137,9 +141,19 @@ public:
     void setup_players(const std::vector<std::string>& human_names, int rivals,
                        const std::string& difficulty, const SetupProgress& progress = {});
 
-    // The season's fee factor and its name, for the dashboard.
+    // The season's fee factor and its name, for the dashboard. The name is
+    // that of the calendar month's season; the factor keeps its own weeks.
     std::pair<double, std::string> get_season_modifier() const;
 };
+
+// A new career's id: twelve hexadecimal digits from the system's entropy,
+// never from the game's generator.
+std::string new_career_id();
+// Whether a saved career id is one the game makes or derives.
+bool valid_career_id(const std::string& id);
+
+// The translation key of the season a week's calendar month lies in.
+std::string season_key_of_week(int week);
 
 // A booking id: venue id, "_w", the week and a random four-digit number.
 std::string _new_booking_id(const std::string& venue_id, int week);

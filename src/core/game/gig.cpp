@@ -83,14 +83,14 @@ std::optional<Json> find_venue(const BookingOffer& offer) {
     if (offer.venue_name.empty()) return std::nullopt;
     return Json{{"id", offer.venue_id.empty() ? std::string("unknown") : offer.venue_id},
                 {"name", offer.venue_name},
-                {"capacity", offer.capacity},
+                {"capacity", offer.capacity.value_or(150)},
                 {"min_stage", 0},
                 {"min_rep", 0},
                 {"base_fee", offer.fee}};
 }
 
 GigResult no_show(Player& player, const BookingOffer& offer, const Json& venue) {
-    const long long penalty = trunc_toward_zero(static_cast<double>(offer.fee) * 0.3);
+    const long long penalty = no_show_penalty(offer);
     player.money -= static_cast<double>(penalty);
     player.reputation = std::max(0.0, player.reputation - 5);
     // A city that never saw the player has no standing there to lose.
@@ -116,6 +116,38 @@ long long percent_of(double x) { return round_half_even_int(x * 100); }
 
 }  // namespace
 
+long long no_show_penalty(const BookingOffer& offer) {
+    return trunc_toward_zero(static_cast<double>(offer.fee) * 0.3);
+}
+
+bool misses_gig(const Player& player, const BookingOffer& offer) {
+    return offer.needs_travel && player.current_city != offer.city_id;
+}
+
+FeeBreakdown gig_fee(const Player& player, const BookingOffer& offer) {
+    // A player without a city record has no standing anywhere yet.
+    const double city_fee_mult =
+        (player.city_rep ? *player.city_rep : CityReputation{}).get_fee_multiplier(offer.city_id);
+    const SkillBonuses bonus = get_skill_bonuses(player);
+    FeeBreakdown breakdown;
+    breakdown.base = offer.fee;
+    long long fee = trunc_toward_zero(static_cast<double>(offer.fee) * city_fee_mult);
+    if (city_fee_mult != 1.0) breakdown.factors.emplace_back("city_rep", percent_of(city_fee_mult - 1));
+    fee = trunc_toward_zero(static_cast<double>(fee) * bonus.gig_fee_mult);
+    if (bonus.gig_fee_mult != 1.0) breakdown.factors.emplace_back("skill", percent_of(bonus.gig_fee_mult - 1));
+    fee = std::max<long long>(fee, bonus.min_fee_bonus);
+    if (player.has_agent) {
+        fee = trunc_toward_zero(static_cast<double>(fee) * (1 - player.agent_cut));
+        breakdown.factors.emplace_back("agent", -percent_of(player.agent_cut));
+    }
+    if (player.label_contract && player.label_contract->active && player.label_contract->has_360) {
+        fee = trunc_toward_zero(static_cast<double>(fee) * 0.85);
+        breakdown.factors.emplace_back("label_360", -15);
+    }
+    breakdown.final = fee;
+    return breakdown;
+}
+
 std::optional<GigResult> simulate_gig(GameState& gs, Player& player, const BookingOffer& offer,
                                       double minigame_bonus) {
     const std::optional<Json> found = find_venue(offer);
@@ -125,12 +157,12 @@ std::optional<GigResult> simulate_gig(GameState& gs, Player& player, const Booki
     const std::string venue_name = rec::text(venue, "name");
     const std::string& city = offer.city_id;
 
-    if (offer.needs_travel && player.current_city != city) return no_show(player, offer, venue);
+    if (misses_gig(player, offer)) return no_show(player, offer, venue);
 
     if (!player.city_rep) player.city_rep.emplace();
     // Read before this gig moves the city's standing.
     const double city_crowd = player.city_rep->get_crowd_bonus(city);
-    const double city_fee_mult = player.city_rep->get_fee_multiplier(city);
+    FeeBreakdown breakdown = gig_fee(player, offer);
 
     const SkillBonuses bonus = get_skill_bonuses(player);
     double skill_crowd = bonus.crowd_score_bonus;
@@ -155,24 +187,8 @@ std::optional<GigResult> simulate_gig(GameState& gs, Player& player, const Booki
     const double wear = dj_gear_wear(player);
     if (wear > 0.7) crowd = std::max(0.1, crowd * (1 - wear * 0.5));
 
-    // The fee: each factor cut to whole euros before the next.
-    FeeBreakdown breakdown;
-    breakdown.base = offer.fee;
-    long long fee = trunc_toward_zero(static_cast<double>(offer.fee) * city_fee_mult);
-    if (city_fee_mult != 1.0) breakdown.factors.emplace_back("city_rep", percent_of(city_fee_mult - 1));
-    fee = trunc_toward_zero(static_cast<double>(fee) * bonus.gig_fee_mult);
-    if (bonus.gig_fee_mult != 1.0) breakdown.factors.emplace_back("skill", percent_of(bonus.gig_fee_mult - 1));
-    fee = std::max<long long>(fee, bonus.min_fee_bonus);
-    if (player.has_agent) {
-        fee = trunc_toward_zero(static_cast<double>(fee) * (1 - player.agent_cut));
-        breakdown.factors.emplace_back("agent", -percent_of(player.agent_cut));
-    }
-    if (player.label_contract && player.label_contract->active && player.label_contract->has_360) {
-        fee = trunc_toward_zero(static_cast<double>(fee) * 0.85);
-        breakdown.factors.emplace_back("label_360", -15);
-    }
+    const long long fee = breakdown.final;
     breakdown.factors.emplace_back("crowd", percent_of(crowd));
-    breakdown.final = fee;
 
     player.money += static_cast<double>(fee);
     player.total_earned += static_cast<double>(fee);

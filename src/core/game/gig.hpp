@@ -23,6 +23,15 @@ struct Player;
 std::optional<GigResult> simulate_gig(GameState& gs, Player& player, const BookingOffer& offer,
                                       double minigame_bonus = 0.0);
 
+// The fee the offer pays as the player stands now, each factor cut to whole
+// euros before the next; the crowd is not among its factors.
+FeeBreakdown gig_fee(const Player& player, const BookingOffer& offer);
+
+// The offer needs a journey the player has not made: playing it is a no-show
+// that costs `no_show_penalty`.
+bool misses_gig(const Player& player, const BookingOffer& offer);
+long long no_show_penalty(const BookingOffer& offer);
+
 // Appends the result to the player's history (its newest 50 kept).
 void _record_gig_history(const GameState& gs, Player& player, const GigResult& result);
 

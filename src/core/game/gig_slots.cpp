@@ -28,14 +28,6 @@ int offer_weeks_left(const BookingOffer& offer, int current_week) {
     return std::max(0, offer.ttl + offer.week.value_or(0) - current_week);
 }
 
-bool gig_travel_covered(const Player& p, const BookingOffer& offer) {
-    if (!offer.needs_travel) return true;
-    if (p.current_city == offer.city_id) return true;
-    return journey_arrives_in_time(p, offer.city_id, offer.week.value_or(0));
-}
-
-int quick_travel_arrival(int current_week, int gig_week) {
-    return std::max(current_week + 1, gig_week - 1);
-}
+bool gig_travel_covered(const Player& p, const BookingOffer& offer) { return gig_reached(p, offer); }
 
 }  // namespace tv

@@ -28,12 +28,7 @@ GigSlots get_gig_slots(const Player& p, const GameState& gs);
 int offer_weeks_left(const BookingOffer& offer, int current_week);
 
 // Whether the player will be in the gig's city when it is played: no travel
-// needed, already there, or a planned journey that arrives before the gig
-// week (journeys complete after that week's gigs).
+// needed, or there by the week before (see gig_reached).
 bool gig_travel_covered(const Player& p, const BookingOffer& offer);
-
-// The week a quick journey to a gig arrives: the week before the gig, but
-// never this week.
-int quick_travel_arrival(int current_week, int gig_week);
 
 }  // namespace tv

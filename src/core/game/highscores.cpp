@@ -101,9 +101,23 @@ HighscoreEntry write_highscore(const Player& player, const GameState& gs, const 
     entry.years = gs.current_year();
     entry.condition = condition;
     entry.date = local_time_text("%d.%m.%Y");
+    if (!gs.career_id.empty()) entry.career = gs.career_id;
 
     auto& list = data["entries"].get_ref<Json::array_t&>();
-    list.push_back(entry.to_dict());
+    bool better = true;
+    if (entry.career) {
+        // The career's entry is its best week: it stays where a week did no
+        // better, and goes where a better one takes its place.
+        const auto same = std::find_if(list.begin(), list.end(), [&](const Json& e) {
+            const auto c = e.find("career");
+            return c != e.end() && c->is_string() && c->get<std::string>() == *entry.career;
+        });
+        if (same != list.end()) {
+            better = (*same)["score"].get<double>() < static_cast<double>(entry.score);
+            if (better) list.erase(same);
+        }
+    }
+    if (better) list.push_back(entry.to_dict());
     std::stable_sort(list.begin(), list.end(), [](const Json& a, const Json& b) {
         return a["score"].get<double>() > b["score"].get<double>();
     });

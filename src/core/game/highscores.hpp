@@ -1,10 +1,13 @@
 #pragma once
-// The local highscore list: the 20 best weekly standings of every career
-// played on this computer, in `.tonvelarwerkhof/highscores.json` in the
-// home folder.
+// The local highscore list: the 20 best careers played on this computer,
+// each with its best standing, in `.tonvelarwerkhof/highscores.json` in the
+// home folder. Entries written before careers were told apart carry no
+// career and stay as they are, one entry each.
 
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <type_traits>
 
 #include "core/base/field_list.hpp"
 
@@ -26,9 +29,11 @@ struct HighscoreEntry {
     int years = 0;          // the game's current year
     std::string condition;
     std::string date;  // "%d.%m.%Y", local
+    std::optional<std::string> career;  // the game's career id; none in older lists
 
     template <class S, class V>
     static void fields(S& s, V& v) {
+        constexpr bool reading = !std::is_const_v<S>;
         v("name", s.name);
         v("score", s.score);
         v("fans", s.fans);
@@ -39,6 +44,7 @@ struct HighscoreEntry {
         v("years", s.years);
         v("condition", s.condition);
         v("date", s.date);
+        if (reading || s.career) v("career", s.career);
     }
     TV_SAVED_RECORD(HighscoreEntry)
 };
@@ -59,7 +65,8 @@ Json load_highscores();
 // Adds the player's standing, keeps the best 20 (an older entry stays ahead
 // of a new one with the same score) and writes the file anew, atomically and
 // in plain ASCII; a list left as it was (the entry did not make it) is not
-// written again. Throws std::runtime_error when it cannot be written; the
+// written again. A career holds one entry: a better standing replaces it,
+// one that is not better leaves it as it is. Throws std::runtime_error when it cannot be written; the
 // old file then stays as it was.
 HighscoreEntry save_highscore(const Player& player, const GameState& gs, const std::string& condition);
 // The same with the file handed to the background writer (write_file_later),

@@ -13,7 +13,7 @@
 #include "core/content/catalogs.hpp"
 #include "core/content/custom_content.hpp"
 #include "core/game/game_state.hpp"
-#include "core/game/transactions.hpp"
+#include "core/player/transaction_entry.hpp"
 #include "core/player/player.hpp"
 
 namespace tv {
@@ -122,7 +122,7 @@ Outcome subscribe_distributor(Player& p, const std::string& distributor_id) {
     const std::string name = rec::text(row, "name");
     p.money -= fee;
     p.distributor = distributor_id;
-    log_transaction(p, -fee, "Musik", name + " Abo");
+    log_transaction(p, -fee, "Musik", tx_text("tx_subscription", {{"name", name}}));
     return Outcome::ok("msg_activated", {{"name", row_text(row)}});
 }
 
@@ -160,7 +160,7 @@ Outcome submit_demo(Player& p, int current_week, const std::string& label_id,
     const LabelRosterEntry& row = *find_label(label_id);
     if (row.demo_fee > 0) {
         p.money -= row.demo_fee;
-        log_transaction(p, -row.demo_fee, "Label", "Demo-Gebuehr: " + row.name);
+        log_transaction(p, -row.demo_fee, "Label", tx_text("tx_demo_fee", {{"label", row.name}}));
     }
     const int weeks = static_cast<int>(rng().randint(1, 3));
     const Track& track = p.tracks[*track_index];
@@ -203,7 +203,8 @@ Outcome accept_label_offer(Player& p, int current_week, std::size_t demo_index) 
     c.tier = row ? row->tier : 1;
     p.label_contract = std::move(c);
     p.money += p.label_contract->advance;
-    log_transaction(p, p.label_contract->advance, "Label", "Advance " + p.label_contract->label_name);
+    log_transaction(p, p.label_contract->advance, "Label",
+                    tx_text("tx_label_advance", {{"label", p.label_contract->label_name}}));
     demo.status = "accepted";
     p._label_deal_this_week = true;
     return Outcome::ok("label_contract_signed", {{"amount", fmt_money(p.label_contract->advance)}});
@@ -235,7 +236,8 @@ Outcome cancel_label_contract(Player& p) {
     const long long penalty = contract_penalty(*p.label_contract);
     if (penalty > 0) {
         p.money -= static_cast<double>(penalty);
-        log_transaction(p, -static_cast<double>(penalty), "Label", "Kuendigungsstrafe");
+        log_transaction(p, -static_cast<double>(penalty), "Label",
+                        tx_text("tx_contract_penalty", {{"label", p.label_contract->label_name}}));
     }
     p.label_contract.reset();
     return Outcome::ok("label_contract_ended", {}, "YELLOW");

@@ -2,7 +2,7 @@
 
 #include "core/base/format.hpp"
 #include "core/base/lang.hpp"
-#include "core/game/transactions.hpp"
+#include "core/player/transaction_entry.hpp"
 #include "core/player/player.hpp"
 
 namespace tv {
@@ -47,7 +47,7 @@ Outcome buy_merch(Player& player, const std::string& item_id) {
     const MerchItem& item = *find_merch_item(item_id);
     const std::string name = t(item.name_key);
     player.money -= static_cast<double>(item.cost);
-    log_transaction(player, -static_cast<double>(item.cost), t("fin_col_merch"), name);
+    log_transaction(player, -static_cast<double>(item.cost), "Merch", TxText{item.name_key});
     player.merch_items.insert(item.id);
     player.merch_income_weekly += static_cast<double>(item.weekly);
     player.merch_unlocked = true;

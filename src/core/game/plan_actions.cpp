@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/base/record_fields.hpp"
 #include "core/game/plan_hours.hpp"
 #include "core/growth/plan_templates.hpp"
 #include "core/player/player.hpp"
@@ -29,9 +30,7 @@ const std::array<const char*, 6>& PLAN_ACTIVITIES() {
 
 int plan_activity_hours(const WeekPlan& plan, const std::string& activity) {
     if (!plan.is_object()) return 0;
-    const auto it = plan.find(activity);
-    if (it == plan.end() || !it->is_number()) return 0;
-    return it->get<int>();
+    return rec::whole_int(plan, activity.c_str(), 0);
 }
 
 bool plan_locked_by_burnout(const Player& p) { return p.is_burned_out || p.burnout_risk >= 100; }

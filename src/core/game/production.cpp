@@ -49,8 +49,23 @@ double production_gear_bonus(const Player& p) {
 
 double production_hours(const Player& p) { return rec::num(p.active_week_plan(), "production", 0.0); }
 
-double production_estimate(const Player& p) {
-    return std::min(1.0, p.prod_quality() * std::max(production_hours(p), double(PRODUCTION_MIN_HOURS)) / 40.0);
+double clean_session_quality(const Player& p) {
+    const double gear = production_gear_bonus(p);
+    const double software = production_software(p).quality;
+    const double beat = 1.0 * 0.25 * (1 + gear);
+    const double melody = 1.0 * 0.3 * (1 + gear);
+    const double mix = std::min(1.0, software * 0.5 + gear * 0.2 + 1.0 * 0.3) * 0.35;
+    return beat + melody + mix;
+}
+
+double expected_production_quality(const Player& p, const MarketSystem* market) {
+    const ProductionChoice preselected;
+    FinishInputs in;
+    in.session_quality = clean_session_quality(p);
+    if (p._prod_style) in.style = utf8::to_lower(*p._prod_style);
+    in.decision_quality = choice_quality(preselected);
+    in.decision_hype = choice_hype(preselected);
+    return finish_figures(p, in, market).quality;
 }
 
 Refusal check_start_production(const Player& p, int current_week) {
@@ -217,11 +232,22 @@ double choice_quality(const ProductionChoice& c) { return sum_of(c, &ProductionO
 double choice_hype(const ProductionChoice& c) { return sum_of(c, &ProductionOption::hype); }
 double choice_cost(const ProductionChoice& c) { return sum_of(c, &ProductionOption::money); }
 
-double preview_quality(const StudioSession& s, const ProductionChoice& c) {
-    return clamp(s.quality + choice_quality(c), 0.1, 1.0);
+ProductionResult preview_result(const Player& p, const StudioSession& s, const ProductionChoice& c,
+                                const MarketSystem* market) {
+    FinishInputs in;
+    in.session_quality = s.quality;
+    in.style = s.style;
+    in.decision_quality = choice_quality(c);
+    in.decision_hype = choice_hype(c);
+    for (const KeyChoiceEffect& k : KEY_CHOICE_EFFECTS())
+        if (k.choice == c.key) {
+            in.key_quality = k.quality;
+            // The experimental key's hype is drawn at the confirmation.
+            in.key_hype = k.choice == "experimental" ? 0.0 : k.hype;
+        }
+    in.genre = s.genre;
+    return finish_figures(p, in, market);
 }
-
-double preview_hype(const ProductionChoice& c) { return clamp(0.7 + choice_hype(c), 0.3, 1.0); }
 
 Refusal check_confirm_production(const Player& p, const ProductionChoice& c) {
     const double cost = choice_cost(c);
@@ -229,22 +255,36 @@ Refusal check_confirm_production(const Player& p, const ProductionChoice& c) {
     return std::nullopt;
 }
 
-ProductionResult production_result(const Player& p, const StudioSession& s, const MarketSystem* market) {
+ProductionResult finish_figures(const Player& p, const FinishInputs& in, const MarketSystem* market) {
     const SkillBonuses bonus = get_skill_bonuses(p);
-    double q = p.prod_quality() * 0.4 + s.quality * 0.6;
-    if (s.style == "experimental") q *= rng().uniform(0.8, 1.4);
-    else if (s.style == "commercial") q = std::min(1.0, q * 1.1);
+    double q = p.prod_quality() * 0.4 + in.session_quality * 0.6;
+    if (in.style == "experimental") q *= in.style_factor;
+    else if (in.style == "commercial") q = std::min(1.0, q * 1.1);
     q = std::max(0.05, std::min(1.0, q + bonus.track_quality_bonus));
-    q = std::max(0.05, std::min(1.0, q + s.decision_quality + s.key_quality));
+    q = std::max(0.05, std::min(1.0, q + in.decision_quality + in.key_quality));
 
     double h = q * 0.8;
-    h = std::min(1.0, h + bonus.release_hype_bonus + s.decision_hype + s.key_hype);
+    h = std::min(1.0, h + bonus.release_hype_bonus + in.decision_hype + in.key_hype);
     if (market) {
         const auto [trend, popularity] = market->get_trending_genre();
-        if (!trend.empty() && trend == s.genre) h = std::min(1.0, h + popularity * 0.25);
+        if (!trend.empty() && trend == in.genre) h = std::min(1.0, h + popularity * 0.25);
     }
     // A weak track with bad choices ends at no hype, never below.
     return {q, std::max(0.0, h)};
+}
+
+ProductionResult production_result(const Player& p, const StudioSession& s, const MarketSystem* market) {
+    FinishInputs in;
+    in.session_quality = s.quality;
+    in.style = s.style;
+    // Drawn only for an experimental production, as always.
+    if (s.style == "experimental") in.style_factor = rng().uniform(0.8, 1.4);
+    in.decision_quality = s.decision_quality;
+    in.decision_hype = s.decision_hype;
+    in.key_quality = s.key_quality;
+    in.key_hype = s.key_hype;
+    in.genre = s.genre;
+    return finish_figures(p, in, market);
 }
 
 std::pair<int, int> production_entry_tempo(const std::string& genre) {
@@ -314,7 +354,7 @@ Outcome confirm_production(Player& p, StudioSession& s, const ProductionChoice& 
     s.key_quality = key_quality;
     s.key_hype = key_hype;
     s.key = key;
-    p.money += choice_cost(c);
+    book_money(p, choice_cost(c), "Studio", tx_text("tx_studio_choices"));
     finish_production(p, s, gs);
     return Outcome::ok("session_done");
 }

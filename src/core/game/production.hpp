@@ -48,8 +48,15 @@ double production_gear_bonus(const Player& p);
 // one being edited).
 double production_hours(const Player& p);
 
-// The studio strip's estimate: min(1, prod_quality × max(h, 10) / 40).
-double production_estimate(const Player& p);
+// The quality the studio page expects of the next track: the finish's own
+// figures for a cleanly played session (every beat in the zone, the melody
+// right, all five bands in their zone, no incident), the preselected
+// decisions and the random key, in the style chosen for the next production.
+// The hours only decide whether a session may start: the finish does not
+// read them.
+double expected_production_quality(const Player& p, const MarketSystem* market);
+// The session quality of such a cleanly played session.
+double clean_session_quality(const Player& p);
 
 // Starting a production: refused below 10 locked production hours
 // (`produktion_min_hours`, RED) and when this week's production is done
@@ -143,6 +150,12 @@ const std::vector<ProductionOption>& PRODUCTION_OPTIONS();
 // The key choices the player's production skill reaches, in offer order.
 std::vector<std::string> key_choices_for(const Player& p);
 
+// A track's quality and hype as the finish makes them.
+struct ProductionResult {
+    double quality = 0;
+    double hype = 0;
+};
+
 struct ProductionChoice {
     std::string sample = "prod_sample_original";
     std::string structure = "prod_structure_minimal";
@@ -153,10 +166,12 @@ struct ProductionChoice {
 double choice_quality(const ProductionChoice& c);
 double choice_hype(const ProductionChoice& c);
 double choice_cost(const ProductionChoice& c);  // 0, -20 or -50
-// The preview: session quality + choice quality within 0.1..1.0, and
-// 0.7 + choice hype within 0.3..1.0.
-double preview_quality(const StudioSession& s, const ProductionChoice& c);
-double preview_hype(const ProductionChoice& c);
+// The preview of the finished track: the finish's figures for the session
+// so far, the selected options and the key choice's fixed effects (the
+// experimental key's drawn hype counts as 0, the experimental style's drawn
+// factor as its middle, 1.1).
+ProductionResult preview_result(const Player& p, const StudioSession& s, const ProductionChoice& c,
+                                const MarketSystem* market);
 
 // Confirming the decisions: refused (`shop_no_money`, RED) when the money
 // does not cover the cost; otherwise resolves the key choice, takes the
@@ -165,11 +180,21 @@ Refusal check_confirm_production(const Player& p, const ProductionChoice& c);
 Outcome confirm_production(Player& p, StudioSession& s, const ProductionChoice& c, GameState& gs);
 
 // The final quality and hype of the finish (draws the experimental factor).
-struct ProductionResult {
-    double quality = 0;
-    double hype = 0;
-};
 ProductionResult production_result(const Player& p, const StudioSession& s, const MarketSystem* market);
+
+// The finish's formula with every input given: the one rule behind the
+// studio page's expectation, the session's preview and the finished track.
+struct FinishInputs {
+    double session_quality = 0;
+    std::optional<std::string> style;  // lower case
+    double style_factor = 1.1;         // the experimental style's factor
+    double decision_quality = 0;
+    double decision_hype = 0;
+    double key_quality = 0;
+    double key_hype = 0;
+    std::string genre;
+};
+ProductionResult finish_figures(const Player& p, const FinishInputs& in, const MarketSystem* market);
 
 // The tempo range of a genre for its collection entry.
 std::pair<int, int> production_entry_tempo(const std::string& genre);

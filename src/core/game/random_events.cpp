@@ -78,13 +78,9 @@ void raise_rep(Player& p, double delta) { p.reputation = clamp(p.reputation + de
 // there is no usable catalogue.
 std::pair<std::optional<std::string>, std::optional<std::string>> catalogue_track() {
     try {
-        const std::shared_ptr<const Json> doc = shared_catalog();
-        if (!doc || !doc->is_object()) return {};
-        const auto it = doc->find("entries");
-        if (it == doc->end() || !it->is_array() || it->empty()) return {};
-        const Json& entry = rng().choice(it->get_ref<const Json::array_t&>());
-        if (!entry.is_object()) return {};
-        return {rec::opt_text(entry, "title"), rec::opt_text(entry, "artist")};
+        const std::optional<Json> entry = draw_catalog_element(rng());
+        if (!entry || !entry->is_object()) return {};
+        return {rec::opt_text(*entry, "title"), rec::opt_text(*entry, "artist")};
     } catch (const std::exception&) {
         return {};
     }
@@ -196,6 +192,9 @@ bool apply_builtin(const std::string& id, TextParts& text, GameState& gs, Player
         const double loss = id == "bad_review" ? r.uniform(2, 8)
                             : id == "plagiat"  ? r.uniform(5, 15)
                                                : r.uniform(2, 6);
+        // A review tears a set apart: before the first gig there is none.
+        // The loss is drawn all the same, so the week's later draws stay put.
+        if (id == "bad_review" && p.gigs_played <= 0) return false;
         raise_rep(p, -loss);
         text.add(rep_suffix(kMinus + std::to_string(round_half_even_int(loss))));
     } else if (id == "promo_pack") {
@@ -251,10 +250,8 @@ bool apply_builtin(const std::string& id, TextParts& text, GameState& gs, Player
 }
 
 double pay_merch(Player& p) {
-    if (!p.merch_unlocked || !(p.merch_income_weekly > 0)) return 0.0;
-    const double loyal = static_cast<double>(p.fans_hardcore()) /
-                         static_cast<double>(std::max(1LL, p.total_fans())) * 1.5;
-    const double pay = round_half_even(p.merch_income_weekly * (1 + std::min(0.5, loyal)), 2);
+    const double pay = merch_payment(p);
+    if (pay == 0) return 0.0;
     p.money += pay;
     p.total_earned += pay;
     return pay;
@@ -306,6 +303,13 @@ void maybe_offer_remix(GameState& gs, Player& p, std::vector<WeekEvent>& events)
 
 }  // namespace
 
+double merch_payment(const Player& p) {
+    if (!p.merch_unlocked || !(p.merch_income_weekly > 0)) return 0.0;
+    const double loyal = static_cast<double>(p.fans_hardcore()) /
+                         static_cast<double>(std::max(1LL, p.total_fans())) * 1.5;
+    return round_half_even(p.merch_income_weekly * (1 + std::min(0.5, loyal)), 2);
+}
+
 const std::vector<std::string>& REMIX_REQUESTERS() {
     static const std::vector<std::string> labels = {
         "OBSCURA RECORDS", "KLANG LABEL",      "SUBBEAT",           "TONVELAR TAPES",
@@ -329,13 +333,16 @@ RandomEventsWeek simulate_random_events(GameState& gs, Player& player) {
         const auto key = rec::opt_text(row, "text_key");
         const double prob = rec::num(row, "prob", 0.0);
         TextParts text;
+        const double before = player.money;
         if (key) {
             if (!(rng().random() <= prob * scale)) continue;
             text.add_key(*key);
             if (!apply_builtin(rec::text(row, "id", ""), text, gs, player, fans, scale)) continue;
+            book_moved(player, before, "Ereignis", TxText{*key});
         } else {
             if (!(rng().random() <= prob)) continue;
             text = apply_custom(row, player, fans);
+            book_moved(player, before, "Ereignis", rec::text(row, "text", "?"));
         }
         const std::string type = rec::text(row, "type", "neutral");
         week.events.emplace_back(text.text(), type);

@@ -26,6 +26,10 @@ const std::vector<std::string>& REMIX_REQUESTERS();
 // The most fans chance events may bring a player of this stage in one week.
 long long event_fan_cap(int stage);
 
+// What the merch pays this week as the player stands: the weekly income,
+// raised by the share of loyal fans; 0 before the merch is unlocked.
+double merch_payment(const Player& player);
+
 // Rolls every row of the game's event table for `player` and applies what
 // happens; most events are also posted as news. Then merch, remix request
 // deadlines and the chance of a remix commission.

@@ -11,7 +11,7 @@
 #include "core/base/record_fields.hpp"
 #include "core/content/catalogs.hpp"
 #include "core/game/game_state.hpp"
-#include "core/game/transactions.hpp"
+#include "core/player/transaction_entry.hpp"
 
 namespace tv {
 
@@ -71,7 +71,7 @@ Outcome release_own_track(GameState& gs, Player& player, std::size_t track_index
             break;
         }
     }
-    log_transaction(player, 0, "Release", track.title + " veroeffentlicht");
+    log_transaction(player, 0, "Release", tx_text("tx_release", {{"title", track.title}}));
 
     const TParams released{{"title", track.title}, {"fans", r.fans_gained}};
     if (!r.charted) return Outcome::ok("msg_track_released", released);
@@ -92,7 +92,7 @@ Outcome promote_track(GameState& gs, Player& player, std::size_t track_index) {
     if (Refusal no = check_promote_track(player, track_index)) return *no;
     const std::string title = player.tracks[track_index].title;
     player.money -= PROMO_COST;
-    log_transaction(player, -PROMO_COST, "Promo", t("promo_log", {{"title", title}}));
+    log_transaction(player, -PROMO_COST, "Promo", tx_text("promo_log", {{"title", title}}));
     if (gs.chart_system) gs.chart_system->apply_promo(title, 1.2, 3);
     return Outcome::ok("promo_success", {{"title", title}}, "ORANGE");
 }

@@ -69,17 +69,6 @@ std::vector<SetBooking> set_bookings(const Player& p) {
     return out;
 }
 
-bool track_fits_venue(const Json& track, const VenueGenreProfile& profile) {
-    std::string style = text_field(track, "style");
-    if (style.empty()) style = text_field(track, "genre");
-    style = lower_ascii_utf8(style);
-    for (const auto& s : profile.styles) {
-        const std::string v = lower_ascii_utf8(s);
-        if (v.find(style) != std::string::npos || style.find(v) != std::string::npos) return true;
-    }
-    return false;
-}
-
 std::vector<Json> collection_for_set(const std::vector<Json>& library, const std::vector<Json>& set,
                                      const std::string& search, const std::optional<std::string>& style,
                                      const VenueGenreProfile& profile) {

@@ -25,13 +25,10 @@ struct SetBooking {
 // Accepted gigs in list order, then the residency contracts.
 std::vector<SetBooking> set_bookings(const Player& p);
 
-// A record's style (else genre) contained in one of the venue's styles or
-// containing one; a venue without styles fits nothing.
-bool track_fits_venue(const Json& track, const VenueGenreProfile& profile);
-
 // The collection without the set's records, narrowed by the search text
 // (title, artist, style) and the style word (style or genre), fitting records
-// first, then by hype; ties keep collection order.
+// (track_fits_venue, the scoring's rule) first, then by hype; ties keep
+// collection order.
 std::vector<Json> collection_for_set(const std::vector<Json>& library, const std::vector<Json>& set,
                                      const std::string& search, const std::optional<std::string>& style,
                                      const VenueGenreProfile& profile);

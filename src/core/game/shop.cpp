@@ -9,7 +9,7 @@
 #include "core/content/catalogs.hpp"
 #include "core/content/custom_content.hpp"
 #include "core/content/styles.hpp"
-#include "core/game/transactions.hpp"
+#include "core/player/transaction_entry.hpp"
 #include "core/player/player.hpp"
 
 namespace tv {

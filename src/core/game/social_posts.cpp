@@ -7,7 +7,8 @@
 #include "core/base/random.hpp"
 #include "core/base/record_fields.hpp"
 #include "core/game/game_state.hpp"
-#include "core/game/transactions.hpp"
+#include "core/game/production.hpp"
+#include "core/player/transaction_entry.hpp"
 #include "core/growth/skill_effects.hpp"
 #include "core/player/player.hpp"
 
@@ -15,7 +16,7 @@ namespace tv {
 
 namespace {
 
-SocialBadEvent bad(const char* key, int rep, int fans, double money = 0) { return {t(key), rep, fans, money}; }
+SocialBadEvent bad(const char* key, int rep, int fans, double money = 0) { return {key, t(key), rep, fans, money}; }
 
 const SocialPostType* find_type(const std::vector<SocialPostType>& types, const std::string& id) {
     for (const SocialPostType& type : types)
@@ -95,6 +96,13 @@ Refusal check_post_social(const Player& p, const GameState& gs, const std::strin
     return std::nullopt;
 }
 
+std::vector<SocialBadEvent> social_backfires(const Player& p, const SocialPostType& type) {
+    std::vector<SocialBadEvent> out = type.bad_events;
+    if (!production_software(p).unlicensed)
+        std::erase_if(out, [](const SocialBadEvent& e) { return e.key == "event_pirated_daw"; });
+    return out;
+}
+
 SocialPostResult post_social(Player& p, GameState& gs, const std::string& id) {
     if (auto no = check_post_social(p, gs, id)) return {*no, std::nullopt};
     const auto types = get_social_post_types();
@@ -105,16 +113,16 @@ SocialPostResult post_social(Player& p, GameState& gs, const std::string& id) {
         p._social_posts_done_week = gs.current_week;
     }
     if (type.cost > 0) {
-        p.money -= type.cost;
-        log_transaction(p, -type.cost, "Social", type.name);
+        book_money(p, -type.cost, "Social", type.name);
     }
     Random& r = rng();
-    if (type.bad_chance > 0 && r.random() < type.bad_chance && !type.bad_events.empty()) {
-        const SocialBadEvent& ev = r.choice(type.bad_events);
+    const std::vector<SocialBadEvent> backfires = social_backfires(p, type);
+    if (type.bad_chance > 0 && r.random() < type.bad_chance && !backfires.empty()) {
+        const SocialBadEvent& ev = r.choice(backfires);
         if (ev.rep != 0) p.reputation = clamp_rep(p.reputation + ev.rep);
         if (ev.fans < 0) p.fans_social = std::max(0LL, p.fans_social + ev.fans);
         else if (ev.fans > 0) p.fans_social += ev.fans;
-        if (ev.money != 0) p.money += ev.money;
+        book_money(p, ev.money, "Social", ev.text);
         p._social_posts_week.push_back({type.id, ev.fans, true});
         // The post happened, badly: done, in red.
         return {Outcome::ok("social_post_result", {{"text", "📉 " + ev.text}}, "RED"), std::nullopt};

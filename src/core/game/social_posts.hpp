@@ -17,6 +17,7 @@ struct Player;
 class GameState;
 
 struct SocialBadEvent {
+    std::string key;   // the text's translation key
     std::string text;  // translated
     int rep = 0;
     int fans = 0;
@@ -62,6 +63,10 @@ struct SocialPostResult {
     // A post that went viral: the followers it added on top.
     std::optional<long long> viral_extra;
 };
+// The backfires a post of this kind can meet for this player: a studio clip
+// shows a cracked DAW only while the studio runs on one.
+std::vector<SocialBadEvent> social_backfires(const Player& p, const SocialPostType& type);
+
 // Posts at once, drawing from the game's generator: the backfire roll and
 // its event, else the followers, local fans, streaming share, viral roll
 // and viral extra.

@@ -67,7 +67,6 @@ Json WeekFinance::to_dict() const {
     optional("travel_cost", travel_cost);
     optional("hotel_cost", hotel_cost);
     optional("second_home_rent", second_home_rent);
-    optional("dilemma_money", dilemma_money);
     return d;
 }
 

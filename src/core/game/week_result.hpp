@@ -16,6 +16,7 @@
 #include "core/game/game_state.hpp"
 #include "core/game/press.hpp"
 #include "core/game/year_report.hpp"
+#include "core/player/transaction_entry.hpp"
 #include "core/player/week_event.hpp"
 
 namespace tv {
@@ -56,6 +57,8 @@ struct WeekFinance {
     double rent = 0;           // the month's rent, in weeks divisible by 4
     double sw_costs = 0;       // the month's software subscriptions, likewise
     double loan_costs = 0;     // instalments of the loans still running
+    // The human's: everything `books` holds that came in and went out; a
+    // rival's: the sums of the figures here.
     double total_in = 0;
     double total_out = 0;
     std::optional<double> remix_income;
@@ -66,7 +69,10 @@ struct WeekFinance {
     std::optional<double> travel_cost;
     std::optional<double> hotel_cost;
     std::optional<double> second_home_rent;
-    std::optional<double> dilemma_money;  // what the week's dilemma gave or took
+    // The human's week as booked, from the end of the last turn to the end
+    // of this one: its sum is the week's change in money, and `total_in`
+    // and `total_out` are its incomes and costs.
+    std::vector<TransactionEntry> books;
 
     // The present keys in the order above.
     Json to_dict() const;
@@ -112,6 +118,10 @@ struct WeekResult {
     std::optional<long long> streaming_streams;
     std::optional<std::vector<Json>> streaming_breakdown;
     std::optional<int> skill_points_earned;  // when more than 0
+    // The social fans the locked plan's social hours brought in this turn.
+    long long social_fans = 0;
+    // The turn started a burnout for the player this week.
+    bool burnout_started = false;
 };
 
 }  // namespace tv

@@ -61,12 +61,19 @@ Outcome apply_for_loan(Player& player, const std::string& loan_id) {
                                         {"weekly", round_half_even_int(opt->weekly_instalment())}});
 }
 
+Json loan_name_value(const std::string& id, const std::string& name) {
+    if (id == "klein" || id == "mittel") return Json{{"key", "loan_name_" + id}};
+    return name;
+}
+
 std::vector<WeekEvent> process_loans(Player& player) {
     std::vector<WeekEvent> events;
     std::vector<ActiveLoan> staying;
     for (auto& loan : player.loans) {
         const double payment = std::min(loan.weekly_payment, loan.remaining);
-        player.money -= payment;
+        TxText text{"tx_loan_rate"};
+        text.params["name"] = loan_name_value(loan.id, loan.name);
+        book_money(player, -payment, "Kredit-Rate", text);
         loan.remaining -= payment;
         loan.weeks_left -= 1;
         // A remainder of a cent or less is forgiven.

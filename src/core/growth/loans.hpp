@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/base/action.hpp"
+#include "core/base/json_io.hpp"
 #include "core/player/active_loan.hpp"
 #include "core/player/week_event.hpp"
 
@@ -41,9 +42,14 @@ Refusal check_apply_for_loan(const Player& player, const std::string& loan_id);
 // Pays the amount out and adds the loan: "loan_success".
 Outcome apply_for_loan(Player& player, const std::string& loan_id);
 
-// One week's instalments, then the penalty for deep debt (money below
-// -2000), which applies with or without loans.
+// One week's instalments, each booked under the loan's name, then the
+// penalty for deep debt (money below -2000), which applies with or without
+// loans.
 std::vector<WeekEvent> process_loans(Player& player);
+
+// A loan's name as a booking's value: the offers named by a translation
+// follow the language, the others stand as they were taken.
+Json loan_name_value(const std::string& id, const std::string& name);
 
 double get_total_debt(const Player& player);
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <limits>
 #include <unordered_set>
 
 #include "core/base/format.hpp"
@@ -178,28 +179,60 @@ TravelPlanEntry& plan_travel(Player& player, const std::string& destination, int
     return player.travel_plan.back();
 }
 
+namespace {
+
+// An accepted gig in `city` that a journey arriving at `arrive_week` would
+// reach too late, though an earlier arrival still could.
+const BookingOffer* gig_missed_by(const Player& player, const std::string& city, int arrive_week,
+                                  int current_week) {
+    for (const BookingOffer& o : player.booking_offers) {
+        if (!o.accepted || !o.needs_travel || o.city_id != city) continue;
+        const int gig_week = o.week.value_or(current_week);
+        if (gig_week > arrive_week || !gig_arrival_week(current_week, gig_week)) continue;
+        if (!in_city_for_gig(player, city, gig_week)) return &o;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
 Refusal check_book_journey(const Player& player, const std::string& destination, int arrive_week,
                            int current_week, JourneyPage page) {
     const bool map = page == JourneyPage::world_map;
     const WorldCity* city = world_city(destination);
     if (!city) return Outcome::refused(map ? "reise_no_route_alt" : "reise_no_goal");
-    if (destination == player.current_city) return Outcome::refused("map_current_city", {}, "YELLOW");
     if (city->stage_min > player.stage) return Outcome::refused("map_locked_stage", {{"stage", city->stage_min}});
-    if (arrive_week <= current_week || arrive_week > current_week + JOURNEY_WEEKS_AHEAD)
+    // The end of this week is the earliest arrival: it still comes before
+    // next week's gigs.
+    if (arrive_week < current_week || arrive_week > current_week + JOURNEY_WEEKS_AHEAD)
         return Outcome::refused("journey_week_out_of_range",
-                                {{"first", current_week + 1}, {"last", current_week + JOURNEY_WEEKS_AHEAD}});
-    const auto route = find_route(player.current_city, destination, JOURNEY_MAX_STOPS);
-    if (!route) return Outcome::refused(map ? "reise_no_route_alt" : "reise_no_goal");
-    const int cost = route_totals(route).second;
-    if (player.money < cost)
-        return Outcome::refused(map ? "map_not_enough_travel" : "travel_no_money", {{"cost", fmt_money(cost)}});
+                                {{"first", current_week}, {"last", current_week + JOURNEY_WEEKS_AHEAD}});
+    const JourneyQuote quote = quote_journey(player, destination, arrive_week);
+    // Where the player is by then: here, or brought there by a journey planned before.
+    if (quote.from == destination)
+        return destination == player.current_city
+                   ? Outcome::refused("map_current_city", {}, "YELLOW")
+                   : Outcome::refused("journey_there_by_then", {{"city", city->name}, {"week", arrive_week}}, "YELLOW");
+    if (!quote.route) return Outcome::refused(map ? "reise_no_route_alt" : "reise_no_goal");
+    if (const BookingOffer* gig = gig_missed_by(player, destination, arrive_week, current_week)) {
+        const int gig_week = gig->week.value_or(current_week);
+        return Outcome::refused("journey_too_late_for_gig", {{"venue", gig->venue_name},
+                                                             {"city", city->name},
+                                                             {"week", gig_week},
+                                                             {"latest", *gig_arrival_week(current_week, gig_week)}});
+    }
+    if (destination != home_of(player) && player.money < static_cast<double>(quote.fare))
+        return Outcome::refused(map ? "map_not_enough_travel" : "travel_no_money", {{"cost", fmt_money(quote.fare)}});
     return std::nullopt;
 }
 
 Outcome book_journey(Player& player, const std::string& destination, int arrive_week, int current_week,
                      JourneyPage page) {
     if (auto no = check_book_journey(player, destination, arrive_week, current_week, page)) return *no;
-    plan_travel(player, destination, arrive_week, find_route(player.current_city, destination, JOURNEY_MAX_STOPS));
+    TravelPlanEntry& e = plan_travel(player, destination, arrive_week, quote_journey(player, destination, arrive_week).route);
+    // A journey arriving at the end of this week sets off this week.
+    e.depart_week = std::max(e.depart_week, current_week);
+    reroute_planned_journeys(player);
     return Outcome::ok(page == JourneyPage::world_map ? "map_travel_planned" : "reise_booked_msg",
                        {{"city", world_city(destination)->name}, {"week", arrive_week}});
 }
@@ -213,71 +246,156 @@ Refusal check_cancel_journey(const Player& player, std::size_t plan_index) {
 Outcome cancel_journey(Player& player, std::size_t plan_index) {
     if (auto no = check_cancel_journey(player, plan_index)) return *no;
     player.travel_plan[plan_index].status = "cancelled";
+    reroute_planned_journeys(player);
     return Outcome::ok("reise_cancelled", {}, "YELLOW");
 }
 
-std::vector<JourneyChoice> journey_choices(const Player& player) {
+std::vector<JourneyChoice> journey_choices(const Player& player, const std::string& from_city) {
+    const std::string& from = from_city.empty() ? player.current_city : from_city;
     std::vector<JourneyChoice> out;
     for (const WorldCity& c : WORLD_CITIES()) {
-        if (c.id == player.current_city || c.stage_min > player.stage) continue;
-        auto route = find_route(player.current_city, c.id, JOURNEY_MAX_STOPS);
+        if (c.id == from || c.stage_min > player.stage) continue;
+        auto route = find_route(from, c.id, JOURNEY_MAX_STOPS);
         if (!route) continue;
         const auto [hours, cost] = route_totals(route);
-        out.push_back({&c, std::move(*route), hours, cost});
+        out.push_back({&c, std::move(*route), hours, static_cast<int>(journey_fare(player, cost))});
     }
     std::stable_sort(out.begin(), out.end(),
                      [](const JourneyChoice& a, const JourneyChoice& b) { return a.hours < b.hours; });
     return out;
 }
 
-bool journey_arrives_in_time(const Player& player, const std::string& city, int gig_week) {
-    return std::any_of(player.travel_plan.begin(), player.travel_plan.end(),
-                       [&](const TravelPlanEntry& e) {
-                           return e.status == "planned" && e.destination == city &&
-                                  e.arrive_week < gig_week;
-                       });
+long long journey_fare(const Player& player, int total_cost) {
+    const double mult = std::max(0.5, get_skill_bonuses(player).travel_cost_mult);
+    return trunc_toward_zero(total_cost * mult);
+}
+
+std::string home_of(const Player& player) {
+    return player.home_city.empty() ? std::string("berlin") : player.home_city;
+}
+
+std::string city_after_week(const Player& player, int week) {
+    std::string city = player.current_city.empty() ? std::string("berlin") : player.current_city;
+    int latest = std::numeric_limits<int>::min();
+    for (const TravelPlanEntry& e : player.travel_plan) {
+        if (e.status != "planned" || e.arrive_week > week) continue;
+        // The list order settles arrivals of the same week: the last one wins.
+        if (e.arrive_week >= latest) {
+            latest = e.arrive_week;
+            city = e.destination;
+        }
+    }
+    return city;
+}
+
+bool in_city_for_gig(const Player& player, const std::string& city, int gig_week) {
+    return city_after_week(player, gig_week - 1) == city;
+}
+
+bool gig_reached(const Player& player, const BookingOffer& offer) {
+    return !offer.needs_travel || in_city_for_gig(player, offer.city_id, offer.week.value_or(0));
+}
+
+std::optional<int> gig_arrival_week(int current_week, int gig_week) {
+    if (gig_week <= current_week) return std::nullopt;
+    return std::max(current_week, gig_week - 1);
+}
+
+JourneyQuote quote_journey(const Player& player, const std::string& destination, int arrive_week) {
+    JourneyQuote q;
+    q.from = city_after_week(player, arrive_week - 1);
+    q.route = find_route(q.from, destination, JOURNEY_MAX_STOPS);
+    const auto [hours, cost] = route_totals(q.route);
+    q.hours = hours;
+    q.fare = journey_fare(player, cost);
+    return q;
+}
+
+void reroute_planned_journeys(Player& player) {
+    for (TravelPlanEntry& e : player.travel_plan) {
+        if (e.status != "planned") continue;
+        const std::string from = city_after_week(player, e.arrive_week - 1);
+        if (!e.route.empty() && e.route.front().from == from) continue;
+        // Already there by then: the arrival costs nothing, whatever the route.
+        if (from == e.destination) continue;
+        auto route = find_route(from, e.destination, JOURNEY_MAX_STOPS);
+        if (!route) continue;
+        const auto [hours, cost] = route_totals(route);
+        e.route = std::move(*route);
+        e.total_hours = hours;
+        e.total_cost = cost;
+    }
+}
+
+GigTrip gig_trip(const Player& player, const BookingOffer& offer, int current_week) {
+    GigTrip trip;
+    trip.net = offer.fee;
+    if (gig_reached(player, offer)) return trip;
+    trip.needed = true;
+    const int gig_week = offer.week.value_or(current_week);
+    trip.arrive_week = gig_arrival_week(current_week, gig_week);
+    const JourneyQuote q = quote_journey(player, offer.city_id, trip.arrive_week.value_or(gig_week - 1));
+    trip.from = q.from;
+    trip.reachable = trip.arrive_week.has_value() && q.route.has_value();
+    if (!q.route) return trip;
+    trip.fare = q.fare;
+    trip.hotel = get_hotel_cost(player, offer.city_id);
+    trip.net = offer.fee - trip.fare - trip.hotel;
+    return trip;
+}
+
+const TravelPlanEntry* late_journey_for(const Player& player, const BookingOffer& offer) {
+    const int gig_week = offer.week.value_or(0);
+    for (const TravelPlanEntry& e : player.travel_plan)
+        if (e.status == "planned" && e.destination == offer.city_id && e.arrive_week >= gig_week) return &e;
+    return nullptr;
 }
 
 std::vector<TravelWarning> get_travel_warning(const Player& player, int current_week) {
     std::vector<TravelWarning> out;
     for (const auto& offer : player.booking_offers) {
-        if (!offer.accepted) continue;
-        const std::string& city = offer.city_id;
-        const int gig_week = offer.week.value_or(0);
-        if (city == player.current_city) continue;
-        if (journey_arrives_in_time(player, city, gig_week)) continue;
+        if (!offer.accepted || gig_reached(player, offer)) continue;
         TravelWarning w;
         w.offer = offer;
-        w.city_id = city;
-        w.gig_week = gig_week;
-        w.weeks_left = gig_week - current_week;
+        w.city_id = offer.city_id;
+        w.gig_week = offer.week.value_or(0);
+        w.weeks_left = w.gig_week - current_week;
         w.urgent = w.weeks_left <= 1;
         out.push_back(std::move(w));
     }
     return out;
 }
 
+long long journey_fare(const Player& player, const TravelPlanEntry& journey) {
+    return journey_fare(player, journey.total_cost);
+}
+
 std::vector<WeekEvent> process_travel_week(Player& player, int current_week) {
     std::vector<WeekEvent> events;
-    const double mult = std::max(0.5, get_skill_bonuses(player).travel_cost_mult);
     // Indexes rather than iterators: the list is not changed in size here,
     // but entries are updated as they complete.
     const size_t n = player.travel_plan.size();
     for (size_t i = 0; i < n; ++i) {
         TravelPlanEntry& e = player.travel_plan[i];
         if (e.status != "planned" || e.arrive_week > current_week) continue;
-        player.current_city = e.destination;
         e.status = "completed";
+        // A second journey to where an earlier one already brought the
+        // player is not made, nor paid for.
+        if (e.destination == player.current_city) continue;
+        player.current_city = e.destination;
         auto& hist = player.city_history;
         if (std::find(hist.begin(), hist.end(), e.destination) == hist.end())
             hist.push_back(e.destination);
         const std::string city = upper(e.destination);
         events.emplace_back(t("ev_arrived", {{"city", city}}), "good");
-        const long long fare = trunc_toward_zero(e.total_cost * mult);
+        // Charged whatever the money: the journey has been made, and the
+        // way home must never be barred by a hotel bill running up.
+        const long long fare = journey_fare(player, e);
         if (fare > 0) {
             player.money -= static_cast<double>(fare);
             WeekEvent cost_ev(t("ev_arrived_city", {{"city", city}}), "travel");
             cost_ev.extra["cost"] = fare;
+            cost_ev.extra["city"] = city;  // for the turn's booking
             cost_ev.extra["is_travel_cost"] = true;
             events.push_back(std::move(cost_ev));
         }
@@ -316,7 +434,7 @@ Refusal check_rent_second_home(const Player& player, const std::string& city_id)
 Outcome rent_second_home(Player& player, const std::string& city_id, int current_week) {
     if (auto no = check_rent_second_home(player, city_id)) return *no;
     const SecondHomePrice price = get_second_home_price(city_id);
-    player.money -= price.buy_price;
+    book_money(player, -price.buy_price, "Wohnsitz", tx_text("tx_home_rented", {{"city", upper(city_id)}}));
     player.second_homes.push_back({city_id, price.weekly_rent, price.deposit, current_week});
     return Outcome::ok("residence_rented", {{"city", upper(city_id)}, {"rent", price.weekly_rent}});
 }
@@ -336,7 +454,7 @@ Outcome terminate_second_home(Player& player, const std::string& city_id) {
                                [&](const SecondHome& h) { return h.city_id == city_id; }),
                 homes.end());
     const int refund = get_second_home_price(city_id).deposit / 2;
-    player.money += refund;
+    book_money(player, refund, "Wohnsitz", tx_text("tx_home_given_up", {{"city", upper(city_id)}}));
     return Outcome::ok("residence_terminated", {{"refund", refund}});
 }
 
@@ -347,7 +465,8 @@ std::vector<WeekEvent> process_second_home_costs(Player& player) {
         player.money -= h.weekly_rent;
         WeekEvent ev(t("ev_rent_city", {{"city", upper(h.city_id)}, {"amount", h.weekly_rent}}),
                      "neutral");
-        ev.extra["amount"] = h.weekly_rent;  // the turn books the sum
+        ev.extra["amount"] = h.weekly_rent;  // the turn books each and the sum
+        ev.extra["city"] = upper(h.city_id);
         events.push_back(std::move(ev));
     }
     return events;

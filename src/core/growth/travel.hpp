@@ -61,10 +61,14 @@ std::string route_description(const std::optional<Route>& route);
 TravelPlanEntry& plan_travel(Player& player, const std::string& destination, int arrive_week,
                              const std::optional<Route>& route, Json gig_offer_id = nullptr);
 
-// A journey the player books on the world map: to an open world city other
-// than the current one, by the route of at most three stops, arriving in
-// one of the next twelve weeks. Booking charges nothing; the route's cost
-// is paid on arrival, yet the money has to cover it now.
+// A journey the player books on the world map or the travel page: to an
+// open world city other than the current one, by the route of at most three
+// stops from where the player is by then, arriving at the end of this week
+// or of one of the next twelve. Booking charges nothing; the fare is paid on
+// arrival, yet the money has to cover it now, except on the way home, which
+// is never refused for money (the fare on arrival may leave a debt).
+// Refused, with the gig named, when it arrives in or after the week of an
+// accepted gig there that it could still reach by arriving earlier.
 inline constexpr int JOURNEY_MAX_STOPS = 3;
 inline constexpr int JOURNEY_WEEKS_AHEAD = 12;
 // The map, the travel page and the booking page book alike but word their
@@ -75,34 +79,98 @@ Refusal check_book_journey(const Player& player, const std::string& destination,
 Outcome book_journey(Player& player, const std::string& destination, int arrive_week, int current_week,
                      JourneyPage page = JourneyPage::world_map);
 // Cancels a planned journey by its place in the travel plan; nothing was
-// charged, so nothing is refunded.
+// charged, so nothing is refunded. Later journeys are routed again from
+// where the player is by then.
 Refusal check_cancel_journey(const Player& player, std::size_t plan_index);
 Outcome cancel_journey(Player& player, std::size_t plan_index);
-// The cities a journey can be booked to from here, nearest first: open for
-// the stage, reachable within three stops, not the current city; equal
-// hours keep the table's order.
+// The cities a journey can be booked to from `from` (where the player is by
+// the week before its arrival; the current city when empty), nearest first:
+// open for the stage, reachable within three stops, not `from` itself; equal
+// hours keep the table's order. Costs are the fares the arrival charges.
 struct JourneyChoice {
     const WorldCity* city = nullptr;
     Route route;
     int hours = 0;
     int cost = 0;
 };
-std::vector<JourneyChoice> journey_choices(const Player& player);
+std::vector<JourneyChoice> journey_choices(const Player& player, const std::string& from = {});
 
-// Whether a planned journey to `city` arrives before `gig_week`: arrivals
-// are processed after the week's gigs are played, so one arriving in the gig
-// week itself is too late.
-bool journey_arrives_in_time(const Player& player, const std::string& city, int gig_week);
+// The fare an arrival charges for a route of this total cost: the tour
+// management skill cuts it, never below half.
+long long journey_fare(const Player& player, int total_cost);
 
-// Accepted gigs in another city that no planned journey reaches in time.
-// A journey counts only when it arrives before the gig week: arrivals are
-// processed after the week's gigs are played.
+// The player's home; a record without one lives in Berlin.
+std::string home_of(const Player& player);
+
+// Where the player will be at the end of `week`: the current city, moved by
+// every planned journey due by then in the order the turns complete them
+// (by arrival week, then list order).
+std::string city_after_week(const Player& player, int week);
+
+// Whether the player is in `city` when the gigs of `gig_week` are played.
+// Journeys complete after the week's gigs, so only arrivals up to the week
+// before count, and a journey away before then leaves the city.
+bool in_city_for_gig(const Player& player, const std::string& city, int gig_week);
+
+// Whether an accepted gig is played rather than missed: it needs no travel,
+// or the player is in its city by then.
+bool gig_reached(const Player& player, const BookingOffer& offer);
+
+// The week a journey to a gig of `gig_week` arrives: the week before the gig,
+// at the end of this week at the earliest. Nothing once the gig is played at
+// the end of this week or earlier: no journey arrives before it.
+std::optional<int> gig_arrival_week(int current_week, int gig_week);
+
+// What a journey arriving at the end of `arrive_week` would be: it leaves
+// from where the player is by the week before, over the route of at most
+// three stops (none when unreachable), for the fare charged on arrival.
+struct JourneyQuote {
+    std::string from;
+    std::optional<Route> route;
+    int hours = 0;
+    long long fare = 0;
+};
+JourneyQuote quote_journey(const Player& player, const std::string& destination, int arrive_week);
+
+// Routes every planned journey again from where the earlier ones leave the
+// player, so that its fare is the one of the journey actually made. Called
+// after a journey is planned or cancelled; a journey with no route from
+// there keeps its own.
+void reroute_planned_journeys(Player& player);
+
+// What an offer costs the player beyond its fee, as the booking page and the
+// calendar show it. A gig that needs no journey (no travel, or the player is
+// there by then) costs nothing extra. Otherwise the journey arrives the week
+// before the gig: its fare from where the player is then, and the hotel of
+// that week in the gig city. `reachable` is false when no journey can arrive
+// in time: no route, or the gig comes too soon.
+struct GigTrip {
+    bool needed = false;
+    bool reachable = true;
+    std::optional<int> arrive_week;
+    std::string from;
+    long long fare = 0;
+    int hotel = 0;
+    long long net = 0;  // the fee less fare and hotel
+};
+GigTrip gig_trip(const Player& player, const BookingOffer& offer, int current_week);
+
+// A planned journey to the gig's city that arrives in the gig week or later,
+// too late for it; nullptr when there is none.
+const TravelPlanEntry* late_journey_for(const Player& player, const BookingOffer& offer);
+
+// Accepted gigs that need travel and that the planned journeys do not bring
+// the player to in time (see in_city_for_gig).
 std::vector<TravelWarning> get_travel_warning(const Player& player, int current_week);
 
 // Completes the journeys due by `current_week`, moves the player and charges
-// the fares. Fares come back as events of type "travel" with `cost` and
-// `is_travel_cost` in `extra`.
+// the fares, also into debt: a journey is never held back for money. One to
+// the city the player is already in completes without a fare. Fares come
+// back as events of type "travel" with `cost` and `is_travel_cost` in
+// `extra`.
 std::vector<WeekEvent> process_travel_week(Player& player, int current_week);
+// What a journey's arrival charges: its route's cost less the travel skills.
+long long journey_fare(const Player& player, const TravelPlanEntry& journey);
 
 int get_hotel_cost(const Player& player, const std::string& city_id);
 int calc_weekly_hotel_cost(const Player& player);

@@ -8,6 +8,7 @@
 #include "core/base/json_io.hpp"
 #include "core/base/numbers.hpp"
 #include "core/base/paths.hpp"
+#include "core/base/record_fields.hpp"
 
 namespace tv::world_map {
 
@@ -154,11 +155,12 @@ Outline read_outline(const std::string& path) {
         points.reserve(ring.size());
         bool ok = true;
         for (const Json& v : ring) {
-            if (!v.is_number_integer()) {
+            const auto point = v.is_number_integer() ? rec::whole_within(v, rec::kIntFieldLimit) : std::nullopt;
+            if (!point) {
                 ok = false;
                 break;
             }
-            points.push_back(v.get<int>());
+            points.push_back(static_cast<int>(*point));
         }
         if (ok) out.rings.push_back(std::move(points));
     }

@@ -2,13 +2,14 @@
 
 #include <cmath>
 #include <cstdio>
-#include <fstream>
+#include <stdexcept>
 
 #include "core/base/md5.hpp"
 #include "core/base/named_format.hpp"
 #include "core/base/numbers.hpp"
 #include "core/base/random.hpp"
 #include "core/base/utf8.hpp"
+#include "core/music/catalog_index.hpp"
 #include "core/music/music_catalog.hpp"
 
 namespace tv {
@@ -49,35 +50,64 @@ std::string number_text(const Json& v) {
     return dump_json(v, -1);
 }
 
-// Whether the file's JSON starts as a list: the module reads a bare list as
-// an object of its own making, but a save must not take that object for the
-// file's.
-bool file_is_bare_list(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    char c = 0;
-    while (in.get(c))
-        if (c != ' ' && c != '\t' && c != '\n' && c != '\r') return c == '[';
-    return false;
+// The text of one track as it stands in the saved list: indented for its
+// place there, its cover (left in the file the editor read) put back in.
+void append_track_text(const CatalogEdit& edit, std::size_t index, std::string& out) {
+    const CatalogEditTrack& row = edit.tracks[index];
+    Json track = catalog_edit_track(edit, index);
+    CoverPlace cover;
+    if (row.file_track) cover = edit.file->cover_place(edit.file->element_of(*row.file_track));
+    std::optional<std::string> token;
+    if (cover.length > 0) {
+        token = edit.file->cover_token(cover);
+        if (!token) throw std::runtime_error("the catalogue file changed on disk since the editor read it");
+        if (token->find('\\') != std::string::npos) {
+            // Escaped in the file: written as the writer writes the text.
+            track["cover_b64"] = edit.file->read_cover(cover).value_or(std::string());
+            token.reset();
+        }
+    }
+    std::string text = dump_json(track, 2, false);
+    if (token) {
+        // The cover's key holds "" in the track read without it; the file's
+        // text, with nothing to escape, is what the writer would write.
+        static constexpr std::string_view kEmpty = "\n  \"cover_b64\": \"\"";
+        const std::size_t at = text.find(kEmpty);
+        if (at == std::string::npos) throw std::logic_error("a track read without its cover has no empty cover");
+        text.replace(at + kEmpty.size() - 2, 2, *token);
+    }
+    // Two levels deeper than a value of its own: the list inside the object.
+    out.reserve(out.size() + text.size() + 64);
+    out += "    ";
+    for (const char c : text) {
+        out += c;
+        if (c == '\n') out += "    ";
+    }
 }
 
 }  // namespace
 
 CatalogEdit load_catalog_edit() {
     CatalogEdit edit;
-    std::optional<Json> file = load_catalog();
-    if (!file) {
+    edit.file = catalog_index();
+    if (!edit.file) {
         edit.unreadable = catalog_exists();
         return edit;
     }
-    const auto doc = std::make_shared<const Json>(std::move(*file));
-    if (!doc->is_object()) return edit;
-    auto entries = doc->find("entries");
-    if (entries == doc->end() || !entries->is_array()) return edit;
-    edit.tracks.reserve(entries->size());
-    // Each track shares the parse's ownership: nothing is copied.
-    for (const Json& e : *entries)
-        if (e.is_object()) edit.tracks.emplace_back(doc, &e);
+    if (!edit.file->top().is_object() || !edit.file->has_list()) return edit;
+    edit.tracks.reserve(edit.file->tracks());
+    for (std::size_t t = 0; t < edit.file->tracks(); ++t) edit.tracks.push_back(CatalogEditTrack::of_file(t));
     return edit;
+}
+
+Json catalog_edit_track(const CatalogEdit& edit, std::size_t index, Covers covers) {
+    const CatalogEditTrack& row = edit.tracks.at(index);
+    Json track = row.edited ? *row.edited : edit.file->element(edit.file->element_of(*row.file_track));
+    if (covers == Covers::with && row.file_track) {
+        const CoverPlace cover = edit.file->cover_place(edit.file->element_of(*row.file_track));
+        if (cover.length > 0) track["cover_b64"] = edit.file->read_cover(cover).value_or(std::string());
+    }
+    return track;
 }
 
 std::string catalog_cell_text(const Json& track, CatalogColumn column) {
@@ -108,13 +138,12 @@ bool set_catalog_cell(CatalogEdit& edit, std::size_t index, CatalogColumn column
     } else {
         value = text;
     }
-    const Json& old = *edit.tracks[index];
+    Json track = catalog_edit_track(edit, index);
     // A cell committed as it was shown leaves the stored value alone (no
     // rounding to the shown decimals, no whole number turned fractional).
-    if (text == catalog_cell_text(old, column)) return false;
-    auto copy = std::make_shared<Json>(old);
-    (*copy)[key_of(column)] = std::move(value);
-    edit.tracks[index] = std::move(copy);
+    if (text == catalog_cell_text(track, column)) return false;
+    track[key_of(column)] = std::move(value);
+    edit.tracks[index].edited = std::make_shared<const Json>(std::move(track));
     return true;
 }
 
@@ -127,8 +156,19 @@ std::vector<std::size_t> filter_catalog(const CatalogEdit& edit, const std::stri
         return it != track.end() && it->is_string() &&
                utf8::to_lower(it->get<std::string>()).find(q) != std::string::npos;
     };
-    for (std::size_t i = 0; i < edit.tracks.size(); ++i)
-        if (q.empty() || holds(*edit.tracks[i], "title") || holds(*edit.tracks[i], "artist")) rows.push_back(i);
+    for (std::size_t i = 0; i < edit.tracks.size(); ++i) {
+        const CatalogEditTrack& row = edit.tracks[i];
+        bool found = q.empty();
+        if (!found && row.edited) {
+            found = holds(*row.edited, "title") || holds(*row.edited, "artist");
+        } else if (!found) {
+            // The index's lower-case texts, for the fields that are texts.
+            const std::size_t t = *row.file_track;
+            found = (edit.file->title_is_text(t) && edit.file->title_lower(t).find(q) != std::string_view::npos) ||
+                    (edit.file->artist_is_text(t) && edit.file->artist_lower(t).find(q) != std::string_view::npos);
+        }
+        if (found) rows.push_back(i);
+    }
     return rows;
 }
 
@@ -174,23 +214,44 @@ Json random_catalog_track(Random& draws, const std::string& own_label, int curre
 
 void save_catalog_edit(const CatalogEdit& edit, std::string_view today) {
     const std::filesystem::path path = catalog_path();
-    Json entries = Json::array();
-    for (const auto& track : edit.tracks) entries.push_back(*track);
-
     Json out = Json::object();
-    const std::shared_ptr<const Json> doc = shared_catalog();
-    if (doc && doc->is_object() && !file_is_bare_list(path)) {
-        // The old tracks are replaced, not copied first.
-        for (auto it = doc->begin(); it != doc->end(); ++it) {
+    const std::shared_ptr<const CatalogIndex> now = catalog_index();
+    if (now && now->top().is_object() && !now->bare_list()) {
+        // The file's other keys as they are now, the list's place kept.
+        const Json& top = now->top();
+        for (auto it = top.begin(); it != top.end(); ++it) {
             if (it.key() == "entries") out["entries"] = Json();
             else out[it.key()] = it.value();
         }
     }
-    out["entries"] = std::move(entries);
+    out["entries"] = Json::array();
     out["total_found"] = static_cast<long long>(edit.tracks.size());
     if (!out.contains("source")) out["source"] = "catalog_editor";
     out["edited_at"] = std::string(today);
-    write_json_file(path, out, 2, false);
+
+    // The object is written with an empty list, and the tracks go into its
+    // place one by one, each with its cover, so no copy of the whole file is
+    // ever made.
+    const std::string frame = dump_json(out, 2, false);
+    static constexpr std::string_view kList = "\n  \"entries\": []";
+    const std::size_t at = frame.find(kList);
+    if (at == std::string::npos) throw std::logic_error("the catalogue's frame has no list");
+    const std::size_t open = at + kList.size() - 2;
+    write_file_atomic_streamed(path, [&](std::string& text, TextSpill& spill) {
+        text.append(frame, 0, open);
+        if (edit.tracks.empty()) {
+            text += "[]";
+        } else {
+            text += "[\n";
+            for (std::size_t i = 0; i < edit.tracks.size(); ++i) {
+                append_track_text(edit, i, text);
+                text += i + 1 < edit.tracks.size() ? ",\n" : "\n";
+                if (text.size() >= kTextPiece) spill.spill(text);
+            }
+            text += "  ]";
+        }
+        text.append(frame, open + 2, std::string::npos);
+    });
 }
 
 }  // namespace tv

@@ -5,17 +5,19 @@
 //
 // Tracks stay the file's JSON objects, so keys the editor does not show
 // (genre, key, covers, whatever a later scanner adds) keep their values and
-// their order. A track is copied only when it is edited: the read tracks
-// share one read of the whole file, covers included (the copy the catalogue
-// module keeps has none, and a save from it would lose them all).
+// their order. The editor holds the catalogue's index, never the file: a
+// track not edited is read from the index when it is shown, and its cover
+// stays in the file the index was read from until a save writes it back.
 
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "core/base/json_io.hpp"
+#include "core/music/music_catalog.hpp"
 
 namespace tv {
 
@@ -31,8 +33,31 @@ extern const std::vector<std::string> CATALOG_EDIT_STYLES;
 extern const std::vector<std::string> CATALOG_EDIT_ARTISTS;
 extern const std::vector<std::string> CATALOG_EDIT_TITLES;
 
+// One track of the editor's list: a track of the file as it was read, or
+// one edited or made here.
+struct CatalogEditTrack {
+    CatalogEditTrack() = default;
+    // Made here.
+    CatalogEditTrack(std::shared_ptr<const Json> made) : edited(std::move(made)) {}
+    // The file's track `t` (its place among the file's tracks).
+    static CatalogEditTrack of_file(std::size_t t) {
+        CatalogEditTrack track;
+        track.file_track = t;
+        return track;
+    }
+
+    // The file's track it was read from, whose cover it keeps; none for a
+    // track made here.
+    std::optional<std::size_t> file_track;
+    // As edited or made; null while it is the file's as read.
+    std::shared_ptr<const Json> edited;
+};
+
 struct CatalogEdit {
-    std::vector<std::shared_ptr<const Json>> tracks;
+    // The catalogue file as read when the editor opened it; null when there
+    // was none to read.
+    std::shared_ptr<const CatalogIndex> file;
+    std::vector<CatalogEditTrack> tracks;
     // The file exists but could not be read: the list starts empty and a
     // save has to be confirmed before it replaces the file.
     bool unreadable = false;
@@ -41,6 +66,10 @@ struct CatalogEdit {
 // The tracks of the catalogue file as it is now; a missing file, a file
 // without `entries` and entries that are no objects give none.
 CatalogEdit load_catalog_edit();
+
+// Track `index` as it stands: its cover text read from the file with
+// Covers::with, else left empty.
+Json catalog_edit_track(const CatalogEdit& edit, std::size_t index, Covers covers = Covers::without);
 
 // What a cell shows: texts as they are, the tempo as a number's text, hype
 // and price with two decimals; a missing number shows 0.
@@ -70,7 +99,9 @@ Json random_catalog_track(Random& draws, const std::string& own_label, int curre
 // file holds keeps its other keys; `total_found` is the track count,
 // `source` is set only where missing, `edited_at` is `today` (YYYY-MM-DD).
 // A bare list or an unreadable file starts from an empty object. Atomic;
-// throws with the reason and leaves the old file whole.
+// throws with the reason and leaves the old file whole, also when a cover
+// can no longer be read from the file the editor opened (changed in place
+// since).
 void save_catalog_edit(const CatalogEdit& edit, std::string_view today);
 
 }  // namespace tv

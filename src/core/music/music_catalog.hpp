@@ -1,10 +1,10 @@
 #pragma once
 // The music catalogue: the player's scanned tracks in one JSON file in the
 // home folder, read by the shop, the charts, the rivals and the remix offers.
-// Every query sees the file as it is on disk now; a parsed copy is kept only
-// while the file's size and modification time stay the same. Covers are
-// nearly all of a big file, so the kept copy holds none: it knows where each
-// one stands in the file and reads it when it is shown.
+// Every query sees the file as it is on disk now; its index is kept only
+// while the file's size and times stay the same. Covers are nearly all of a
+// big file, so the index holds none: it knows where each one stands in the
+// file and reads it when it is shown.
 
 #include <cstddef>
 #include <cstdint>
@@ -22,6 +22,12 @@
 namespace tv {
 
 class Random;
+class CatalogIndex;
+
+// The largest catalogue file the game reads (and a backup may bring back).
+// The index of a scan is about a fiftieth of its file, so at the scan's 19 KB
+// a track this is some 450,000 tracks in about 170 MB of index.
+inline constexpr std::uintmax_t kMaxCatalogBytes = 8ull << 30;
 
 // `.tonvelar_catalog.json` in the home folder.
 std::filesystem::path catalog_path();
@@ -30,8 +36,8 @@ std::filesystem::path catalog_path();
 struct CoverPlace {
     FileStamp stamp;             // of that file
     std::uint64_t offset = 0;    // of the text's opening quote
-    std::uint32_t length = 0;    // with both quotes; 0: no cover in the file
-    std::uint32_t lead = 0;      // from the key's opening quote to the text's
+    std::uint64_t length = 0;    // with both quotes; 0: no cover in the file
+    std::uint64_t lead = 0;      // from the key's opening quote to the text's
     std::uint32_t entry = 0;     // the track's place among the file's tracks
 };
 
@@ -119,19 +125,23 @@ void save_catalog(MusicCatalog& result);
 
 // The catalogue object, a bare list wrapped as an object, any other JSON value
 // as read, every cover included; nothing when the file is missing,
-// unreadable or malformed. A fresh read of the whole file: for those that
-// write the tracks back.
+// unreadable or malformed. The whole file in memory, covers and all: the
+// game itself reads through catalog_index().
 std::optional<Json> load_catalog();
 
-// The same catalogue without a copy: the parsed file the module keeps,
-// shared and read-only (it stays valid however the file changes later);
-// null where load_catalog gives nothing. For readers that only read: a
-// track's `cover_b64` text is empty here (catalog_cover reads it).
-std::shared_ptr<const Json> shared_catalog();
+// The catalogue file as it is on disk now, read into an index (see
+// catalog_index.hpp), shared and read-only; it stays valid however the file
+// changes later. Read again only when the file changed; null where
+// load_catalog gives nothing.
+std::shared_ptr<const CatalogIndex> catalog_index();
 
 // The catalogue in a text as load_catalog reads it from the file (a bare list
 // wrapped as an object); nothing when the text is not JSON the game reads.
 std::optional<Json> parse_catalog_text(std::string_view text);
+
+// One element of the track list (an object or not), drawn with `draws`
+// (one draw); nothing, and no draw, without a list or an element in it.
+std::optional<Json> draw_catalog_element(Random& draws);
 
 // Sorted distinct non-empty styles (or genres where the style is empty).
 std::vector<std::string> get_catalog_genres();

@@ -22,7 +22,9 @@ struct BookingOffer {
     long long fee = 0;                   // whole euros
     std::optional<long long> fee_gross;  // world offers: the fee before the week's scaling
     std::optional<long long> travel_cost;  // world offers: the fare when travel is needed, else 0
-    int capacity = 150;
+    // Missing stays missing: the gig plays a venue made from the offer with
+    // 150, the minigame tells of a crowd of 100.
+    std::optional<int> capacity;
     int ttl = 5;   // weeks an unaccepted offer stays after its gig week
     // The gig week. Missing is not week 0: an offer without one counts as
     // due, and the pages write "?" for it.

@@ -1,7 +1,9 @@
 #pragma once
 // One week of the human's money as the finance page and the statistics
-// dialog chart it. Most amounts are sums of the week's transactions by
-// category; costs are kept as positive numbers.
+// dialog chart it, summed from the week's transactions: the totals hold
+// every movement, so the net is the week's change in money; the columns in
+// between are the sums of their categories. Costs are kept as positive
+// numbers.
 
 #include "core/base/field_list.hpp"
 
@@ -43,7 +45,8 @@ struct FinanceHistoryRow {
         v("equip_costs", s.equip_costs);
         v("total_in", s.total_in);
         v("total_out", s.total_out);
-        v("net", s.net);
+        // An older row without it nets its own totals.
+        v("net", s.net, [&s] { return s.total_in - s.total_out; });
         v("balance", s.balance);
     }
     TV_SAVED_RECORD(FinanceHistoryRow)

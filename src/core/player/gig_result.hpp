@@ -25,7 +25,9 @@ struct GigResult {
     long long fee = 0;  // paid; minus the penalty for a no-show
     long long offer_fee = 0;
     std::string result;  // "GREAT", "OK", "BAD" or "NO_SHOW"
-    double crowd_score = 0;
+    // A result made without a crowd (no simulation behind it) reads as a
+    // middling one; the simulation and the no-show set their own.
+    double crowd_score = 0.5;
     long long fans_gain = 0;
     long long hardcore_gain = 0;
     std::string set_feedback;

@@ -35,6 +35,9 @@ double trained(double current, double hours) {
     return std::min(100.0, current + gain);
 }
 
+// The smallest total the derived split adds up to: 10 hardcore + 30 regular.
+constexpr long long kSegmentFloor = 40;
+
 long long stored_count(double v) { return std::clamp(trunc_toward_zero(v), 0LL, kCountCeiling); }
 
 }  // namespace
@@ -175,6 +178,16 @@ void Player::fields(S& s, V& v) {
     v("weekly_income_bonus", s.weekly_income_bonus);
     v("booking_sets", pf::as<pf::SetLists>(s.booking_sets, rival));
     v("active_tour", s.active_tour);
+    // The human's money log, written only once it holds something: a save
+    // without it (an older one, or a game before its first booking) loads
+    // with empty lists, as it always did.
+    if constexpr (reading) {
+        v("_week_transactions", s._week_transactions);
+        v("_all_transactions", pf::newest<pf::kAll, 200>(s._all_transactions));
+    } else if (!rival) {
+        if (!s._week_transactions.empty()) v("_week_transactions", s._week_transactions);
+        if (!s._all_transactions.empty()) v("_all_transactions", s._all_transactions);
+    }
 }
 
 TV_SAVED_RECORD_DEFINE(Player)
@@ -209,6 +222,30 @@ long long Player::fans_casual() const {
 void Player::set_fans_hardcore(double v) { fans_hardcore_ = stored_count(v); }
 void Player::set_fans_regular(double v) { fans_regular_ = stored_count(v); }
 void Player::set_fans_casual(double v) { fans_casual_ = stored_count(v); }
+
+void Player::rescale_fan_segments() {
+    if (!fans_hardcore_ && !fans_regular_ && !fans_casual_) return;
+    const long long total = total_fans();
+    // Below 40 fans the segments' own minimums (10 hardcore, 30 regular)
+    // cannot fit the total anyway: a tiny fan base keeps them as they are.
+    if (total < kSegmentFloor) return;
+    const long long hardcore = fans_hardcore(), regular = fans_regular(), casual = fans_casual();
+    const long long sum = add_count(add_count(hardcore, regular), casual);
+    if (sum == total) return;
+    if (sum <= 0) {
+        // Nothing to take proportions from: back to the derived split.
+        fans_hardcore_.reset();
+        fans_regular_.reset();
+        fans_casual_.reset();
+        return;
+    }
+    const double scale = static_cast<double>(total) / static_cast<double>(sum);
+    const long long h = trunc_toward_zero(static_cast<double>(hardcore) * scale);
+    const long long r = std::min(total - h, trunc_toward_zero(static_cast<double>(regular) * scale));
+    fans_hardcore_ = h;
+    fans_regular_ = r;
+    fans_casual_ = std::max(0LL, total - h - r);
+}
 
 double Player::dj_quality() const {
     double gear = 0.3;
@@ -351,8 +388,8 @@ long long Player::gain_fans_from_gig(const Json& venue, double crowd_score) {
     return hardcore_gain;
 }
 
-void Player::apply_skill_training() {
-    if (is_burned_out) return;
+long long Player::apply_skill_training() {
+    if (is_burned_out) return 0;
     const WeekPlan plan = active_week_plan();
 
     skill_djing = trained(skill_djing, plan_hours(plan, "djing"));
@@ -367,18 +404,22 @@ void Player::apply_skill_training() {
     // did something this week.
     const bool active = _gig_played_this_week || _post_done_this_week || _prod_done_this_week ||
                         _remix_done_this_week || _network_done_this_week;
-    if (!active) return;
+    if (!active) return 0;
 
+    long long social_fans = 0;
     if (social_h > 0) {
         const double mult = 1.0 + skill_social * 0.02;
         const long long fan_gain = trunc_toward_zero(social_h * 15.0 * mult * rng().uniform(0.7, 1.3));
+        const long long before = fans_social;
         fans_social = std::max(0LL, add_count(fans_social, fan_gain));
+        social_fans = fans_social - before;
         set_fans_casual(static_cast<double>(
             add_count(fans_casual(), std::max(0LL, trunc_toward_zero(static_cast<double>(fan_gain) * 0.4)))));
     }
     if (network_h > 0) {
         reputation = std::min(100.0, reputation + network_h * 0.02 * rng().uniform(0.5, 1.5));
     }
+    return social_fans;
 }
 
 bool Player::calculate_burnout(int gigs_this_week) {

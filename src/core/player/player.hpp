@@ -250,6 +250,12 @@ struct Player {
     void set_fans_hardcore(double v);
     void set_fans_regular(double v);
     void set_fans_casual(double v);
+    // The segments are shares of the whole following: stored segments whose
+    // sum has drifted from total_fans are scaled back to it, keeping their
+    // proportions (hardcore and regular cut to whole fans, casual the rest).
+    // Segments never stored follow the total already and stay as they are,
+    // as do all of them below 40 fans, where their minimums cannot fit.
+    void rescale_fan_segments();
 
     double dj_quality() const;
     double prod_quality() const;
@@ -270,7 +276,9 @@ struct Player {
     // `venue` is a venue map with `capacity` and `min_stage`; returns the
     // hardcore fans won.
     long long gain_fans_from_gig(const Json& venue, double crowd_score);
-    void apply_skill_training();
+    // Returns the social fans the plan's social hours brought in (0 in an
+    // idle or burned-out week).
+    long long apply_skill_training();
     // True when a burnout starts in this call.
     bool calculate_burnout(int gigs_this_week = 0);
     void tick_burnout();

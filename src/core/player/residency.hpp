@@ -17,15 +17,19 @@ namespace tv {
 // The club pays `fee` every week from `since_week`.
 struct ResidentContract {
     std::string club_id;
-    std::string club_name;
+    std::string club_name;  // empty when neither it nor `name` was saved
     int fee = 0;
     int since_week = 0;
+    std::optional<std::string> name = std::nullopt;  // what older records carry in its place
 
     template <class S, class V>
     static void fields(S& s, V& v) {
+        constexpr bool reading = !std::is_const_v<S>;
         v("club_id", s.club_id);
-        // A contract saved without the club's name shows its id instead.
-        v("club_name", s.club_name, [&] { return s.club_id; });
+        // Read first, so a contract saved without the club's name shows the
+        // older record's `name`; written only when the record holds it.
+        if (reading || s.name) v("name", s.name);
+        v("club_name", s.club_name, [&] { return s.name.value_or(""); });
         v("fee", rec::non_negative(s.fee));
         v("since_week", rec::non_negative(s.since_week));
     }

@@ -15,13 +15,18 @@ Track::Track(std::string title_, std::string genre_, double quality_, std::strin
       week_created(week),
       hype(quality_ * 0.8) {}
 
-double Track::tick_week(int current_week) {
-    if (!released) return 0.0;
+namespace {
+
+// The euros a week's streams pay.
+constexpr double kPerStream = 0.004;
+
+// The hype a released track has after the week: a fresh release builds up
+// for a month, then the attention fades; old catalogue keeps a trickle.
+double week_hype(const Track& track, int current_week) {
     // A released track without a release week counts as released this week
     // rather than failing the whole weekly turn.
-    const int age = current_week - release_week.value_or(current_week);
-
-    // A fresh release builds up for a month, then the attention fades.
+    const int age = current_week - track.release_week.value_or(current_week);
+    double hype = track.hype;
     if (age < 4) {
         hype = std::min(1.0, hype * 1.05);
     } else if (age < 12) {
@@ -29,17 +34,28 @@ double Track::tick_week(int current_week) {
     } else {
         hype *= 0.92;
     }
-    // Old catalogue keeps a trickle of listeners.
     if (age > 104) hype = std::min(0.5, hype + 0.002);
-    hype = std::max(0.01, hype);
+    return std::max(0.01, hype);
+}
 
+}  // namespace
+
+double Track::tick_week(int current_week) {
+    if (!released) return 0.0;
+    hype = week_hype(*this, current_week);
     weekly_streams = std::clamp(
         trunc_toward_zero(hype * quality * static_cast<double>(rng().randint(200, 2000))), -kCountCeiling,
         kCountCeiling);
     streams = add_count(streams, weekly_streams);
-    const double earned = static_cast<double>(weekly_streams) * 0.004;
+    const double earned = static_cast<double>(weekly_streams) * kPerStream;
     earned_total += earned;
     return earned;
+}
+
+double Track::expected_week_income(int current_week) const {
+    if (!released) return 0.0;
+    // The mean of the draw of 200..2000 listeners per unit of hype and quality.
+    return week_hype(*this, current_week) * quality * 1100.0 * kPerStream;
 }
 
 TV_SAVED_RECORD_DEFINE(Track)

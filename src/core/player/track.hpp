@@ -42,6 +42,9 @@ struct Track {
     // Advances a released track by one week and returns the euros it earned;
     // an unreleased track earns 0.0 and stays as it is.
     double tick_week(int current_week);
+    // What that week is expected to earn, drawing nothing: the hype it will
+    // have, with the listeners' draw at its mean.
+    double expected_week_income(int current_week) const;
 
     // The track's ten saved fields (a save writes the marks above after
     // them). A saved track without its five production facts cannot be

@@ -21,6 +21,7 @@
 #include "core/base/deferred_write.hpp"
 #include "core/base/field_list.hpp"
 #include "core/base/lang.hpp"
+#include "core/base/md5.hpp"
 #include "core/base/numbers.hpp"
 #include "core/base/paths.hpp"
 #include "core/base/random.hpp"
@@ -95,7 +96,8 @@ std::string cleaned_or_empty(const std::string& name) {
         const bool kept = utf8::is_alnum(c) || c == U'_' || c == U'-' || c == U'.' || c == U' ';
         out.push_back(kept ? c : U'_');
     }
-    const size_t b = out.find_first_not_of(U' ');
+    // Leading dots go as well: "../x" would otherwise be the hidden file ".._x.json".
+    const size_t b = out.find_first_not_of(U" .");
     if (b == std::u32string::npos) return {};
     const size_t e = out.find_last_not_of(U' ');
     return utf8::encode(std::u32string_view(out).substr(b, e - b + 1));
@@ -248,6 +250,7 @@ void save_text(std::string& out, TextSpill* spill, const GameState& gs, const Ga
     field("current_player_idx", gs.current_player_idx);
     field("win_condition", gs.win_condition);
     field("difficulty", gs.difficulty);
+    if (!gs.career_id.empty()) field("career_id", gs.career_id);
     write_list(d.key("player_names"), gs.players, 0, [](rec::TextOut at, const Player& p) { plain(at, p.name); });
     write_list(d.key("players"), gs.players, 0, [](rec::TextOut at, const Player& p) {
         // The depth counts from each field of the player.
@@ -266,6 +269,7 @@ void save_text(std::string& out, TextSpill* spill, const GameState& gs, const Ga
     write_list(d.key("stat_history"), gs.stat_history, 0, plain);
     static const std::vector<ChartEntry> no_chart;
     write_list(d.key("chart_entries"), gs.chart_system ? gs.chart_system->entries : no_chart, 0, plain);
+    if (gs.market) plain(d.key("market"), market_to_dict(*gs.market));
     d.close();
     if (!spill) last_size = out.size();
 }
@@ -422,6 +426,16 @@ void check_loadable(const Json& data) {
     }
 }
 
+// A save from before careers had ids: the id comes from what stays the same
+// through a whole career (the players' names and profiles, the difficulty
+// and the win condition), so every save of that career, loaded any number
+// of times, names the same one.
+std::string legacy_career_id(const GameState& gs) {
+    std::string basis = gs.difficulty + "\n" + gs.win_condition;
+    for (const Player& p : gs.players) basis += "\n" + p.name + "\n" + p.ai_profile.value_or("");
+    return "l" + md5_hex(basis).substr(0, 11);
+}
+
 void report(const LoadProgress& progress, int percent, const std::string& text) {
     if (progress) progress(percent, text);
 }
@@ -457,6 +471,15 @@ Json read_save_file(const fs::path& path) {
 fs::path save_dir() { return home_dir() / ".tonvelar_saves"; }
 
 bool is_reserved_save_file(const fs::path& file) { return file.filename() == "language.json"; }
+
+std::string autosave_file_name(const std::string& career_id, int week) {
+    char slot[16];
+    std::snprintf(slot, sizeof slot, "%02lld", floor_mod(week - 1, 10));
+    // Each career fills ten slot files of its own; a game never set up (no
+    // id) keeps the shared ones.
+    if (valid_career_id(career_id)) return "AUTOSAVE_" + career_id + "_" + slot + ".json";
+    return std::string("AUTOSAVE_") + slot + ".json";
+}
 
 void ensure_save_dir() {
     const fs::path dir = save_dir();
@@ -495,7 +518,7 @@ SavePlace place_save(const GameState& gs, const std::string& save_name, SaveKind
         char slot[32];
         std::snprintf(slot, sizeof slot, "AUTOSAVE_%02lld", floor_mod(gs.current_week - 1, 10));
         name = slot;
-        file = dir / (name + ".json");
+        file = dir / autosave_file_name(gs.career_id, gs.current_week);
     } else {
         name = cleaned_or_empty(save_name);
         if (name.empty()) name = default_save_name(when);
@@ -556,6 +579,8 @@ LoadedGame load_game(const fs::path& path, const LoadProgress& progress) {
     top("current_player_idx", player_idx);
     top("win_condition", gs.win_condition);
     top("difficulty", gs.difficulty);
+    std::string saved_career;
+    top("career_id", saved_career);
     {
         std::vector<NewsEntry> news;
         top("news_feed", news);
@@ -586,7 +611,11 @@ LoadedGame load_game(const fs::path& path, const LoadProgress& progress) {
     gs.phase = "playing";
 
     report(progress, 35, t("loading_market"));
-    gs.market = reset_market();
+    // The market goes on as saved; a save without one (or with one the game
+    // cannot read) gets a fresh market, drawn here as it always was.
+    if (const Json* saved = member(data, "market"))
+        if (std::optional<MarketSystem> market = market_from_dict(*saved)) gs.market = restore_market(std::move(*market));
+    if (!gs.market) gs.market = reset_market();
 
     Json& players = data["players"];
     const size_t n = players.size();
@@ -607,6 +636,7 @@ LoadedGame load_game(const fs::path& path, const LoadProgress& progress) {
     }
     if (player_idx < 0 || static_cast<size_t>(player_idx) >= gs.players.size()) player_idx = 0;
     gs.current_player_idx = player_idx;
+    gs.career_id = valid_career_id(saved_career) ? saved_career : legacy_career_id(gs);
 
     // The saved difficulty's rules; everyone's money stays as saved.
     const DifficultyProfile& profile = apply_difficulty_profile(gs.difficulty);

@@ -34,6 +34,11 @@ void ensure_save_dir();
 // that would land on one is treated as taken.
 bool is_reserved_save_file(const std::filesystem::path& file);
 
+// The slot file an autosave of that career in that week goes to:
+// AUTOSAVE_<career id>_<slot>.json, or AUTOSAVE_<slot>.json without an id;
+// the slot is (week - 1) mod 10 in two digits.
+std::string autosave_file_name(const std::string& career_id, int week);
+
 // Whether a save is the weekly turn's own. Only an autosave goes to one of
 // the ten slot files and may replace a file; a name the player types is
 // never taken as one, whatever it begins with.
@@ -47,8 +52,10 @@ enum class SaveKind { manual, autosave };
 // and time). When the file is taken or reserved, or the name begins with
 // "AUTOSAVE" in any case, the file gets "_HHMMSS", then "_2", "_3" ... until it is free;
 // the record's `save_name` stays without the suffix. An autosave ignores the
-// name: it writes slot (week - 1) mod 10 as AUTOSAVE_00 .. AUTOSAVE_09 and
-// deletes the older autosave files AUTOSAVE_W<digits>.json.
+// name: it writes slot (week - 1) mod 10, named AUTOSAVE_00 .. AUTOSAVE_09,
+// into its career's own file AUTOSAVE_<career id>_00 .. _09 (a game without
+// a career id into the shared AUTOSAVE_00 .. 09), and deletes the older
+// autosave files AUTOSAVE_W<digits>.json.
 //
 // Throws on any failure; the file is written atomically, so an old save
 // under that name stays whole.
@@ -80,7 +87,9 @@ struct LoadedGame {
 // Percent done and the translated step.
 using LoadProgress = std::function<void(int percent, const std::string& text)>;
 
-// Builds a fresh game from a save: phase "playing", a new market, the saved
+// Builds a fresh game from a save: phase "playing", the saved market (a new
+// one for a save without it), the saved career id (one derived from the
+// players, difficulty and win condition for a save without it), the saved
 // chart, the players in saved order with a controller for every rival that
 // has a profile, the autosave count at zero, and the saved difficulty's
 // balance values in force (money untouched). Collection entries missing

@@ -6,7 +6,7 @@
 #include "core/base/record_fields.hpp"
 #include "core/base/utf8.hpp"
 #include "core/content/venues.hpp"
-#include "core/game/transactions.hpp"
+#include "core/player/transaction_entry.hpp"
 
 namespace tv {
 
@@ -35,15 +35,19 @@ void boost_chart(GameState& gs, const GigResult& r) {
     }
 }
 
-// Everything a played gig leaves behind: set, money log, history, marks and
-// the chart's boost.
+// Everything a played gig leaves behind: set, money log (the fee, or the
+// penalty of a missed one), history, marks and the chart's boost.
 void book_gig(GameState& gs, Player& p, const BookingOffer& offer, const GigResult& r) {
     const std::string& key = offer.set_key();
     if (!key.empty()) p.booking_sets.erase(key);
+    const std::string venue = !r.venue.empty() ? r.venue : !offer.venue_name.empty() ? offer.venue_name : "Gig";
     if (r.fee > 0) {
-        const std::string description = !r.venue.empty() ? r.venue : !offer.venue_name.empty() ? offer.venue_name : "Gig";
-        log_transaction(p, static_cast<double>(r.fee), "Gig", description);
+        log_transaction(p, static_cast<double>(r.fee), "Gig", venue);
         p._week_gig_income += static_cast<double>(r.fee);
+    } else if (r.no_show() && r.fee < 0) {
+        // The penalty left the money as the gig was missed.
+        log_transaction(p, static_cast<double>(r.fee), "Strafe",
+                        tx_text("tx_no_show", {{"venue", !r.venue_name.empty() ? r.venue_name : venue}}));
     }
     _record_gig_history(gs, p, r);
     p._last_event_type = "gig";

@@ -59,6 +59,7 @@ void _own_label(PlayerTurn& w);
 void _planned_events(PlayerTurn& w);
 void _streaming(PlayerTurn& w);
 void _finance_totals(PlayerTurn& w);
+void _close_books(PlayerTurn& w);                 // the week's books: history row, totals, the list emptied
 void _label_replies(PlayerTurn& w);
 void _stage_change(PlayerTurn& w);
 void _residency_applications(PlayerTurn& w);

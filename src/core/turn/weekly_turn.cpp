@@ -31,7 +31,7 @@
 #include "core/game/rival_pressure.hpp"
 #include "core/game/stats.hpp"
 #include "core/game/dilemmas.hpp"
-#include "core/game/transactions.hpp"
+#include "core/player/transaction_entry.hpp"
 #include "core/game/year_report.hpp"
 #include "core/growth/loans.hpp"
 #include "core/growth/network.hpp"
@@ -108,6 +108,23 @@ void quietly(F&& f) {
     }
 }
 
+// Runs a rule that moves the money itself and books what it moved.
+template <class Rule>
+auto booked(Player& p, const char* category, const TxText& text, Rule&& rule) {
+    const double before = p.money;
+    auto out = rule();
+    book_moved(p, before, category, text);
+    return out;
+}
+
+// The gear's name as the shop shows it; its id where the catalogue has none.
+std::string gear_name(const std::string& id) {
+    const auto catalog = shared_equipment_catalog();
+    for (const Json& row : *catalog)
+        if (rec::text(row, "id") == id) return rec::text(row, "name", id);
+    return id;
+}
+
 void event(PlayerTurn& w, const std::string& text, const std::string& type) {
     w.result.events.emplace_back(text, type);
 }
@@ -157,12 +174,13 @@ void run_player_week(PlayerTurn& w) {
     _first_use_fields(w);
     _monthly_costs(w);
     append(w.result.events, process_loans(p));
-    append(w.result.events, tick_equipment_wear(p));
+    append(w.result.events, booked(p, "Ausrüstung", tx_text("tx_repair", {{"name", gear_name(p.dj_equipment)}}),
+                                   [&p] { return tick_equipment_wear(p); }));
     update_blacklists(p);
     _plan_reputation(w);
     append(w.result.events, check_reputation_consequences(p));
     refresh_resident_cache(p);
-    p.apply_skill_training();
+    w.result.social_fans = p.apply_skill_training();
     _burnout(w);
     p.tick_burnout();
     _released_track_income(w);
@@ -202,6 +220,10 @@ void run_player_week(PlayerTurn& w) {
     guarded("SkillEffects", [&w] { _skill_effects(w); });
     guarded("Travel", [&w] { _travel(w); });
     guarded("Skill-Punkte", [&w] { _skill_points(w); });
+    _close_books(w);
+    // Gigs, posts, events and churn move the channels and the segments
+    // each by their own rules; the segments stay shares of the whole.
+    p.rescale_fan_segments();
     p.weeks_played += 1;
 }
 
@@ -222,6 +244,7 @@ void _monthly_costs(PlayerTurn& w) {
             w.software += rec::num(row, "monthly", 0.0);
     }
     double distributor = 0;
+    std::string distributor_name;
     if (p.distributor) {
         for (const Json& row : get_distributor_catalog()) {
             if (rec::text(row, "id") != *p.distributor) continue;
@@ -231,19 +254,20 @@ void _monthly_costs(PlayerTurn& w) {
                 event(w, t("ev_dist_cancelled"), "bad");
             } else {
                 distributor = monthly;
-                quietly([&] {
-                    log_transaction(p, -monthly, "Musik", t("tx_subscription", {{"name", rec::text(row, "name")}}));
-                });
+                distributor_name = rec::text(row, "name");
             }
             break;
         }
     }
     w.rent = monthly_rent(w.gs, p);
-    p.money -= w.rent + w.software + distributor;
-    if (p.is_human) {
-        if (w.rent > 0) quietly([&] { log_transaction(p, -w.rent, "Miete", t("tx_rent_living")); });
-        if (w.software > 0) quietly([&] { log_transaction(p, -w.software, "Software", t("tx_software_subs")); });
-    }
+    // Each bill is booked as it is charged, so the month's books hold all three.
+    p.money -= distributor;
+    if (distributor != 0)
+        quietly([&] { log_transaction(p, -distributor, "Musik", tx_text("tx_subscription", {{"name", distributor_name}})); });
+    p.money -= w.rent;
+    if (w.rent != 0) quietly([&] { log_transaction(p, -w.rent, "Miete", tx_text("tx_rent_living")); });
+    p.money -= w.software;
+    if (w.software != 0) quietly([&] { log_transaction(p, -w.software, "Software", tx_text("tx_software_subs")); });
     p.fan_churn();
     p.gigs_this_month = 0;
 }
@@ -260,6 +284,7 @@ void _burnout(PlayerTurn& w) {
     // start-of-week mark is never set: it counts none here.
     const int gigs = p.is_human ? std::max(0, p.gigs_played - p._gigs_at_week_start) : 0;
     if (p.calculate_burnout(gigs)) {
+        w.result.burnout_started = true;
         event(w, t("burnout_weeks", {{"weeks", p.burnout_weeks_left}}), "bad");
     } else if (p._on_vacation) {
         event(w, t("ev_vacation_week", {{"pct", p.burnout_risk}}), "good");
@@ -333,16 +358,14 @@ void _standing_income(PlayerTurn& w) {
     WeekFinance& f = w.result.finance;
     for (const ResidentContract& c : p.resident_contracts) {
         if (c.fee <= 0) continue;
-        p.money += c.fee;
+        book_money(p, c.fee, "Resident", c.club_name);
         p.total_earned += c.fee;
         f.resident_income += c.fee;
-        if (p.is_human) log_transaction(p, c.fee, "Resident", c.club_name);
     }
     if (p.weekly_income_bonus > 0) {
-        p.money += p.weekly_income_bonus;
+        book_money(p, p.weekly_income_bonus, "Brand", tx_text("tx_weekly_bonus"));
         p.total_earned += p.weekly_income_bonus;
         f.merch_income += p.weekly_income_bonus;
-        if (p.is_human) log_transaction(p, p.weekly_income_bonus, "Brand", t("tx_weekly_bonus"));
     }
 }
 
@@ -351,14 +374,16 @@ void _credit_track_income(PlayerTurn& w) {
     WeekFinance& f = w.result.finance;
     LabelContract* lc = p.label_contract && p.label_contract->active ? &*p.label_contract : nullptr;
     if (lc) {
-        ContractTickResult tick = label_contract_tick_week(*lc, p, w.track_income);
-        p.money += tick.player_share;
+        ContractTickResult tick =
+            booked(p, "Label", tx_text("tx_album_penalty", {{"label", lc->label_name}}),
+                   [&] { return label_contract_tick_week(*lc, p, w.track_income); });
+        book_money(p, tick.player_share, "Streaming", tx_text("tx_streaming_tracks"));
         p.total_earned += tick.player_share;
         append(w.result.events, std::move(tick.events));
         f.track_income = tick.player_share;
         if (!lc->active) post(w.gs, p, keyed("news_contract_ended", {{"label", lc->label_name}}), "neutral");
     } else {
-        p.money += w.track_income;
+        book_money(p, w.track_income, "Streaming", tx_text("tx_streaming_tracks"));
         p.total_earned += w.track_income;
         f.track_income = w.track_income;
     }
@@ -396,8 +421,14 @@ void _tour_stops(PlayerTurn& w) {
     for (size_t i = 0; i < tour.stops.size(); ++i) {
         if (tour.stops[i].played || tour.stops[i].week > w.week) continue;
         const double crowd = std::clamp(p.skill_djing / 100 + rng().uniform(-0.15, 0.15), 0.1, 1.0);
+        const double before = p.money;
         const auto played = play_tour_stop(tour, static_cast<int>(i), crowd, p);
         const TourStop& stop = tour.stops[i];
+        // The stop pays its fee less its journey: booked as the two they are.
+        const double travel = static_cast<double>(stop.travel_cost);
+        if (p.money - before + travel != 0)
+            log_transaction(p, p.money - before + travel, "Gig", tx_text("tx_tour_stop", {{"city", stop.city}}));
+        if (travel != 0) log_transaction(p, -travel, "Reise", tx_text("tx_tour_travel", {{"city", stop.city}}));
         const std::string grade = stop.result.value_or("");
         const TParams values = {{"city", stop.city},
                                 {"result", utf8::to_upper(grade)},
@@ -441,7 +472,7 @@ void _random_events(PlayerTurn& w) {
     append(w.result.events, std::move(week.events));
     if (week.merch_payment > 0) {
         w.result.finance.merch_income += week.merch_payment;
-        if (p.is_human) log_transaction(p, week.merch_payment, "Merch", t("tx_merch_income"));
+        log_transaction(p, week.merch_payment, "Merch", tx_text("tx_merch_income"));
     }
 }
 
@@ -521,7 +552,15 @@ void _own_label(PlayerTurn& w) {
     Player& p = w.player;
     if (!p.own_label || !p.own_label->active) return;
     WeekFinance& f = w.result.finance;
-    for (LabelWeekItem& item : own_label_tick_week(*p.own_label, p, w.week)) {
+    const double before = p.money;
+    std::vector<LabelWeekItem> items = own_label_tick_week(*p.own_label, p, w.week);
+    // The label's running costs and what it brought in, booked apart.
+    double costs = 0;
+    for (const LabelWeekItem& item : items)
+        if (const auto* marker = std::get_if<LabelFinanceMarker>(&item)) costs += marker->label_costs;
+    if (costs != 0) log_transaction(p, -costs, "Label", tx_text("tx_own_label_costs", {{"label", p.own_label->name}}));
+    book_moved(p, before - costs, "Label", tx_text("tx_own_label_income", {{"label", p.own_label->name}}));
+    for (LabelWeekItem& item : items) {
         if (auto* marker = std::get_if<LabelFinanceMarker>(&item)) {
             f.label_income = f.label_income.value_or(0) + marker->label_income;
             f.label_costs = f.label_costs.value_or(0) + marker->label_costs;
@@ -536,7 +575,7 @@ void _planned_events(PlayerTurn& w) {
     WeekFinance& f = w.result.finance;
     for (PlannedEvent& ev : p.planned_events) {
         if (ev.status != "planned" || ev.week_planned > w.week) continue;
-        execute_event(ev, p);
+        booked(p, "Event", tx_text("tx_event_income", {{"name", ev.name}}), [&] { return execute_event(ev, p); });
         const std::string type = ev.profit >= 0 ? "good" : "bad";
         const TextParts text = TextParts().add(p.name + ": ").add(ev.result_parts());
         w.gs.add_news(text, &p, type);
@@ -559,7 +598,7 @@ void _streaming(PlayerTurn& w) {
     // share is paid here.
     const double remix_pay = round_half_even(remixes * factor, 2);
     if (remix_pay > 0) {
-        p.money += remix_pay;
+        book_money(p, remix_pay, "Streaming", tx_text("tx_streaming_remixes"));
         p.total_earned += remix_pay;
     }
     std::vector<Json> breakdown;
@@ -588,19 +627,29 @@ void _finance_totals(PlayerTurn& w) {
     }
     f.loan_costs = 0;
     for (const ActiveLoan& loan : p.active_loans()) f.loan_costs += loan.weekly_payment;
-    double dilemma = 0;
-    for (const TransactionEntry& tx : p._week_transactions)
-        if (tx.category == kDilemmaCategory) dilemma += tx.amount;
-    if (dilemma != 0) f.dilemma_money = dilemma;
     f.total_in = f.gig_income + f.streaming_earned.value_or(f.track_income) + f.merch_income + f.resident_income +
                  f.remix_income.value_or(0) + f.event_income.value_or(0) + f.label_income.value_or(0);
     f.total_out = f.rent + f.sw_costs + f.loan_costs + f.label_costs.value_or(0);
-    if (!p.is_human) return;
-    p.finance_history.push_back(finance_row(w.gs, p, f));
-    constexpr std::size_t kRows = 260;
-    if (p.finance_history.size() > kRows)
-        p.finance_history.erase(p.finance_history.begin(),
-                                p.finance_history.end() - static_cast<std::ptrdiff_t>(kRows));
+}
+
+void _close_books(PlayerTurn& w) {
+    Player& p = w.player;
+    WeekFinance& f = w.result.finance;
+    // The human's week ends here, after the last money of the turn (skill
+    // bonus, travel, hotel, second homes) has moved: the totals and the
+    // history row are the week's books, so their net is the change in money
+    // since the last turn.
+    if (p.is_human) {
+        p.finance_history.push_back(finance_row(w.gs, p));
+        constexpr std::size_t kRows = 260;
+        if (p.finance_history.size() > kRows)
+            p.finance_history.erase(p.finance_history.begin(),
+                                    p.finance_history.end() - static_cast<std::ptrdiff_t>(kRows));
+        f.total_in = p.finance_history.back().total_in;
+        f.total_out = p.finance_history.back().total_out;
+        f.books = std::move(p._week_transactions);
+    }
+    // A rival's list is read by nothing; it must not grow for ever.
     p._week_transactions.clear();
 }
 
@@ -747,7 +796,7 @@ void _skill_effects(PlayerTurn& w) {
     const double income = f.gig_income + f.streaming_earned.value_or(0) + f.resident_income + f.merch_income;
     const long long bonus = trunc_toward_zero(income * (p._superstar_income_mult - 1));
     if (bonus <= 0) return;
-    p.money += static_cast<double>(bonus);
+    book_money(p, static_cast<double>(bonus), "Bonus", tx_text("tx_superstar_bonus"));
     p.total_earned += static_cast<double>(bonus);
     event(w, t("ev_superstar_bonus", {{"amount", fmt_money(static_cast<double>(bonus))}}), "good");
 }
@@ -756,24 +805,35 @@ void _travel(PlayerTurn& w) {
     Player& p = w.player;
     WeekFinance& f = w.result.finance;
     init_travel(p);
+    double before = p.money;
     for (WeekEvent& e : process_travel_week(p, w.week)) {
         if (rec::flag(e.extra, "is_travel_cost", false)) {
-            f.travel_cost = f.travel_cost.value_or(0) + rec::num(e.extra, "cost", 0);
+            const double fare = rec::num(e.extra, "cost", 0);
+            f.travel_cost = f.travel_cost.value_or(0) + fare;
+            log_transaction(p, -fare, "Reise", tx_text("preview_journey", {{"city", rec::text(e.extra, "city", "?")}}));
+            before -= fare;
         } else {
             w.result.events.push_back(std::move(e));
         }
     }
+    // Whatever else the journeys moved, under the same heading.
+    book_moved(p, before, "Reise", tx_text("tx_travel"));
     const int hotel = calc_weekly_hotel_cost(p);
     if (hotel > 0) {
-        p.money -= hotel;
+        book_money(p, -hotel, "Reise", tx_text("tx_hotel", {{"city", utf8::to_upper(p.current_city)}}));
         w.result.hotel_cost = hotel;
         f.hotel_cost = f.hotel_cost.value_or(0) + hotel;
     }
+    before = p.money;
     const std::vector<WeekEvent> rents = process_second_home_costs(p);
-    if (rents.empty()) return;
     double sum = 0;
-    for (const WeekEvent& e : rents) sum += rec::num(e.extra, "amount", 0);
-    f.second_home_rent = f.second_home_rent.value_or(0) + sum;
+    for (const WeekEvent& e : rents) {
+        const double rent = rec::num(e.extra, "amount", 0);
+        sum += rent;
+        log_transaction(p, -rent, "Wohnsitz", tx_text("preview_second_home", {{"city", rec::text(e.extra, "city", "?")}}));
+    }
+    book_moved(p, before - sum, "Wohnsitz", tx_text("tx_second_homes"));
+    if (!rents.empty()) f.second_home_rent = f.second_home_rent.value_or(0) + sum;
 }
 
 void _skill_points(PlayerTurn& w) {
@@ -818,7 +878,7 @@ double monthly_rent(const GameState& gs, const Player& player) {
     return player.monthly_costs * (1 + (gs.current_year() - 1) * BALANCE().rent_increase_yearly);
 }
 
-FinanceHistoryRow finance_row(const GameState& gs, const Player& player, const WeekFinance& finance) {
+FinanceHistoryRow finance_row(const GameState& gs, const Player& player) {
     FinanceHistoryRow row;
     row.week = gs.current_week;
     row.year = gs.current_year();
@@ -827,19 +887,19 @@ FinanceHistoryRow finance_row(const GameState& gs, const Player& player, const W
         const std::string& c = tx.category;
         const double in = tx.amount > 0 ? tx.amount : 0;
         const double out = tx.amount < 0 ? -tx.amount : 0;
+        row.total_in += in;
+        row.total_out += out;
         if (c == "Gig") row.gig_income += in;
         else if (c == "Track" || c == "Release" || c == "Label") row.track_income += in;
         else if (c == "Resident") row.resident += in;
         else if (c == "Merch" || c == "Brand") row.merch += in;
+        else if (c == "Remix") row.remix_income += in;
+        else if (c == "Streaming") row.streaming += in;
         if (c == "Miete") row.rent += out;
         else if (c == "Software" || c == "Distributor") row.sw_costs += out;
-        else if (c == "Kredit") row.loan_costs += out;
+        else if (c == "Kredit" || c == "Kredit-Rate") row.loan_costs += out;
         else if (c == "Ausrüstung") row.equip_costs += out;
     }
-    row.remix_income = finance.remix_income.value_or(0);
-    row.streaming = finance.streaming_earned.value_or(0);
-    row.total_in = row.gig_income + row.track_income + row.resident + row.merch + row.remix_income + row.streaming;
-    row.total_out = row.rent + row.sw_costs + row.loan_costs + row.equip_costs;
     row.net = row.total_in - row.total_out;
     row.balance = player.money;
     return row;

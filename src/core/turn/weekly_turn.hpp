@@ -45,7 +45,8 @@ double plan_reputation_bonus(const WeekPlan& plan);
 // The month's rent for the player in the game's current year.
 double monthly_rent(const GameState& gs, const Player& player);
 
-// The finance history row of the week from the player's week transactions.
-FinanceHistoryRow finance_row(const GameState& gs, const Player& player, const WeekFinance& finance);
+// The finance history row of the week from the player's week transactions:
+// the totals hold every movement, the columns their categories.
+FinanceHistoryRow finance_row(const GameState& gs, const Player& player);
 
 }  // namespace tv

@@ -35,7 +35,7 @@ std::vector<WeekNote> week_notifications(const GameState& gs, Player& p) {
     return notes;
 }
 
-PlanEffects plan_effects(Player& p) {
+PlanEffects plan_effects(Player& p, const WeekResult& result) {
     const WeekPlan& plan = p._locked_week_plan ? *p._locked_week_plan : p.week_plan;
     PlanEffects e;
     e.dj_hours = rec::num(plan, "djing", 0.0);
@@ -57,18 +57,35 @@ PlanEffects plan_effects(Player& p) {
                                             e.business_hours, e.rest_hours, 0, 0, 0, 0};
     e.dj = e.dj_hours >= 5 ? round_half_even(e.dj_hours * 0.06, 1) : 0;
     e.production = e.production_hours >= 10 ? round_half_even(e.production_hours * 0.05, 1) : 0;
-    e.fans = e.social_hours >= 3 ? trunc_toward_zero(e.social_hours * 15 * (1 + p.reputation / 200)) : 0;
+    // Social hours pay off only in a week the DJ did something: the turn's
+    // own count, not a figure the turn never applied.
+    e.fans = result.social_fans;
     e.business = e.business_hours >= 3 ? round_half_even_int(e.business_hours * 0.8) : 0;
     return e;
 }
 
+std::vector<BookLine> summary_lines(const WeekFinance& f) {
+    std::vector<BookLine> incomes, costs;
+    auto add = [](std::vector<BookLine>& lines, const std::string& category, double amount) {
+        for (BookLine& l : lines)
+            if (l.category == category) {
+                l.amount += amount;
+                return;
+            }
+        lines.push_back({category, amount});
+    };
+    for (const TransactionEntry& e : f.books) {
+        if (e.amount > 0) add(incomes, e.category, e.amount);
+        else if (e.amount < 0) add(costs, e.category, e.amount);
+    }
+    incomes.insert(incomes.end(), costs.begin(), costs.end());
+    return incomes;
+}
+
 double summary_net(const WeekFinance& f) {
-    const double event = f.event_income.value_or(0);
-    const double streaming = f.streaming_earned && *f.streaming_earned != 0 ? *f.streaming_earned : f.track_income;
-    const double in = f.gig_income + streaming + f.resident_income + f.merch_income + f.remix_income.value_or(0) +
-                      (event > 0 ? event : 0) + f.label_income.value_or(0);
-    const double out = f.rent + f.sw_costs + f.loan_costs + f.label_costs.value_or(0);
-    return in - out + f.dilemma_money.value_or(0);
+    double net = 0;
+    for (const TransactionEntry& e : f.books) net += e.amount;
+    return net;
 }
 
 std::vector<WeekNote> new_week_hints(const GameState& gs, const Player& p) {
@@ -88,15 +105,7 @@ std::vector<WeekNote> new_week_hints(const GameState& gs, const Player& p) {
     return hints;
 }
 
-bool burnout_collapse_due(const WeekResult& result, const Player& p) {
-    if (!p.is_burned_out) return false;
-    for (const WeekEvent& e : result.events) {
-        std::string up = e.text;
-        std::transform(up.begin(), up.end(), up.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-        if (up.find("BURNOUT") != std::string::npos) return true;
-    }
-    return false;
-}
+bool burnout_collapse_due(const WeekResult& result) { return result.burnout_started; }
 
 bool crisis_due(const GameState& gs, const Player& p) {
     return p.money < -500 && p._krise_shown_week != gs.current_week;

@@ -1,12 +1,16 @@
 #include "media/video/video_convert.hpp"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <stdexcept>
 #include <system_error>
 
 #include "core/base/child_process.hpp"
+#include "core/base/json_io.hpp"
 #include "core/base/utf8.hpp"
 
 namespace tv::media {
@@ -100,8 +104,17 @@ void run_conversion(const fs::path& program, const fs::path& source, const fs::p
         } else if (run.cancelled) {
             result.error = "cancelled";
         } else if (run.exit_code == 0 && nonempty_file(temp)) {
-            // The old video stays until the new one is whole: one rename replaces it.
-            fs::rename(temp, target);
+            // The old video stays until the new one is whole: one rename, through
+            // the game's writer, replaces it.
+            WriterFileSystem& disk = writer_file_system();
+            const int fd = ::open(temp.c_str(), O_RDONLY | O_CLOEXEC);
+            const bool flushed = fd >= 0 && disk.fsync(fd) == 0;
+            const int flush_error = errno;
+            if (fd >= 0) ::close(fd);
+            if (!flushed) throw std::runtime_error(temp.string() + ": " + std::strerror(flush_error));
+            if (disk.rename(temp, target) != 0)
+                throw std::runtime_error("cannot replace " + target.string() + ": " + std::strerror(errno));
+            sync_folder(target.parent_path());
             result.size_bytes = fs::file_size(target);
             result.success = true;
         } else {

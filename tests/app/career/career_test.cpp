@@ -94,6 +94,8 @@ TEST(SkilltreePage, ClickAGrundrhythmusNodeAndUnlockIt) {
     EXPECT_EQ(canvas->size(), QSize(3390, 680));
     // Building the page changes nothing.
     EXPECT_TRUE(p.skill_tree_unlocked.empty());
+    const QString mixing = label_text(tab, "legend_mixing");
+    ASSERT_TRUE(mixing.contains(" 0/")) << mixing.toStdString();
 
     QTest::mouseClick(canvas, Qt::LeftButton, {}, QPoint(455, 92));
     ASSERT_TRUE(QTest::qWaitFor([&] { return label_text(tab, "skill_name") == q(find_skill("grundrhythmus")->name()); }));
@@ -110,6 +112,8 @@ TEST(SkilltreePage, ClickAGrundrhythmusNodeAndUnlockIt) {
     EXPECT_DOUBLE_EQ(p.skill_djing, 21);
     EXPECT_EQ(g.footer(), tq("skill_unlocked", {{"name", find_skill("grundrhythmus")->name()}}));
     EXPECT_TRUE(label_text(tab, "skill_points").startsWith(tq("st_available", {{"sp", 2}, {"earned", 3}, {"spent", 1}})));
+    // The legend counts the unlock at once, not at the next visit.
+    EXPECT_EQ(label_text(tab, "legend_mixing"), QString(mixing).replace(" 0/", " 1/"));
     // An unlocked skill says so: no button, the check's reason below.
     EXPECT_FALSE(tab->findChild<QPushButton*>("unlock_btn"));
     EXPECT_EQ(label_text(tab, "unlock_reason"), QString::fromUtf8("✗ ") + tq("skill_already_unlocked"));

@@ -371,5 +371,12 @@ TEST(ResidencyPages, RecordsOfTheWrongKindTakeDefaults) {
         g.show(id);
         EXPECT_TRUE(g.find<QWidget>(QString(id) == "mixtape" ? "mixtape_tab" : "resident_tab")) << id;
     }
+    // A contract without `club_name` shows an older record's `name`, else "?";
+    // never the club's id.
+    p.resident_contracts = {ResidentContract::from_dict(Json{{"club_id", "kiez"}, {"name", "Kiezkeller Alt"}}),
+                            ResidentContract::from_dict(Json{{"club_id", "kiez2"}})};
+    g.show("resident");
+    EXPECT_EQ(g.find<QLabel>("contract_name_0")->text(), "Kiezkeller Alt");
+    EXPECT_EQ(g.find<QLabel>("contract_name_1")->text(), "?");
     EXPECT_EQ(tvtest::crash_entries(), 0);
 }

@@ -115,6 +115,22 @@ void click_choosing(QWidget* page, const std::string& file, const char* button, 
     EXPECT_TRUE(*picked);
 }
 
+// Whether a card offers its delete button.
+bool offers_delete(QWidget* page, const std::string& file) {
+    auto* b = part<QPushButton>(page, file, "asset_delete");
+    return b && !b->isHidden();
+}
+
+// Clicks a card's delete button and answers the question that comes first.
+std::shared_ptr<bool> click_delete(QWidget* page, const std::string& file, bool yes) {
+    auto asked = tvtest::on_modal<QDialog>([yes](QDialog& d) {
+        EXPECT_EQ(d.objectName(), "delete_dialog");
+        d.findChild<QPushButton*>(yes ? "delete_yes" : "delete_no")->click();
+    });
+    QTest::mouseClick(part<QPushButton>(page, file, "asset_delete"), Qt::LeftButton);
+    return asked;
+}
+
 // Answers the next message box with `button` and keeps its text.
 std::shared_ptr<QString> answer_box(QMessageBox::StandardButton button) {
     auto text = std::make_shared<QString>();
@@ -137,7 +153,7 @@ TEST_F(AssetsPageTest, EmptyFoldersGiveTenGreyCards) {
         const bool video = std::string(f).ends_with(".mp4");
         ASSERT_TRUE(card(page.get(), f)) << f;
         EXPECT_EQ(part<QLabel>(page.get(), f, "asset_mark")->text(), "○") << f;
-        EXPECT_FALSE(part<QPushButton>(page.get(), f, "asset_delete")) << f;
+        EXPECT_FALSE(offers_delete(page.get(), f)) << f;
         if (video) {
             EXPECT_FALSE(part<QPushButton>(page.get(), f, "asset_preview")->isEnabled()) << f;
             EXPECT_TRUE(part<QPushButton>(page.get(), f, "asset_convert")) << f;
@@ -166,6 +182,7 @@ TEST_F(AssetsPageTest, PictureImportIsCheckedByContent) {
     EXPECT_EQ(file_text(shipped / "studio_1.png"), "shipped");
     EXPECT_EQ(*box, "studio_1.png wurde ersetzt.\nBeim nächsten Dashboard-Wechsel sichtbar.");
     EXPECT_FALSE(part<QLabel>(page.get(), "studio_1.png", "asset_picture")->pixmap().isNull());
+    EXPECT_TRUE(offers_delete(page.get(), "studio_1.png"));
 
     QImage huge(8193, 1, QImage::Format_RGB32);
     huge.fill(Qt::red);
@@ -178,11 +195,19 @@ TEST_F(AssetsPageTest, PictureImportIsCheckedByContent) {
     struct Case {
         fs::path chosen;
         std::string file;
+        QString says;  // empty: the copy's own failure
     };
-    for (const Case& c : {Case{wide, "studio_1.png"}, Case{text, "studio_1.png"}, Case{jpeg, "studio_3.png"}}) {
+    const Case cases[] = {
+        {wide, "studio_1.png",
+         ui::tq("asset_picture_too_large", {{"file", "wide.png"}, {"w", 8193}, {"h", 1}, {"max", 8192}})},
+        {text, "studio_1.png", ui::tq("asset_not_picture", {{"file", "notes.png"}})},
+        {jpeg, "studio_3.png", {}},
+    };
+    for (const Case& c : cases) {
         auto warning = answer_box(QMessageBox::Ok);
         click_choosing(page.get(), c.file, "asset_import", c.chosen);
         EXPECT_FALSE(warning->isEmpty()) << c.chosen;
+        if (!c.says.isEmpty()) EXPECT_EQ(*warning, c.says);
     }
     EXPECT_EQ(file_text(own), file_text(jpeg));
     EXPECT_TRUE(fs::is_directory(asset_override_path("studio_3.png") / "x"));
@@ -191,8 +216,16 @@ TEST_F(AssetsPageTest, PictureImportIsCheckedByContent) {
     // brings the shipped picture back, which stays as it was.
     page.reset(build_assets_page());
     ASSERT_TRUE(QTest::qWaitFor([&] { return !part<QLabel>(page.get(), "studio_1.png", "asset_picture")->pixmap().isNull(); }));
-    QTest::mouseClick(part<QPushButton>(page.get(), "studio_1.png", "asset_delete"), Qt::LeftButton);
+    // Asked first: "no" keeps the file.
+    EXPECT_TRUE(*click_delete(page.get(), "studio_1.png", false));
+    EXPECT_TRUE(fs::exists(own));
+    EXPECT_TRUE(*click_delete(page.get(), "studio_1.png", true));
     EXPECT_FALSE(fs::exists(own));
+    // The card shows the shipped file at once (here one that is no picture), without its delete.
+    QLabel* preview = part<QLabel>(page.get(), "studio_1.png", "asset_picture");
+    EXPECT_TRUE(preview->pixmap().isNull());
+    EXPECT_EQ(preview->text(), ui::tq("preview_unavailable"));
+    EXPECT_FALSE(offers_delete(page.get(), "studio_1.png"));
     EXPECT_EQ(asset_path("studio_1.png"), shipped / "studio_1.png");
     EXPECT_EQ(file_text(shipped / "studio_1.png"), "shipped");
     EXPECT_EQ(status(page.get(), "studio_1.png"), ui::tq("asset_deleted_shipped"));
@@ -239,6 +272,9 @@ TEST_F(AssetsPageTest, ConvertsPreviewsAndDeletes) {
     click_choosing(page.get(), "venue_2.mp4", "asset_import", clip);
     const fs::path own = asset_override_path("venue_2.mp4");
     ASSERT_EQ(file_text(own), file_text(clip));
+    // The slot imported into offers its delete at once, not only on the page's next build.
+    EXPECT_TRUE(offers_delete(page.get(), "venue_2.mp4"));
+    EXPECT_EQ(part<QLabel>(page.get(), "venue_2.mp4", "asset_mark")->text(), "✓");
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return !part<QLabel>(page.get(), "venue_2.mp4", "asset_thumb")->pixmap().isNull(); }, 5000));
 
@@ -271,14 +307,14 @@ TEST_F(AssetsPageTest, ConvertsPreviewsAndDeletes) {
         EXPECT_EQ(paused, "▶  Play");
     }
 
-    // An own copy built into the page can be deleted; a second delete reports the missing file, in
-    // the game's language.
-    page.reset(build_assets_page());
-    QTest::mouseClick(part<QPushButton>(page.get(), "venue_2.mp4", "asset_delete"), Qt::LeftButton);
+    // Deleted after the question, the card is an empty slot again at once: no delete, no preview.
+    EXPECT_TRUE(*click_delete(page.get(), "venue_2.mp4", true));
     EXPECT_FALSE(fs::exists(own));
     EXPECT_EQ(status(page.get(), "venue_2.mp4"), "✓ Gelöscht – Platzhalter wird wieder verwendet");
-    QTest::mouseClick(part<QPushButton>(page.get(), "venue_2.mp4", "asset_delete"), Qt::LeftButton);
-    EXPECT_TRUE(status(page.get(), "venue_2.mp4").startsWith("✗ Datei nicht gefunden: ")) << status(page.get(), "venue_2.mp4").toStdString();
+    EXPECT_FALSE(offers_delete(page.get(), "venue_2.mp4"));
+    EXPECT_FALSE(part<QPushButton>(page.get(), "venue_2.mp4", "asset_preview")->isEnabled());
+    EXPECT_EQ(part<QLabel>(page.get(), "venue_2.mp4", "asset_info")->text(), ui::tq("asset_no_video"));
+    EXPECT_EQ(part<QLabel>(page.get(), "venue_2.mp4", "asset_mark")->text(), "○");
 }
 
 // The preview window on its own: muted, looping source set, play/pause texts.
@@ -316,7 +352,7 @@ TEST_F(AssetsPageTest, FailedConversionKeepsTheOldVideo) {
     write_file(source, "anything");
     std::unique_ptr<QWidget> page(build_assets_page());
     EXPECT_EQ(part<QLabel>(page.get(), "venue_3.mp4", "asset_mark")->text(), "✓");
-    EXPECT_FALSE(part<QPushButton>(page.get(), "venue_3.mp4", "asset_delete"));
+    EXPECT_FALSE(offers_delete(page.get(), "venue_3.mp4"));
     for (const char* f : {"venue_3.mp4", "venue_4.mp4"}) {
         click_choosing(page.get(), f, "asset_convert", source);
         ASSERT_TRUE(QTest::qWaitFor([&] { return status(page.get(), f).startsWith("✗"); }, 30000));

@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QGridLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -80,10 +81,10 @@ TEST_F(EditDialogTest, OkWithoutChangesWritesEachTypeAsItsBoxHoldsIt) {
         {"int from a number text", {"fee", "F", FieldType::Int}, {{"fee", "12"}}, {{"fee", 12}}},
         {"sint below range", {"money", "M", FieldType::Sint}, {{"money", -200000}}, {{"money", -99999}}},
         {"sint negative kept", {"money", "M", FieldType::Sint}, {{"money", -3}}, {{"money", -3}}},
-        {"select unknown value", EditField::choice("type", kTypes), {{"type", "weird"}}, {{"type", "good"}}},
-        {"select known value", EditField::choice("type", kTypes), {{"type", "neutral"}}, {{"type", "neutral"}}},
+        {"select unknown value", EditField::choice("type", "Type", kTypes), {{"type", "weird"}}, {{"type", "good"}}},
+        {"select known value", EditField::choice("type", "Type", kTypes), {{"type", "neutral"}}, {{"type", "neutral"}}},
         {"multiselect text list",
-         EditField::choice("styles", {"Techno"}, FieldType::Multiselect),
+         EditField::choice("styles", "Styles", {"Techno"}, FieldType::Multiselect),
          {{"styles", "[\"House\", \"Techno\"]"}},
          {{"styles", {"House", "Techno"}}}},
     };
@@ -158,7 +159,7 @@ TEST_F(EditDialogTest, CancelAndClosingLeaveTheRecordUntouched) {
     const Json stored = {{"id", "x"}, {"styles", {"Techno"}}, {"fee", 5}};
     const std::vector<EditField> fields{{"id", "Id", FieldType::Str},
                                         {"fee", "Fee", FieldType::Int},
-                                        EditField::choice("styles", {"House", "Techno"}, FieldType::Multiselect)};
+                                        EditField::choice("styles", "Styles", {"House", "Techno"}, FieldType::Multiselect)};
     for (bool close_frame : {false, true}) {
         Json entry = stored;
         EXPECT_FALSE(run_dialog(entry, fields, [close_frame](EditDialog& d) {
@@ -202,7 +203,7 @@ TEST_F(EditDialogTest, MultiselectButtonNamesThreeAndCountsTheRest) {
 
     // Picked in the dialog: the button shows the new choice, OK stores it.
     Json entry = {{"styles", Json::array()}};
-    ASSERT_TRUE(run_dialog(entry, {EditField::choice("styles", {"A", "B", "C", "D"}, FieldType::Multiselect)},
+    ASSERT_TRUE(run_dialog(entry, {EditField::choice("styles", "Styles", {"A", "B", "C", "D"}, FieldType::Multiselect)},
                            [&](EditDialog& d) {
                                auto* b = child<QPushButton>(d, "ed_field_styles");
                                EXPECT_EQ(b->text(), none);
@@ -263,4 +264,40 @@ TEST_F(EditDialogTest, PickerAnswersDoneCancelAndAnEmptyGrid) {
     });
     EXPECT_EQ(styles_picker_popup(nullptr, {}, {"House"}), std::nullopt);
     EXPECT_TRUE(*ran);
+}
+
+// Return on a focused style is Done, as anywhere in the picker: it never
+// toggles the style. Space does.
+TEST_F(EditDialogTest, PickerReturnIsDoneAndNeverAToggle) {
+    for (bool space_first : {false, true}) {
+        auto ran = tvtest::on_modal<StylePicker>([space_first](StylePicker& p) {
+            QPushButton* house = p.button("House");
+            house->setFocus();
+            if (space_first) QTest::keyClick(house, Qt::Key_Space);
+            QTest::keyClick(house, Qt::Key_Return);
+            if (p.isVisible()) p.reject();
+        });
+        const auto chosen = styles_picker_popup(nullptr, {"Techno"}, {"Techno", "House"});
+        EXPECT_TRUE(*ran);
+        ASSERT_TRUE(chosen) << "Return is Done";
+        EXPECT_EQ(*chosen, space_first ? (std::vector<std::string>{"Techno", "House"})
+                                       : (std::vector<std::string>{"Techno"}));
+    }
+}
+
+// Every row says what it edits in the player's words, choice rows too.
+TEST_F(EditDialogTest, ChoiceRowsShowTheirLabelNotTheirKey) {
+    Json entry = {{"type", "good"}, {"styles", Json::array()}};
+    ASSERT_TRUE(run_dialog(entry,
+                           {EditField::choice("type", "Art", kTypes),
+                            EditField::choice("styles", "Stile", {"A"}, FieldType::Multiselect)},
+                           [](EditDialog& d) {
+                               QStringList labels;
+                               for (QLabel* l : d.findChildren<QLabel*>()) labels << l->text();
+                               EXPECT_TRUE(labels.contains("Art")) << labels.join("|").toStdString();
+                               EXPECT_TRUE(labels.contains("Stile"));
+                               EXPECT_FALSE(labels.contains("type"));
+                               EXPECT_FALSE(labels.contains("styles"));
+                               click(d, "ed_btn_ok");
+                           }));
 }

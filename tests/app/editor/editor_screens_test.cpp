@@ -168,8 +168,8 @@ TEST(EditorScreens, DialogsInBothLanguages) {
                                  {editor::EditField("name", "Name", editor::FieldType::Lang),
                                   editor::EditField("price", "Preis", editor::FieldType::Float),
                                   editor::EditField("level", "Level", editor::FieldType::Int),
-                                  editor::EditField::choice("kind", {"dj", "prod"}),
-                                  editor::EditField::choice("styles", {"Techno", "House", "Dub Techno"},
+                                  editor::EditField::choice("kind", "Kind", {"dj", "prod"}),
+                                  editor::EditField::choice("styles", "Styles", {"Techno", "House", "Dub Techno"},
                                                             editor::FieldType::Multiselect)});
             d.show();
             tvtest::settle_layout(&d);

@@ -1,6 +1,8 @@
 // The editor window as the start menu opens it: the catalogue first, the
 // other pages built on their first visit and kept while the window is open.
 
+#include <QAbstractItemView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -66,6 +68,44 @@ TEST_F(EditorTest, OpensOnTheCatalogueAndBuildsOtherPagesOnTheirVisit) {
     w.switch_to(0);
     w.switch_to(4);
     EXPECT_EQ(w.page(4), clubs);
+}
+
+// A text box's Return acts on its own field and goes no further: the page
+// menu is no default button. Escape closes nothing (it would drop every
+// unsaved edit); the close button does.
+TEST_F(EditorTest, ReturnActsOnItsOwnBoxAndEscapeClosesNothing) {
+    write_tracks(3);
+    EditorWindow w;
+    w.show();
+    QApplication::setActiveWindow(&w);
+    auto menu_shown = [&] {
+        auto* menu = w.findChild<QMenu*>("ed_nav_menu");
+        return menu && menu->isVisible();
+    };
+    auto* search = w.page(0)->findChild<QLineEdit*>("ed_music_search");
+    ASSERT_TRUE(search);
+    search->setFocus();
+    QTest::keyClicks(search, "T1");
+    QTest::keyClick(search, Qt::Key_Return);
+    QTest::keyClick(search, Qt::Key_Enter);
+    EXPECT_FALSE(menu_shown());
+    EXPECT_EQ(w.page(0)->findChild<QLabel*>("ed_music_count")->text(), ui::tq("ed_music_shown", {{"n", 3}, {"shown", 1}}));
+
+    w.switch_to(8);
+    auto* name = w.page(8)->findChild<QLineEdit*>("ed_styles_name");
+    ASSERT_TRUE(name);
+    name->setFocus();
+    QTest::keyClicks(name, "Neurofunk");
+    QTest::keyClick(name, Qt::Key_Return);
+    EXPECT_FALSE(menu_shown());
+    EXPECT_TRUE(name->text().isEmpty()) << "added";
+    EXPECT_EQ(w.page(8)->findChild<QAbstractItemView*>("ed_styles_table")->model()->rowCount(), 1);
+
+    QTest::keyClick(name, Qt::Key_Escape);
+    QTest::keyClick(&w, Qt::Key_Escape);
+    EXPECT_TRUE(w.isVisible());
+    w.findChild<QPushButton*>("ed_close")->click();
+    EXPECT_FALSE(w.isVisible());
 }
 
 TEST_F(EditorTest, TabHostCountsNineAndClearRebuildsOnVisit) {

@@ -48,6 +48,7 @@ QApplication& qapp() {
 void fresh_look() {
     qapp();
     stop_pollers();
+    tv::ui::set_screen_factor(1.0);
     tv::ui::load_theme();
     tv::ui::retake_palette_snapshot();
     tv::ui::set_scale(1.0);

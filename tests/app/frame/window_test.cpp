@@ -153,7 +153,7 @@ protected:
     }
     void TearDown() override { load_language("de"); }
     Player& player() { return *w->gs()->current_player(); }
-    QWidget* page() { return w->stack()->currentWidget(); }
+    QWidget* page() { return w->current_page(); }
     std::unique_ptr<CountingApp> w;
 };
 
@@ -222,7 +222,8 @@ TEST_F(Window, EveryTabIdAndAnyOtherLeavesOnePage) {
         ASSERT_EQ(w->stack()->count(), 1) << id;
         EXPECT_EQ(w->active_tab(), id);
         EXPECT_EQ(stub_title(page()), QString::fromUtf8("── ") + q(utf8::to_upper(id)) + QString::fromUtf8(" ──"));
-        EXPECT_EQ(w->stack()->findChildren<BgWidget*>(Qt::FindDirectChildrenOnly).size(), 1) << id;
+        EXPECT_EQ(w->stack()->findChildren<BgWidget*>().size(), 1) << id;
+        EXPECT_TRUE(qobject_cast<BgWidget*>(page())) << id;
     }
 }
 
@@ -248,8 +249,8 @@ TEST_F(Window, SameTabRebuildsAndForceMarksTheNavigationAgain) {
     w->switch_tab("booking", true);
     EXPECT_EQ(w->navbar()->active_label()->text(), name);
 
-    // The pending section is there while the page is built, and cleared by
-    // the next switch without one.
+    // The pending section is there while the page is built and set back
+    // once it is: a page built again later (a language switch) opens plainly.
     std::optional<std::string> seen;
     override_tab_builder("label", [&](Player&, GameState&, PageContext& app) {
         seen = app.pending_sub_tab();
@@ -257,6 +258,9 @@ TEST_F(Window, SameTabRebuildsAndForceMarksTheNavigationAgain) {
     });
     w->switch_tab("label", false, "own_label");
     EXPECT_EQ(seen, "own_label");
+    EXPECT_EQ(w->pending_sub_tab(), std::nullopt);
+    w->_render_tab("label");
+    EXPECT_EQ(seen, std::nullopt);
     w->switch_tab("dashboard");
     EXPECT_EQ(w->pending_sub_tab(), std::nullopt);
     override_tab_builder("label", nullptr);

@@ -20,6 +20,7 @@
 #include "app/start/progress_popup.hpp"
 #include "app/start/save_dialogs.hpp"
 #include "app/start/setup_dialog.hpp"
+#include "app/start/start_menu.hpp"
 #include "core/base/json_io.hpp"
 #include "core/base/lang.hpp"
 #include "core/base/paths.hpp"
@@ -175,7 +176,7 @@ TEST(LoadDialog, NoSavesGivesOnlyTheInformationBox) {
 TEST(LoadDialog, CardsAndDelete) {
     tvstart::fresh_start();
     GameState gs;
-    gs.setup_players({"A"}, 0, "normal");
+    gs.setup_players({"A"}, 1, "normal");
     gs.current_week = 60;
     save_game(gs, nullptr, "Mine");
     save_game(gs, nullptr, "", SaveKind::autosave);
@@ -192,20 +193,64 @@ TEST(LoadDialog, CardsAndDelete) {
         const bool orange = card->property("variant").toString() == "autosave";
         EXPECT_EQ(orange, name.startsWith("AUTOSAVE")) << name.toStdString();
         autosaves += orange;
+        // Whose save it is: the slots of two careers read alike by name.
+        EXPECT_EQ(card->findChild<QLabel*>("save_players")->toolTip(), q("A, " + gs.players[1].name));
     }
     EXPECT_EQ(autosaves, 1);
 
+    // Asked first: the cancel button, Return and Escape all keep the save.
+    const std::function<void(QDialog&)> keeps[] = {
+        [](QDialog& q) { q.findChild<QPushButton*>("delete_no")->click(); },
+        [](QDialog& q) { QTest::keyClick(&q, Qt::Key_Return); },
+        [](QDialog& q) { QTest::keyClick(&q, Qt::Key_Escape); },
+    };
+    for (const auto& answer : keeps) {
+        auto asked = tvstart::on_modal<QDialog>(answer);
+        QTest::mouseClick(d.delete_buttons[0], Qt::LeftButton);
+        EXPECT_TRUE(*asked);
+        EXPECT_EQ(list_saves().size(), 2u);
+    }
+    EXPECT_TRUE(messages.empty());
+    auto yes = [](QDialog& q) { q.findChild<QPushButton*>("delete_yes")->click(); };
+    tvstart::on_modal<QDialog>(yes);
     QTest::mouseClick(d.delete_buttons[0], Qt::LeftButton);
     tvstart::flush_deletes();
     EXPECT_EQ(list_saves().size(), 1u);
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_TRUE(messages[0].first.startsWith("Spielstand '"));
+    EXPECT_EQ(d.save_count(), 1);
+    EXPECT_EQ(d.count_lbl->text(), q(t("load_count", {{"n", 1}, {"s", ""}}))) << "the header counts anew";
+    tvstart::on_modal<QDialog>(yes);
     QTest::mouseClick(d.delete_buttons[0], Qt::LeftButton);
     tvstart::flush_deletes();
     EXPECT_TRUE(list_saves().empty());
     EXPECT_NE(d.list->findChild<QLabel*>("no_saves"), nullptr) << "the list says so, the dialog stays";
-    EXPECT_EQ(d.count_lbl->text().toStdString(), "2 Spielstände") << "the header keeps the earlier count";
+    EXPECT_EQ(d.save_count(), 0);
     EXPECT_EQ(d.list->findChildren<QFrame*>("save_card").size(), 0);
+}
+
+// Saves deleted from the load list leave the menu's count right.
+TEST(LoadDialog, DeletingFromTheMenuRecountsTheMenu) {
+    tvstart::own_program_dir();
+    GameState gs;
+    gs.setup_players({"A"}, 0, "normal");
+    save_game(gs, nullptr, "One");
+    save_game(gs, nullptr, "Two");
+    auto w = tvstart::make_window();
+    w->_show_menu();
+    auto* menu = qobject_cast<StartMenu*>(w->stack()->currentWidget());
+    ASSERT_TRUE(menu && menu->saves_lbl);
+    const QString two = menu->saves_lbl->text();
+    auto listed = tvstart::on_modal<LoadDialog>([](LoadDialog& d) {
+        tvstart::on_modal<QDialog>([](QDialog& q) { q.findChild<QPushButton*>("delete_yes")->click(); });
+        QTest::mouseClick(d.delete_buttons[0], Qt::LeftButton);
+        d.reject();
+    });
+    w->_load_dialog();
+    ASSERT_TRUE(*listed);
+    EXPECT_EQ(list_saves().size(), 1u);
+    EXPECT_NE(menu->saves_lbl->text(), two);
+    EXPECT_TRUE(menu->saves_lbl->text().contains("1")) << menu->saves_lbl->text().toStdString();
 }
 
 TEST(Load, SuccessReplacesTheGameAndShowsTheRecap) {
@@ -277,6 +322,7 @@ TEST(SaveDialog, NamesAreCleanedAndTakenNamesKeepBothSaves) {
         {"My/Save:1", "MySave1"},       {"/:", "BEDROOM DJ_W12"},   {"  Ä-b.c_d  ", "Ä-b.c_d"},
         {"", "BEDROOM DJ_W12"},         {"   ", "BEDROOM DJ_W12"},  {"\u65E5\u672C 1", "\u65E5\u672C 1"},
         {"a\tb", "ab"},                 {"AUTOSAVE mine", "AUTOSAVE mine"},
+        {"../x", "x"},                  {"...", "BEDROOM DJ_W12"},
     };
     for (auto [typed, cleaned] : names) EXPECT_EQ(clean_typed_save_name(typed, "BEDROOM DJ_W12"), cleaned) << typed;
 
@@ -290,6 +336,10 @@ TEST(SaveDialog, NamesAreCleanedAndTakenNamesKeepBothSaves) {
         d.name_edit->setText(QString(38, 'a') + QString::fromUtf8("\U0001F3B5\U0001F3A7\U0001F3B6"));
         EXPECT_EQ(d.name_edit->text(), QString(38, 'a') + QString::fromUtf8("\U0001F3B5\U0001F3A7"))
             << "40 characters, emoji counted once";
+        // Told before the save: the end was cut, and the emoji are left out.
+        EXPECT_EQ(d.warning_lbl->text(), q(t("save_name_cut", {{"n", 40}})) + "\n" +
+                                             q(t("save_name_cleaned", {{"name", std::string(38, 'a')}})));
+        d.name_edit->setText("Plain");
         EXPECT_TRUE(d.warning_lbl->text().isEmpty());
         d.name_edit->setText("My/Save:1");
         d.do_save();
@@ -301,8 +351,10 @@ TEST(SaveDialog, NamesAreCleanedAndTakenNamesKeepBothSaves) {
     {
         SaveDialog d(*w, w.get());
         d.name_edit->setText("My:Save1");
-        EXPECT_EQ(d.warning_lbl->text().toStdString(),
-                  "\u26A0 'MySave1' existiert bereits \u2013 beide Spielst\u00E4nde bleiben erhalten.");
+        EXPECT_EQ(d.warning_lbl->text(), q(t("save_name_cleaned", {{"name", "MySave1"}})) + "\n" +
+                                             q(t("save_name_taken", {{"name", "MySave1"}})));
+        EXPECT_GE(d.height(), 220);
+        EXPECT_GE(d.height(), d.layout()->totalHeightForWidth(d.width())) << "the notes have their room";
         d.name_edit->setText("Other");
         EXPECT_TRUE(d.warning_lbl->text().isEmpty());
         d.name_edit->setText("MySave1");

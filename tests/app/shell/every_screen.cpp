@@ -15,6 +15,10 @@
 #include "app/week/statistics_dialog.hpp"
 #include "app/week/week_dialogs.hpp"
 #include "app/week/week_sequence.hpp"
+#include "core/base/json_io.hpp"
+#include "core/base/paths.hpp"
+#include "core/base/utf8.hpp"
+#include "core/game/finance_view.hpp"
 #include "core/game/gig.hpp"
 #include "core/save/savegame.hpp"
 #include "start_support.hpp"
@@ -66,11 +70,78 @@ void DialogWatch::poll() {
 
 std::unique_ptr<GameWindow> game_some_weeks_in() {
     auto w = make_window();
-    tvtest::start_game(*w);
-    // Some weeks in: offers, history, a plan and a balance to show.
-    WeekSequence weeks(*w, std::make_unique<ScriptedWeek>());
-    for (int i = 0; i < 6; ++i) weeks._end_week();
+    play_some_weeks(*w);
     return w;
+}
+
+void play_some_weeks(GameWindow& w) {
+    tvtest::start_game(w);
+    // Some weeks in: offers, history, a plan and a balance to show.
+    WeekSequence weeks(w, std::make_unique<ScriptedWeek>());
+    for (int i = 0; i < 6; ++i) weeks._end_week();
+}
+
+namespace {
+const std::string kLongClub = "Kulturzentrum Alte Zuckerfabrik Oberschöneweide";
+}  // namespace
+
+void write_long_custom_content() {
+    write_json_file(userdata_path("custom_equipment.json"),
+                    Json::array({Json{{"id", "custom_dj_1"},
+                                      {"name", "Vintage Doppelplattenspieler-Konsole Deluxe Edition"},
+                                      {"cat", "dj"},
+                                      {"price", 500},
+                                      {"quality", 0.5},
+                                      {"desc", "Ein sehr langer Beschreibungstext für ein eigenes Gerät im Laden."}}}),
+                    2);
+    write_json_file(userdata_path("custom_software.json"),
+                    Json::array({Json{{"id", "custom_sw_1"},
+                                      {"name", "Spektralanalyse-Mastering-Werkzeugkasten Professional"},
+                                      {"monthly", 0},
+                                      {"onetime", 99},
+                                      {"prod_quality", 0.1},
+                                      {"dj_quality", 0.0},
+                                      {"crash_risk", 0.0},
+                                      {"desc", "Ein sehr langer Beschreibungstext für eigene Software."}}}),
+                    2);
+    write_json_file(userdata_path("custom_events.json"),
+                    Json::array({Json{{"id", "custom_event_1"},
+                                      {"text", "Ein Sturm legt die Lichtanlage im Kesselhaus für eine ganze Nacht lahm."},
+                                      {"type", "bad"},
+                                      {"prob", 0.03},
+                                      {"money", -250},
+                                      {"fans", 0},
+                                      {"reputation", 0}}}),
+                    2);
+}
+
+void lengthen_career(GameWindow& w) {
+    GameState& gs = *w.gs();
+    Player& p = *gs.current_player();
+    p.name = "DJ Maximilian-Alexander von der Tiefgarage";
+    for (Player& other : gs.players)
+        if (&other != &p) other.name = "TONVELARJÄGER";
+    p.money += 5000;
+    for (const OfferView& offer : loan_offers(p))
+        if (offer.available()) {
+            take_loan(p, offer.option.id);
+            break;
+        }
+    save_game(gs, w.calendar(), utf8::truncate(default_save_name(gs), SaveDialog::kMaxNameLength));
+    w.update_topbar();
+}
+
+void seven_new_offers(Player& p, int week) {
+    for (int i = 0; i < 7; ++i) {
+        BookingOffer o;
+        o.id = "long_" + std::to_string(i);
+        o.venue_name = kLongClub + " " + std::to_string(i + 1);
+        o.city_id = "berlin";
+        o.city_name = "Berlin";
+        o.fee = 12345 + i;
+        o.week = week + 1;
+        p.booking_offers.push_back(o);
+    }
 }
 
 void visit_every_screen(GameWindow& w, const ScreenVisit& visit) {

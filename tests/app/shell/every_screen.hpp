@@ -26,6 +26,18 @@ struct AtScale {
 // A window with a seeded game played for six weeks (the week's dialogs
 // answered by script), in the language loaded now.
 std::unique_ptr<tv::ui::GameWindow> game_some_weeks_in();
+// The same game started and played in a window already shown.
+void play_some_weeks(tv::ui::GameWindow& w);
+
+// The longest texts the game shows, for the tests that look for cut ones:
+// custom gear, software and an event with long names, written into the
+// user-data folder (before the window shows them); a long player name, a
+// rival with the longest name the game gives, a running loan and a save
+// under the longest name the save dialog takes; seven unseen offers from
+// clubs with long names.
+void write_long_custom_content();
+void lengthen_career(tv::ui::GameWindow& w);
+void seven_new_offers(tv::Player& p, int week);
 
 // Shows every page, then opens every dialog (answering each); `visit` sees
 // each one once, with a name for the place.

@@ -257,6 +257,21 @@ TEST_F(Music, CoinBetweenShippedAndOwnFilesAndNoOwnFileTwiceInARow) {
     EXPECT_EQ(played.back(), first);
 }
 
+// A minigame round names its track by the title the music keeps for a
+// library file once it played it; any other file (not yet played, not in
+// the library, or without a title) is left to its file name.
+TEST_F(Music, ARoundTrackIsNamedByItsLibraryTitle) {
+    NowPlayingMeta titled;
+    titled.title = "Nachtzug";
+    titled.artist = "Ellen K";
+    NowPlayingMeta untitled;
+    music->_library_tracks = {{"/m/played.mp3", titled}, {"/m/fresh.mp3", std::nullopt}, {"/m/bare.mp3", untitled}};
+    EXPECT_EQ(music->track_name("/m/played.mp3"), "Nachtzug");
+    EXPECT_EQ(music->track_name("/m/fresh.mp3"), "");
+    EXPECT_EQ(music->track_name("/m/bare.mp3"), "");
+    EXPECT_EQ(music->track_name("/m/elsewhere.mp3"), "");
+}
+
 TEST_F(Music, NowPlayingCardOnePerTrackCutTextsAndPlace) {
     tracks({"a.mp3", "b.mp3"});
     script({B(1), B(1), B(1), B(1)});

@@ -18,7 +18,9 @@
 #include <set>
 #include <thread>
 
+#include "app/editor/editor_window.hpp"
 #include "app/frame/theme.hpp"
+#include "app/shell/startup.hpp"
 #include "app/week/week_dialogs.hpp"
 #include "app/start/credits_dialog.hpp"
 #include "app/start/now_playing.hpp"
@@ -233,6 +235,56 @@ TEST_P(Screens, WeekScreensAtBothScales) {
         shot(&hint, "week_catalog_hint" + tag);
         EXPECT_EQ(taken.size(), 4u);
     }
+}
+
+// Every page and dialog as a player on a 1280 × 720 laptop sees them, with
+// the longest texts the game makes: kept in laptop/, one PNG each, named by
+// the page or dialog and the language. ctest runs it on a screen of that
+// size; elsewhere it is skipped.
+TEST_P(Screens, EveryScreenOnALaptop) {
+    const QRect laptop = QGuiApplication::primaryScreen()->availableGeometry();
+    if (laptop.size() != QSize(1280, 720)) GTEST_SKIP() << "run on a screen of 1280 x 720 (app_start.screenshots_laptop)";
+    load_language(GetParam());
+    tvstart::write_long_custom_content();
+    configure_application(tvstart::qapp(), laptop);
+    auto game = std::make_unique<GameWindow>();
+    place_and_show(*game, laptop);
+    tvstart::play_some_weeks(*game);
+    Player& p = *game->gs()->current_player();
+    tvstart::lengthen_career(*game);
+    game->update_topbar();
+    QDir().mkpath(kDir + "/laptop");
+    std::set<QString> taken;
+    auto keep = [&](QWidget* screen, const QString& place) {
+        QString name = place;
+        name.replace(' ', '_');
+        // The week's toasts would cover what the page shows under them.
+        for (const auto& toast : game->active_toasts())
+            if (toast) toast->hide();
+        tvtest::settle_layout(screen->window());
+        if (taken.insert(name).second)
+            EXPECT_TRUE(screen->window()->grab().save(kDir + "/laptop/" + name + "_" + GetParam() + ".png"))
+                << name.toStdString();
+    };
+    tvstart::visit_every_screen(*game, keep);
+    {
+        tvstart::seven_new_offers(p, game->gs()->current_week);
+        tvstart::DialogWatch watch([&](QWidget* d, const QString&) { keep(d, "dialog new_week_seven_offers"); });
+        show_new_week(*game, p, game->gs()->current_week_in_year(), game->gs()->current_year());
+    }
+    {
+        editor::EditorWindow editor(game.get());
+        editor.show();
+        for (int i = 0; i < editor::kPageCount; ++i) {
+            editor.switch_to(i);
+            tvtest::flush_deletes();
+            keep(&editor, QString("editor_page_%1").arg(i));
+        }
+        editor.reject();
+    }
+    EXPECT_GT(taken.size(), 55u);
+    use_screen_factor(1.0);
+    tvtest::fresh_look();
 }
 
 TEST_P(Screens, ProgressPopupInBothAccents) {

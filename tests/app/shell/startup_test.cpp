@@ -2,13 +2,16 @@
 // screen from settings.json, and the crash-log hook on the event dispatch.
 #include <gtest/gtest.h>
 
+#include <QPushButton>
 #include <QTest>
 #include <QWidget>
 
 #include <regex>
 
 #include "app/frame/crash_guard.hpp"
+#include "app/frame/footer_bar.hpp"
 #include "app/frame/scale.hpp"
+#include "app/frame/theme.hpp"
 #include "app/shell/startup.hpp"
 #include "core/base/config_files.hpp"
 #include "core/base/json_io.hpp"
@@ -59,6 +62,48 @@ TEST(Startup, ConfigureSetsScaleFontAndSheetAndPrintsTheLine) {
     EXPECT_EQ(out, "[Scale] Bildschirm: 1920\u00D71040 \u2192 Faktor: 1.2\n");
     EXPECT_EQ(QApplication::applicationName(), "TONVELARWERKHOF DJ Simulator");
     set_scale(1.0);
+}
+
+// The theme's size and the screen's width make one factor: the font, the
+// sheets and every scaled size agree, and the editor's apply of the same
+// theme gives what the next start gives.
+TEST(Startup, ThemeSizeAndScreenAreOneScale) {
+    struct Case {
+        int font_size, width;
+        double scale;
+    };
+    const Case cases[] = {{13, 1920, 1.2}, {15, 1920, 1.2 * 15 / 13.0}, {18, 1280, 18 / 13.0}, {10, 2560, 1.4 * 10 / 13.0}};
+    for (const Case& c : cases) {
+        tvstart::fresh_start();
+        Json theme = theme_defaults();
+        theme["font_size"] = c.font_size;
+        save_theme(theme);
+        load_theme();
+        testing::internal::CaptureStdout();
+        configure_application(tvstart::qapp(), QRect(0, 0, c.width, 1000));
+        testing::internal::GetCapturedStdout();
+        EXPECT_NEAR(ui_scale(), c.scale, 1e-9) << c.font_size << " " << c.width;
+        EXPECT_EQ(QApplication::font().pixelSize(), font_pixels(ui_scale())) << c.font_size;
+        EXPECT_TRUE(global_qss().contains(QString("font-size: %1px").arg(sc(13)))) << c.font_size;
+        const QString sheet = global_qss();
+        load_theme();  // the editor's apply
+        EXPECT_NEAR(ui_scale(), c.scale, 1e-9) << c.font_size;
+        EXPECT_EQ(global_qss(), sheet) << "as at the next start";
+
+        // The footer's four buttons in the proportions of their design.
+        auto w = std::make_unique<GameWindow>();
+        w->show();
+        tvtest::start_game(*w);
+        FooterBar* f = w->footer();
+        for (QPushButton* b : {f->exit_btn, f->stats_btn, f->save_btn, f->week_btn}) b->ensurePolished();
+        EXPECT_EQ(f->exit_btn->font().pixelSize(), sc(12)) << c.font_size;
+        for (QPushButton* b : {f->stats_btn, f->save_btn, f->week_btn})
+            EXPECT_EQ(b->font().pixelSize(), sc(13)) << c.font_size << " " << b->text().toStdString();
+        w.reset();
+        use_screen_factor(1.0);
+        reset_theme();
+    }
+    tvtest::fresh_look();
 }
 
 TEST(Startup, FullScreenOnlyForATruthySetting) {

@@ -69,7 +69,7 @@ TEST(FinancePage, TakeAndRepayTheBankLoan) {
     QTest::mouseClick(repay, Qt::LeftButton);
     ASSERT_TRUE(wait_for<QLabel>(*g.w, "no_loans"));
     EXPECT_DOUBLE_EQ(p.money, 0);
-    EXPECT_EQ(p._all_transactions.back().description, "Vollrueckzahlung BANKKREDIT");
+    EXPECT_EQ(p._all_transactions.back().description, "Vollrückzahlung BANKKREDIT");
     EXPECT_EQ(g.w->findChild<QLabel*>("balance")->text(), "0,00€");
     auto* recent = wait_for<CardList>(*g.w, "recent_list");
     ASSERT_TRUE(recent);

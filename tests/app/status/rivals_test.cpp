@@ -5,14 +5,20 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <optional>
+
 #include "app/frame/card_list.hpp"
 #include "app/frame/page_kit.hpp"
 #include "core/base/format.hpp"
 #include "core/economy/charts.hpp"
+#include "core/music/music_catalog.hpp"
 #include "status_support.hpp"
 
 using namespace tv;
 using namespace tv::ui;
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -89,4 +95,31 @@ TEST(ChartsPage, HundredListedAndThePositionBeyond) {
     ASSERT_TRUE(page);
     EXPECT_TRUE(page->findChild<QLabel*>("no_chart_data"));
     EXPECT_TRUE(page->findChild<QLabel*>("catalogue_line"));
+
+    // The catalogue line: the count of a catalogue found, the hint for one
+    // missing, nothing for one that is there but cannot be read or holds no
+    // list to count.
+    const QString found_tail = tq(" Tracks) – wird beim nächsten Spielstart geladen.");
+    struct Cat {
+        const char* file;  // null: no catalogue file
+        std::optional<QString> line;
+    };
+    const Cat cats[] = {
+        {nullptr, tq("~/.tonvelar_catalog.json nicht gefunden.")},
+        {R"({"entries": [{"title": "A"}, {"title": "B"}, {"title": "C"}]})", tq("Katalog gefunden (") + "3" + found_tail},
+        {R"({"tracks": [{"title": "A"}]})", tq("Katalog gefunden (") + "1" + found_tail},
+        {R"({"scan_dir": "/musik"})", tq("Katalog gefunden (") + "0" + found_tail},
+        {"{ kaputt", std::nullopt},
+        {"42", std::nullopt},
+        {R"({"entries": 5})", std::nullopt},
+    };
+    for (const Cat& c : cats) {
+        std::error_code ec;
+        fs::remove(catalog_path(), ec);
+        if (c.file) std::ofstream(catalog_path(), std::ios::binary | std::ios::trunc) << c.file;
+        page = g.open("charts", "charts_tab");
+        ASSERT_TRUE(page);
+        auto* line = page->findChild<QLabel*>("catalogue_line");
+        EXPECT_EQ(line ? std::optional<QString>(line->text()) : std::nullopt, c.line) << (c.file ? c.file : "none");
+    }
 }

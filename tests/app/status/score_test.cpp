@@ -1,6 +1,7 @@
 // The standings and the achievements as a player opens them.
 
 #include <QLabel>
+#include <QProgressBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -50,6 +51,12 @@ TEST(AchievementsPage, HintUnlockedFirstAndAllDone) {
     p.achievements = {all[2].id};
     page = g.open("achievements", "achievements_tab");
     ASSERT_TRUE(page);
+    // The bar counts achievements, 0..total: one of them is one step.
+    auto* bar = page->findChild<QProgressBar*>("ach_bar");
+    ASSERT_TRUE(bar);
+    EXPECT_EQ(bar->minimum(), 0);
+    EXPECT_EQ(bar->maximum(), int(all.size()));
+    EXPECT_EQ(bar->value(), 1);
     const QStringList order = page->findChild<CardList*>("achievement_list")->property("order").toStringList();
     ASSERT_EQ(order.size(), int(all.size()));
     EXPECT_EQ(order[0], QString::fromStdString(all[2].id));

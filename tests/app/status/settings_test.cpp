@@ -33,6 +33,7 @@ public:
     double before_mute = 0.35;
     bool is_muted = false;
     std::vector<std::filesystem::path> own;
+    std::vector<std::filesystem::path> found = {"/music/a.mp3", "/music/b.mp3"};  // what a look finds
     void fade_out() override {}
     void fade_in() override {}
     void play_track(const std::filesystem::path&, double, long long) override {}
@@ -52,7 +53,7 @@ public:
     }
     void set_muted(bool m) override { is_muted = m; }
     std::vector<std::filesystem::path> library_tracks() const override { return own; }
-    void load_library_tracks() override { own = {"/music/a.mp3", "/music/b.mp3"}; }
+    void load_library_tracks() override { own = found; }
     void clear_library_tracks() override { own.clear(); }
 };
 
@@ -109,6 +110,15 @@ TEST(SettingsPage, VolumeAndMute) {
     EXPECT_EQ(tab->findChild<QLabel*>("own_music_hint")->text(), tq("settings_library_music_hint_on", {{"n", 2}}));
     QTest::mouseClick(own, Qt::LeftButton);
     EXPECT_TRUE(s.music.own.empty());
+    EXPECT_EQ(tab->findChild<QLabel*>("own_music_hint")->text(), tq("settings_library_music_hint_off"));
+
+    // A look that finds nothing (no catalogue) keeps the button as it was and
+    // reports the count 0.
+    s.music.found.clear();
+    const QString before = own->text();
+    QTest::mouseClick(own, Qt::LeftButton);
+    EXPECT_EQ(own->text(), before);
+    EXPECT_EQ(tab->findChild<QLabel*>("own_music_hint")->text(), tq("settings_library_music_hint_on", {{"n", 0}}));
 }
 
 TEST(SettingsPage, ChooseEnglish) {

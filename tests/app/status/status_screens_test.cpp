@@ -11,7 +11,7 @@
 #include "core/economy/charts.hpp"
 #include "core/game/achievements.hpp"
 #include "core/game/finance_view.hpp"
-#include "core/game/transactions.hpp"
+#include "core/player/transaction_entry.hpp"
 #include "status_support.hpp"
 
 using namespace tv;

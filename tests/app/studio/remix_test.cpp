@@ -217,7 +217,7 @@ TEST(RemixPage, OffersUrgencyDeliveredRowsAndDecline) {
         const char* id;
         const char* text;
     };
-    for (const Streams k : {Streams{"d500", nullptr}, Streams{"d501", "501 ▶"}, Streams{"d1500", "1k ▶"},
+    for (const Streams k : {Streams{"d500", nullptr}, Streams{"d501", "501▶"}, Streams{"d1500", "1k▶"},
                             Streams{"dx", nullptr}}) {
         EXPECT_TRUE(g.find<QFrame>(QString("remix_done_") + k.id)) << k.id;
         auto* l = g.find<QLabel>(QString("remix_streams_") + k.id);

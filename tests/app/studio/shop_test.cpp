@@ -30,6 +30,7 @@
 #include "app/studio/studio_pages.hpp"
 #include "core/base/format.hpp"
 #include "core/base/lang.hpp"
+#include "core/base/numbers.hpp"
 #include "core/base/record_fields.hpp"
 #include "core/game/game_state.hpp"
 #include "core/music/music_catalog.hpp"
@@ -143,11 +144,15 @@ TEST_F(Shop, DjGearBoughtByClickRebuildsOnlyItsSection) {
     EXPECT_EQ(p()._week_transactions.back().category, "Ausrüstung");
     EXPECT_DOUBLE_EQ(p()._week_transactions.back().amount, -4800.0);
     tvtest::flush_deletes();
-    // The old gear is a step down now; the rest of the page stays as it was.
+    // The old gear is a step down now; the record shop stays as it was, and
+    // the status bar names the gear now in use.
     EXPECT_FALSE(find<QFrame>("item_ctrl_pro"));
     EXPECT_EQ(tab->sections()->currentIndex(), 0);
     EXPECT_EQ(tab->sections()->widget(3), records);
-    EXPECT_EQ(find<QLabel>("status_dj")->text(), status);
+    const QString now = find<QLabel>("status_dj")->text();
+    EXPECT_NE(now, status);
+    EXPECT_TRUE(now.startsWith(QString::fromUtf8("🎛 DUAL-DECK + MIXER PRO (Q:"))) << now.toStdString();
+    EXPECT_EQ(tab->findChildren<QFrame*>("shop_status").size(), 1) << "one bar, made again";
 }
 
 TEST_F(Shop, ProductionGearAndSoftware) {
@@ -161,6 +166,11 @@ TEST_F(Shop, ProductionGearAndSoftware) {
     EXPECT_EQ(p().prod_equipment, (std::vector<std::string>{"synth"}));
     EXPECT_DOUBLE_EQ(p().money, 550.0);
     EXPECT_EQ(tab->sections()->currentIndex(), 1);
+    // The status bar follows each purchase: the production quality here...
+    auto prod_text = [&] {
+        return tq("shop_status_prod") + QString::number(round_half_even_int(p().prod_quality() * 100)) + "%";
+    };
+    EXPECT_EQ(find<QLabel>("status_prod")->text(), prod_text());
 
     tab->sections()->setCurrentIndex(2);
     EXPECT_EQ(find<QLabel>("price_ableton_intro")->text(), "99€");
@@ -168,6 +178,9 @@ TEST_F(Shop, ProductionGearAndSoftware) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return find<QLabel>("owned_ableton_intro") != nullptr; }));
     EXPECT_EQ(p().software, (std::vector<std::string>{"ableton_intro"}));
     EXPECT_DOUBLE_EQ(p().money, 451.0);
+    // ...and the software and its quality there.
+    EXPECT_EQ(find<QLabel>("status_software")->text(), QString::fromUtf8("💻 STUDIO DAW INTRO"));
+    EXPECT_EQ(find<QLabel>("status_prod")->text(), prod_text());
     EXPECT_EQ(footer(), tq("msg_activated", {{"name", "STUDIO DAW INTRO"}}));
     EXPECT_EQ(p()._week_transactions.back().category, "Software");
     EXPECT_EQ(tab->sections()->currentIndex(), 2);
@@ -218,6 +231,28 @@ TEST_F(Shop, WithoutCatalogueOnlyTheHint) {
     ASSERT_TRUE(shop);
     EXPECT_TRUE(shop->findChild<QFrame*>("no_catalog"));
     EXPECT_FALSE(shop->results());
+}
+
+// Return in the search box searches, although the window's Return ends the
+// week: the box keeps its own key. Away from the box Return still ends it.
+TEST_F(Shop, ReturnInTheSearchBoxSearchesAndEndsNoWeek) {
+    save_catalog_of(30);
+    records();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown_cards() == 30; }));
+    int ends = 0;
+    QObject::connect(w_->footer(), &FooterBar::sig_end_week, w_.get(), [&] { ++ends; });
+    QApplication::setActiveWindow(w_.get());
+    auto* query = find<QLineEdit>("shop_query");
+    query->setFocus();
+    QTest::keyClicks(query, "Artist 7");
+    QTest::keyClick(query, Qt::Key_Return);
+    EXPECT_GT(shown_cards(), 0);
+    EXPECT_LT(shown_cards(), 30) << "searched";
+    QTest::keyClick(query, Qt::Key_Enter);
+    EXPECT_EQ(ends, 0);
+    find("shop_search")->setFocus();
+    QTest::keyClick(find("shop_search"), Qt::Key_Return);
+    EXPECT_EQ(ends, 1);
 }
 
 TEST_F(Shop, RecordPagesPurchasesAndRefusals) {

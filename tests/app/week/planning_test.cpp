@@ -72,6 +72,15 @@ BookingOffer offer(const std::string& id, int week, bool accepted, int ttl = 2) 
     return o;
 }
 
+// A gig in Hamburg, which needs the journey from Berlin.
+BookingOffer in_hamburg(const std::string& id, int week, bool accepted) {
+    BookingOffer o = offer(id, week, accepted);
+    o.city_id = "hamburg";
+    o.city_name = "Hamburg";
+    o.needs_travel = true;
+    return o;
+}
+
 bool styled(QWidget* w, const QString& color) { return w && w->styleSheet().contains(color); }
 
 QWidget* page(TonvelarApp& w) {
@@ -143,10 +152,7 @@ TEST(BookingPage, HamburgGigNeedsAJourneyBeforeItsWeek) {
     g.gs().current_week = 10;
     p.current_city = "berlin";
     p.money = 5000;
-    BookingOffer o = offer("h", 12, true);
-    o.city_id = "hamburg";
-    o.city_name = "Hamburg";
-    o.needs_travel = true;
+    const BookingOffer o = in_hamburg("h", 12, true);
     struct Case { int arrive; bool covered; };
     for (const Case k : {Case{11, true}, Case{12, false}}) {
         p.booking_offers = {o};
@@ -177,6 +183,57 @@ TEST(BookingPage, HamburgGigNeedsAJourneyBeforeItsWeek) {
     auto* card = g.w->findChild<QFrame*>("booked_0");
     ASSERT_TRUE(card);
     EXPECT_TRUE(card->property("covered").toBool());
+}
+
+TEST(BookingPage, OffersShowTheirJourneyAndANetAfterFareAndHotel) {
+    Game g;
+    Player& p = g.p();
+    g.gs().current_week = 10;
+    p.current_city = "muenchen";
+    p.money = 50;
+    BookingOffer hamburg = in_hamburg("h", 12, false);
+    hamburg.travel_cost = 35;  // the listed price from Berlin; the page shows the fare from here
+    BookingOffer paris = offer("p", 10, false);
+    paris.city_id = "paris";
+    paris.city_name = "Paris";
+    paris.needs_travel = true;
+    BookingOffer home = offer("b", 12, false);  // the home scene: played from anywhere
+    p.booking_offers = {hamburg, paris, home};
+    BookingTab tab(p, g.gs(), *g.w);
+
+    const GigTrip trip = gig_trip(p, hamburg, 10);
+    ASSERT_TRUE(trip.needed);
+    EXPECT_EQ(trip.from, "muenchen");
+    EXPECT_EQ(trip.hotel, 120);
+    const auto label = [&](const QString& name) {
+        auto* l = tab.findChild<QLabel*>(name);
+        return l ? l->text() : QString("<none>");
+    };
+    EXPECT_EQ(label("fare_0"), tq("booking_travel_from", {{"frm", "München"}, {"to", "Hamburg"},
+                                                          {"cost", fmt_money(double(trip.fare))}}));
+    EXPECT_EQ(label("hotel_0"), tq("booking_hotel", {{"cost", fmt_money(120)}}));
+    EXPECT_EQ(label("net_0"), tq("booking_net_lbl") + QString::fromStdString(fmt_money(double(300 - trip.fare - 120))));
+    EXPECT_TRUE(tab.findChild<QPushButton*>("accept_0")->isEnabled());
+
+    // Paris this week: no journey arrives before the gig; it cannot be taken.
+    const QString why = tq("booking_out_of_reach", {{"city", "Paris"}, {"week", 10}});
+    EXPECT_EQ(label("out_of_reach_1"), why);
+    EXPECT_FALSE(tab.findChild<QPushButton*>("accept_1")->isEnabled());
+    EXPECT_EQ(tab.findChild<QPushButton*>("accept_1")->toolTip(), why);
+
+    // The home scene's gig shows no journey at all.
+    EXPECT_EQ(label("fare_2"), "<none>");
+    EXPECT_EQ(label("net_2"), "<none>");
+    EXPECT_TRUE(tab.findChild<QPushButton*>("accept_2")->isEnabled());
+
+    // With a journey to Hamburg planned for week 11, the Hamburg gig needs
+    // none of its own: no fare, no net, and the page says why.
+    plan_travel(p, "hamburg", 11, find_route("muenchen", "hamburg", 3));
+    BookingTab planned(p, g.gs(), *g.w);
+    auto* there = planned.findChild<QLabel*>("no_journey_0");
+    ASSERT_TRUE(there);
+    EXPECT_EQ(there->text(), tq("booking_no_journey", {{"city", "Hamburg"}}));
+    EXPECT_FALSE(planned.findChild<QLabel*>("net_0"));
 }
 
 TEST(BookingPage, AcceptAndDeclineByClicking) {
@@ -394,7 +451,7 @@ TEST(Dashboard, HundredRebuildsLeaveOneMediaPlayer) {
     std::vector<QPointer<QMediaPlayer>> players;
     for (int i = 0; i < 100; ++i) {
         g.w->switch_tab("dashboard");
-        auto* d = qobject_cast<DashboardTab*>(g.w->stack()->currentWidget());
+        auto* d = qobject_cast<DashboardTab*>(g.w->current_page());
         ASSERT_TRUE(d) << i;
         ASSERT_EQ(d->room_kind(), "video") << i;
         tvtest::flush_deletes();
@@ -498,6 +555,35 @@ TEST(SetPlanner, ThreeRecordsScoreLowAndWarn) {
     EXPECT_TRUE(score->text().contains(tq("set_lbl_zu_wenig")));
     EXPECT_EQ(score->property("color").toString(), pal().RED);
     EXPECT_TRUE(tab.findChild<QLabel*>("set_warnings")->text().contains(tq("set_warn_min_tracks", {{"n", 3}})));
+}
+
+// A row's colour is the score's verdict on that record: at a venue without
+// a profile every record counts as fitting, so no row is red; at the
+// Tresor (Acid Techno among its styles) an "Acid House" record fits by its
+// first word, a House one does not.
+TEST(SetPlanner, RowColoursFollowTheScoresRule) {
+    Game g;
+    Player& p = g.p();
+    BookingOffer tresor = offer("g2", g.gs().current_week + 1, true);
+    tresor.venue_id = "tresor";
+    p.booking_offers = {offer("g1", g.gs().current_week + 1, true), tresor};
+    auto record = [](int i, const char* style) {
+        return Json{{"title", "T" + std::to_string(i)}, {"style", style}, {"hype", 0.8}, {"bpm", 132}};
+    };
+    SetPlanerTab tab(p, g.gs(), *g.w);
+    for (int i = 0; i < 5; ++i) tab.add_track(record(i, "House"));
+    tvtest::flush_deletes();  // the panel's earlier rows go later
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(tab.findChild<QFrame*>(QString("set_card_%1").arg(i))->property("variant").toString(), "set_fits") << i;
+
+    auto* pick = tab.findChild<QComboBox*>();
+    ASSERT_TRUE(pick);
+    pick->setCurrentIndex(1);
+    tab.add_track(record(10, "Acid House"));
+    tab.add_track(record(11, "House"));
+    tvtest::flush_deletes();
+    EXPECT_EQ(tab.findChild<QFrame*>("set_card_0")->property("variant").toString(), "set_fits");
+    EXPECT_EQ(tab.findChild<QFrame*>("set_card_1")->property("variant").toString(), "set_misfit");
 }
 
 TEST(EventsPage, BreakEvenAndMoneyCheck) {

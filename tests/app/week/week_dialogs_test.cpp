@@ -153,6 +153,7 @@ TEST(WeekDialogs, PreviewShowsTheWeeksItemsAndItsBalance) {
     for (double w : {62.5, 30.0}) {
         ActiveLoan l;
         l.weekly_payment = w;
+        l.remaining = 1000;
         p.loans.push_back(l);
     }
     BookingOffer o;
@@ -164,18 +165,57 @@ TEST(WeekDialogs, PreviewShowsTheWeeksItemsAndItsBalance) {
     p._week_transactions = {{-99, "Software", "Plugin"}};
     Driver drive;
     QStringList amounts;
-    QString projected, frame;
+    QString projected, frame, booked;
     drive.answers["finance_preview"] = [&](QDialog& d) {
         for (QLabel* l : d.findChildren<QLabel*>("preview_amount")) amounts << l->text();
         projected = d.findChild<QLabel*>("projected")->text();
         frame = d.findChild<QWidget*>("balance_frame")->property("frame_colour").toString();
+        booked = d.findChild<QLabel*>("booked_so_far")->text();
         click(d, "btn_back");
     };
     EXPECT_FALSE(show_finance_preview(*win.w, p));
-    EXPECT_EQ(amounts, (QStringList{"400,00€", "-99,00", "-378,00", "-17,98", "-92,50", "-19,99"}));
-    EXPECT_EQ(projected, "≈ 792,53€");
+    // The gig of a later week is not this week's; the plug-in is paid and
+    // only shown as booked.
+    EXPECT_EQ(amounts, (QStringList{"-378,00", "-17,98", "-92,50", "-19,99"}));
+    EXPECT_EQ(booked, "Diese Woche schon gebucht: -99,00€");
+    EXPECT_EQ(projected, "≈ 491,53€");
     EXPECT_EQ(frame, tv::ui::fixed_palette().RED);
     EXPECT_EQ(p.money, 1000);
+}
+
+// The summary's money is the week's books: a line per category and
+// direction under its label in the language of the moment, and their net.
+TEST(WeekDialogs, SummaryListsTheWeeksBooksAndTheirNet) {
+    Window win;
+    Player& p = win.human();
+    WeekResult wr;
+    wr.finance.books = {{420, "Gig", "Kiez"},       {-120, "Reise", "Hotel"}, {-80, "Reise", "Fahrt"},
+                        {500, "Ereignis", "Sync"},  {-90, "Kredit-Rate", "Raten"}};
+    for (const char* lang : {"de", "en"}) {
+        load_language(lang);
+        Driver drive;
+        QStringList labels, amounts;
+        QString net;
+        drive.answers["week_summary"] = [&](QDialog& d) {
+            for (QLabel* l : d.findChildren<QLabel*>()) {
+                if (l->objectName() != "income_row" && l->objectName() != "cost_row") continue;
+                amounts << l->text();
+                auto* row = l->parentWidget();
+                for (QLabel* label : row->findChildren<QLabel*>())
+                    if (label != l) labels << label->text();
+            }
+            net = d.findChild<QLabel*>("net")->text();
+            click(d, "week_continue");
+        };
+        show_week_summary(*win.w, p, wr, 5, 5, 1);
+        const bool de = std::string(lang) == "de";
+        EXPECT_EQ(labels, (de ? QStringList{"Gig", "Ereignis", "Reise", "Kredit-Rate"}
+                              : QStringList{"Gig", "Incident", "Travel", "Repayment"}));
+        EXPECT_EQ(amounts, (de ? QStringList{"+420,00€", "+500,00€", "−200,00€", "−90,00€"}
+                               : QStringList{"+€420.00", "+€500.00", "−€200.00", "−€90.00"}));
+        EXPECT_EQ(net, de ? "+630,00€" : "+€630.00");
+    }
+    load_language("de");
 }
 
 TEST(WeekDialogs, PreviewKeysReturnEndsTheWeekEscapeGoesBack) {
@@ -201,6 +241,49 @@ TEST(WeekDialogs, PreviewKeysReturnEndsTheWeekEscapeGoesBack) {
             QTest::keyClick(b, c.key);
         };
         EXPECT_EQ(show_finance_preview(*win.w, p), c.ends_week) << c.key << " on " << c.focus;
+    }
+}
+
+// Return is "Let's go" wherever the focus is, never an offer's toggle: a gig
+// booked by a stray Return costs a no-show. Space still toggles the focused
+// offer, and Escape closes as "Let's go" does.
+TEST(WeekDialogs, NewWeekReturnIsLetsGoAndNeverAnOffer) {
+    Window win;
+    Player& p = win.human();
+    const struct {
+        std::vector<Qt::Key> keys;  // on the first offer's toggle, the last closes
+        int accepted;
+    } cases[] = {
+        {{Qt::Key_Return}, 0},
+        {{Qt::Key_Enter}, 0},
+        {{Qt::Key_Space, Qt::Key_Return}, 1},
+        {{Qt::Key_Escape}, 0},
+    };
+    for (const auto& c : cases) {
+        p.booking_offers.clear();
+        for (int i = 0; i < 3; ++i) {
+            BookingOffer o;
+            o.id = "new_" + std::to_string(i);
+            o.venue_name = "Club " + std::to_string(i);
+            o.fee = 100;
+            o.week = win.w->gs()->current_week + 1;
+            p.booking_offers.push_back(o);
+        }
+        bool closed_by_keys = false;
+        Driver drive;
+        drive.answers["new_week"] = [&](QDialog& d) {
+            auto* toggle = d.findChild<QPushButton*>("accept_toggle");
+            ASSERT_NE(toggle, nullptr);
+            toggle->setFocus();
+            for (Qt::Key k : c.keys) QTest::keyClick(toggle, k);
+            closed_by_keys = !d.isVisible();
+            if (!closed_by_keys) d.reject();
+        };
+        show_new_week(*win.w, p, 6, 1);
+        EXPECT_TRUE(closed_by_keys) << c.keys.back();
+        int accepted = 0;
+        for (const BookingOffer& o : p.booking_offers) accepted += o.accepted;
+        EXPECT_EQ(accepted, c.accepted) << c.keys.back();
     }
 }
 
@@ -326,7 +409,10 @@ TEST(WeekDialogs, EventDialogsShowAndAnswer) {
     o.fee = 900;
     o.week = win.w->gs()->current_week + 1;
     p.booking_offers = {o};
-    p.booking_lock = false;
+    // The dialog's toggle accepts without further checks, a booking lock
+    // running or not (the booking page is where the lock holds).
+    p.booking_lock = true;
+    p.booking_lock_weeks = 1;
     show_new_week(*win.w, p, 6, 1);
     EXPECT_TRUE(p.booking_offers[0].seen);
     EXPECT_TRUE(p.booking_offers[0].accepted);
@@ -368,6 +454,47 @@ QWidget* widget_of_kind(QWidget& root, const QString& kind) {
 
 // The window's own dialogs keep their fixed colours whatever the theme says:
 // each kind met in them resolves to the fixed palette's colour.
+// The summary shows what the week did: the gig's fans in green beside its
+// fee in yellow, and the social fans the turn really added; an idle week's
+// social hours are said to have brought none.
+TEST(WeekDialogs, SummaryShowsTheWeeksOwnFans) {
+    Window win;
+    Player& p = win.human();
+    p._locked_week_plan = Json{{"djing", 10}, {"production", 0}, {"networking", 0}, {"social", 12},
+                               {"business", 0}, {"rest", 38}};
+    GigResult gig;
+    gig.venue = "Tresor";
+    gig.result = "GREAT";
+    gig.fee = 300;
+    gig.fans_gain = 120;
+    p._last_gig_results = {gig};
+    for (const long long social : {0LL, 85LL}) {
+        SCOPED_TRACE(social);
+        QStringList effects;
+        QString fans_style, fee_style, fans_text;
+        Driver drive;
+        drive.answers["week_summary"] = [&](QDialog& d) {
+            for (QLabel* l : d.findChildren<QLabel*>("plan_effect")) effects << l->text();
+            auto* fans = d.findChild<QLabel*>("gig_fans");
+            auto* fee = d.findChild<QLabel*>("gig_fee");
+            ASSERT_TRUE(fans && fee);
+            fans_text = fans->text();
+            fans_style = fans->styleSheet();
+            fee_style = fee->styleSheet();
+            click(d, "week_continue");
+        };
+        WeekResult wr;
+        wr.social_fans = social;
+        show_week_summary(*win.w, p, wr, 5, 5, 1);
+        EXPECT_EQ(fans_text, "+120 Fans");
+        EXPECT_TRUE(fans_style.contains(fixed_palette().GREEN)) << fans_style.toStdString();
+        EXPECT_TRUE(fee_style.contains(fixed_palette().YELLOW)) << fee_style.toStdString();
+        const QString want = social > 0 ? q(t("wsum_social_effect", {{"fans", social}, {"viral", "18"}}))
+                                         : q(t("wsum_social_idle"));
+        EXPECT_TRUE(effects.contains(want)) << effects.join(" | ").toStdString();
+    }
+}
+
 TEST(WeekDialogs, DialogsKeepTheFixedPaletteUnderAnotherTheme) {
     Window win;
     OtherTheme other;

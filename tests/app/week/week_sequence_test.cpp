@@ -172,6 +172,7 @@ TEST(WeekSequence, TimersOpenCrisisBurnoutAndGameOverAfterTheSequence) {
             WeekEvent e;
             e.text = "Burnout! Drei Wochen Pause.";
             mine->events.push_back(e);
+            mine->burnout_started = true;  // the turn's own start of a burnout
         }
         gs.phase = "gameover";
         return r;

@@ -106,6 +106,75 @@ TEST(TravelPage, BookCancelAndQuickPlanJourneys) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return g.find("reise_quick_0") != nullptr; }, 5000));
 }
 
+TEST(TravelPage, RefusesAnArrivalThatCannotCoverABookedGig) {
+    Game g;
+    Player& p = g.p();
+    p.money = 5000;
+    const int now = g.week();
+    p.booking_offers = {gig_in("g1", "muenchen", now + 2)};
+    // A journey booked before the gig, to arrive with it: named as too late,
+    // not passed over as no journey at all.
+    plan_travel(p, "muenchen", now + 2, find_route("berlin", "muenchen", 3));
+    ASSERT_TRUE(g.page("reise", "reise_tab"));
+    auto* missing = g.find<QLabel>("reise_gig_missing_0");
+    ASSERT_TRUE(missing);
+    EXPECT_EQ(missing->text(), QString::fromStdString(t("reise_late", {{"week", now + 2}})));
+    QTest::mouseClick(g.find("reise_cancel_0"), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return g.find("reise_book") && !g.find("reise_cancel_0"); }, 5000));
+
+    // Arriving in the gig's week: refused with the gig and the latest week.
+    auto* dest = g.find<QComboBox>("reise_destination");
+    dest->setCurrentIndex(dest->findData("muenchen"));
+    g.find<QSpinBox>("reise_week")->setValue(now + 2);
+    QTest::mouseClick(g.find("reise_book"), Qt::LeftButton);
+    EXPECT_EQ(g.footer(), QString::fromStdString(t("journey_too_late_for_gig", {{"venue", "Golem"},
+                                                                               {"city", "München"},
+                                                                               {"week", now + 2},
+                                                                               {"latest", now + 1}})));
+    EXPECT_EQ(p.travel_plan.size(), 1u) << "only the cancelled journey";
+
+    // The week before is booked, and the gig is covered. The refusal built
+    // the page anew, so the form is filled in again.
+    dest = g.find<QComboBox>("reise_destination");
+    dest->setCurrentIndex(dest->findData("muenchen"));
+    g.find<QSpinBox>("reise_week")->setValue(now + 1);
+    QTest::mouseClick(g.find("reise_book"), Qt::LeftButton);
+    ASSERT_EQ(p.travel_plan.size(), 2u);
+    EXPECT_EQ(p.travel_plan[1].arrive_week, now + 1);
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        return g.find("reise_cancel_1") && !g.find<QLabel>("reise_gig_missing_0") &&
+               !g.find<QLabel>("reise_warning_head");
+    }, 5000)) << "the gig is covered now";
+}
+
+TEST(TravelPage, TheWayHomeIsBookedWithoutMoneyAtTheEndOfThisWeek) {
+    Game g;
+    Player& p = g.p();
+    p.current_city = "muenchen";
+    p.money = 0;
+    const int now = g.week();
+    ASSERT_TRUE(g.page("reise", "reise_tab"));
+    auto* dest = g.find<QComboBox>("reise_destination");
+    auto* week = g.find<QSpinBox>("reise_week");
+    ASSERT_TRUE(dest && week);
+    EXPECT_EQ(week->minimum(), now);
+    // Frankfurt is refused for its fare; home is booked, to arrive this week.
+    dest->setCurrentIndex(dest->findData("frankfurt"));
+    QTest::mouseClick(g.find("reise_book"), Qt::LeftButton);
+    EXPECT_TRUE(p.travel_plan.empty());
+    // The refusal built the page anew: its form is filled in again.
+    dest = g.find<QComboBox>("reise_destination");
+    week = g.find<QSpinBox>("reise_week");
+    dest->setCurrentIndex(dest->findData("berlin"));
+    week->setValue(now);
+    EXPECT_EQ(week->text(), QString::fromStdString(t("journey_this_week", {{"week", now}})));
+    QTest::mouseClick(g.find("reise_book"), Qt::LeftButton);
+    ASSERT_EQ(p.travel_plan.size(), 1u);
+    EXPECT_EQ(p.travel_plan[0].destination, "berlin");
+    EXPECT_EQ(p.travel_plan[0].arrive_week, now);
+    EXPECT_EQ(g.footer(), QString::fromStdString(t("reise_booked_msg", {{"city", "Berlin"}, {"week", now}})));
+}
+
 TEST(TravelPage, RentOnTheMapAndEndOnTheTravelPage) {
     Game g;
     Player& p = g.p();

@@ -120,8 +120,11 @@ TEST(WorldMapPage, AClickPicksACityAndItsTripIsBookedFromThePanel) {
     auto* week = page->findChild<QSpinBox*>("map_week");
     ASSERT_TRUE(week);
     const int now = g.w->gs()->current_week;
-    EXPECT_EQ(week->minimum(), now + 1);
+    // From the end of this week, named so, to twelve weeks ahead; next week preset.
+    EXPECT_EQ(week->minimum(), now);
     EXPECT_EQ(week->maximum(), now + 12);
+    EXPECT_EQ(week->value(), now + 1);
+    EXPECT_EQ(week->specialValueText(), QString::fromStdString(t("journey_this_week", {{"week", now}})));
     week->setValue(now + 3);
     const double money = p.money;
     QTest::mouseClick(page->findChild<QPushButton*>("map_travel_btn"), Qt::LeftButton);

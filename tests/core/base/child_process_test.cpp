@@ -4,6 +4,8 @@
 #include <signal.h>
 
 #include <atomic>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <thread>
@@ -69,6 +71,31 @@ TEST(ChildProcess, MissingProgramDoesNotStart) {
     std::ofstream(dir.path() / "plain") << "#!/bin/sh\n";
     EXPECT_FALSE(tv::find_executable((dir.path() / "plain").string()).has_value());
     EXPECT_TRUE(tv::find_executable("sh").has_value());
+}
+
+// An empty or relative entry in PATH would find a program in the working
+// folder; only absolute folders count.
+TEST(ChildProcess, PathLooksOnlyInAbsoluteFolders) {
+    tvtest::TempDir dir;
+    const auto made = [](const std::filesystem::path& p) {
+        std::filesystem::create_directories(p.parent_path());
+        std::ofstream(p) << "#!/bin/sh\n";
+        std::filesystem::permissions(p, std::filesystem::perms::owner_all);
+    };
+    made(dir.path() / "tv-probe");
+    made(dir.path() / "rel" / "tv-probe");
+    made(dir.path() / "abs" / "tv-probe");
+    const std::string old_path = std::getenv("PATH") ? std::getenv("PATH") : "";
+    const auto old_cwd = std::filesystem::current_path();
+    std::filesystem::current_path(dir.path());
+    for (const std::string path : {":/usr/bin", "/usr/bin:", "rel:/usr/bin", "::", "./rel"}) {
+        ::setenv("PATH", path.c_str(), 1);
+        EXPECT_FALSE(tv::find_executable("tv-probe").has_value()) << path;
+    }
+    ::setenv("PATH", (":rel:" + (dir.path() / "abs").string()).c_str(), 1);
+    EXPECT_EQ(tv::find_executable("tv-probe"), dir.path() / "abs" / "tv-probe");
+    ::setenv("PATH", old_path.c_str(), 1);
+    std::filesystem::current_path(old_cwd);
 }
 
 // A large output on both streams is drained while the program runs (else it would block on a

@@ -1,13 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <ctime>
 #include <fstream>
 #include <set>
 #include <string>
 
+#include "core/base/file_cache.hpp"
 #include "core/base/json_io.hpp"
 #include "support/file_faults.hpp"
 #include "support/temp_dir.hpp"
@@ -289,4 +292,45 @@ TEST(JsonFiles, AFailingDiskKeepsTheOldFileAndLeavesNoTemporary) {
     // The real disk is back.
     write_file_atomic(p, "{}");
     EXPECT_EQ(read_file(p), "{}");
+}
+
+// A kept read of a file is trusted once no later write could give the file
+// the same times: a time in the future never, a whole-second time (a file
+// system that keeps no more) after two seconds, a finer one after the
+// clock's tick.
+TEST(FileStamps, SettledOnceALaterWriteWouldShow) {
+    tvtest::TempDir dir;
+    const fs::path p = dir.path() / "f.json";
+    write_file_atomic(p, "{}");
+    struct Case {
+        const char* what;
+        long long seconds_ago;
+        long nanoseconds;
+        bool settled;
+    } cases[] = {
+        {"in the future", -60, 0, false},
+        {"a moment in the future", 0, -1, false},
+        {"whole seconds, one ago", 1, 0, false},
+        {"whole seconds, three ago", 3, 0, true},
+        {"fine, a fifth of a second ago", 0, -200000000, true},
+        {"fine, an hour ago", 3600, 123, true},
+    };
+    for (const Case& c : cases) {
+        struct timespec now{};
+        clock_gettime(CLOCK_REALTIME, &now);
+        struct timespec t{now.tv_sec - c.seconds_ago, 0};
+        if (c.nanoseconds > 0) t.tv_nsec = c.nanoseconds;
+        if (c.nanoseconds < 0) {
+            // Relative to now: -1 is the future, others that long ago.
+            const long long ns = now.tv_sec * 1000000000LL + now.tv_nsec +
+                                 (c.nanoseconds == -1 ? 5000000000LL : c.nanoseconds);
+            t = {static_cast<time_t>(ns / 1000000000LL), static_cast<long>(ns % 1000000000LL)};
+            if (t.tv_nsec == 0) t.tv_nsec = 1;
+        }
+        const struct timespec times[2] = {t, t};
+        ASSERT_EQ(utimensat(AT_FDCWD, p.c_str(), times, 0), 0);
+        const auto stamp = file_stamp(p);
+        ASSERT_TRUE(stamp);
+        EXPECT_EQ(stamp_settled(*stamp), c.settled) << c.what;
+    }
 }

@@ -51,6 +51,19 @@ TEST_F(InstalledProgram, LaterRunsKeepUserFilesAndAddMissingDefaults) {
     EXPECT_FALSE(fs::exists(dir / "custom_styles.json"));
 }
 
+// A folder removed while the game runs is made again at the next use,
+// empty: the defaults were copied once this run.
+TEST_F(InstalledProgram, AFolderRemovedWhileRunningIsMadeAgain) {
+    const fs::path dir = userdata_dir();
+    ASSERT_TRUE(fs::exists(dir / "language.json"));
+    fs::remove_all(dir);
+    EXPECT_EQ(userdata_path("settings.json"), dir / "settings.json");
+    EXPECT_TRUE(fs::is_directory(dir));
+    EXPECT_FALSE(fs::exists(dir / "language.json"));
+    std::ofstream(dir / "settings.json") << "{}";
+    EXPECT_TRUE(fs::exists(dir / "settings.json")) << "a file written there lands";
+}
+
 // The game's first start asks for the folder from several threads at once:
 // none may go on before the defaults are all copied.
 TEST_F(InstalledProgram, ThreadsAskingAtOnceAllFindTheDefaults) {

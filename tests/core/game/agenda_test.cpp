@@ -62,19 +62,26 @@ TEST(Agenda, GigAbroadIsJudgedByTheJourneyThatArrivesBeforeIt) {
         std::string colour, sub, tab;
         bool warning;
     };
+    // The fare shown is the one from where the player is, not the offer's
+    // saved figure; a journey that arrives with or after the gig is named as
+    // too late beside its own arrival, never as no journey at all.
     const Case cases[] = {
-        // Arriving in the gig's own week is too late: the gig is played first.
-        {12, "RED", "800,00€  ⚠ " + t("kal_gig_no_travel") + "  Berlin → Hamburg  (120,00€)", "weltkarte", true},
-        {11, "ORANGE", "800,00€  ✓  Berlin → Hamburg  (120,00€)", "booking", false},
+        {0, "RED", "800,00€  ⚠ " + t("kal_gig_no_travel") + "  Berlin → Hamburg  (35,00€)", "weltkarte", true},
+        {12, "RED", "800,00€  ⚠ " + t("kal_gig_travel_late", {{"week", 12}}) + "  Berlin → Hamburg  (35,00€)",
+         "weltkarte", true},
+        {14, "RED", "800,00€  ⚠ " + t("kal_gig_travel_late", {{"week", 14}}) + "  Berlin → Hamburg  (35,00€)",
+         "weltkarte", true},
+        {11, "ORANGE", "800,00€  ✓  Berlin → Hamburg", "booking", false},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.arrive);
         Player p = in_berlin();
         BookingOffer o = gig_offer(12, true);
         o.city_id = "hamburg";
         o.needs_travel = true;
         o.travel_cost = 120;
         p.booking_offers = {o};
-        p.travel_plan = {journey_to("hamburg", c.arrive)};
+        if (c.arrive) p.travel_plan = {journey_to("hamburg", c.arrive)};
         const auto weeks = build_agenda(p, 10);
         const AgendaItem* gig = item_of(week_of(weeks, 12), "gig");
         ASSERT_TRUE(gig) << c.arrive;
@@ -84,7 +91,8 @@ TEST(Agenda, GigAbroadIsJudgedByTheJourneyThatArrivesBeforeIt) {
         EXPECT_EQ(gig->warning, c.warning);
         EXPECT_EQ(gig->urgent, c.warning);
         EXPECT_EQ(gig->title, "Golem  [Hamburg]");
-        EXPECT_EQ(week_of(weeks, c.arrive)->city, "Hamburg") << "the header names where the week ends";
+        if (c.arrive) EXPECT_EQ(week_of(weeks, c.arrive)->city, "Hamburg") << "the header names where the week ends";
+        if (c.arrive == 12) EXPECT_TRUE(item_of(week_of(weeks, 12), "travel_arr"));
         const TaskList tasks = build_tasks(p, 10);
         EXPECT_EQ(tasks.soon.size(), c.warning ? 1u : 0u) << "a soon travel task only when it misses travel";
     }

@@ -116,12 +116,12 @@ TEST(BookingActions, DeclineTakesTheOfferOutAndLookingMarksAllSeen) {
 TEST(BookingActions, QuickTravelPlansTheJourneyOrSaysWhyNot) {
     GameState gs;
     gs.current_week = 10;
+    const auto check = [&](Player& p) { return check_quick_travel(p, 0, gs.current_week); };
     {
         Player p("P", "#FFFFFF");
-        p.booking_offers = {abroad("a", 10, "nowhere")};
+        p.booking_offers = {abroad("a", 14, "nowhere")};
         expect_refused(
-            p, [&] { return check_quick_travel(p, 0); }, [&] { return quick_travel(p, gs, 0); }, "reise_no_route",
-            "no route");
+            p, [&] { return check(p); }, [&] { return quick_travel(p, gs, 0); }, "reise_no_route", "no route");
     }
     {
         Player p("P", "#FFFFFF");
@@ -130,8 +130,7 @@ TEST(BookingActions, QuickTravelPlansTheJourneyOrSaysWhyNot) {
         ASSERT_GT(cost, 0);
         p.money = cost - 1;
         expect_refused(
-            p, [&] { return check_quick_travel(p, 0); }, [&] { return quick_travel(p, gs, 0); },
-            "not_enough_money_cost", "money");
+            p, [&] { return check(p); }, [&] { return quick_travel(p, gs, 0); }, "not_enough_money_cost", "money");
         EXPECT_EQ(tvtest::param(quick_travel(p, gs, 0), "cost"), fmt_money(cost));
         // The travel page words the same refusal and the booking its own way.
         EXPECT_EQ(quick_travel(p, gs, 0, JourneyPage::travel).key, "shop_no_money_travel");
@@ -146,25 +145,82 @@ TEST(BookingActions, QuickTravelPlansTheJourneyOrSaysWhyNot) {
         // Enough money: the journey is planned, nothing is paid yet.
         p.money = cost;
         const Outcome out = tvtest::expect_done(
-            [&] { return check_quick_travel(p, 0); }, [&] { return quick_travel(p, gs, 0); }, "msg_travel_planned",
-            "GREEN");
+            [&] { return check(p); }, [&] { return quick_travel(p, gs, 0); }, "msg_travel_planned", "GREEN");
         EXPECT_EQ(tvtest::param(out, "arrive"), "13");
         EXPECT_EQ(p.money, cost);
         ASSERT_EQ(p.travel_plan.size(), 1u);
         EXPECT_EQ(p.travel_plan[0].status, "planned");
         EXPECT_EQ(p.travel_plan[0].destination, "london");
+        // Covered now: a second press is refused, no second journey.
+        tvtest::expect_refused(
+            p, [&] { return check(p); }, [&] { return quick_travel(p, gs, 0); }, "booking_travel_not_needed",
+            "YELLOW");
     }
     {
-        // A gig due this week: the journey arrives next week (too late, but planned).
+        // A gig next week: the journey arrives at the end of this one, in
+        // time; a gig of this week can no longer be reached.
         Player p("P", "#FFFFFF");
         p.current_city.clear();  // a record without travel fields gets them
-        p.booking_offers = {abroad("a", 10, "hamburg")};
-        EXPECT_FALSE(check_quick_travel(p, 0));
-        EXPECT_EQ(tvtest::param(quick_travel(p, gs, 0), "arrive"), "11");
+        p.booking_offers = {abroad("a", 11, "hamburg"), abroad("b", 10, "hamburg")};
+        EXPECT_FALSE(check(p));
+        EXPECT_EQ(tvtest::param(quick_travel(p, gs, 0), "arrive"), "10");
         EXPECT_EQ(p.current_city, "berlin");
+        ASSERT_EQ(p.travel_plan.size(), 1u);
+        EXPECT_EQ(p.travel_plan[0].depart_week, 10);
+        EXPECT_TRUE(gig_reached(p, p.booking_offers[0]));
+        const Outcome late = quick_travel(p, gs, 1);
+        EXPECT_EQ(late.key, "booking_travel_too_late");
+        EXPECT_EQ(p.travel_plan.size(), 1u);
+    }
+    {
+        // From where a planned journey leaves the player by then, and home
+        // whatever the money.
+        Player p("P", "#FFFFFF");
+        p.money = 0;
+        p.current_city = "muenchen";
+        plan_travel(p, "koeln", 11, find_route("muenchen", "koeln", 3));
+        p.booking_offers = {abroad("a", 14, "berlin"), abroad("b", 14, "hamburg")};
+        const Outcome home = quick_travel(p, gs, 0);
+        EXPECT_TRUE(home.done) << home.text();
+        EXPECT_EQ(p.travel_plan.back().arrive_week, 13);
+        EXPECT_EQ(route_description(p.travel_plan.back().route), "KOELN → BERLIN");
+        EXPECT_EQ(p.travel_plan.back().total_cost, 60);
+        EXPECT_EQ(quick_travel(p, gs, 1).key, "not_enough_money_cost");
     }
     Player p("P", "#FFFFFF");
     expect_refused(
-        p, [&] { return check_quick_travel(p, 0); }, [&] { return quick_travel(p, gs, 0); }, "booking_offer_gone",
-        "gone");
+        p, [&] { return check(p); }, [&] { return quick_travel(p, gs, 0); }, "booking_offer_gone", "gone");
+}
+
+TEST(BookingActions, AGigNoJourneyReachesInTimeCannotBeTaken) {
+    GameState gs;
+    gs.current_week = 10;
+    struct Case {
+        const char* what;
+        std::string city;
+        int week;
+        bool needs_travel;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"elsewhere this week", "hamburg", 10, true, true},
+        {"elsewhere next week", "hamburg", 11, true, false},
+        {"no route there", "madrid", 14, true, true},
+        {"here this week", "berlin", 10, true, false},
+        {"the home scene", "berlin", 10, false, false},
+    };
+    for (const Case& c : cases) {
+        Player p("P", "#FFFFFF");
+        BookingOffer o = abroad("a", c.week, c.city);
+        o.accepted = false;
+        o.needs_travel = c.needs_travel;
+        p.booking_offers = {o};
+        if (c.refused) {
+            expect_refused(
+                p, [&] { return check_accept_offer(p, gs, 0); }, [&] { return accept_offer(p, gs, 0); },
+                "booking_out_of_reach", c.what);
+        } else {
+            EXPECT_TRUE(accept_offer(p, gs, 0).done) << c.what;
+        }
+    }
 }

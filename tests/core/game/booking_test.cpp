@@ -4,12 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <set>
 
 #include "core/base/json_io.hpp"
 #include "core/base/paths.hpp"
 #include "core/content/world_venues.hpp"
 #include "core/game/game_state.hpp"
+#include "core/growth/travel.hpp"
 #include "game_fixtures.hpp"
 #include "support/scripted_random.hpp"
 
@@ -57,7 +59,7 @@ TEST(BookingOffers, OneLocalOfferAtTheStart) {
               R"("is_probeset":false,"app_ref":null,"seen":false})");
 }
 
-TEST(BookingOffers, HomeSceneOffersNeedTravelFromAbroad) {
+TEST(BookingOffers, HomeSceneOffersNeverNeedTravel) {
     for (const char* city : {"berlin", "hamburg"}) {
         Player p("Anna", "#FA4C29");
         p.current_city = city;
@@ -67,7 +69,7 @@ TEST(BookingOffers, HomeSceneOffersNeedTravelFromAbroad) {
         const auto offers = offers_with(s, p);
         ASSERT_EQ(offers.size(), 1u);
         EXPECT_EQ(offers[0].city_id, "berlin");
-        EXPECT_EQ(offers[0].needs_travel, std::string(city) != "berlin") << city;
+        EXPECT_FALSE(offers[0].needs_travel) << city;
     }
 }
 
@@ -225,7 +227,7 @@ TEST(BookingOffers, CustomClubsEveryWeek) {
     Script s{I(2)};
     append(s, gamefx::local_offer());  // the user's clubs are local venues too; the living room
     append(s, {U(1.0), I(1111), I(4), I(3)});   // kiezkeller
-    append(s, {U(1.1), I(2222), I(2), I(1)});   // cave (vip needs reputation 50)
+    append(s, {U(1.1), I(2222), I(2), I(2)});   // cave (vip needs reputation 50)
     append(s, gamefx::keep_order(stage_cities(0)));
     append(s, gamefx::world_offer(0, 1.0, 3, 3333));  // berlin: only the user's club is open
     const auto offers = offers_with(s, p);
@@ -249,6 +251,7 @@ TEST(BookingOffers, CustomClubsEveryWeek) {
     EXPECT_EQ(cave.city_name, "Paris");
     EXPECT_EQ(cave.fee, 330);
     EXPECT_EQ(cave.capacity, 100);
+    EXPECT_EQ(cave.week, 12);
     EXPECT_TRUE(cave.needs_travel);
     EXPECT_EQ(cave.travel_cost, std::nullopt);
 
@@ -257,4 +260,43 @@ TEST(BookingOffers, CustomClubsEveryWeek) {
     EXPECT_EQ(world.fee, 204);  // 200 x 1.025 is 204.99999999999997 in floating point
     EXPECT_EQ(world.travel_cost, 0);
     EXPECT_FALSE(world._custom_club);
+}
+
+TEST(BookingOffers, GigsNoJourneyCanReachAreNotOffered) {
+    // Seen from next week on, whose end is the earliest arrival: a gig
+    // elsewhere next week, or in a city without a route, is dropped after
+    // its draws; the same gig in the city a planned journey reaches stays.
+    write_file_atomic(userdata_path("custom_clubs.json"),
+                      dump_json(Json::array({Json{{"id", "cave"}, {"name", "La Cave"}, {"base_fee", 300},
+                                                  {"_custom", true}, {"city_id", "paris"}}})));
+    for (const bool going : {false, true}) {
+        SCOPED_TRACE(going ? "going to Paris" : "staying");
+        Player p("Anna", "#FA4C29");
+        if (going) plan_travel(p, "paris", 10, find_route("berlin", "paris", 3));
+        Script s{I(2)};
+        append(s, gamefx::local_offer());
+        append(s, {U(1.0), I(2222), I(2), I(1)});  // cave, next week
+        append(s, gamefx::keep_order(stage_cities(0)));
+        const auto offers = offers_with(s, p);
+        ASSERT_EQ(offers.size(), going ? 2u : 1u);
+        EXPECT_FALSE(offers[0].is_world_club);
+    }
+    std::filesystem::remove(userdata_path("custom_clubs.json"));
+
+    Player p("Anna", "#FA4C29");
+    p.stage = 3;
+    p.reputation = 100;
+    const std::size_t n = stage_cities(3);
+    std::size_t cape_town = 0;
+    for (std::size_t i = 0; i < WORLD_CITIES().size(); ++i)
+        if (WORLD_CITIES()[i].id == "kapstadt") cape_town = i;
+    Script s{I(-1)};
+    for (int i = 0; i < 3; ++i) append(s, gamefx::local_offer());
+    // The shuffle swaps Kapstadt, which no route reaches, to the front.
+    for (std::size_t i = n; i-- > 1;) s.push_back(B(static_cast<long long>(i == cape_town ? 0 : i)));
+    for (int i = 0; i < 4; ++i) append(s, gamefx::world_offer());
+    const auto offers = offers_with(s, p, 20);
+    ASSERT_EQ(offers.size(), 6u);
+    for (const BookingOffer& o : offers) EXPECT_NE(o.city_id, "kapstadt");
+    EXPECT_EQ(offers[3].city_id, "hamburg");
 }

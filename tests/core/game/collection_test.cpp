@@ -110,3 +110,22 @@ TEST(Collection, SellOneAndAllFaded) {
     tvtest::expect_refused(p, [&] { return check_sell_faded(p); }, [&] { return sell_faded(p, week); },
                            "library_no_old_tracks", "GRAY3");
 }
+
+// The bottom line is read from the collection's index, each style tested
+// once for the hot one: it must be every record's own sell price and price.
+TEST(Collection, SumsAreEachRecordsOwnPrices) {
+    std::vector<LibraryTrack> lib = {record("a", "Minimal Techno", 0.8, 9.99), record("b", "minimal techno", 0.45, 12.99),
+                                     record("c", "House", 0.1, 0.5),           record("d", "Minimal Techno", nullptr, 3),
+                                     Json("not a record"),                     Json{{"title", "e"}, {"genre", "MINIMAL TECHNO x"}}};
+    for (const HotStyle& hot : {HotStyle{"Minimal Techno", 19}, HotStyle{"House", 30}, HotStyle{"Gabber", 15}}) {
+        double sell = 0, paid = 0;
+        for (const LibraryTrack& r : lib) {
+            if (!r.is_object()) continue;
+            sell += sell_price(r, hot);
+            paid += record_price(r);
+        }
+        const CollectionSums sums = collection_sums(lib, hot);
+        EXPECT_DOUBLE_EQ(sums.sell_value, sell) << hot.style;
+        EXPECT_DOUBLE_EQ(sums.purchase_value, paid) << hot.style;
+    }
+}

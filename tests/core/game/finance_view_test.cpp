@@ -115,7 +115,7 @@ TEST(FinanceView, TakeAndRepayTheBankLoan) {
     EXPECT_EQ(took.text(), "BANKKREDIT: 5.000€ erhalten! Rate: 233€/Woche");
     EXPECT_DOUBLE_EQ(p.money, 5600);
     ASSERT_EQ(p._all_transactions.size(), 1u);
-    EXPECT_EQ(p._all_transactions[0].category, t("fin_col_kredite"));
+    EXPECT_EQ(p._all_transactions[0].category, "Kredit");
     EXPECT_EQ(p._all_transactions[0].description, t("finance_loan_taken_news", {{"name", "BANKKREDIT"}}));
     EXPECT_DOUBLE_EQ(loan_weekly_sum(p), 5600.0 / 24);
     EXPECT_DOUBLE_EQ(monthly_total(p), p.monthly_costs + 4 * 5600.0 / 24);
@@ -128,7 +128,7 @@ TEST(FinanceView, TakeAndRepayTheBankLoan) {
     EXPECT_TRUE(p.loans.empty());
     EXPECT_DOUBLE_EQ(p._all_transactions.back().amount, -5600.0);
     EXPECT_EQ(p._all_transactions.back().category, "Kredit");
-    EXPECT_EQ(p._all_transactions.back().description, "Vollrueckzahlung BANKKREDIT");
+    EXPECT_EQ(p._all_transactions.back().description, "Vollrückzahlung BANKKREDIT");
 }
 
 TEST(FinanceView, RefusalsChangeNothing) {

@@ -75,17 +75,22 @@ TEST(GameWeeks, YearAndWeekInYear) {
     }
 }
 
+// The factor keeps its weeks; the name is the season of the calendar's
+// month (four weeks a month, December from week 45): February is winter,
+// June summer, September autumn, whatever the factor of the week.
 TEST(GameWeeks, SeasonByWeekInYear) {
     struct Case {
         int week;
         double factor;
         const char* key;
     };
-    const Case cases[] = {{1, 1.2, "season_winter"},  {4, 1.2, "season_winter"},   {5, 0.9, "season_autumn"},
-                          {9, 0.9, "season_autumn"},  {10, 1.0, "season_spring"},  {20, 1.0, "season_spring"},
-                          {21, 0.9, "season_autumn"}, {22, 1.4, "season_summer"},  {35, 1.4, "season_summer"},
-                          {36, 0.9, "season_autumn"}, {47, 0.9, "season_autumn"},  {48, 1.2, "season_winter"},
-                          {52, 1.2, "season_winter"}, {53, 1.2, "season_winter"},  {74, 1.4, "season_summer"}};
+    const Case cases[] = {{1, 1.2, "season_winter"},  {4, 1.2, "season_winter"},   {5, 0.9, "season_winter"},
+                          {8, 0.9, "season_winter"},  {9, 0.9, "season_spring"},   {10, 1.0, "season_spring"},
+                          {20, 1.0, "season_spring"}, {21, 0.9, "season_summer"},  {22, 1.4, "season_summer"},
+                          {32, 1.4, "season_summer"}, {33, 1.4, "season_autumn"},  {35, 1.4, "season_autumn"},
+                          {36, 0.9, "season_autumn"}, {44, 0.9, "season_autumn"},  {45, 0.9, "season_winter"},
+                          {47, 0.9, "season_winter"}, {48, 1.2, "season_winter"},  {52, 1.2, "season_winter"},
+                          {53, 1.2, "season_winter"}, {74, 1.4, "season_summer"}};
     GameState gs;
     for (const auto& c : cases) {
         gs.current_week = c.week;

@@ -109,17 +109,13 @@ TEST(GigSlots, JourneyMustArriveBeforeTheGigWeek) {
     plan_travel(p, "hamburg", 10, find_route("berlin", "hamburg", 3)).status = "cancelled";
     EXPECT_FALSE(gig_travel_covered(p, o));
 
-    // Being there already, or an offer without travel, is always covered.
+    // Being there already covers it, unless a journey leaves before; an
+    // offer without travel is always covered.
     p.current_city = "hamburg";
+    EXPECT_FALSE(gig_travel_covered(p, o)) << "the journey to Munich leaves Hamburg in week 10";
+    p.travel_plan.clear();
     EXPECT_TRUE(gig_travel_covered(p, o));
     p.current_city = "berlin";
     o.needs_travel = false;
     EXPECT_TRUE(gig_travel_covered(p, o));
-}
-
-TEST(GigSlots, QuickTravelArrivesTheWeekBeforeButNeverThisWeek) {
-    EXPECT_EQ(quick_travel_arrival(10, 12), 11);
-    EXPECT_EQ(quick_travel_arrival(10, 11), 11);
-    EXPECT_EQ(quick_travel_arrival(10, 10), 11);
-    EXPECT_EQ(quick_travel_arrival(3, 20), 19);
 }

@@ -131,7 +131,7 @@ TEST_F(LabelActions, ADemoPaysTheFeeThenDrawsItsReplyWeek) {
                                     [&] { return submit_demo(p, 10, "indie_mid", 0); }, "label_demo_sent_fee", "GREEN");
     EXPECT_EQ(out.text(), "Demo eingereicht! Gebühr: 10,00€  Antwort in ca. 3 Wochen.");
     EXPECT_DOUBLE_EQ(p.money, 90);
-    EXPECT_EQ(p._all_transactions.back().description, "Demo-Gebuehr: DUNKELHEIT MUSIK");
+    EXPECT_EQ(p._all_transactions.back().description, "Demo-Gebühr: DUNKELHEIT MUSIK");
     ASSERT_EQ(p.label_demos.size(), 1u);
     const LabelDemo& d = p.label_demos[0];
     EXPECT_EQ(d.label_name, "DUNKELHEIT MUSIK");

@@ -169,6 +169,7 @@ TEST_F(RandomEventsTest, BuiltInEffectsAndSuffixes) {
         reset();
         ana().money = c.money;
         ana().reputation = c.rep;
+        ana().gigs_played = 1;  // a review needs a set to tear apart
         gs.random_events = {newsfx::builtin(c.id)};
         Script s{R(0)};
         s.insert(s.end(), c.draws.begin(), c.draws.end());
@@ -179,6 +180,24 @@ TEST_F(RandomEventsTest, BuiltInEffectsAndSuffixes) {
         EXPECT_DOUBLE_EQ(ana().money, c.money_after);
         EXPECT_DOUBLE_EQ(ana().reputation, c.rep_after);
     }
+}
+
+// Before the first gig no blog can tear a set apart: the review does not
+// happen, yet its loss is drawn as before, so every later draw of the week
+// falls where it fell (run() checks that the whole script was used).
+TEST_F(RandomEventsTest, ABadReviewNeedsAPlayedGig) {
+    gs.random_events = {newsfx::builtin("bad_review"), newsfx::builtin("festival_scout")};
+    ana().reputation = 50;
+    const auto before_first = run({R(0), U(6.0), R(0), kNoOffer});
+    ASSERT_EQ(before_first.events.size(), 1u);
+    EXPECT_EQ(before_first.events[0].text, t("ev_festival_scout") + " (" + t("ev_sfx_rep3") + ")");
+    EXPECT_DOUBLE_EQ(ana().reputation, 53);
+
+    ana().gigs_played = 1;
+    const auto after_one = run({R(0), U(6.0), R(0), kNoOffer});
+    ASSERT_EQ(after_one.events.size(), 2u);
+    EXPECT_EQ(after_one.events[0].text, t("ev_bad_review") + " (\u2212" "6 Ruf)");
+    EXPECT_DOUBLE_EQ(ana().reputation, 50);
 }
 
 TEST_F(RandomEventsTest, ViralMomentNeedsStageTwoAndRoomUnderTheCap) {

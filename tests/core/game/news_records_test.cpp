@@ -264,6 +264,33 @@ TEST(Highscores, AHandEditCountsFromTheNextEntryAndAnUnchangedListIsNotWrittenAg
     EXPECT_EQ(read_json_file(highscore_path())["entries"].size(), 1u);
 }
 
+// A career holds one entry, its best week: a better week takes its place, a
+// worse one leaves it. Another career of the same name is an entry of its
+// own, and the entries of an older list, which name no career, stay.
+TEST(Highscores, OneEntryPerCareerHoldingItsBest) {
+    fs::create_directories(highscore_path().parent_path());
+    {
+        std::ofstream out(highscore_path(), std::ios::binary | std::ios::trunc);
+        out << R"({"entries": [{"name": "Ana", "score": 8000}, {"name": "Ana", "score": 6000}]})";
+    }
+    GameState gs;
+    gs.career_id = "aaa111";
+    Player p("Ana", "#fff");
+    for (double rep : {5.0, 9.0, 7.0}) {
+        p.reputation = rep;
+        save_highscore_later(p, gs, "laufend");
+    }
+    GameState other;
+    other.career_id = "bbb222";
+    save_highscore(Player("Ana", "#fff"), other, "laufend");
+
+    const Json list = read_json_file(highscore_path())["entries"];
+    std::vector<std::pair<long long, std::string>> rows;
+    for (const Json& e : list) rows.emplace_back(e["score"].get<long long>(), e.value("career", std::string("-")));
+    EXPECT_EQ(rows, (std::vector<std::pair<long long, std::string>>{
+                        {9025, "aaa111"}, {8000, "-"}, {6000, "-"}, {5025, "bbb222"}}));
+}
+
 TEST(Highscores, UnwritableFolderThrowsAndKeepsTheOldFile) {
     GameState gs;
     Player p("Ana", "#fff");

@@ -88,8 +88,8 @@ TEST_F(Studio, DawIntroSessionMakesTheTrackOfTheExample) {
     c.structure = "prod_structure_peak";
     c.master = "prod_master_studio";
     c.key = "genre_fit";
-    EXPECT_NEAR(preview_quality(s, c), 0.897, 1e-12);
-    EXPECT_NEAR(preview_hype(c), 0.85, 1e-12);
+    // The session's preview is the finished track's figure, not a sum of its own.
+    const ProductionResult preview = preview_result(p, s, c, gs.market.get());
     const Outcome o = confirm_production(p, s, c, gs);
     EXPECT_TRUE(o.done);
     EXPECT_EQ(o.key, "session_done");
@@ -100,6 +100,8 @@ TEST_F(Studio, DawIntroSessionMakesTheTrackOfTheExample) {
     const Track& track = p.tracks[0];
     EXPECT_NEAR(track.quality, 0.8262, 1e-9);
     EXPECT_NEAR(track.hype, 0.98096, 1e-9);
+    EXPECT_DOUBLE_EQ(preview.quality, track.quality);
+    EXPECT_DOUBLE_EQ(preview.hype, track.hype);
     EXPECT_EQ(track.title, TRACK_TITLES()[0] + " 007");
     EXPECT_EQ(track.key, key_pool_for("Techno")[0]);
     EXPECT_FALSE(track.style);
@@ -192,6 +194,63 @@ TEST_F(Studio, UnlicensedSessionRollsItsCrashes) {
     EXPECT_DOUBLE_EQ(s.quality, 0.0);
 }
 
+// The studio page, the session and the finished track speak of one figure:
+// the page expects what a cleanly played session with the preselected
+// decisions makes, whatever the hours, and the preview names the finish's
+// figures for any choice (the experimental key's drawn hype aside).
+TEST_F(Studio, PageSessionAndTrackShareTheFinishFigures) {
+    p.skill_production = 45;
+    p.software = {"ableton_intro"};
+    p.prod_equipment = {"synth", "monitors"};
+    p._prod_style = "commercial";
+
+    StudioSession s;
+    s.software = production_software(p);
+    s.gear_bonus = production_gear_bonus(p);
+    s.style = p._prod_style;
+    s.genre = "House";
+    finish_beat(s, {1.0, 1.0, 1.0});
+    s.sequence = {"C", "D", "E", "G"};
+    finish_melody(s, s.sequence);
+    s.bands = std::vector<MixBand>(5, MixBand{10, 50});
+    finish_mix(s, {50, 50, 50, 50, 50});
+    EXPECT_NEAR(s.quality, clean_session_quality(p), 1e-12);
+
+    const ProductionChoice preselected;
+    s.decision_quality = choice_quality(preselected);
+    s.decision_hype = choice_hype(preselected);
+    const double made = production_result(p, s, gs.market.get()).quality;
+    EXPECT_DOUBLE_EQ(expected_production_quality(p, gs.market.get()), made);
+    EXPECT_DOUBLE_EQ(preview_result(p, s, preselected, gs.market.get()).quality, made);
+    p.week_plan["production"] = 40;
+    EXPECT_DOUBLE_EQ(expected_production_quality(p, gs.market.get()), made) << "the hours make no track better";
+
+    // A new player on the cracked DAW: the page no longer reads 2 % where a
+    // clean session makes a track of more than a third.
+    Player fresh{"Neu", "#FA4C29"};
+    EXPECT_GT(expected_production_quality(fresh, nullptr), 0.35);
+
+    // Every choice the preview offers, in the trend genre: quality and hype
+    // of the finish (the trend bonus included).
+    s.genre = "Techno";
+    for (const char* key : {"random", "genre_fit", "trend"}) {
+        ProductionChoice c;
+        c.sample = "prod_sample_bought";
+        c.structure = "prod_structure_peak";
+        c.master = "prod_master_online";
+        c.key = key;
+        StudioSession done = s;
+        done.decision_quality = choice_quality(c);
+        done.decision_hype = choice_hype(c);
+        for (const KeyChoiceEffect& k : KEY_CHOICE_EFFECTS())
+            if (k.choice == key) done.key_quality = k.quality, done.key_hype = k.hype;
+        const ProductionResult want = production_result(p, done, gs.market.get());
+        const ProductionResult got = preview_result(p, s, c, gs.market.get());
+        EXPECT_DOUBLE_EQ(got.quality, want.quality) << key;
+        EXPECT_DOUBLE_EQ(got.hype, want.hype) << key;
+    }
+}
+
 TEST_F(Studio, FinishRules) {
     // Experimental: the factor is drawn first, and the hype never drops below 0.
     StudioSession s;
@@ -261,7 +320,7 @@ TEST_F(Studio, ReleaseNeedsADistributorOrALabel) {
     ASSERT_EQ(p._week_transactions.size(), 1u);
     EXPECT_EQ(p._week_transactions[0].category, "Release");
     EXPECT_EQ(p._week_transactions[0].amount, 0);
-    EXPECT_EQ(p._week_transactions[0].description, "Nachtflug veroeffentlicht");
+    EXPECT_EQ(p._week_transactions[0].description, "Nachtflug veröffentlicht");
     EXPECT_FALSE(release_own_track(gs, p, 0).done);  // once
     EXPECT_FALSE(release_own_track(gs, p, 5).done);
 

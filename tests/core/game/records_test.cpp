@@ -8,7 +8,6 @@
 #include "core/game/calendar.hpp"
 #include "core/game/game_state.hpp"
 #include "core/game/stats.hpp"
-#include "core/game/transactions.hpp"
 #include "core/player/booking_offer.hpp"
 #include "core/player/finance_history_row.hpp"
 #include "core/player/gig_history_entry.hpp"
@@ -73,7 +72,7 @@ TEST(GameRecords, OffersFromHandEditedSaves) {
         {"no city", Json{{"venue_id", "x"}}, "city_id", "berlin"},
         {"no city name", Json{{"venue_id", "x"}}, "city_name", "berlin"},
         {"no ttl", Json::object(), "ttl", 5},
-        {"no capacity", Json::object(), "capacity", 150},
+        {"no capacity: stays missing", Json::object(), "capacity", nullptr},
         {"no week: stays missing, due at once", Json::object(), "week", nullptr},
         {"no id", Json{{"venue_id", "x"}}, "id", nullptr},
         {"a numeric id", Json{{"id", 17}}, "id", nullptr},

@@ -15,16 +15,36 @@ Json record(const std::string& title, const std::string& style, double hype, Jso
 }
 }  // namespace
 
-TEST(SetPlanning, FitRule) {
+// The planner marks a row by the rule the set's score counts by: a row it
+// marks red never counts as fitting in the score, and one it marks green
+// always does.
+TEST(SetPlanning, FitRuleIsTheScoresRule) {
     VenueGenreProfile techno{{"Techno", "Industrial"}, 125, 140};
     struct Case { Json track; bool fits; };
     for (const Case& c : {Case{record("a", "techno", 0), true}, Case{record("b", "Hard Techno", 0), true},
                           Case{record("c", "tech", 0), true}, Case{record("d", "House", 0), false},
-                          Case{Json{{"genre", "INDUSTRIAL"}}, true}, Case{Json::object(), true}}) {
+                          Case{record("e", "Techno (Peak Time)", 0), true},
+                          Case{record("f", " industrial  noise", 0), true},
+                          Case{Json{{"genre", "INDUSTRIAL"}}, true}, Case{Json::object(), true},
+                          Case{Json{{"genre", "Deep House"}}, false}}) {
         EXPECT_EQ(track_fits_venue(c.track, techno), c.fits) << c.track.dump();
     }
-    EXPECT_FALSE(track_fits_venue(record("a", "techno", 0), VenueGenreProfile{}));
-    EXPECT_FALSE(track_fits_venue(Json::object(), VenueGenreProfile{}));
+    // A venue without styles takes every record, as its score's genre share is whole.
+    EXPECT_TRUE(track_fits_venue(record("a", "House", 0), VenueGenreProfile{}));
+    EXPECT_TRUE(track_fits_venue(Json::object(), VenueGenreProfile{}));
+
+    // The score's genre share (weight 0.4) is the planner's share of green
+    // rows: the same five records at a venue all of them fit and at one
+    // where the planner marks two green differ by 0.4 x 3/5.
+    const std::vector<Json> set{record("1", "Techno", 0.5), record("2", "Acid House", 0.5),
+                                record("3", "Industrial", 0.5), record("4", "House", 0.5), record("5", "Tech House", 0.5)};
+    const Json venue{{"styles", {"Techno", "Industrial"}}, {"bpm_range", {125, 145}}};
+    const Json every{{"styles", {"Techno", "Acid House", "Industrial", "House", "Tech House"}}, {"bpm_range", {125, 145}}};
+    int green = 0;
+    for (const Json& t : set) green += track_fits_venue(t, get_venue_profile("x", &venue)) ? 1 : 0;
+    EXPECT_EQ(green, 2);  // Techno and Industrial
+    const double gap = calc_set_score(set, "x", &every).score - calc_set_score(set, "x", &venue).score;
+    EXPECT_NEAR(gap, 0.4 * (5 - green) / 5.0, 0.0011);
 }
 
 TEST(SetPlanning, CollectionSearchFilterAndOrder) {

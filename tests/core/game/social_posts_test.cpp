@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "core/base/lang.hpp"
 #include "core/game/game_state.hpp"
 #include "core/player/player.hpp"
@@ -73,6 +75,36 @@ TEST(SocialPosts, BackfireCountsAndPaidPromoStaysPaid) {
     EXPECT_FALSE(f.p._post_done_this_week);
     tvtest::expect_refused(f.p, [&] { return check_post_social(f.p, f.gs, "paid_promo"); },
                            [&] { return post_social(f.p, f.gs, "paid_promo").outcome; }, "social_already_posted");
+}
+
+// A studio clip shows a cracked DAW only while the studio runs on one: with
+// a licensed DAW the backfire is picked from the others (one draw still).
+TEST(SocialPosts, NoCrackedDawClipWithALicensedDaw) {
+    struct Case {
+        std::vector<std::string> software;
+        std::vector<std::string> backfires;
+    };
+    const Case cases[] = {
+        {{"pirated_daw"}, {"press_fake_equip", "event_pirated_daw"}},
+        {{"pirated_daw", "ableton_intro"}, {"press_fake_equip"}},
+        {{"serato"}, {"press_fake_equip", "event_pirated_daw"}},  // DJ software makes no studio
+    };
+    for (const Case& c : cases) {
+        Fixture f;
+        f.p.software = c.software;
+        const auto types = get_social_post_types();
+        const auto clip = std::find_if(types.begin(), types.end(), [](const auto& t) { return t.id == "studio_clip"; });
+        std::vector<std::string> keys;
+        for (const SocialBadEvent& e : social_backfires(f.p, *clip)) keys.push_back(e.key);
+        EXPECT_EQ(keys, c.backfires) << c.software.size();
+
+        // The last backfire on offer is the one picked.
+        auto r = std::make_shared<ScriptedRandom>(Script{R(0.01), B(c.backfires.size() - 1)});
+        ScopedRng scope(r);
+        const SocialPostResult res = post_social(f.p, f.gs, "studio_clip");
+        EXPECT_TRUE(r->finished());
+        EXPECT_EQ(res.outcome.text(), "📉 " + t(c.backfires.back()));
+    }
 }
 
 TEST(SocialPosts, ViralWithBothSkills) {

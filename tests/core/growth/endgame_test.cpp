@@ -1,5 +1,5 @@
 // Endgame goals: bought once, when stage, fans and money suffice, with their
-// rewards paid at once and no transaction booked.
+// rewards paid at once and the price booked.
 
 #include "core/growth/endgame.hpp"
 
@@ -61,7 +61,10 @@ TEST(Endgame, PaysItsRewardsOnce) {
     EXPECT_DOUBLE_EQ(p.money, 20000);
     EXPECT_DOUBLE_EQ(p.reputation, 100);  // +25 stops at 100
     EXPECT_EQ(p.fans_social, 5000);
-    EXPECT_EQ(p._all_transactions.size(), booked);
+    // The price is booked like every other movement of money.
+    ASSERT_EQ(p._all_transactions.size(), booked + 1);
+    EXPECT_EQ(p._all_transactions.back().category, "Karriere");
+    EXPECT_DOUBLE_EQ(p._all_transactions.back().amount, -80000);
     EXPECT_TRUE(p.endgame_achieved.count("festival_stage"));
 
     // Free goals need only stage and fans; Berlin's standing rises.

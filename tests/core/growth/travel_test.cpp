@@ -22,7 +22,8 @@ std::vector<std::string> stops_of(const Route& r) {
 }
 
 BookingOffer accepted_offer(const std::string& city, int week, bool accepted = true) {
-    return BookingOffer::from_dict(Json{{"id", "o1"}, {"city_id", city}, {"week", week}, {"accepted", accepted}});
+    return BookingOffer::from_dict(
+        Json{{"id", "o1"}, {"city_id", city}, {"week", week}, {"accepted", accepted}, {"needs_travel", true}});
 }
 
 }  // namespace
@@ -138,6 +139,7 @@ TEST(TravelPlans, WarningsForGigsNoJourneyReachesInTime) {
         {"cancelled", "cancelled", "hamburg", 11, true},
         {"already completed", "completed", "hamburg", 11, true},
         {"to another city", "planned", "koeln", 11, true},
+        {"arrives this week", "planned", "hamburg", 10, false},
     };
     for (const auto& c : cases) {
         Player p("Anna", "#FA4C29");
@@ -158,14 +160,17 @@ TEST(TravelPlans, WarningsForGigsNoJourneyReachesInTime) {
     }
 
     Player p("Anna", "#FA4C29");
-    p.booking_offers = {accepted_offer("berlin", 11), accepted_offer("koeln", 11, false),
-                        BookingOffer::from_dict(Json{{"accepted", true}}),  // no city: Berlin, where the player is
+    BookingOffer no_city = BookingOffer::from_dict(Json{{"accepted", true}, {"needs_travel", true}});
+    BookingOffer home_scene = accepted_offer("berlin", 11);
+    home_scene.needs_travel = false;
+    p.booking_offers = {accepted_offer("berlin", 11), accepted_offer("koeln", 11, false), no_city, home_scene,
                         accepted_offer("paris", 11)};
     const auto w = get_travel_warning(p, 10);
     ASSERT_EQ(w.size(), 1u);
     EXPECT_EQ(w[0].city_id, "paris");
     EXPECT_TRUE(w[0].urgent);
-    // From Paris the two Berlin gigs (one without a city) need the journey.
+    // From Paris the two Berlin gigs that need travel (one without a city)
+    // warn; the home scene's gig is played from anywhere.
     p.current_city = "paris";
     const auto from_paris = get_travel_warning(p, 10);
     ASSERT_EQ(from_paris.size(), 2u);
@@ -173,6 +178,93 @@ TEST(TravelPlans, WarningsForGigsNoJourneyReachesInTime) {
     EXPECT_EQ(from_paris[1].city_id, "berlin");
     EXPECT_EQ(from_paris[1].gig_week, 0);
     EXPECT_EQ(from_paris[1].weeks_left, -10);
+
+    // There already, but a journey away before the gig leaves the city.
+    Player q("Ben", "#00DCC8");
+    q.current_city = "hamburg";
+    q.booking_offers = {accepted_offer("hamburg", 12)};
+    EXPECT_TRUE(get_travel_warning(q, 10).empty());
+    plan_travel(q, "berlin", 11, find_route("hamburg", "berlin"));
+    EXPECT_EQ(get_travel_warning(q, 10).size(), 1u);
+}
+
+TEST(TravelPlans, WhereThePlayerIsByEachWeek) {
+    // In Berlin in week 10: Hamburg at the end of 11, Köln at the end of 13,
+    // where a later entry of the same week wins; a cancelled one counts not.
+    Player p("Anna", "#FA4C29");
+    plan_travel(p, "koeln", 13, find_route("hamburg", "koeln"));
+    plan_travel(p, "hamburg", 11, find_route("berlin", "hamburg"));
+    plan_travel(p, "paris", 13, find_route("hamburg", "paris")).status = "cancelled";
+    plan_travel(p, "frankfurt", 13, find_route("hamburg", "frankfurt"));
+    plan_travel(p, "koeln", 13, find_route("hamburg", "koeln"));
+    struct Case {
+        int week;
+        const char* city;
+    };
+    for (const Case c : {Case{9, "berlin"}, Case{10, "berlin"}, Case{11, "hamburg"}, Case{12, "hamburg"},
+                         Case{13, "koeln"}, Case{40, "koeln"}})
+        EXPECT_EQ(city_after_week(p, c.week), c.city) << c.week;
+    // Gigs are played before the week's arrivals.
+    EXPECT_FALSE(in_city_for_gig(p, "hamburg", 11));
+    EXPECT_TRUE(in_city_for_gig(p, "hamburg", 12));
+    EXPECT_TRUE(in_city_for_gig(p, "hamburg", 13));
+    EXPECT_FALSE(in_city_for_gig(p, "hamburg", 14));
+    EXPECT_TRUE(in_city_for_gig(p, "koeln", 14));
+
+    // A journey arrives the week before its gig, at the end of this week at
+    // the earliest; a gig of this week or before is out of reach.
+    struct Arrival {
+        int now, gig;
+        std::optional<int> arrive;
+    };
+    for (const Arrival a : {Arrival{10, 20, 19}, Arrival{10, 12, 11}, Arrival{10, 11, 10},
+                            Arrival{10, 10, std::nullopt}, Arrival{10, 8, std::nullopt}})
+        EXPECT_EQ(gig_arrival_week(a.now, a.gig), a.arrive) << a.now << " " << a.gig;
+}
+
+TEST(TravelPlans, WhatAnOfferCostsBeyondItsFee) {
+    // Seen in week 10 by a player in Berlin; fee 500.
+    struct Case {
+        const char* label;
+        std::string city;
+        int week;
+        bool needs_travel;
+        void (*setup)(Player&);
+        bool needed, reachable;
+        std::string from;
+        long long fare;
+        int hotel;
+    };
+    const Case cases[] = {
+        {"home scene", "berlin", 12, false, [](Player& p) { p.current_city = "muenchen"; }, false, true, "", 0, 0},
+        {"there already", "hamburg", 12, true, [](Player& p) { p.current_city = "hamburg"; }, false, true, "", 0, 0},
+        {"a journey there", "hamburg", 12, true, [](Player&) {}, true, true, "berlin", 35, 120},
+        {"from where a planned journey leads", "koeln", 14, true,
+         [](Player& p) { plan_travel(p, "hamburg", 11, find_route("berlin", "hamburg")); }, true, true, "hamburg", 50,
+         100},
+        {"tour management cuts the fare", "muenchen", 12, true,
+         [](Player& p) { p.skill_tree_unlocked = {"tourmanagement"}; }, true, true, "berlin", 64, 140},
+        {"a second home instead of the hotel", "london", 13, true,
+         [](Player& p) { p.second_homes = {{"london", 1015, 2320, 3}}; }, true, true, "berlin", 175, 0},
+        {"next week: arriving at this week's end", "hamburg", 11, true, [](Player&) {}, true, true, "berlin", 35, 120},
+        {"this week: too late", "hamburg", 10, true, [](Player&) {}, true, false, "berlin", 35, 120},
+        {"no route", "madrid", 14, true, [](Player&) {}, true, false, "berlin", 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        Player p("Anna", "#FA4C29");
+        c.setup(p);
+        BookingOffer o = accepted_offer(c.city, c.week, false);
+        o.needs_travel = c.needs_travel;
+        o.fee = 500;
+        const GigTrip trip = gig_trip(p, o, 10);
+        EXPECT_EQ(trip.needed, c.needed);
+        EXPECT_EQ(trip.reachable, c.reachable);
+        if (c.needed) EXPECT_EQ(trip.from, c.from);
+        EXPECT_EQ(trip.fare, c.fare);
+        EXPECT_EQ(trip.hotel, c.hotel);
+        EXPECT_EQ(trip.net, 500 - c.fare - c.hotel);
+    }
 }
 
 TEST(TravelPlans, ArrivalsMoveThePlayerAndChargeTheFare) {
@@ -208,10 +300,28 @@ TEST(TravelPlans, ArrivalsMoveThePlayerAndChargeTheFare) {
     EXPECT_EQ(events.back().extra["cost"], 764);
     EXPECT_DOUBLE_EQ(q.money, 800 - 764);
 
-    // A journey with no fare has no cost event.
+    // A journey to where the player already is, as a second journey to one
+    // city, is neither made nor paid for.
     Player r("Cem", "#00DCC8");
+    r.money = 100;
+    plan_travel(r, "hamburg", 3, find_route("berlin", "hamburg"));
+    plan_travel(r, "hamburg", 3, find_route("berlin", "hamburg"));
     plan_travel(r, "berlin", 3, find_route("berlin", "berlin"));
-    EXPECT_EQ(process_travel_week(r, 3).size(), 1u);
+    events = process_travel_week(r, 3);
+    // To Hamburg with its fare, and back by a journey planned without a route.
+    EXPECT_EQ(events.size(), 3u);
+    EXPECT_DOUBLE_EQ(r.money, 100 - 35);
+    EXPECT_EQ(r.travel_plan[1].status, "completed");
+
+    // The fare is charged whatever the money: the way home leaves a debt.
+    Player broke("Dora", "#00DCC8");
+    broke.current_city = "muenchen";
+    broke.money = 20;
+    plan_travel(broke, "berlin", 3, find_route("muenchen", "berlin"));
+    process_travel_week(broke, 3);
+    EXPECT_EQ(broke.current_city, "berlin");
+    EXPECT_DOUBLE_EQ(broke.money, -60);
+    EXPECT_EQ(calc_weekly_hotel_cost(broke), 0);
 }
 
 TEST(TravelCosts, HotelAwayFromHomeUnlessASecondHomeIsThere) {
@@ -314,7 +424,7 @@ TEST(TravelPlans, BookingAJourneyOnTheMap) {
         {"berlin", 11, "map_current_city"},
         {"lagos", 11, "map_locked_stage"},       // opens at stage 4
         {"atlantis", 11, "reise_no_route_alt"},
-        {"hamburg", 10, "journey_week_out_of_range"},
+        {"hamburg", 9, "journey_week_out_of_range"},
         {"hamburg", 23, "journey_week_out_of_range"},
         {"hamburg", 22, nullptr},
     };
@@ -335,11 +445,24 @@ TEST(TravelPlans, BookingAJourneyOnTheMap) {
         }
         EXPECT_EQ(p.money, money) << "booking charges nothing, the arrival does";
     }
+    EXPECT_EQ(p.travel_plan.back().depart_week, 21);
+    ASSERT_TRUE(check_book_journey(p, "tokyo", 11, 10));
     EXPECT_EQ(check_book_journey(p, "tokyo", 11, 10)->text(), t("map_not_enough_travel", {{"cost", fmt_money(955)}}));
     p.money = 955;
     EXPECT_FALSE(check_book_journey(p, "tokyo", 11, 10).has_value());
     EXPECT_TRUE(book_journey(p, "tokyo", 11, 10).done);
     EXPECT_EQ(p.travel_plan.back().total_cost, 955);
+
+    // Arriving at the end of this week: it sets off this week. A journey
+    // after it leaves from Köln, at the fare from there.
+    Player q("Ben", "#00DCC8");
+    q.stage = 3;
+    q.money = 930;
+    ASSERT_TRUE(book_journey(q, "koeln", 10, 10).done);
+    EXPECT_EQ(q.travel_plan.back().depart_week, 10);
+    ASSERT_TRUE(book_journey(q, "tokyo", 11, 10).done);
+    EXPECT_EQ(route_description(q.travel_plan.back().route), "KOELN → FRANKFURT → TOKYO");
+    EXPECT_EQ(q.travel_plan.back().total_cost, 930);
 }
 
 TEST(TravelPlans, TheTravelPageListsBooksAndCancels) {
@@ -370,8 +493,72 @@ TEST(TravelPlans, TheTravelPageListsBooksAndCancels) {
     EXPECT_EQ(cancel_journey(p, 0).key, "reise_cancelled");
     EXPECT_EQ(p.travel_plan[0].status, "cancelled");
     // A cancelled trip no longer covers a gig, and cannot be cancelled twice.
-    EXPECT_FALSE(journey_arrives_in_time(p, "hamburg", 12));
+    p.booking_offers = {accepted_offer("hamburg", 12)};
+    EXPECT_FALSE(gig_reached(p, p.booking_offers[0]));
     EXPECT_EQ(cancel_journey(p, 0).key, "reise_trip_gone");
     EXPECT_EQ(cancel_journey(p, 5).key, "reise_trip_gone");
     EXPECT_DOUBLE_EQ(p.money, 35) << "nothing was charged, nothing is refunded";
+}
+
+TEST(TravelPlans, TheWayHomeIsNeverRefusedForMoney) {
+    // Stranded in München with nothing left: every other journey is refused
+    // for its fare, the one home is booked and paid on arrival, into debt.
+    Player p("Anna", "#FA4C29");
+    p.current_city = "muenchen";
+    p.money = 0;
+    EXPECT_EQ(book_journey(p, "frankfurt", 11, 10).key, "map_not_enough_travel");
+    EXPECT_EQ(book_journey(p, "frankfurt", 11, 10, JourneyPage::travel).key, "travel_no_money");
+    EXPECT_TRUE(book_journey(p, "berlin", 10, 10, JourneyPage::travel).done);
+    process_travel_week(p, 10);
+    EXPECT_EQ(p.current_city, "berlin");
+    EXPECT_DOUBLE_EQ(p.money, -80);
+    EXPECT_EQ(calc_weekly_hotel_cost(p), 0);
+}
+
+TEST(TravelPlans, AJourneyThatArrivesTooLateForABookedGigIsRefused) {
+    // In Berlin in week 10 with a gig at München in week 12.
+    struct Case {
+        const char* label;
+        int arrive;
+        void (*setup)(Player&);
+        const char* refused;  // nullptr: booked
+    };
+    const Case cases[] = {
+        {"the week before", 11, [](Player&) {}, nullptr},
+        {"this week's end", 10, [](Player&) {}, nullptr},
+        {"in the gig week", 12, [](Player&) {}, "journey_too_late_for_gig"},
+        {"after it", 14, [](Player&) {}, "journey_too_late_for_gig"},
+        {"the gig is reached already", 14,
+         [](Player& p) {
+             plan_travel(p, "muenchen", 11, find_route("berlin", "muenchen"));
+             plan_travel(p, "berlin", 13, find_route("muenchen", "berlin"));
+         },
+         nullptr},
+        {"the gig needs no travel", 12, [](Player& p) { p.booking_offers[0].needs_travel = false; }, nullptr},
+        {"the gig is not accepted", 12, [](Player& p) { p.booking_offers[0].accepted = false; }, nullptr},
+        {"a gig elsewhere", 12, [](Player& p) { p.booking_offers[0].city_id = "koeln"; }, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        Player p("Anna", "#FA4C29");
+        p.money = 1000;
+        p.booking_offers = {accepted_offer("muenchen", 12)};
+        p.booking_offers[0].venue_name = "Blitzlicht";
+        c.setup(p);
+        const Outcome o = book_journey(p, "muenchen", c.arrive, 10, JourneyPage::travel);
+        if (c.refused) {
+            EXPECT_EQ(o.key, c.refused);
+            EXPECT_EQ(o.text(), t("journey_too_late_for_gig",
+                                  {{"venue", "Blitzlicht"}, {"city", "München"}, {"week", 12}, {"latest", 11}}));
+        } else {
+            EXPECT_TRUE(o.done) << o.text();
+        }
+    }
+    // A gig of this week is lost whatever the journey: no refusal for it.
+    Player p("Anna", "#FA4C29");
+    p.money = 1000;
+    p.booking_offers = {accepted_offer("muenchen", 10)};
+    EXPECT_TRUE(book_journey(p, "muenchen", 12, 10).done);
+    // Where a planned journey brings the player by then, there is nothing to book.
+    EXPECT_EQ(book_journey(p, "muenchen", 13, 10).key, "journey_there_by_then");
 }

@@ -1,4 +1,4 @@
-// Covers read from the catalogue file when they are shown: the kept copy
+// Covers read from the catalogue file when they are shown: the index
 // holds none, so every read must find the right track's cover, in any form
 // the file spells it, and never a wrong one after the file changed.
 
@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/base/json_io.hpp"
+#include "core/music/catalog_index.hpp"
 #include "core/music/music_catalog.hpp"
 
 using namespace tv;
@@ -25,7 +26,7 @@ void put_catalogue_text(const std::string& text) {
     out << text;
 }
 
-// An hour old, so the module trusts its kept copy.
+// An hour old, so the module trusts its index.
 void age_catalogue() { fs::last_write_time(catalog_path(), fs::file_time_type::clock::now() - std::chrono::hours(1)); }
 
 std::string cover_of(int i) {
@@ -50,7 +51,7 @@ std::vector<std::string> covers_in(const std::string& text) {
 }  // namespace
 
 // The spellings a scan, a hand edit or another writer give a cover: each
-// track gets its own, the kept copy holds none of them.
+// track gets its own, the index holds none of them.
 TEST(CatalogCover, EachTrackReadsItsOwnCoverInEveryFormTheFileGivesIt) {
     const std::string long_cover = cover_of(1);
     struct Case {
@@ -94,8 +95,8 @@ TEST(CatalogCover, EachTrackReadsItsOwnCoverInEveryFormTheFileGivesIt) {
         const std::vector<CatalogTrack> with = get_catalog_tracks(100000, "", "", Covers::with);
         ASSERT_EQ(with.size(), expected.size());
         for (size_t i = 0; i < with.size(); ++i) EXPECT_EQ(with[i].cover_b64, expected[i]) << with[i].title;
-        // The kept copy holds no cover text of a track; the full read all.
-        const Json& kept = (*shared_catalog())["entries"];
+        // The index holds no cover text of a track; the full read all.
+        const Json kept = catalog_index()->document()["entries"];
         EXPECT_EQ(kept[0]["cover_b64"], "");
         EXPECT_EQ((*load_catalog())["entries"][0]["cover_b64"], long_cover);
     }
@@ -171,7 +172,7 @@ TEST(CatalogCover, TracksKnownByPlaceAreWrittenBackWithTheirCovers) {
         EXPECT_EQ(written.at("entries")[static_cast<size_t>(i)]["cover_b64"], i == 2 ? "" : cover_of(i)) << i;
 }
 
-// Catalogue-shaped random documents, half of them damaged: the kept copy
+// Catalogue-shaped random documents, half of them damaged: the index
 // reads exactly the files the full read reads, and every track's cover read
 // from the file is the full read's.
 TEST(CatalogCover, KeptCopyAndFullReadAgreeOnRandomCatalogues) {
@@ -211,7 +212,7 @@ TEST(CatalogCover, KeptCopyAndFullReadAgreeOnRandomCatalogues) {
         SCOPED_TRACE(file.substr(0, 300));
         put_catalogue_text(file);
         const std::optional<Json> full = load_catalog();
-        ASSERT_EQ(shared_catalog() != nullptr, full.has_value());
+        ASSERT_EQ(catalog_index() != nullptr, full.has_value());
         if (!full || !full->is_object() || !full->contains("entries") || !full->at("entries").is_array()) continue;
         ++accepted;
         std::vector<std::string> expected;
@@ -227,6 +228,6 @@ TEST(CatalogCover, KeptCopyAndFullReadAgreeOnRandomCatalogues) {
     for (const int depth : {kMaxJsonDepth - 10, kMaxJsonDepth + 10}) {
         put_catalogue_text(R"({"entries": [{"cover_b64": )" + std::string(static_cast<size_t>(depth), '[') +
                            std::string(static_cast<size_t>(depth), ']') + "}]}");
-        EXPECT_EQ(shared_catalog() != nullptr, load_catalog().has_value()) << depth;
+        EXPECT_EQ(catalog_index() != nullptr, load_catalog().has_value()) << depth;
     }
 }

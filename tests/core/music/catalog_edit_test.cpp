@@ -8,6 +8,7 @@
 
 #include "core/base/json_io.hpp"
 #include "core/music/catalog_edit.hpp"
+#include "core/music/catalog_index.hpp"
 #include "core/music/music_catalog.hpp"
 #include "support/scripted_random.hpp"
 
@@ -62,7 +63,7 @@ TEST(CatalogEdit, CellsShowAndTakeValues) {
     write_catalogue(scanned(Json::array({track("A", "B")})));
     CatalogEdit e = load_catalog_edit();
     ASSERT_EQ(e.tracks.size(), 1u);
-    const Json& t = *e.tracks[0];
+    const Json t = catalog_edit_track(e, 0);
     EXPECT_EQ(catalog_cell_text(t, CatalogColumn::bpm), "128");
     EXPECT_EQ(catalog_cell_text(t, CatalogColumn::hype), "0.62");
     EXPECT_EQ(catalog_cell_text(t, CatalogColumn::price), "0.00");
@@ -89,11 +90,11 @@ TEST(CatalogEdit, CellsShowAndTakeValues) {
     for (const auto& c : cases) {
         const char* key[] = {"title", "artist", "style", "bpm", "year", "label", "hype", "price"};
         EXPECT_EQ(set_catalog_cell(e, 0, c.column, c.text), c.changed) << c.text;
-        const Json& v = (*e.tracks[0])[key[static_cast<int>(c.column)]];
+        const Json v = catalog_edit_track(e, 0)[key[static_cast<int>(c.column)]];
         EXPECT_EQ(v, c.stored) << c.text;
-        EXPECT_EQ(v.type(), c.stored.type()) << c.text;
+        EXPECT_EQ(dump_json(v), dump_json(c.stored)) << c.text;  // no whole number turned fractional
     }
-    EXPECT_EQ(e.tracks[0]->value("cover_b64", ""), "AAAA");
+    EXPECT_EQ(catalog_edit_track(e, 0, Covers::with).value("cover_b64", ""), "AAAA");
 }
 
 TEST(CatalogEdit, SearchMatchesTitleAndArtistCaseFolded) {
@@ -182,7 +183,7 @@ TEST(CatalogEdit, FailedSaveKeepsTheOldFile) {
     EXPECT_TRUE(fs::is_directory(catalog_path()));
 }
 
-// The kept copy of the catalogue holds no covers; an edit and its save must
+// The index of the catalogue holds no covers; an edit and its save must
 // still write every cover back exactly as the file had it, also in a second
 // round on the file the first one wrote.
 TEST(CatalogEdit, EditsAndSavesKeepEveryCoverByteForByte) {
@@ -200,8 +201,8 @@ TEST(CatalogEdit, EditsAndSavesKeepEveryCoverByteForByte) {
     }
     write_catalogue(scanned(entries));
     fs::last_write_time(catalog_path(), fs::file_time_type::clock::now() - std::chrono::hours(1));
-    ASSERT_NE(shared_catalog(), nullptr);  // the kept copy is made first, as in play
-    EXPECT_EQ((*shared_catalog())["entries"][0]["cover_b64"], "");
+    ASSERT_NE(catalog_index(), nullptr);  // the index is made first, as in play
+    EXPECT_EQ(catalog_index()->element(0)["cover_b64"], "");
 
     for (int round = 0; round < 2; ++round) {
         CatalogEdit e = load_catalog_edit();

@@ -16,7 +16,9 @@
 #include <set>
 
 #include "core/base/json_io.hpp"
+#include "core/music/catalog_index.hpp"
 #include "core/music/music_catalog.hpp"
+#include "catalogue_damage.hpp"
 #include "support/scripted_random.hpp"
 
 using namespace tv;
@@ -373,7 +375,7 @@ TEST(MusicCatalog, CatalogueReaderAgreesWithTheGeneralParser) {
         R"({"f": 1.0, "g": -0.5, "e": 1e3, "E": 2.5E-2, "z": -0.0, "x": 123.456e+2})",
         R"({"t": true, "f": false, "n": null, "l": [], "o": {}, "nest": [[{"a": [1, {"b": []}]}]]})",
         R"({"dup": 1, "other": 2, "dup": 3})",
-        // Twenty digits and more, which simdjson's own reading gets wrong.
+        // Twenty digits and more, read from their text.
         R"({"a": 0.79223372036854775808, "b": 0.18446744073709551616, "c": 0.792233720368547758080e0,
             "d": -0.18446744073709551616e-300, "e": 184467440737095516160, "f": 1.000000000000000000001e-400,
             "g": 0.0000000000000000000000000000000000000000000000000000000000000000000000000000000000001e-300,
@@ -514,9 +516,9 @@ TEST(MusicCatalog, QueriedTracksReadAsTheirEntriesCoversIncluded) {
     }
 }
 
-// A large catalogue is read by several threads; the result must be the same,
-// and damage anywhere in it must still be noticed.
-TEST(MusicCatalog, LargeCataloguesReadInParallelTheSameWay) {
+// A large catalogue is read through a window that moves along it; the
+// result must be the same, and damage anywhere in it must still be noticed.
+TEST(MusicCatalog, LargeCataloguesReadTheSameWay) {
     Json entries = Json::array();
     const std::string cover(10000, 'Q');
     for (int i = 0; i < 1000; ++i) {
@@ -617,20 +619,8 @@ private:
     std::string key() { return pick(4) == 0 ? "dup" : text(); }
 };
 
-// Small damage of the kinds a hand edit or a cut-off copy leaves.
 std::string damaged(std::string text, DocumentMaker& maker) {
-    static const char bytes[] = ",:[]{}\"\\ 0-+.eE1tfnu\x01\xC3\xA9";
-    const int edits = 1 + maker.pick(2);
-    for (int e = 0; e < edits && !text.empty(); ++e) {
-        const size_t at = static_cast<size_t>(maker.pick(static_cast<int>(text.size())));
-        switch (maker.pick(4)) {
-            case 0: text.erase(at, 1); break;
-            case 1: text.insert(at, 1, bytes[maker.pick(static_cast<int>(sizeof bytes) - 1)]); break;
-            case 2: text[at] = bytes[maker.pick(static_cast<int>(sizeof bytes) - 1)]; break;
-            default: text.resize(at); break;
-        }
-    }
-    return text;
+    return tvtest::damaged_text(std::move(text), 1 + maker.pick(2), [&maker](int n) { return maker.pick(n); });
 }
 
 }  // namespace
@@ -664,34 +654,35 @@ TEST(MusicCatalog, CatalogueReaderAgreesWithTheGeneralParserOnRandomDocuments) {
     EXPECT_GT(refused, 300);
 }
 
-// The kept file is handed out itself, and the style list and search texts
+// The kept index is handed out itself, and the style list and search texts
 // made from it follow every new parse.
 TEST(MusicCatalog, SharedCatalogueIsTheKeptFileAndFollowsAChange) {
-    EXPECT_EQ(shared_catalog(), nullptr);
+    EXPECT_EQ(catalog_index(), nullptr);
 
     Json entries = Json::array();
     entries.push_back(track("Nacht", "Kalt", "Deep House"));
     entries.push_back(track("Tag", "Warm", "Techno"));
     write_text(dump_json(catalogue_of(entries)));
-    // An hour old, so the module trusts its kept copy.
+    // An hour old, so the module trusts its index.
     const auto settle = [] {
         const auto old = fs::file_time_type::clock::now() - std::chrono::hours(1);
         fs::last_write_time(catalog_path(), old);
     };
     settle();
-    const std::shared_ptr<const Json> first = shared_catalog();
+    const std::shared_ptr<const CatalogIndex> first = catalog_index();
     ASSERT_NE(first, nullptr);
-    EXPECT_EQ(shared_catalog().get(), first.get());  // no copy
-    EXPECT_EQ((*first)["entries"].size(), 2u);
+    EXPECT_EQ(catalog_index().get(), first.get());  // no copy
+    EXPECT_EQ(first->size(), 2u);
 
     entries.push_back(track("Morgen", "Hell", "Minimal"));
     entries[0]["title"] = "NACHTS";
     write_text(dump_json(catalogue_of(entries)));
     settle();
-    EXPECT_EQ((*first)["entries"].size(), 2u);  // a held copy stays as it was
-    const auto second = shared_catalog();
+    EXPECT_EQ(first->size(), 2u);  // a held index stays as it was
+    EXPECT_EQ(first->element(0)["title"], "Nacht");
+    const auto second = catalog_index();
     ASSERT_NE(second, nullptr);
-    EXPECT_EQ((*second)["entries"].size(), 3u);
+    EXPECT_EQ(second->size(), 3u);
     EXPECT_EQ(get_catalog_genres(), (std::vector<std::string>{"Deep House", "Minimal", "Techno"}));
     EXPECT_EQ(titles(get_catalog_tracks(50, "nachts")), std::vector<std::string>{"NACHTS"});
     EXPECT_EQ(titles(get_catalog_tracks(50, "hell", "minimal")), std::vector<std::string>{"Morgen"});

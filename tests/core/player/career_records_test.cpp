@@ -346,9 +346,18 @@ TEST(SavedCareerRecords, WrongKindAndMissingFieldsReadAsTheirDefaults) {
     {
         SCOPED_TRACE("ResidentContract");
         expect_sample_fields_read_as(ResidentContract{"ohm", "OHM Berlin", 210, 33}, {
-            {"club_name", std::nullopt, "ohm"},  // the id stands in for the name
+            {"club_name", std::nullopt, ""},  // no name: the page shows "?", not the id
             {"fee", Json(true), 0},
         });
+        // An older record carries the club's name as `name`: it stands in
+        // for the missing `club_name` and is written back only where it was.
+        const ResidentContract old = ResidentContract::from_dict(
+            Json{{"club_id", "ohm"}, {"name", "OHM Berlin"}, {"fee", 210}, {"since_week", 33}});
+        EXPECT_EQ(old.club_name, "OHM Berlin");
+        EXPECT_TRUE(old.to_dict().contains("name"));
+        EXPECT_FALSE(ResidentContract({"ohm", "OHM Berlin", 210, 33}).to_dict().contains("name"));
+        EXPECT_EQ(ResidentContract::from_dict(Json{{"club_id", "ohm"}, {"club_name", "OHM"}, {"name", "Alt"}}).club_name,
+                  "OHM");
     }
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -63,6 +64,37 @@ TEST(PlayerRecord, SegmentsFollowTheTotalUntilAssigned) {
     for (const Case c : {Case{-3, 0}, Case{7.9, 7}, Case{0.2, 0}, Case{12, 12}}) {
         p.set_fans_hardcore(c.assigned);
         EXPECT_EQ(p.fans_hardcore(), c.stored) << c.assigned;
+    }
+}
+
+// Stored segments that drifted from the total are scaled back to it, their
+// proportions kept; segments never stored, or already summing to the total,
+// stay as they are.
+TEST(PlayerRecord, SegmentsAreScaledBackToTheTotal) {
+    struct Case {
+        long long total;
+        std::optional<long long> hardcore, regular, casual;  // stored, or derived
+        long long want_hardcore, want_regular, want_casual;
+    };
+    const Case cases[] = {
+        {94000, 10, 30, 1200, 758, 2274, 90968},  // 1.2K of segments against 94K fans
+        {94000, 4700, 28200, 61100, 4700, 28200, 61100},  // already the total
+        {50, 100, 100, 0, 25, 25, 0},                      // more segment fans than fans
+        {1000, std::nullopt, std::nullopt, std::nullopt, 50, 300, 650},  // derived: untouched
+        {1000, 0, 0, 0, 50, 300, 650},                     // nothing to scale by: derived again
+        {39, 5, 5, 5, 5, 5, 5},  // below the segments' minimums: left alone
+    };
+    for (const Case& c : cases) {
+        Player p("A", "#FFF");
+        p.fans_local = c.total;
+        if (c.hardcore) p.set_fans_hardcore(double(*c.hardcore));
+        if (c.regular) p.set_fans_regular(double(*c.regular));
+        if (c.casual) p.set_fans_casual(double(*c.casual));
+        p.rescale_fan_segments();
+        EXPECT_EQ(p.fans_hardcore(), c.want_hardcore) << c.total;
+        EXPECT_EQ(p.fans_regular(), c.want_regular) << c.total;
+        EXPECT_EQ(p.fans_casual(), c.want_casual) << c.total;
+        if (c.total >= 40) EXPECT_EQ(p.fans_hardcore() + p.fans_regular() + p.fans_casual(), c.total);
     }
 }
 
@@ -323,7 +355,7 @@ TEST(PlayerRecord, WeeklyTrainingInAnActiveWeekWinsFansAndStanding) {
     p._post_done_this_week = true;
     auto r = script({U(1.0), U(1.0), U(1.0), U(1.2), U(1.0), U(1.0), U(1.5)});
     ScopedRng scope(r);
-    p.apply_skill_training();
+    EXPECT_EQ(p.apply_skill_training(), 122) << "the social fans it added";
     EXPECT_TRUE(r->finished());
     const double social = 5 + 2.8 * (1 - 5 / 120.0) * 1.2;
     EXPECT_NEAR(p.skill_social, social, 1e-9);

@@ -51,12 +51,13 @@ TEST(CloseWeek, NewGameAutosavesInItsFourthTurnWithTheRaisedWeek) {
     }
     close_week(gs);
     EXPECT_EQ(gs.current_week, 5);
-    EXPECT_EQ(save_files(), std::vector<std::string>{"AUTOSAVE_04.json"});
-    const LoadedGame loaded = load_game(save_dir() / "AUTOSAVE_04.json");
+    const std::string slot4 = autosave_file_name(gs.career_id, 5), slot8 = autosave_file_name(gs.career_id, 9);
+    EXPECT_EQ(save_files(), std::vector<std::string>{slot4});
+    const LoadedGame loaded = load_game(save_dir() / slot4);
     EXPECT_EQ(loaded.game.current_week, 5);
 
     for (int turn = 5; turn <= 8; ++turn) close_week(gs);
-    EXPECT_EQ(save_files(), (std::vector<std::string>{"AUTOSAVE_04.json", "AUTOSAVE_08.json"}));
+    EXPECT_EQ(save_files(), (std::vector<std::string>{slot4, slot8}));
 }
 
 TEST(CloseWeek, AfterALoadTheFourthTurnAutosavesWhateverTheWeek) {
@@ -69,7 +70,7 @@ TEST(CloseWeek, AfterALoadTheFourthTurnAutosavesWhateverTheWeek) {
     EXPECT_EQ(save_files(), std::vector<std::string>{"Mitte.json"});
     close_week(g);
     EXPECT_EQ(g.current_week, 26);
-    EXPECT_EQ(save_files(), (std::vector<std::string>{"AUTOSAVE_05.json", "Mitte.json"}));
+    EXPECT_EQ(save_files(), (std::vector<std::string>{autosave_file_name(g.career_id, 26), "Mitte.json"}));
 }
 
 TEST(CloseWeek, AFailedAutosavePrintsOneLineAndTheGameGoesOn) {

@@ -38,14 +38,15 @@ bool has_temporaries() {
 }  // namespace
 
 TEST(SaveKill, AKilledAutosaveLeavesTheOldOrTheNewSave) {
-    // Weeks 5 and 15 share slot AUTOSAVE_04.
+    // Weeks 5 and 15 of one career share its slot 04.
     GameState old_game = savefx::mid_game();
     old_game.current_week = 5;
     GameState new_game = savefx::mid_game();
+    new_game.career_id = old_game.career_id;
     new_game.current_week = 15;
     new_game.players[0].money = 999'999;
 
-    const fs::path slot = save_dir() / "AUTOSAVE_04.json";
+    const fs::path slot = save_dir() / autosave_file_name(old_game.career_id, 5);
     save_game(new_game, nullptr, "", SaveKind::autosave);
     const Json new_save = savefx::read_without_date(slot);
     const auto t0 = std::chrono::steady_clock::now();
@@ -97,5 +98,5 @@ TEST(SaveKill, AKilledAutosaveLeavesTheOldOrTheNewSave) {
     EXPECT_FALSE(has_temporaries());
     std::vector<std::string> files;
     for (const auto& e : fs::directory_iterator(save_dir())) files.push_back(e.path().filename().string());
-    EXPECT_EQ(files, std::vector<std::string>{"AUTOSAVE_04.json"});
+    EXPECT_EQ(files, std::vector<std::string>{slot.filename().string()});
 }

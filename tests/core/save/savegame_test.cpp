@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <regex>
 #include <set>
 
@@ -119,8 +120,8 @@ TEST(SaveFormat, TopLevelAndPlayerKeysInTheirOrder) {
 
     EXPECT_EQ(keys_of(d), (std::vector<std::string>{
                               "save_name", "save_date", "current_week", "current_year", "current_player_idx",
-                              "win_condition", "difficulty", "player_names", "players", "news_feed",
-                              "calendar_entries", "stat_history", "chart_entries"}));
+                              "win_condition", "difficulty", "career_id", "player_names", "players", "news_feed",
+                              "calendar_entries", "stat_history", "chart_entries", "market"}));
     EXPECT_EQ(d["save_name"], "Anna_W37");
     EXPECT_TRUE(std::regex_match(d["save_date"].get<std::string>(),
                                  std::regex(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d(\.\d{6})?)")));
@@ -303,11 +304,104 @@ TEST(SaveRoundTrip, SaveLoadSaveIsIdenticalButTheDate) {
 TEST(SaveRoundTrip, AutosaveCarriesNoCalendarAndLoadsWithoutOne) {
     GameState gs = savefx::mid_game();
     const fs::path path = save_game(gs, nullptr, "AUTOSAVE_W37", SaveKind::autosave);
-    EXPECT_EQ(path.filename(), "AUTOSAVE_06.json");
+    EXPECT_EQ(path.filename(), "AUTOSAVE_" + gs.career_id + "_06.json");
     const Json d = read_json_file_strict(path);
     EXPECT_EQ(d["save_name"], "AUTOSAVE_06");
     EXPECT_TRUE(d["calendar_entries"].empty());
     EXPECT_TRUE(load_game(path).calendar.entries.empty());
+}
+
+// The market goes on as it stood: the same save loaded twice has the same
+// trend and prices, and no draw is made for it (the contacts' details are
+// drawn either way). A save from before (no
+// market, or one the game cannot read) gets a fresh market as always; values
+// out of the market's ranges are held within them.
+TEST(SaveRoundTrip, TheMarketIsSavedWithTheGame) {
+    GameState gs = savefx::mid_game();
+    const std::vector<Player> players(gs.players.begin(), gs.players.end());
+    for (int w = 0; w < 25; ++w) gs.market->tick_week(players);
+    gs.market->city_saturation[0].second = 0.25;
+    const Json saved = market_to_dict(*gs.market);
+    const fs::path path = save_game(gs, nullptr, "Markt");
+    EXPECT_EQ(read_json_file_strict(path)["market"], saved);
+    std::size_t draws_with_market = 0;
+    for (int load = 0; load < 2; ++load) {
+        auto recorder = std::make_shared<RecordingRandom>();
+        LoadedGame loaded = [&] {
+            ScopedRng scope(recorder);
+            return load_game(path);
+        }();
+        ASSERT_TRUE(loaded.game.market);
+        EXPECT_EQ(market_to_dict(*loaded.game.market), saved);
+        EXPECT_EQ(loaded.game.market->get_trending_genre(), gs.market->get_trending_genre());
+        EXPECT_EQ(loaded.game.market->trend_genre, gs.market->trend_genre);
+        draws_with_market = recorder->calls.size();
+    }
+
+    Json doc = read_json_file_strict(path);
+    struct Case {
+        const char* what;
+        Json market;  // null: the key left out
+    };
+    const Case fresh[] = {{"none", nullptr}, {"a list", Json::array()}, {"no popularity", Json{{"week", 3}}},
+                          {"a word for a genre", Json{{"genre_popularity", {{"House", "hoch"}}}}}};
+    for (const Case& c : fresh) {
+        Json old = doc;
+        if (c.market.is_null()) old.erase("market");
+        else old["market"] = c.market;
+        write_save(tvtest::test_home() / "alt.json", old);
+        auto recorder = std::make_shared<RecordingRandom>();
+        LoadedGame loaded = [&] {
+            ScopedRng scope(recorder);
+            return load_game(tvtest::test_home() / "alt.json");
+        }();
+        ASSERT_TRUE(loaded.game.market) << c.what;
+        EXPECT_EQ(loaded.game.market->week, 0) << c.what;
+        EXPECT_GT(recorder->calls.size(), draws_with_market) << c.what << ": drawn as a new market is";
+    }
+
+    const std::optional<MarketSystem> held = market_from_dict(
+        Json{{"genre_popularity", {{"House", 7.0}, {"Techno", -1}}}, {"city_saturation", {{"berlin", 3}}},
+             {"price_index", 9}, {"trend_direction", 0}, {"week", -4}, {"trend_timer", 1e12}});
+    ASSERT_TRUE(held);
+    EXPECT_EQ(held->genre_popularity, (std::vector<std::pair<std::string, double>>{{"House", 1.0}, {"Techno", 0.1}}));
+    EXPECT_EQ(held->city_saturation, (std::vector<std::pair<std::string, double>>{{"berlin", 1.0}}));
+    EXPECT_DOUBLE_EQ(held->price_index, 1.8);
+    EXPECT_EQ(held->trend_direction, 1);
+    EXPECT_EQ(held->week, 0) << "a negative count is no count";
+    EXPECT_EQ(held->trend_timer, 0) << "nor one past what the field holds";
+}
+
+// A career keeps its id through every save and load. A save from before
+// ids gets one derived from its players, difficulty and win condition, the
+// same on every load; an id the game would not make (a path, say) is
+// replaced the same way.
+TEST(SaveRoundTrip, TheCareerIdIsKeptOrDerived) {
+    GameState gs = savefx::mid_game();
+    ASSERT_TRUE(valid_career_id(gs.career_id));
+    const fs::path path = save_game(gs, nullptr, "Karriere");
+    EXPECT_EQ(load_game(path).game.career_id, gs.career_id);
+
+    Json doc = read_json_file_strict(path);
+    std::set<std::string> derived;
+    for (const Json& id : {Json(nullptr), Json("../../etc"), Json(42), Json("")}) {
+        Json old = doc;
+        if (id.is_null()) old.erase("career_id");
+        else old["career_id"] = id;
+        write_save(tvtest::test_home() / "alt.json", old);
+        const std::string first = load_game(tvtest::test_home() / "alt.json").game.career_id;
+        EXPECT_EQ(load_game(tvtest::test_home() / "alt.json").game.career_id, first);
+        EXPECT_TRUE(valid_career_id(first)) << first;
+        derived.insert(first);
+    }
+    EXPECT_EQ(derived.size(), 1u) << "one career, one id";
+    // Another player's career from before ids is another career.
+    Json other = doc;
+    other.erase("career_id");
+    other["players"][0]["name"] = "Berta";
+    other["player_names"][0] = "Berta";
+    write_save(tvtest::test_home() / "berta.json", other);
+    EXPECT_NE(load_game(tvtest::test_home() / "berta.json").game.career_id, *derived.begin());
 }
 
 // ---------------------------------------------------------------------------
@@ -631,6 +725,7 @@ TEST(SaveLoadErrors, DamagedFilesGiveAClearErrorAndNothingElse) {
 
 TEST(SaveNames, AutosaveSlotsFollowTheWeek) {
     GameState gs = savefx::mid_game();
+    gs.career_id.clear();  // the shared slots of a game never set up
     struct Case {
         int week;
         const char* file;
@@ -652,6 +747,32 @@ TEST(SaveNames, AutosaveSlotsFollowTheWeek) {
                                             "AUTOSAVE_09.json"}));
 }
 
+// Two careers keep ten slots each: the second career's autosave of a week
+// leaves the first's of the same week as it was, and both are listed with
+// their players.
+TEST(SaveNames, EachCareerHasSlotsOfItsOwn) {
+    GameState first = savefx::mid_game();
+    GameState second = savefx::mid_game();
+    second.players[0].name = "Berta";
+    ASSERT_NE(first.career_id, second.career_id);
+    first.players[0].money = 111;
+    second.players[0].money = 222;
+    const fs::path a = save_game(first, nullptr, "", SaveKind::autosave);
+    const fs::path b = save_game(second, nullptr, "", SaveKind::autosave);
+    EXPECT_NE(a, b);
+    EXPECT_EQ(a.filename(), autosave_file_name(first.career_id, 37));
+    EXPECT_EQ(load_game(a).game.players[0].money, 111);
+    EXPECT_EQ(load_game(b).game.players[0].money, 222);
+    EXPECT_EQ(load_game(a).game.career_id, first.career_id);
+
+    std::map<std::string, std::string> whose;
+    for (const SaveSummary& s : list_saves()) whose[fs::path(s.path).filename().string()] = s.players.at(0);
+    EXPECT_EQ(whose, (std::map<std::string, std::string>{{a.filename().string(), "Anna"},
+                                                        {b.filename().string(), "Berta"}}));
+    EXPECT_EQ(autosave_file_name("", 15), "AUTOSAVE_04.json");
+    EXPECT_EQ(autosave_file_name("../x", 15), "AUTOSAVE_04.json") << "no path from a save's text";
+}
+
 TEST(SaveNames, OnlyOldAutosaveFilesAreCleared) {
     GameState gs = savefx::mid_game();
     for (const char* name : {"AUTOSAVE_W12.json", "AUTOSAVE_W3.json", "AUTOSAVE_W.json", "AUTOSAVE_Wedding.json",
@@ -661,7 +782,7 @@ TEST(SaveNames, OnlyOldAutosaveFilesAreCleared) {
     std::set<std::string> files;
     for (const auto& e : fs::directory_iterator(save_dir())) files.insert(e.path().filename().string());
     EXPECT_EQ(files, (std::set<std::string>{"AUTOSAVE_W.json", "AUTOSAVE_Wedding.json", "AUTOSAVE_W12.json.bak",
-                                            "autosave_w4.json", "Anna.json", "AUTOSAVE_06.json"}));
+                                            "autosave_w4.json", "Anna.json", autosave_file_name(gs.career_id, 37)}));
 }
 
 TEST(SaveNames, TypedNamesAreCleanedAndNeverOverwrite) {
@@ -679,6 +800,9 @@ TEST(SaveNames, TypedNamesAreCleanedAndNeverOverwrite) {
         {"  Anna W12  ", "Anna W12.json", "Anna W12"},
         {"Zoë/Łódź:1.v-2", "Zoë_Łódź_1.v-2.json", "Zoë_Łódź_1.v-2"},
         {"東京", "東京.json", "東京"},
+        // Never a hidden file, nor one above the save folder.
+        {"../x", "_x.json", "_x"},
+        {" .. .hidden", "hidden.json", "hidden"},
         // A name like an autosave is an ordinary save, always stamped, never a slot.
         {"AUTOSAVE", "AUTOSAVE_140709.json", "AUTOSAVE"},
         {"autosave_03", "autosave_03_140709.json", "autosave_03"},

@@ -110,7 +110,7 @@ TEST(EndWeek, AcceptedDueOffersArePlayedInListOrderAndLeaveTheirTraces) {
     EXPECT_EQ(p._last_gig_results.size(), 3u);
 }
 
-TEST(EndWeek, AGigInACityNeverReachedIsANoShowWithoutMinigameOrMoneyLine) {
+TEST(EndWeek, AGigInACityNeverReachedIsANoShowWithoutMinigameBookedAsItsPenalty) {
     GameState gs = one_human(5);
     Player& p = gs.players[0];
     p.money = 500;
@@ -127,7 +127,11 @@ TEST(EndWeek, AGigInACityNeverReachedIsANoShowWithoutMinigameOrMoneyLine) {
     ASSERT_EQ(week.results.size(), 1u);
     EXPECT_TRUE(week.results[0].no_show());
     EXPECT_LT(p.money, 500);
-    EXPECT_TRUE(p._week_transactions.empty());
+    // The penalty is booked as what it took, not as a fee.
+    ASSERT_EQ(p._week_transactions.size(), 1u);
+    EXPECT_EQ(p._week_transactions[0].category, "Strafe");
+    EXPECT_DOUBLE_EQ(p._week_transactions[0].amount, p.money - 500);
+    EXPECT_EQ(p._week_transactions[0].description, "Nicht erschienen: KIEZ-BAR");
     EXPECT_DOUBLE_EQ(p._week_gig_income, 0);
     ASSERT_EQ(p.gig_history.size(), 1u);
     EXPECT_EQ(p.gig_history[0].result, "NO_SHOW");

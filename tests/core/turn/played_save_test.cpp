@@ -35,6 +35,16 @@ std::string without_date(const std::string& text) {
     return std::regex_replace(text, date, "\"save_date\": \"\"");
 }
 
+// A save written today without what the fixture's time did not save yet:
+// the career's id (a line of its own) and the market (the last key).
+std::string without_newer_keys(std::string text) {
+    static const std::regex career("\n  \"career_id\": \"[0-9a-z]+\",");
+    text = std::regex_replace(text, career, "");
+    const std::size_t market = text.rfind(",\n  \"market\": {");
+    if (market != std::string::npos) text = text.substr(0, market) + "\n}";
+    return text;
+}
+
 // A record of one of the player's lists made from its saved form, whatever
 // type the list holds.
 template <class P, auto Field>
@@ -96,5 +106,11 @@ TEST(SaveFixture, APlayedGameSavedEarlierLoadsAndSavesToTheSameBytes) {
     LoadedGame loaded = load_game(fixture_path());
     ASSERT_EQ(loaded.game.players.size(), 4u);
     const fs::path again = save_game(loaded.game, &loaded.calendar, "Gespielt");
-    EXPECT_EQ(without_date(read_text(again)), without_date(saved));
+    const std::string resaved = read_text(again);
+    // Saved from before careers had ids and markets were kept: it gains both
+    // and keeps every other byte.
+    EXPECT_EQ(saved.find("\"market\""), std::string::npos);
+    EXPECT_NE(resaved.find("\"career_id\": \"" + loaded.game.career_id + "\""), std::string::npos);
+    EXPECT_NE(resaved.find(",\n  \"market\": {"), std::string::npos);
+    EXPECT_EQ(without_date(without_newer_keys(resaved)), without_date(saved));
 }

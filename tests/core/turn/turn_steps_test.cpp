@@ -16,7 +16,7 @@
 #include "core/game/booking.hpp"
 #include "core/growth/travel.hpp"
 #include "core/game/game_state.hpp"
-#include "core/game/transactions.hpp"
+#include "core/player/transaction_entry.hpp"
 #include "core/turn/turn_steps.hpp"
 #include "core/turn/weekly_turn.hpp"
 #include "support/scripted_random.hpp"
@@ -109,6 +109,8 @@ TEST(MonthlyCosts, WeekEightChargesDistributorRentAndSoftwareWithTheirLogLines) 
     _finance_totals(turn);
     EXPECT_NEAR(w.res.finance.sw_costs, 17.98, 1e-9);  // the distributor is not part of it
     EXPECT_DOUBLE_EQ(w.res.finance.rent, 350);
+    _close_books(turn);
+    ASSERT_EQ(p.finance_history.size(), 1u);
     const FinanceHistoryRow& row = p.finance_history.back();
     EXPECT_DOUBLE_EQ(row.rent, 350);
     EXPECT_NEAR(row.sw_costs, 17.98, 1e-9);
@@ -165,7 +167,7 @@ TEST(MonthlyCosts, TooLittleMoneyEndsTheDistributorButRentAndSoftwareStillGoOut)
     EXPECT_EQ(p.gigs_this_month, 0);
 }
 
-TEST(MonthlyCosts, ARivalPaysAllButLogsOnlyItsDistributor) {
+TEST(MonthlyCosts, ARivalPaysAndBooksItsBillsAsTheHumanDoes) {
     Week w(8, true);
     Player& r = w.rival();
     r.money = 1000;
@@ -175,9 +177,12 @@ TEST(MonthlyCosts, ARivalPaysAllButLogsOnlyItsDistributor) {
     PlayerTurn turn = w.turn(r);
     _monthly_costs(turn);
     EXPECT_NEAR(r.money, 1000 - 350 - 7.99 - 9.99, 1e-9);
-    ASSERT_EQ(r._week_transactions.size(), 1u);
+    ASSERT_EQ(r._week_transactions.size(), 3u);
     EXPECT_EQ(r._week_transactions[0].category, "Musik");
     EXPECT_EQ(r._week_transactions[0].description, "TonvDist Basic Abo");
+    double booked = 0;
+    for (const TransactionEntry& e : r._week_transactions) booked += e.amount;
+    EXPECT_NEAR(booked, -350 - 7.99 - 9.99, 1e-9);
 }
 
 // --- The plan's reputation and the city -----------------------------------
@@ -331,7 +336,7 @@ TEST(CollectionHype, OlderRecordsFadeFasterNeverBelowTheFloor) {
 
 // --- Standing income, track income, remix fees --------------------------------
 
-TEST(StandingIncome, ResidencyFeesAndTheWeeklyBonusArePaidBookedAndLoggedForTheHuman) {
+TEST(StandingIncome, ResidencyFeesAndTheWeeklyBonusArePaidAndBooked) {
     Week w(6, true);
     for (Player* p : {&w.human(), &w.rival()}) {
         p->money = 0;
@@ -356,7 +361,7 @@ TEST(StandingIncome, ResidencyFeesAndTheWeeklyBonusArePaidBookedAndLoggedForTheH
     _standing_income(rival_turn);
     EXPECT_DOUBLE_EQ(w.rival().money, 115);
     EXPECT_DOUBLE_EQ(rival_res.finance.resident_income, 90);
-    EXPECT_TRUE(w.rival()._week_transactions.empty());
+    EXPECT_EQ(w.rival()._week_transactions.size(), 2u);
 }
 
 TEST(StandingIncome, TheWeeksMerchPaymentIsMerchIncome) {
@@ -696,9 +701,10 @@ TEST(FinanceTotals, TheRowSumsTheWeeksLogByCategoryAndTheHistoryKeeps260Rows) {
     Player& p = w.human();
     p.money = 500;
     const std::pair<double, const char*> log[] = {
-        {100, "Gig"},     {-5, "Gig"},         {10, "Track"},     {5, "Release"},  {7, "Label"},
-        {-3, "Label"},    {90, "Resident"},    {20, "Merch"},     {5, "Brand"},    {-350, "Miete"},
-        {-10, "Software"}, {-2, "Distributor"}, {-50, "Kredit"},  {-100, "Ausrüstung"}, {-19.99, "Musik"},
+        {100, "Gig"},      {-5, "Gig"},          {10, "Track"},     {5, "Release"},         {7, "Label"},
+        {-3, "Label"},     {90, "Resident"},     {20, "Merch"},     {5, "Brand"},           {4, "Remix"},
+        {6, "Streaming"},  {-350, "Miete"},      {-10, "Software"}, {-2, "Distributor"},    {-50, "Kredit"},
+        {-40, "Kredit-Rate"}, {-100, "Ausrüstung"}, {-19.99, "Musik"},
     };
     for (const auto& [amount, category] : log) log_transaction(p, amount, category, "x");
     p.finance_history.resize(260);
@@ -709,10 +715,13 @@ TEST(FinanceTotals, TheRowSumsTheWeeksLogByCategoryAndTheHistoryKeeps260Rows) {
     turn.result.finance.gig_income = 100;
     turn.result.finance.remix_income = 4;
     _finance_totals(turn);
-
     EXPECT_DOUBLE_EQ(w.res.finance.loan_costs, 12.5);
-    EXPECT_DOUBLE_EQ(w.res.finance.total_in, 104);
-    EXPECT_DOUBLE_EQ(w.res.finance.total_out, 12.5);
+    _close_books(turn);
+
+    // The week's totals are its books: every movement, whatever its category.
+    EXPECT_DOUBLE_EQ(w.res.finance.total_in, 247);
+    EXPECT_NEAR(w.res.finance.total_out, 579.99, 1e-9);
+    EXPECT_EQ(w.res.finance.books.size(), std::size(log));
     ASSERT_EQ(p.finance_history.size(), 260u);
     EXPECT_NE(p.finance_history.front().week, -1);
     const FinanceHistoryRow& row = p.finance_history.back();
@@ -722,13 +731,14 @@ TEST(FinanceTotals, TheRowSumsTheWeeksLogByCategoryAndTheHistoryKeeps260Rows) {
     EXPECT_DOUBLE_EQ(row.resident, 90);
     EXPECT_DOUBLE_EQ(row.merch, 25);
     EXPECT_DOUBLE_EQ(row.remix_income, 4);
+    EXPECT_DOUBLE_EQ(row.streaming, 6);
     EXPECT_DOUBLE_EQ(row.rent, 350);
     EXPECT_DOUBLE_EQ(row.sw_costs, 12);
-    EXPECT_DOUBLE_EQ(row.loan_costs, 50);
+    EXPECT_DOUBLE_EQ(row.loan_costs, 90);
     EXPECT_DOUBLE_EQ(row.equip_costs, 100);
-    EXPECT_DOUBLE_EQ(row.total_in, 241);
-    EXPECT_DOUBLE_EQ(row.total_out, 512);
-    EXPECT_DOUBLE_EQ(row.net, row.total_in - row.total_out);
+    EXPECT_DOUBLE_EQ(row.total_in, 247);
+    EXPECT_NEAR(row.total_out, 579.99, 1e-9);
+    EXPECT_NEAR(row.net, -332.99, 1e-9);
     EXPECT_DOUBLE_EQ(row.balance, 500);
     EXPECT_TRUE(p._week_transactions.empty());
 }
@@ -739,8 +749,9 @@ TEST(FinanceTotals, ARivalKeepsNoHistory) {
     log_transaction(r, -19.99, "Musik", "x");
     PlayerTurn turn = w.turn(r);
     _finance_totals(turn);
+    _close_books(turn);
     EXPECT_TRUE(r.finance_history.empty());
-    EXPECT_EQ(r._week_transactions.size(), 1u);
+    EXPECT_TRUE(r._week_transactions.empty());  // read by nothing, so it does not grow
 }
 
 // --- Label replies ------------------------------------------------------------------------

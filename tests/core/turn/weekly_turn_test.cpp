@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 
 #include "core/base/deferred_write.hpp"
 #include "core/base/json_io.hpp"
+#include "core/base/random.hpp"
 #include "core/economy/balance.hpp"
 #include "core/game/highscores.hpp"
 #include "core/save/savegame.hpp"
@@ -54,7 +56,7 @@ TEST(WeeklyTurn, AMonthEndOfRentSoftwareAndDistributorLeaves61203) {
     const WeekFinance& f = results[0].second.finance;
     EXPECT_DOUBLE_EQ(f.rent, 350);
     EXPECT_NEAR(f.sw_costs, 17.98, 1e-9);
-    EXPECT_NEAR(f.total_out, 367.98, 1e-9);
+    EXPECT_NEAR(f.total_out, 387.97, 1e-9);  // every bill, the distributor's too: the change in money
     EXPECT_NEAR(p.money, 612.03, 1e-9);
     ASSERT_FALSE(p.finance_history.empty());
     EXPECT_EQ(p.finance_history.back().week, 8);
@@ -116,9 +118,28 @@ TEST(WeeklyTurn, TheYearsLastWeekBringsTheHumanItsYearReport) {
     EXPECT_EQ(gs.current_week, 53);
 }
 
+// Gigs, posts, events and the monthly churn move the channels and the
+// segments each by their own rules; after every turn the segments are the
+// shares of the whole following again, for the human and the rivals.
+TEST(WeeklyTurn, FanSegmentsAddUpToTheFansAfterEveryTurn) {
+    ScopedRng seeded(std::make_shared<SystemRandom>(77));
+    GameState gs = new_game(2);
+    Player& p = gs.players[0];
+    p.fans_social = 93000;  // 94K fans against 1.2K of segments, as an older game had them
+    p.set_fans_hardcore(10);
+    p.set_fans_regular(30);
+    p.set_fans_casual(1200);
+    for (int turn = 0; turn < 8; ++turn) {
+        process_week_end(gs);
+        for (const Player& q : gs.players)
+            EXPECT_EQ(q.fans_hardcore() + q.fans_regular() + q.fans_casual(), q.total_fans()) << q.name << " " << turn;
+    }
+    EXPECT_LT(p.fans_hardcore(), p.fans_regular()) << "the proportions are kept";
+}
+
 TEST(WeeklyTurn, ANewGamesFourthTurnAutosavesTheRaisedWeekAndSoDoesTheFourthAfterALoad) {
     GameState gs = new_game(0);
-    const fs::path slot4 = save_dir() / "AUTOSAVE_04.json";
+    const fs::path slot4 = save_dir() / autosave_file_name(gs.career_id, 5);
     for (int turn = 1; turn <= 3; ++turn) process_week_end(gs);
     EXPECT_FALSE(fs::exists(slot4));
     process_week_end(gs);
@@ -129,9 +150,10 @@ TEST(WeeklyTurn, ANewGamesFourthTurnAutosavesTheRaisedWeekAndSoDoesTheFourthAfte
 
     LoadedGame loaded = load_game(slot4);
     EXPECT_EQ(loaded.game.current_week, 5);
-    const fs::path slot8 = save_dir() / "AUTOSAVE_08.json";
+    EXPECT_EQ(loaded.game.career_id, gs.career_id);
+    const fs::path slot8 = save_dir() / autosave_file_name(gs.career_id, 9);
     for (int turn = 1; turn <= 3; ++turn) process_week_end(loaded.game);
-    EXPECT_FALSE(fs::exists(save_dir() / "AUTOSAVE_07.json"));
+    EXPECT_FALSE(fs::exists(save_dir() / autosave_file_name(gs.career_id, 8)));
     process_week_end(loaded.game);
     wait_for_file_writes();
     ASSERT_TRUE(fs::exists(slot8));

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "core/base/format.hpp"
 #include "core/base/lang.hpp"
 #include "core/economy/balance.hpp"
@@ -168,24 +170,33 @@ TEST(WeekSummaryFigures, PlanEffectsAndNetAsTheSummaryShowsThem) {
     p.reputation = 40;
     p._locked_week_plan = Json{{"djing", 15}, {"production", 25}, {"networking", 8}, {"social", 7}, {"business", 5},
                                {"rest", 15}};
-    const PlanEffects e = plan_effects(p);
+    WeekResult r;
+    r.social_fans = 97;
+    const PlanEffects e = plan_effects(p, r);
     EXPECT_DOUBLE_EQ(e.dj, 0.9);
     EXPECT_DOUBLE_EQ(e.production, 1.2);  // 1.25 half to even
     EXPECT_EQ(e.network_bonus, 16);
-    EXPECT_EQ(e.fans, 126);
+    EXPECT_EQ(e.fans, 97) << "the fans the turn added, not an estimate";
     EXPECT_EQ(e.business, 4);
     p.is_burned_out = true;
-    const PlanEffects out = plan_effects(p);
+    const PlanEffects out = plan_effects(p, r);
     EXPECT_EQ(out.dj + out.production + static_cast<double>(out.fans + out.business), 0);
 
+    // The money: a line per category and direction, incomes first, each in
+    // the order first booked; a release's 0 makes no line; the net is all.
     WeekFinance f;
-    f.gig_income = 800;
-    f.track_income = 120;
-    f.event_income = -300;
-    f.rent = 378;
-    f.sw_costs = 17.98;
-    f.loan_costs = 92.50;
-    EXPECT_NEAR(summary_net(f), 431.52, 1e-9);
+    f.books = {{-120, "Ausrüstung", "Kabel"}, {800, "Gig", "Kiez"},  {0, "Release", "Nacht"},
+               {-378, "Miete", "Miete"},    {350, "Gig", "Tresor"}, {500, "Label", "Advance"},
+               {-25, "Label", "Demo"},      {-92.5, "Kredit-Rate", "Raten"}};
+    std::vector<std::pair<std::string, double>> lines;
+    for (const BookLine& l : summary_lines(f)) lines.emplace_back(l.category, l.amount);
+    EXPECT_EQ(lines, (std::vector<std::pair<std::string, double>>{{"Gig", 1150},
+                                                                  {"Label", 500},
+                                                                  {"Ausrüstung", -120},
+                                                                  {"Miete", -378},
+                                                                  {"Label", -25},
+                                                                  {"Kredit-Rate", -92.5}}));
+    EXPECT_NEAR(summary_net(f), 1034.5, 1e-9);
 }
 
 // The same seeded week twice, once with a dilemma that pays: the dilemma's
@@ -211,9 +222,12 @@ TEST(WeekBooks, ADilemmasMoneyIsBookedAndCountsInTheWeeksNet) {
     for (double money : {120.0, -150.0}) {
         const Week plain = play(std::nullopt);
         const Week with = play(Json{{"money", money}});
-        EXPECT_FALSE(plain.finance.dilemma_money);
-        ASSERT_TRUE(with.finance.dilemma_money) << money;
-        EXPECT_DOUBLE_EQ(*with.finance.dilemma_money, money);
+        auto dilemma = [](const WeekFinance& f) {
+            return std::count_if(f.books.begin(), f.books.end(),
+                                 [](const TransactionEntry& e) { return e.category == "Dilemma"; });
+        };
+        EXPECT_EQ(dilemma(plain.finance), 0);
+        EXPECT_EQ(dilemma(with.finance), 1) << money;
         EXPECT_NEAR(with.balance_change - plain.balance_change, money, 1e-9);
         EXPECT_NEAR(summary_net(with.finance) - summary_net(plain.finance), money, 1e-9);
     }
@@ -227,6 +241,63 @@ TEST(WeekBooks, ADilemmasMoneyIsBookedAndCountsInTheWeeksNet) {
     EXPECT_DOUBLE_EQ(p._week_transactions[0].amount, 80);
     apply_dilemma_effect(p, Json{{"rep_delta", -1}}, "Ablehnen");
     EXPECT_EQ(p._week_transactions.size(), 1u) << "no money, no booking";
+}
+
+// The social row of the summary tells the fans the turn really added: an
+// idle week (no gig, post, production, remix or contact) brings none however
+// many hours were planned, an active one exactly what the channel gained.
+TEST(WeekSummaryFigures, SocialFansAreTheTurnsOwn) {
+    for (const bool active : {false, true}) {
+        ScopedRng seeded(std::make_shared<SystemRandom>(3));
+        GameState gs = game_in_week(6);
+        gs.random_events.clear();
+        Player& p = gs.players[0];
+        p._locked_week_plan = Json{{"djing", 10}, {"production", 0}, {"networking", 0}, {"social", 12},
+                                   {"business", 0}, {"rest", 38}};
+        p._post_done_this_week = active;
+        const long long before = p.fans_social;
+        const WeekResults results = process_week_end(gs);
+        const WeekResult& r = *find_result(results, "Anna");
+        EXPECT_EQ(plan_effects(p, r).fans, r.social_fans);
+        if (active) EXPECT_GT(r.social_fans, 0);
+        else EXPECT_EQ(r.social_fans, 0) << "an idle week's hours win nobody";
+        // Nothing else of this week moves the feed's followers down.
+        EXPECT_GE(p.fans_social - before, r.social_fans);
+    }
+}
+
+// The collapse dialog belongs to the week a burnout starts. A custom event
+// that mentions burnout opens none, neither for a fit player nor in the
+// later weeks of a burnout already running.
+TEST(WeekNotes, TheCollapseDialogComesWithTheBurnoutsStart) {
+    ScopedRng seeded(std::make_shared<SystemRandom>(5));
+    const Json party{{"id", "custom_event_1"}, {"text", "Burnout-Party im Tresor"}, {"type", "good"}, {"prob", 1.0}};
+    auto mentions_burnout = [](const WeekResult& r) {
+        for (const WeekEvent& e : r.events)
+            if (e.text.find("Burnout") != std::string::npos) return true;
+        return false;
+    };
+
+    GameState fit = game_in_week(14);
+    fit.random_events = {party};
+    const WeekResults calm = process_week_end(fit);
+    ASSERT_TRUE(mentions_burnout(*find_result(calm, "Anna")));
+    EXPECT_FALSE(burnout_collapse_due(*find_result(calm, "Anna")));
+
+    GameState gs = game_in_week(14);
+    gs.random_events.clear();
+    Player& p = gs.players[0];
+    p.burnout_risk = 99;
+    p._locked_week_plan = Json{{"djing", 30}, {"production", 30}, {"networking", 0}, {"social", 0},
+                               {"business", 0}, {"rest", 0}};
+    const WeekResults start = process_week_end(gs);
+    ASSERT_TRUE(p.is_burned_out);
+    EXPECT_TRUE(burnout_collapse_due(*find_result(start, "Anna")));
+
+    gs.random_events = {party};
+    const WeekResults later = process_week_end(gs);
+    ASSERT_TRUE(mentions_burnout(*find_result(later, "Anna")));
+    EXPECT_FALSE(burnout_collapse_due(*find_result(later, "Anna")));
 }
 
 // Numbers as the record holds them: whole values read whole.
@@ -282,14 +353,6 @@ TEST(WeekNotes, HintsAndDialogConditions) {
     gs.current_week = 10;
     p.burnout_risk = 50;
     EXPECT_TRUE(new_week_hints(gs, p).empty());  // expiring only from week 11
-
-    WeekResult r;
-    r.events.push_back(WeekEvent{});
-    r.events[0].text = "Totaler burnout!";
-    p.is_burned_out = false;
-    EXPECT_FALSE(burnout_collapse_due(r, p));
-    p.is_burned_out = true;
-    EXPECT_TRUE(burnout_collapse_due(r, p));
 
     p.money = -500;
     EXPECT_FALSE(crisis_due(gs, p));

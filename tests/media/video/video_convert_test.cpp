@@ -8,6 +8,7 @@
 
 #include "media/video/media_copy.hpp"
 #include "media/video/video_convert.hpp"
+#include "support/file_faults.hpp"
 #include "support/run_quiet.hpp"
 #include "support/temp_dir.hpp"
 
@@ -217,4 +218,37 @@ TEST(MediaCopy, WholeOrNothing) {
     int files = 0;
     for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir.path() / "own")) ++files;
     EXPECT_EQ(files, 2);  // the picture and the folder, no leftover copy
+}
+
+// The media writers on a failing disk: a copy and a conversion's final
+// replace keep the old medium whole and leave nothing beside it.
+TEST(MediaWriters, AFailingDiskKeepsTheOldMedium) {
+    using tvtest::DiskFault;
+    tvtest::TempDir dir;
+    const fs::path source = dir.path() / "in.mp4";
+    std::ofstream(source, std::ios::binary) << std::string(200000, 'n');
+    // A converter that writes its output whole and succeeds.
+    const fs::path converter = dir.path() / "working-ffmpeg";
+    std::ofstream(converter) << "#!/bin/sh\nfor a; do prev=$last; last=$a; done\nprintf new > \"${prev#file:}\"\n";
+    fs::permissions(converter, fs::perms::owner_all);
+    const fs::path media = dir.path() / "own";
+    const fs::path target = media / "venue_1.mp4";
+    const std::pair<DiskFault, std::size_t> faults[] = {
+        {DiskFault::full, 0}, {DiskFault::full, 70000}, {DiskFault::failed_flush, 0}, {DiskFault::failed_rename, 0}};
+    for (const auto& [fault, after] : faults) {
+        SCOPED_TRACE(tvtest::fault_name(fault));
+        fs::create_directories(media);
+        std::ofstream(target, std::ios::binary) << "old video";
+        {
+            tvtest::FailingDisk disk(fault, after);
+            EXPECT_THROW(copy_over(source, target), std::exception);
+            ConversionResult r;
+            run_conversion(converter, source, target, r);
+            EXPECT_EQ(r.success, fault == DiskFault::full) << r.error;
+        }
+        if (fault != DiskFault::full) EXPECT_EQ(file_text(target), "old video");
+        int files = 0;
+        for ([[maybe_unused]] const auto& e : fs::directory_iterator(media)) ++files;
+        EXPECT_EQ(files, 1);  // the target alone
+    }
 }
