@@ -24,6 +24,7 @@
 #include "app/editor/editor_pages.hpp"
 #include "app/frame/page_kit.hpp"
 #include "app/frame/scale.hpp"
+#include "core/base/format.hpp"
 #include "core/content/catalogs.hpp"
 #include "core/content/custom_content.hpp"
 #include "core/content/custom_tables.hpp"
@@ -431,8 +432,8 @@ QWidget* build_equipment_page(const std::string& category) {
     spec.builtin_columns = {
         {ui::tq("ed_col_id"), [](const Json& r) { return text_column(r, "id"); }},
         {ui::tq("ed_col_name"), [](const Json& r) { return qs(row_text(r)); }},
-        {ui::tq("ed_col_price"), [](const Json& r) { return qs(plain_text(value_of(r, "price"))); }},
-        {ui::tq("ed_col_quality"), [](const Json& r) { return qs(two_decimals(number_of(r, "quality"))); }},
+        {ui::tq("ed_col_price"), [](const Json& r) { return qs(fmt_money_whole(number_of(r, "price"))); }},
+        {ui::tq("ed_col_quality"), [](const Json& r) { return qs(fmt_number(number_of(r, "quality"), 2)); }},
         {ui::tq("ed_col_desc"), [](const Json& r) { return qs(row_text(r, "desc")); }},
     };
     spec.custom_header = ui::tq("ed_eq_custom_header", {{"label", label}});
@@ -467,9 +468,14 @@ QWidget* build_software_page() {
     spec.top_label = ui::tq("ed_sw_builtin");
     spec.builtin = SOFTWARE_CATALOG();
     auto euros = [](const char* key) {
-        return [key](const Json& r) { return qs(two_decimals(number_of(r, key)) + "€"); };
+        return [key](const Json& r) { return qs(fmt_money(number_of(r, key))); };
     };
-    auto bonus = [](const char* key) { return [key](const Json& r) { return qs(signed_two_decimals(number_of(r, key))); }; };
+    auto bonus = [](const char* key) {
+        return [key](const Json& r) {
+            const double v = number_of(r, key);
+            return qs((v < 0 ? "" : "+") + fmt_number(v, 2));
+        };
+    };
     spec.builtin_columns = {
         {ui::tq("ed_col_id"), [](const Json& r) { return text_column(r, "id"); }},
         {ui::tq("ed_col_name"), [](const Json& r) { return qs(row_text(r)); }},
@@ -534,7 +540,7 @@ QWidget* build_events_page() {
              if (type == "bad") return C::RED;
              return type == "neutral" ? C::YELLOW : C::WHITE;
          }},
-        {ui::tq("ed_col_prob"), [](const Json& r) { return qs(two_decimals(number_of(r, "prob"))); }},
+        {ui::tq("ed_col_prob"), [](const Json& r) { return qs(fmt_number(number_of(r, "prob"), 2)); }},
     };
     spec.custom_header = ui::tq("ed_ev_custom");
     spec.header_hint = ui::tq("ed_ev_prob_hint");

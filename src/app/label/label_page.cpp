@@ -183,7 +183,7 @@ private:
                 perks << tq("label_perk_playlist", {{"pct", whole_percent(pl)}});
             if (!perks.isEmpty()) col->addWidget(make_label(perks.join(" + "), c.GREEN, 11));
             auto* buy = label_kit::button(
-                tq("label_distributor_buy", {{"monthly", QString::number(monthly, 'f', 2).toStdString()}}), app_,
+                tq("label_distributor_buy", {{"monthly", fmt_number(monthly, 2)}}), app_,
                 [this, id] { return subscribe_distributor(p_, id); });
             buy->setObjectName(q("label_distributor_buy_" + id));
             col->addWidget(buy, 0, Qt::AlignLeft);

@@ -407,7 +407,7 @@ private:
         outer->addWidget(make_sep());
         if (label._active_stream_mult > 1.0) {
             outer->addWidget(make_label(
-                tq("own_label_stream_boost", {{"mult", QString::number(label._active_stream_mult, 'f', 1).toStdString()}}),
+                tq("own_label_stream_boost", {{"mult", fmt_number(label._active_stream_mult, 1)}}),
                 c.GREEN, 12, true));
             outer->addWidget(make_sep());
         }

@@ -290,8 +290,8 @@ void BarChart::paintEvent(QPaintEvent*) {
     small.setPointSize(7);
     painter.setFont(small);
     painter.setPen(QColor(c.GRAY3));
-    painter.drawText(2, g.upper_label_y, "+" + QString::number(g.scale_label) + "€");
-    painter.drawText(2, g.lower_label_y, "-" + QString::number(g.scale_label) + "€");
+    painter.drawText(2, g.upper_label_y, signed_euros(double(g.scale_label)));
+    painter.drawText(2, g.lower_label_y, euros(-double(g.scale_label)));
     for (size_t i = 0; i < g.groups.size(); ++i) {
         const BarGroup& b = g.groups[i];
         if (b.in_bar) painter.fillRect(b.in_bar->x, b.in_bar->y, b.in_bar->w, b.in_bar->h, QColor(c.GREEN));

@@ -42,7 +42,7 @@ struct Series {
 };
 
 QString tick_text(double v) {
-    if (std::abs(v) >= 1000000) return QString::number(v / 1000000, 'f', 1) + "M";
+    if (std::abs(v) >= 1000000) return q(fmt_number(v / 1000000, 1)) + "M";
     if (std::abs(v) >= 10000) return QString::number(std::llround(v / 1000)) + "k";
     return QString::number(std::llround(v));
 }

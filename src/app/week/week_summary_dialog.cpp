@@ -39,9 +39,7 @@ std::string one_of(const std::string& stem) {
 // One decimal for a share of a point; a whole value reads whole ("10", not "10.0").
 std::string number_text(double v) {
     if (v == std::trunc(v) && std::fabs(v) < 1e15) return std::to_string(static_cast<long long>(v));
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.1f", v);
-    return buf;
+    return fmt_number(v, 1);
 }
 
 class Body {

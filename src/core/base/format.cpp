@@ -16,8 +16,9 @@ std::string group_thousands(double amount, int decimals, char group_sep, char de
     std::string s(buf);
     bool neg = false;
     if (!s.empty() && s[0] == '-') {
-        neg = true;
         s.erase(0, 1);
+        // A value that rounds to nothing reads 0, not -0.
+        neg = s.find_first_not_of("0.") != std::string::npos;
     }
     std::string int_part = s;
     std::string frac;
@@ -51,17 +52,20 @@ bool english() {
     }
 }
 
+// The sign leads in both languages: "-€8.50", "-8,50€".
 std::string money_with(double amount, int decimals) {
-    if (english()) return "€" + group_thousands(amount, decimals, ',', '.');
-    return group_thousands(amount, decimals, '.', ',') + "€";
+    const bool en = english();
+    std::string digits = en ? group_thousands(amount, decimals, ',', '.') : group_thousands(amount, decimals, '.', ',');
+    if (!en) return digits + "€";
+    const bool neg = !digits.empty() && digits[0] == '-';
+    return neg ? "-€" + digits.substr(1) : "€" + digits;
 }
 
 }  // namespace
 
 std::string fmt_money(double amount) { return money_with(amount, 2); }
 
-// A sum that rounds to nothing reads 0, not -0.
-std::string fmt_money_whole(double amount) { return money_with(round_half_even(amount, 0) + 0.0, 0); }
+std::string fmt_money_whole(double amount) { return money_with(round_half_even(amount, 0), 0); }
 
 std::string fmt_number(double value, int decimals) {
     return english() ? group_thousands(value, decimals, ',', '.') : group_thousands(value, decimals, '.', ',');
@@ -87,11 +91,7 @@ std::string fmt_date(const std::string& kept) {
 }
 
 std::string fmt_fans(long long f) {
-    char buf[64];
-    if (f >= 1000000) {
-        std::snprintf(buf, sizeof buf, "%.1fM", static_cast<double>(f) / 1000000.0);
-        return buf;
-    }
+    if (f >= 1000000) return fmt_number(static_cast<double>(f) / 1000000.0, 1) + "M";
     if (f >= 1000) return std::to_string(f / 1000) + "K";
     return std::to_string(f);
 }

@@ -215,8 +215,8 @@ std::pair<bool, std::vector<std::string>> can_found_label(const Player& player) 
     // Cut down: 24,999.99 must not read as the 25,000 it falls short of.
     if (player.money < FOUND_COST)
         reasons.push_back(t("own_label_need_money",
-                            {{"have", fmt_number(static_cast<double>(trunc_toward_zero(player.money)), 0)},
-                             {"need", fmt_number(FOUND_COST, 0)}}));
+                            {{"have", fmt_money_whole(static_cast<double>(trunc_toward_zero(player.money)))},
+                             {"need", fmt_money_whole(FOUND_COST)}}));
     return {reasons.empty(), reasons};
 }
 

@@ -69,7 +69,7 @@ TextParts rep_suffix(const std::string& amount) { return in_brackets("ev_sfx_rep
 TextParts fans_suffix(const std::string& amount) { return in_brackets("ev_sfx_fans_amount", {{"n", amount}}); }
 
 void add_debt_notice(TextParts& text, const Player& p) {
-    if (p.money < 0) text.add(kEnDash).add_key("ev_sfx_debt", {{"n", round_half_even_int(p.money)}}).add("!");
+    if (p.money < 0) text.add(kEnDash).add_key("ev_sfx_debt", {{"n", -round_half_even_int(p.money)}}).add("!");
 }
 
 void raise_rep(Player& p, double delta) { p.reputation = clamp(p.reputation + delta, 0.0, 100.0); }

@@ -58,7 +58,7 @@ Refusal check_achieve_goal(const Player& player, const std::string& goal_id) {
 Outcome achieve_goal(Player& player, const std::string& goal_id) {
     if (auto no = check_achieve_goal(player, goal_id)) return *no;
     const EndgameGoal& goal = *find_endgame_goal(goal_id);
-    book_money(player, -static_cast<double>(goal.cost), "Karriere", goal.name);
+    book_money(player, -static_cast<double>(goal.cost), "Karriere", TxText{goal.name_key});
     player.endgame_achieved.insert(goal.id);
     if (has_reward(goal, "rep_bonus")) player.reputation = std::min(100.0, player.reputation + reward(goal, "rep_bonus"));
     player.fans_social += trunc_toward_zero(reward(goal, "fan_gain"));

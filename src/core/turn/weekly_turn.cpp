@@ -117,14 +117,6 @@ auto booked(Player& p, const char* category, const TxText& text, Rule&& rule) {
     return out;
 }
 
-// The gear's name as the shop shows it; its id where the catalogue has none.
-std::string gear_name(const std::string& id) {
-    const auto catalog = shared_equipment_catalog();
-    for (const Json& row : *catalog)
-        if (rec::text(row, "id") == id) return rec::text(row, "name", id);
-    return id;
-}
-
 void event(PlayerTurn& w, const std::string& text, const std::string& type) {
     w.result.events.emplace_back(text, type);
 }

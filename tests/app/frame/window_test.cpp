@@ -179,7 +179,7 @@ TEST_F(Window, TopBarShowsMoneyInTheFormOfTheLanguage) {
     const Case cases[] = {{"de", 1234.5, "1.234,50€", pal().YELLOW},
                           {"de", -0.01, "-0,01€", "#DC3C3C"},
                           {"en", 0, "€0.00", pal().YELLOW},
-                          {"en", -1500, "€-1,500.00", "#DC3C3C"},
+                          {"en", -1500, "-€1,500.00", "#DC3C3C"},
                           {"en", 1234.5, "€1,234.50", pal().YELLOW}};
     for (const Case& c : cases) {
         load_language(c.language);

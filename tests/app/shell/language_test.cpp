@@ -266,11 +266,7 @@ private:
 
     void look(QWidget* w, const QString& place, const QString& text) {
         static const QRegularExpression letters("[äöüßÄÖÜ]");
-        static const QRegularExpression category_tag("^\\[[^\\]]+\\]$");
         if (text.trimmed().isEmpty()) return;
-        // A booking's category tag on the week's finance preview ("[Musik]")
-        // is the category the transaction is stored under, shown as stored.
-        if (place == "dialog finance_preview" && category_tag.match(text.trimmed()).hasMatch()) return;
         // Qt's own dialogs are Qt's words, looked at in a test of their own.
         const bool qts_own = qobject_cast<QMessageBox*>(w->window()) || qobject_cast<QFileDialog*>(w->window());
         if (qts_own) return;

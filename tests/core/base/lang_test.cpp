@@ -125,7 +125,7 @@ TEST_F(LangFixture, KeptTextsReadInTheLanguageOfTheMoment) {
     EXPECT_EQ(line.text(), "Ana: Ein Blog verreißt dich (-7 Ruf) -1.500€ Nachbar");
     const Json kept = line.json();
     load_language("en");
-    EXPECT_EQ(stored_text(kept), "Ana: A blog tears you apart (-7 rep) €-1,500 neighbour");
+    EXPECT_EQ(stored_text(kept), "Ana: A blog tears you apart (-7 rep) -€1,500 neighbour");
     // A value that is itself a kept text.
     EXPECT_EQ(t("role", params_from_json(Json{{"r", Json{{"key", "title"}}}})), "role: veteran");
     // A text stored in the language of its day, matched to its key.

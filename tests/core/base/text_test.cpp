@@ -170,12 +170,15 @@ TEST(MoneyAndFans, FollowTheLanguage) {
     EXPECT_EQ(fmt_money(0), "0,00€");
     load_language("en");
     EXPECT_EQ(fmt_money(1234.56), "€1,234.56");
-    EXPECT_EQ(fmt_money(-1234.5), "€-1,234.50");
+    // The minus leads in English too, and a sum that rounds to nothing has none.
+    EXPECT_EQ(fmt_money(-1234.5), "-€1,234.50");
+    EXPECT_EQ(fmt_money(-8.5), "-€8.50");
+    EXPECT_EQ(fmt_money(-0.004), "€0.00");
     // Whole euros and plain numbers, in each language's form; a sum that
     // rounds to nothing has no minus.
     struct Whole { const char* lang; double amount; const char* money; const char* number; } wholes[] = {
         {"de", 1234.5, "1.234€", "1.234,5"}, {"de", -0.4, "0€", "-0,4"}, {"de", 25000, "25.000€", "25.000,0"},
-        {"en", 1234.5, "€1,234", "1,234.5"}, {"en", -1500, "€-1,500", "-1,500.0"}, {"en", 99, "€99", "99.0"},
+        {"en", 1234.5, "€1,234", "1,234.5"}, {"en", -1500, "-€1,500", "-1,500.0"}, {"en", 99, "€99", "99.0"},
     };
     for (const auto& w : wholes) {
         load_language(w.lang);
@@ -199,4 +202,6 @@ TEST(MoneyAndFans, FollowTheLanguage) {
         {999999, "999K"}, {999, "999"}, {-5, "-5"},
     };
     for (const auto& c : fans) EXPECT_EQ(fmt_fans(c.n), c.want);
+    load_language("de");
+    EXPECT_EQ(fmt_fans(12345678), "12,3M");
 }

@@ -54,7 +54,7 @@ TEST(OwnLabel, FoundingNeedsStageReleasesAndMoneyReportedInThatOrder) {
     ASSERT_EQ(reasons.size(), 3u);
     EXPECT_EQ(reasons[0], tv::t("own_label_need_stage", {{"stage", 2}}));
     EXPECT_EQ(reasons[1], tv::t("own_label_need_releases", {{"have", 4}, {"need", 5}}));
-    EXPECT_EQ(reasons[2], tv::t("own_label_need_money", {{"have", "10.000"}, {"need", "25.000"}}));
+    EXPECT_EQ(reasons[2], tv::t("own_label_need_money", {{"have", "10.000€"}, {"need", "25.000€"}}));
 
     p.stage = 2;
     p.money = 25000;

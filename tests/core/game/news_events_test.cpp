@@ -68,8 +68,7 @@ TEST_F(RandomEventsTest, CustomDebtEventReadsAsTheWorkedExample) {
     const auto week = run({R(0.3), kNoOffer});
 
     ASSERT_EQ(week.events.size(), 1u);
-    const std::string expected = "Finanzamt (-500€) \u2013 " + t("ev_sfx_debt", {{"n", -120}}) +
-                                 "! (-1.500 Fans) (-2 Ruf)";
+    const std::string expected = "Finanzamt (-500€) \u2013 Konto im Minus: -120€! (-1.500 Fans) (-2 Ruf)";
     EXPECT_EQ(week.events[0].text, expected);
     EXPECT_EQ(week.events[0].type, "bad");
     EXPECT_EQ(ana().fans_social, 0);
@@ -151,7 +150,7 @@ TEST_F(RandomEventsTest, BuiltInEffectsAndSuffixes) {
     };
     const Case cases[] = {
         {"equip_broken", 100, 5, {I(350)},
-         [&] { return " (" + minus + "350€) \u2013 " + t("ev_sfx_debt", {{"n", -250}}) + "!"; }, -250, 5},
+         [&] { return " (" + minus + "350€) \u2013 " + t("ev_sfx_debt", {{"n", 250}}) + "!"; }, -250, 5},
         {"sample_clear", 5000, 5, {I(1500)}, [&] { return " (" + minus + "1.500€)"; }, 3500, 5},
         {"sync_license", 0, 5, {I(4321)}, [] { return std::string(" (+4.321€)"); }, 4321, 5},
         // Losses show without decimals, ties to even; reputation stays >= 0.
