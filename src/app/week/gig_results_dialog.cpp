@@ -60,7 +60,7 @@ void show_gig_result(WindowContext& app, const GigResult& r) {
     lay->addWidget(make_sep(colour));
     lay->addWidget(make_label(q(t("gig_result_grade_prefix") + grade + "  |  Crowd: " +
                                 std::to_string(trunc_toward_zero(r.crowd_score * 100)) + "%  |  +" +
-                                std::to_string(r.fans_gain) + " Fans"),
+                                fmt_number(static_cast<double>(r.fans_gain), 0) + " Fans"),
                               fixed_palette().WHITE, 12));
     lay->addWidget(make_sep(fixed_palette().BORDER));
     lay->addWidget(make_label(q(t("gig_result_fee_breakdown")), fixed_palette().GRAY3, 10, true));

@@ -109,7 +109,7 @@ void gig_section(Body& b, Player& p, int week) {
         cl->setContentsMargins(10, 6, 10, 6);
         cl->setSpacing(3);
         auto* head = new QHBoxLayout;
-        head->addWidget(make_label(q(rec::text(g, "venue", "?")), fixed_palette().WHITE, 13, true), 1);
+        head->addWidget(make_label(q(name_now(rec::text(g, "venue", "?"))), fixed_palette().WHITE, 13, true), 1);
         head->addWidget(make_label(q(grade), c, 13, true, false));
         cl->addLayout(head);
         auto* won = new QHBoxLayout;
@@ -135,7 +135,7 @@ void gig_section(Body& b, Player& p, int week) {
         }
         const double hc = rec::num(g, "hardcore_gain", 0.0);
         if (hc > 0)
-            cl->addWidget(make_label(q("❤️  +" + std::to_string(static_cast<long long>(hc)) + " " +
+            cl->addWidget(make_label(q("❤️  +" + fmt_number(std::trunc(hc), 0) + " " +
                                        t("fanbase_hardcore_label") + " " + t("wsum_hardcore_from_gig")),
                                      fixed_palette().RED, 11, true));
         b.add(card);

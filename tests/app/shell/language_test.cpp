@@ -267,16 +267,20 @@ private:
     void look(QWidget* w, const QString& place, const QString& text) {
         static const QRegularExpression letters("[äöüßÄÖÜ]");
         if (text.trimmed().isEmpty()) return;
-        // Qt's own dialogs are Qt's words, looked at in a test of their own.
-        const bool qts_own = qobject_cast<QMessageBox*>(w->window()) || qobject_cast<QFileDialog*>(w->window());
-        if (qts_own) return;
+        // The file dialog is Qt's words, looked at in a test of their own; a
+        // message box says the game's.
+        if (qobject_cast<QFileDialog*>(w->window())) return;
         QString common = text;
         for (const QString& name : names_) common.remove(name);
         QString why;
-        if (eats_ampersand(w)) why = "a shortcut mark eats its \"&\"";
+        // Qt's own buttons of a message box carry their shortcut marks on purpose.
+        if (eats_ampersand(w) && !qobject_cast<QMessageBox*>(w->window())) why = "a shortcut mark eats its \"&\"";
         if (why.isEmpty() && code_ == "en" && common.contains(letters)) why = "letter";
+        // A whole line that is a name (the stage "INTERNATIONAL") is no text of a language.
         for (const QString& line : QStringList(text.trimmed()) + text.split('\n'))
-            if (why.isEmpty() && other_.texts.count(line.trimmed())) why = "text";
+            if (why.isEmpty() && other_.texts.count(line.trimmed()) &&
+                std::find(names_.begin(), names_.end(), line.trimmed()) == names_.end())
+                why = "text";
         for (const QString& word : words_of(common))
             if (why.isEmpty() && other_.words.count(word)) why = "word \"" + word + "\"";
         if (why.isEmpty()) return;
