@@ -185,7 +185,7 @@ bool show_finance_preview(WindowContext& app, Player& p) {
     c->addWidget(make_sep(fixed_palette().BORDER));
     section(c, q(t("week_ausgaben")), fp.expenses, fixed_palette().RED);
     c->addWidget(make_sep(fixed_palette().RED));
-    c->addWidget(total_row(q(t("total_expenses_label")), q("-" + fmt_money(fp.total_out)), fixed_palette().RED, "total_out"));
+    c->addWidget(total_row(q(t("total_expenses_label")), q(fmt_money(-fp.total_out)), fixed_palette().RED, "total_out"));
     c->addWidget(make_sep(fixed_palette().BORDER));
     // What the week has booked already is in the money: shown, not counted again.
     if (fp.booked_count > 0) {

@@ -257,7 +257,7 @@ TEST_F(TablePagesTest, SoftwarePageShowsBuiltInFiguresAndSavesTypedBonuses) {
     ASSERT_GE(daw, 0);
     QStringList figures;
     for (int c = 2; c < 6; ++c) figures << builtin->item(daw, c)->text();
-    EXPECT_EQ(figures, (QStringList{"0.00€", "0.00€", "-0.30", "+0.00"}));
+    EXPECT_EQ(figures, (QStringList{"0,00€", "0,00€", "-0,30", "+0,00"}));
 
     page.click("ed_btn_new");
     page.type_into(0, 4, "-0.2");
