@@ -65,7 +65,8 @@ private:
             auto* col = new QVBoxLayout(f);
             col->setContentsMargins(12, 8, 12, 8);
             col->setSpacing(4);
-            QLabel* name = make_label(q(k.club_name.empty() ? std::string("?") : name_now(k.club_name)), c.WHITE, 13, true);
+            const std::string club = k.club_name.empty() ? std::string("?") : name_now(k.club_name);
+            QLabel* name = make_label(q(club), c.WHITE, 13, true);
             name->setObjectName(QString("contract_name_%1").arg(i));
             col->addWidget(name);
             auto* row = new QHBoxLayout;
@@ -73,8 +74,14 @@ private:
             row->addWidget(make_label(tq("resident_fee_abend", {{"amount", fmt_money(k.fee)}}), c.YELLOW, 12, true, false));
             row->addWidget(make_label(tq("resident_since_week", {{"week", k.since_week}}), c.GRAY3, 11, false, false));
             row->addStretch();
-            QPushButton* quit = action_button(tq("btn_cancel_contract"), app_, "resident",
-                                              [this, i] { return quit_residency(p_, i); }, false);
+            QPushButton* quit = asking_action_button(
+                tq("btn_cancel_contract"), app_, "resident", [this, i] { return check_quit_residency(p_, i); },
+                [club, fee = k.fee] {
+                    return Question{tq("resident_end_q_title"),
+                                    tq("resident_end_q_text", {{"club", club}, {"amount", fmt_money(fee)}}),
+                                    tq("btn_cancel_contract")};
+                },
+                [this, i] { return quit_residency(p_, i); });
             quit->setObjectName(QString("quit_%1").arg(i));
             row->addWidget(quit);
         }

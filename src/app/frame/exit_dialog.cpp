@@ -49,21 +49,25 @@ ExitDialog::ExitDialog(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Frame
 }
 
 bool ask_before_deleting(QWidget* parent, const QString& heading, const QString& text) {
+    return ask_first(parent, {heading, text, q(t("btn_delete"))});
+}
+
+bool ask_first(QWidget* parent, const Question& question) {
     QDialog d(parent, Qt::Dialog | Qt::FramelessWindowHint);
     d.setObjectName("delete_dialog");
     set_kind(&d, "delete_dialog");
-    d.setFixedWidth(420);
+    d.setFixedWidth(sc(420));  // its texts grow with the scale, so does it
     auto* v = new QVBoxLayout(&d);
     v->setContentsMargins(20, 16, 20, 16);
     v->setSpacing(10);
-    v->addWidget(make_label(heading, pal().RED, 13, true));
-    v->addWidget(make_label(text, pal().WHITE, 12));
+    v->addWidget(make_label(question.heading, pal().RED, 13, true));
+    v->addWidget(make_label(question.text, pal().WHITE, 12));
     auto* buttons = new QHBoxLayout;
     auto* no = new QPushButton(btn_text(q(t("btn_cancel"))));
     no->setObjectName("delete_no");
     set_kind(no, "dialog_cancel");
     no->setDefault(true);
-    auto* yes = new QPushButton(btn_text(q(t("btn_delete"))));
+    auto* yes = new QPushButton(btn_text(question.yes));
     yes->setObjectName("delete_yes");
     set_kind(yes, "dialog_delete");
     buttons->addWidget(no);
@@ -72,7 +76,8 @@ bool ask_before_deleting(QWidget* parent, const QString& heading, const QString&
     v->addLayout(buttons);
     QObject::connect(no, &QPushButton::clicked, &d, &QDialog::reject);
     QObject::connect(yes, &QPushButton::clicked, &d, &QDialog::accept);
-    d.adjustSize();
+    // As tall as the wrapped texts need at this font size, never cut.
+    fit_to_content(d);
     if (parent) d.move(centred_in(parent->window()->geometry(), d.size()));
     return d.exec() == QDialog::Accepted;
 }

@@ -19,10 +19,20 @@ public:
     QPushButton* confirm_btn;
 };
 
-// Asks whether to delete: the heading, the text and a cancel and a delete
-// button. Return and Escape keep what is there; only the delete button
-// says yes. The dialog is named "delete_dialog", its buttons "delete_no"
-// and "delete_yes".
+// What an action that loses something asks before it runs: the heading, a
+// text naming what is lost, and the words on the button that goes ahead.
+struct Question {
+    QString heading;
+    QString text;
+    QString yes;
+};
+
+// Asks the question with a cancel button and its yes button. Return and
+// Escape keep what is there; only the yes button goes ahead. The dialog is
+// named "delete_dialog", its buttons "delete_no" and "delete_yes", whatever
+// they read.
+bool ask_first(QWidget* parent, const Question& question);
+// The same question about deleting: its yes button reads "delete".
 bool ask_before_deleting(QWidget* parent, const QString& heading, const QString& text);
 
 }  // namespace tv::ui

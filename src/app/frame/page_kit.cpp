@@ -257,6 +257,20 @@ QPushButton* action_button(const QString& text, PageContext& ctx, const std::str
     return primary ? orange_btn(text, run) : dark_btn(text, run);
 }
 
+QPushButton* asking_action_button(const QString& text, PageContext& ctx, const std::string& tab_id,
+                                  std::function<Refusal()> check, std::function<Question()> question,
+                                  std::function<Outcome()> action, bool primary) {
+    PageContext* c = &ctx;
+    auto run = [c, tab_id, check = std::move(check), question = std::move(question), action = std::move(action)] {
+        if (go_ahead(*c, check(), question())) answer(*c, tab_id, action());
+    };
+    return primary ? orange_btn(text, run) : dark_btn(text, run);
+}
+
+bool go_ahead(PageContext& ctx, const Refusal& refusal, const Question& question) {
+    return refusal || ask_first(ctx.dialog_parent(), question);
+}
+
 void repaint_without_input() { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }
 
 }  // namespace tv::ui

@@ -12,7 +12,9 @@
 #include <optional>
 #include <string>
 
+#include "app/frame/exit_dialog.hpp"
 #include "app/frame/scroll_widget.hpp"
+#include "core/base/action.hpp"
 #include "core/base/json_io.hpp"
 #include "core/base/format.hpp"
 #include "core/base/lang.hpp"
@@ -23,10 +25,6 @@ class QProgressBar;
 class QScrollArea;
 class QVBoxLayout;
 class QWidget;
-
-namespace tv {
-struct Outcome;
-}
 
 namespace tv::ui {
 
@@ -160,6 +158,16 @@ void fit_to_content(QWidget& w);
 // bar and badges, and builds the page of `tab_id` again.
 QPushButton* action_button(const QString& text, PageContext& ctx, const std::string& tab_id,
                            std::function<Outcome()> action, bool primary = true);
+// The same for an action that loses something (ends a contract, sells,
+// gives up): once `check` lets it go ahead, the click asks `question()`
+// first, and only its yes runs the action; no and Escape leave the game and
+// the page as they are. A refused action answers at once, unasked.
+QPushButton* asking_action_button(const QString& text, PageContext& ctx, const std::string& tab_id,
+                                  std::function<Refusal()> check, std::function<Question()> question,
+                                  std::function<Outcome()> action, bool primary = false);
+// Whether a page's own control may run such an action: true when `refusal`
+// says no (the action then answers with it) or the player said yes.
+bool go_ahead(PageContext& ctx, const Refusal& refusal, const Question& question);
 // An outcome's message in the footer, in its colour; an outcome without a
 // message leaves the footer as it is.
 void show_outcome(PageContext& ctx, const Outcome& outcome);

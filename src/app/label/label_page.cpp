@@ -152,8 +152,13 @@ private:
             if (const double hype = rec::num(r, "hype_bonus", 0.0); hype > 0)
                 lay->addWidget(make_label(tq("label_distributor_hype", {{"pct", whole_percent(hype)}}), c.GREEN, 12));
             lay->addWidget(make_sep());
-            auto* cancel = label_kit::button(tq("label_distributor_cancel_btn"), app_,
-                                             [this] { return cancel_distributor(p_); }, false);
+            auto* cancel = label_kit::button(
+                tq("label_distributor_cancel_btn"), app_, [this] { return check_cancel_distributor(p_); },
+                [name = rec::text(r, "name")] {
+                    return Question{tq("distributor_end_q_title"), tq("distributor_end_q_text", {{"name", name}}),
+                                    tq("label_distributor_cancel_btn")};
+                },
+                [this] { return cancel_distributor(p_); });
             cancel->setObjectName("label_distributor_cancel");
             lay->addWidget(cancel, 0, Qt::AlignLeft);
             lay->addStretch();
@@ -389,7 +394,15 @@ private:
         const long long penalty = contract_penalty(k);
         const QString text = penalty > 0 ? tq("label_cancel_btn_penalty", {{"amount", fmt_money(double(penalty))}})
                                          : tq("label_cancel_btn");
-        auto* cancel = label_kit::button(text, app_, [this] { return cancel_label_contract(p_); }, false);
+        auto* cancel = label_kit::button(
+            text, app_, [this] { return check_cancel_label_contract(p_); },
+            [label = k.label_name, penalty] {
+                return Question{tq("label_end_q_title", {{"label", label}}),
+                                penalty > 0 ? tq("label_end_q_penalty", {{"amount", fmt_money(double(penalty))}})
+                                            : tq("label_end_q_text"),
+                                tq("label_cancel_btn")};
+            },
+            [this] { return cancel_label_contract(p_); });
         cancel->setObjectName("label_contract_cancel");
         lay->addWidget(cancel, 0, Qt::AlignLeft);
         lay->addStretch();

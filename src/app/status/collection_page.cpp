@@ -245,6 +245,11 @@ void CollectionTab::sell(size_t row) {
 }
 
 void CollectionTab::sell_all() {
+    const FadedSale sale = faded_sale(p_, gs_.current_week);
+    const Question question{tq("lib_sell_old_q_title"),
+                            tq("lib_sell_old_q_text", {{"n", sale.records}, {"price", fmt_money(sale.total)}}),
+                            tq("lib_sell_btn")};
+    if (!go_ahead(app_, check_sell_faded(p_), question)) return;
     const Outcome out = sell_faded(p_, gs_.current_week);
     show_outcome(app_, out);
     if (!out) return;

@@ -57,6 +57,14 @@ QFrame* planned_card(const PlannedEvent& e, size_t i, Player& p, GameState& gs, 
     Player* pp = &p;
     PageContext* ap = &app;
     QObject::connect(cancel, &QPushButton::clicked, page, guarded("EventsTab.cancel", [pp, ap, i] {
+                         if (!check_cancel_planned_event(*pp, i)) {
+                             const PlannedEvent& e = pp->planned_events[i];
+                             const Question question{
+                                 tq("event_cancel_q_title", {{"name", e.name}}),
+                                 tq("event_cancel_q_text", {{"fee", fmt_money(event_cancel_fee(e))}}),
+                                 tq("event_cancel_btn")};
+                             if (!ask_first(ap->dialog_parent(), question)) return;
+                         }
                          const Outcome out = cancel_planned_event(*pp, i);
                          show_outcome(*ap, out);
                          if (!out) return;

@@ -18,6 +18,7 @@
 #include "core/base/utf8.hpp"
 #include "core/content/venues.hpp"
 #include "core/game/booking_actions.hpp"
+#include "core/growth/travel.hpp"
 #include "core/week/week_notes.hpp"
 
 namespace tv::ui {
@@ -27,6 +28,7 @@ void show_new_week(WindowContext& app, Player& p, int wiy, int year) {
     for (std::size_t i = 0; i < p.booking_offers.size(); ++i)
         if (!p.booking_offers[i].seen && !p.booking_offers[i].accepted) fresh.push_back(i);
     const std::vector<WeekNote> hints = new_week_hints(app.game(), p);
+    const int week = app.game().current_week;
     if (fresh.empty() && hints.empty()) {
         for (BookingOffer& o : p.booking_offers) o.seen = true;
         return;
@@ -64,6 +66,23 @@ void show_new_week(WindowContext& app, Player& p, int wiy, int year) {
                                      : !o.city_id.empty() ? utf8::title(o.city_id)
                                                           : std::string("Berlin");
             left->addWidget(make_label(q(city + "  ·  +" + fmt_money(static_cast<double>(o.fee))), fixed_palette().GRAY2, 11));
+            // An offer away costs its journey and the hotel before it: the
+            // same fare and net the booking page shows, so a gig is never
+            // accepted here on its fee alone.
+            const GigTrip trip = gig_trip(p, o, week);
+            if (trip.needed) {
+                QString costs = q(t("travel_cost", {{"cost", fmt_money(static_cast<double>(trip.fare))}}));
+                if (trip.hotel != 0) costs += "  ·  " + q(t("booking_hotel", {{"cost", fmt_money(trip.hotel)}}));
+                costs += "  ·  " + q(t("booking_net_lbl") + fmt_money(static_cast<double>(trip.net)));
+                QLabel* cost = make_label(costs, trip.net > 0 ? fixed_palette().YELLOW : fixed_palette().RED, 11);
+                cost->setObjectName(QString("new_week_trip_%1").arg(i));
+                left->addWidget(cost);
+            }
+            if (const Refusal far = out_of_reach(p, o, week)) {
+                QLabel* why = make_label(q(far->text()), fixed_palette().RED, 11, true);
+                why->setObjectName(QString("new_week_out_of_reach_%1").arg(i));
+                left->addWidget(why);
+            }
             row->addLayout(left, 1);
             auto* toggle = new QPushButton(btn_text(q(t("week_accept_btn"))));
             toggle->setObjectName("accept_toggle");

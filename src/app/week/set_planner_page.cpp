@@ -189,7 +189,13 @@ void SetPlanerTab::remove_track(size_t index) {
 void SetPlanerTab::save() { show_outcome(app_, save_set(p_, bookings_[size_t(chosen_)].id, set_)); }
 
 void SetPlanerTab::clear() {
-    const Outcome out = clear_set(p_, bookings_[size_t(chosen_)].id);
+    const SetBooking& b = bookings_[size_t(chosen_)];
+    if (!set_.empty() && !check_clear_set(p_, b.id)) {
+        const Question question{tq("set_clear_q_title", {{"venue", b.venue_name}}),
+                                tq("set_clear_q_text", {{"n", set_.size()}}), tq("set_clear_btn")};
+        if (!ask_first(app_.dialog_parent(), question)) return;
+    }
+    const Outcome out = clear_set(p_, b.id);
     show_outcome(app_, out);
     if (!out) return;
     set_.clear();

@@ -6,7 +6,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -78,7 +77,9 @@ Frame axes(QPainter& g, QSize size, double x0, double x1, double y0, double y1, 
     g.setFont(f);
     // Grid and ticks.
     QPen grid(GRID, 0.5, Qt::DashLine);
-    const double ys = nice_step(fr.y1 - fr.y0);
+    // Whole steps: the figures are counts, money and reputation, and ticks
+    // below one read as the same number twice.
+    const double ys = std::max(1.0, nice_step(fr.y1 - fr.y0));
     for (double y = std::ceil(fr.y0 / ys) * ys; y <= fr.y1 + 1e-9; y += ys) {
         g.setPen(grid);
         g.drawLine(QPointF(fr.plot.left(), fr.py(y)), QPointF(fr.plot.right(), fr.py(y)));
@@ -366,8 +367,16 @@ StatsDialog::StatsDialog(const GameState& gs, const Player& p, QWidget* parent) 
     close->setDefault(true);
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
     lay->addWidget(close, 0, Qt::AlignRight);
-    // Drawn once the area has its final size.
-    QTimer::singleShot(120, this, guarded("StatsDialog.first_render", [this] { render(); }));
+    // Drawn whenever the area takes a size: the first frame shown (or grabbed
+    // off screen) already holds the chart, and a resized dialog redraws it
+    // sharp instead of scaling an old picture.
+    area_->installEventFilter(this);
+}
+
+bool StatsDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == area_ && event->type() == QEvent::Resize && !area_->size().isEmpty())
+        guard("StatsDialog.render", [this] { render(); });
+    return QDialog::eventFilter(watched, event);
 }
 
 void StatsDialog::choose_chart(int chart) {

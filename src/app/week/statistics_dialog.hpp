@@ -32,6 +32,9 @@ public:
     int chart() const { return chart_; }
     int range() const { return range_; }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     const GameState& gs_;
     const Player& p_;

@@ -69,7 +69,13 @@ void running_tour(QVBoxLayout* lay, const Tour& tour, PageContext& app, Player& 
     }
     list->addStretch();
     lay->addWidget(make_sep());
-    auto* abort = action_button(tq("tour_abort_btn"), app, "tour", [&p] { return abort_tour(p); }, false);
+    auto* abort = asking_action_button(
+        tq("tour_abort_btn"), app, "tour", [&p] { return check_abort_tour(p); },
+        [name = tour.name, left = tour.stops_remaining()] {
+            return Question{tq("tour_abort_q_title", {{"name", name}}), tq("tour_abort_q_text", {{"n", left}}),
+                            tq("tour_abort_btn")};
+        },
+        [&p] { return abort_tour(p); });
     abort->setObjectName("tour_abort");
     lay->addWidget(abort, 0, Qt::AlignLeft);
 }

@@ -200,6 +200,12 @@ private:
             end->setObjectName(q("reise_terminate_" + h.city_id));
             set_kind(end, "terminate");
             connect(end, &QPushButton::clicked, this, guarded("ReiseTab.terminate", [this, id = h.city_id] {
+                        const Question question{
+                            tq("residence_end_q_title", {{"city", city_name(id)}}),
+                            tq("residence_end_q_text", {{"refund", fmt_money(second_home_refund(id))},
+                                                        {"deposit", fmt_money(get_second_home_price(id).deposit)}}),
+                            tq("btn_terminate")};
+                        if (!go_ahead(app_, check_terminate_second_home(p_, id), question)) return;
                         // The map opens after it, whatever the answer.
                         answer_here(terminate_second_home(p_, id), "weltkarte");
                     }));

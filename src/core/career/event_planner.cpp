@@ -101,8 +101,10 @@ std::optional<EventSummary> simulate_event(PlannedEvent& e, Player& player) {
     return EventSummary{static_cast<int>(attendance), e.profit, grade, fan_gain, e.shown_name()};
 }
 
+int event_cancel_fee(const PlannedEvent& e) { return static_cast<int>(trunc_toward_zero(e.venue_cost * 0.5)); }
+
 int cancel_event(PlannedEvent& e, Player& player) {
-    const int penalty = static_cast<int>(trunc_toward_zero(e.venue_cost * 0.5));
+    const int penalty = event_cancel_fee(e);
     if (player.money > 0) player.money -= std::min(static_cast<double>(penalty), player.money);
     e.status = "cancelled";
     return penalty;

@@ -60,5 +60,7 @@ inline std::optional<EventSummary> execute_event(PlannedEvent& event, Player& pl
 // Cancels and returns the penalty; the player pays it as far as the money
 // goes, and nothing when already in debt.
 int cancel_event(PlannedEvent& event, Player& player);
+// What calling the event off costs: half the venue, whole euros.
+int event_cancel_fee(const PlannedEvent& event);
 
 }  // namespace tv

@@ -198,6 +198,17 @@ Refusal check_sell_faded(const Player& player) {
     return std::nullopt;
 }
 
+FadedSale faded_sale(const Player& player, int current_week) {
+    const HotStyle hot = hot_style(current_week);
+    FadedSale sale;
+    for (const LibraryTrack& r : player.music_library) {
+        if (!is_faded(r)) continue;
+        sale.total += sell_price(r, hot);
+        ++sale.records;
+    }
+    return sale;
+}
+
 Outcome sell_faded(Player& player, int current_week) {
     if (auto no = check_sell_faded(player)) return *no;
     const HotStyle hot = hot_style(current_week);

@@ -95,6 +95,13 @@ Outcome sell_record(Player& player, const LibraryTrack& record, int current_week
 // Sells every faded record in one pass; refused when there is none
 // ("library_no_old_tracks").
 Refusal check_sell_faded(const Player& player);
+// What selling every faded record would bring this week, as the question
+// before it names it.
+struct FadedSale {
+    long long records = 0;
+    double total = 0;
+};
+FadedSale faded_sale(const Player& player, int current_week);
 Outcome sell_faded(Player& player, int current_week);
 
 }  // namespace tv

@@ -447,13 +447,15 @@ Refusal check_terminate_second_home(const Player& player, const std::string& cit
     return Outcome::refused("residence_none");
 }
 
+int second_home_refund(const std::string& city_id) { return get_second_home_price(city_id).deposit / 2; }
+
 Outcome terminate_second_home(Player& player, const std::string& city_id) {
     if (auto no = check_terminate_second_home(player, city_id)) return *no;
     auto& homes = player.second_homes;
     homes.erase(std::remove_if(homes.begin(), homes.end(),
                                [&](const SecondHome& h) { return h.city_id == city_id; }),
                 homes.end());
-    const int refund = get_second_home_price(city_id).deposit / 2;
+    const int refund = second_home_refund(city_id);
     book_money(player, refund, "Wohnsitz", tx_text("tx_home_given_up", {{"city", upper(city_id)}}));
     return Outcome::ok("residence_terminated", {{"refund", refund}});
 }

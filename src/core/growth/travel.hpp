@@ -189,6 +189,8 @@ Outcome rent_second_home(Player& player, const std::string& city_id, int current
 // Gives the home up for half its deposit: "residence_terminated"; refused
 // without a home in that city ("residence_none").
 Refusal check_terminate_second_home(const Player& player, const std::string& city_id);
+// What giving up the home in that city pays back: half its deposit.
+int second_home_refund(const std::string& city_id);
 Outcome terminate_second_home(Player& player, const std::string& city_id);
 // Charges every second home's weekly rent; one neutral event per rent,
 // carrying the rent as `amount` in `extra`.

@@ -17,6 +17,7 @@
 #include "app/frame/card_list.hpp"
 #include "app/frame/choice_box.hpp"
 #include "app/frame/main_window.hpp"
+#include "core/base/format.hpp"
 #include "core/base/lang.hpp"
 #include "core/base/random.hpp"
 #include "core/base/record_fields.hpp"
@@ -176,8 +177,15 @@ TEST(ResidencyRoad, ApplyRecordHandInProbeSetAndAgreeAFee) {
     EXPECT_NE(std::find(week.log().begin(), week.log().end(), "negotiation"), week.log().end());
 
     // The contract shows on the page, and ending it keeps the application.
+    // Asked first, naming the club and the fee that ends: no keeps it.
     g.show("resident");
-    g.click("quit_0");
+    const ResidentContract held = p.resident_contracts[0];
+    const QString asked = tvtest::answer_question(g.find<QPushButton>("quit_0"), tvtest::Answer::no);
+    EXPECT_TRUE(asked.contains(QString::fromStdString(held.club_name))) << asked.toStdString();
+    EXPECT_TRUE(asked.contains(QString::fromStdString(fmt_money(held.fee)))) << asked.toStdString();
+    ASSERT_EQ(p.resident_contracts.size(), 1u);
+    EXPECT_EQ(p.resident_contracts[0].club_id, held.club_id);
+    tvtest::answer_question(g.find<QPushButton>("quit_0"), tvtest::Answer::yes);
     ASSERT_TRUE(QTest::qWaitFor([&] { return p.resident_contracts.empty(); }, 2000));
     EXPECT_EQ(status(), "accepted");
 }

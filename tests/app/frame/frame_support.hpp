@@ -4,6 +4,10 @@
 // on a modal dialog once it shows.
 
 #include <QApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QPushButton>
+#include <QStringList>
 #include <QString>
 #include <QTest>
 #include <QTimer>
@@ -63,6 +67,27 @@ std::shared_ptr<bool> on_modal(std::function<void(D&)> act, int ms = 3000) {
     });
     timer->start();
     return ran;
+}
+
+// How a test answers the question an action asks before it loses something.
+enum class Answer { yes, no, escape };
+
+// Clicks `button`, answers the question that shows, and returns its heading
+// and text as shown, one line each; empty when no question showed.
+inline QString answer_question(QWidget* button, Answer answer) {
+    auto shown_text = std::make_shared<QString>();
+    on_modal<QDialog>([shown_text, answer](QDialog& d) {
+        if (d.objectName() != "delete_dialog") return;
+        QStringList lines;
+        for (QLabel* l : d.findChildren<QLabel*>()) lines << l->text();
+        *shown_text = lines.join('\n');
+        if (answer == Answer::escape)
+            QTest::keyClick(&d, Qt::Key_Escape);
+        else
+            d.findChild<QPushButton*>(answer == Answer::yes ? "delete_yes" : "delete_no")->click();
+    });
+    QTest::mouseClick(button, Qt::LeftButton);
+    return *shown_text;
 }
 
 // A value as a failure message shows it.

@@ -172,8 +172,15 @@ TEST(LabelPage, TheContractShowsWhatIsRecoupedAndWhatLeavingCosts) {
     g.click("label_contract_cancel");
     EXPECT_EQ(g.footer(), QString::fromUtf8("Kündigungsstrafe: 22.500,00€ – nicht genug Geld!"));
     ASSERT_TRUE(p.label_contract);
+    // With the money there it asks first, naming the penalty; no keeps all.
     p.money = 22500;
-    g.click("label_contract_cancel");
+    const QString asked = tvtest::answer_question(g.find("label_contract_cancel"), tvtest::Answer::no);
+    EXPECT_TRUE(asked.contains(QString::fromUtf8("22.500,00€"))) << asked.toStdString();
+    ASSERT_TRUE(p.label_contract);
+    EXPECT_DOUBLE_EQ(p.money, 22500);
+    QPointer<QWidget> before = g.find<QWidget>("label_tab");
+    tvtest::answer_question(g.find("label_contract_cancel"), tvtest::Answer::yes);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !before && g.find<QWidget>("label_tab"); }, 5000));
     EXPECT_FALSE(p.label_contract);
     EXPECT_DOUBLE_EQ(p.money, 0);
     EXPECT_TRUE(g.section_is("contract"));

@@ -8,6 +8,8 @@
 
 #include <map>
 
+#include "app/frame/exit_dialog.hpp"
+#include "app/frame/page_kit.hpp"
 #include "app/frame/page_table.hpp"
 #include "app/frame/theme.hpp"
 #include "app/start/save_dialogs.hpp"
@@ -15,7 +17,9 @@
 #include "app/week/statistics_dialog.hpp"
 #include "app/week/week_dialogs.hpp"
 #include "app/week/week_sequence.hpp"
+#include "core/base/format.hpp"
 #include "core/base/json_io.hpp"
+#include "core/base/lang.hpp"
 #include "core/base/paths.hpp"
 #include "core/base/utf8.hpp"
 #include "core/game/finance_view.hpp"
@@ -136,10 +140,14 @@ void seven_new_offers(Player& p, int week) {
         BookingOffer o;
         o.id = "long_" + std::to_string(i);
         o.venue_name = kLongClub + " " + std::to_string(i + 1);
-        o.city_id = "berlin";
-        o.city_name = "Berlin";
+        // Every other one away, with its fare, hotel and net to show, the
+        // last one too soon to reach: the longest card the dialog holds.
+        const bool away = i % 2 == 1;
+        o.city_id = away ? "hamburg" : i == 6 ? "paris" : "berlin";
+        o.city_name = away ? "Hamburg" : i == 6 ? "Paris" : "Berlin";
+        o.needs_travel = o.city_id != "berlin";
         o.fee = 12345 + i;
-        o.week = week + 1;
+        o.week = away ? week + 2 : week + 1;
         p.booking_offers.push_back(o);
     }
 }
@@ -185,6 +193,10 @@ void visit_every_screen(GameWindow& w, const ScreenVisit& visit) {
     show_stats_dialog(w);
     show_highscores_dialog(w);
     _consent_dialog(w);
+    // The question before an action that loses something, with the longest
+    // text it asks.
+    ask_first(&w, {tq("label_end_q_title", {{"label", "Underground Frequency Recordings International"}}),
+                   tq("label_end_q_penalty", {{"amount", fmt_money(1234567.89)}}), tq("label_cancel_btn")});
     {
         SaveDialog save(w, &w);
         save.show();

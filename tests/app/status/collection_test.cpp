@@ -68,8 +68,17 @@ TEST(CollectionPage, SearchTickSortAndSell) {
     EXPECT_EQ(p._all_transactions.back().description, "Verkauft: Night Drive");
     EXPECT_EQ(tab->listed().size(), 3u);
 
-    QTest::mouseClick(tab->findChild<QPushButton*>("sell_all_faded"), Qt::LeftButton);
+    // Asked first with what goes and what it brings; no sells nothing.
+    const double before = p.money;
+    const FadedSale sale = faded_sale(p, g.gs().current_week);
+    EXPECT_EQ(sale.records, 2);
+    const QString asked = tvtest::answer_question(tab->findChild<QPushButton*>("sell_all_faded"), tvtest::Answer::no);
+    EXPECT_TRUE(asked.contains(QString::fromStdString(fmt_money(sale.total)))) << asked.toStdString();
+    EXPECT_EQ(p.music_library.size(), 3u);
+    EXPECT_EQ(p.money, before);
+    tvtest::answer_question(tab->findChild<QPushButton*>("sell_all_faded"), tvtest::Answer::yes);
     ASSERT_TRUE(QTest::qWaitFor([&] { return p.music_library.size() == 1; }, 2000));
+    EXPECT_DOUBLE_EQ(p.money, before + sale.total);
     EXPECT_EQ(p.music_library[0]["title"], "Sunrise");
     EXPECT_TRUE(g.w->footer()->msg_lbl->text().startsWith(tq("lib_sold_old", {{"n", 2}, {"price", 0.0}}).left(4)));
     QTest::mouseClick(tab->findChild<QPushButton*>("sell_all_faded"), Qt::LeftButton);

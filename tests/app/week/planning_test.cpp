@@ -31,6 +31,7 @@
 #include <QLineEdit>
 #include <QComboBox>
 #include <QDir>
+#include "core/base/format.hpp"
 #include "core/base/lang.hpp"
 #include "core/base/random.hpp"
 #include "core/growth/plan_templates.hpp"
@@ -504,8 +505,14 @@ TEST(SetPlanner, SaveAFiveRecordSetByClicking) {
     EXPECT_EQ(tab->current_set().size(), 11u);
     EXPECT_EQ(tab->shown_collection().size(), 3u);
     EXPECT_EQ(get_set_for_booking(p, "g1").size(), 5u);
-    QTest::mouseClick(tab->findChild<QPushButton*>("set_clear"), Qt::LeftButton);
+    // Clearing asks first: no keeps the set as saved and as shown.
+    tvtest::answer_question(tab->findChild<QPushButton*>("set_clear"), tvtest::Answer::no);
+    EXPECT_EQ(get_set_for_booking(p, "g1").size(), 5u);
+    EXPECT_EQ(tab->current_set().size(), 11u);
+    const QString asked = tvtest::answer_question(tab->findChild<QPushButton*>("set_clear"), tvtest::Answer::yes);
+    EXPECT_TRUE(asked.contains("11")) << asked.toStdString();
     EXPECT_TRUE(get_set_for_booking(p, "g1").empty());
+    EXPECT_TRUE(tab->current_set().empty());
 }
 
 // A long collection is built as it is scrolled; the scroll bar shows the
@@ -623,7 +630,12 @@ TEST(EventsPage, BreakEvenAndMoneyCheck) {
     ASSERT_TRUE(info);
     EXPECT_EQ(info->text(), tq("event_weeks_left", {{"w", 12}, {"left", 2}, {"be", 42}}));
     p.money = 1000;
-    QTest::mouseClick(g.w->findChild<QPushButton*>("event_cancel_0"), Qt::LeftButton);
+    const QString asked =
+        tvtest::answer_question(g.w->findChild<QPushButton*>("event_cancel_0"), tvtest::Answer::escape);
+    EXPECT_TRUE(asked.contains(QString::fromStdString(fmt_money(250)))) << asked.toStdString();
+    EXPECT_EQ(p.planned_events[0].status, "planned");
+    EXPECT_EQ(p.money, 1000);
+    tvtest::answer_question(g.w->findChild<QPushButton*>("event_cancel_0"), tvtest::Answer::yes);
     tvtest::flush_deletes();
     EXPECT_EQ(p.planned_events[0].status, "cancelled");
     EXPECT_EQ(p.money, 750);
@@ -769,6 +781,7 @@ TEST(StatsDialog, ChartsRangesAndNoData) {
 TEST(Screens, StatsDialog) {
     Game g;
     fill_history(g.gs(), 40);
+    QDir().mkpath(TONVELAR_SCREENSHOT_DIR);  // run on its own, no other test made it
     for (const char* lang : {"de", "en"}) {
         load_language(lang);
         StatsDialog d(g.gs(), g.p(), g.w.get());

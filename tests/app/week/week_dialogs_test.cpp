@@ -14,6 +14,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -27,10 +28,13 @@
 #include "app/week/statistics_dialog.hpp"
 #include "app/week/week_sequence.hpp"
 #include "core/base/lang.hpp"
+#include "core/base/format.hpp"
 #include "core/base/record_fields.hpp"
 #include "core/content/venues.hpp"
 #include "core/economy/balance.hpp"
 #include "core/economy/set_scoring.hpp"
+#include "core/game/booking_actions.hpp"
+#include "core/growth/travel.hpp"
 #include "core/week/gig_minigame_score.hpp"
 #include "frame/frame_support.hpp"
 
@@ -242,6 +246,80 @@ TEST(WeekDialogs, PreviewKeysReturnEndsTheWeekEscapeGoesBack) {
         };
         EXPECT_EQ(show_finance_preview(*win.w, p), c.ends_week) << c.key << " on " << c.focus;
     }
+}
+
+// After weeks played through the real turn, the statistics dialog's first
+// frame already holds the chart, the player's own line in its colour: a
+// picture taken as it opens (or off screen) is never an empty area.
+TEST(WeekDialogs, StatisticsChartShowsPlayedWeeksFromTheFirstFrame) {
+    Window win;
+    WeekSequence seq(*win.w);
+    Player& p = win.human();
+    Driver drive;
+    drive.answers["finance_preview"] = [](QDialog& d) { click(d, "btn_end_week"); };
+    drive.answers["gig_mini_phase1"] = [](QDialog& d) { click(d, "gig_mini_hype"); };
+    drive.answers["gig_result"] = [](QDialog& d) { click(d, "continue"); };
+    drive.answers["week_summary"] = [](QDialog& d) { click(d, "week_continue"); };
+    drive.answers["new_week"] = [](QDialog& d) { click(d, "week_lets_go"); };
+    for (int i = 0; i < 4; ++i) seq._end_week();
+    ASSERT_GE(win.w->gs()->stat_history.size(), 2u);
+    QImage first;
+    drive.answers["stats_dialog"] = [&](QDialog& d) {
+        first = d.findChild<QLabel*>("chart_area")->pixmap().toImage();
+        d.accept();
+    };
+    show_stats_dialog(*win.w);
+    ASSERT_FALSE(first.isNull()) << "the dialog opened with an empty chart area";
+    QColor own(QString::fromStdString(p.color));
+    if (!own.isValid()) own = QColor(fixed_palette().ORANGE);
+    int line = 0;
+    for (int y = 0; y < first.height(); ++y)
+        for (int x = 0; x < first.width(); ++x) {
+            const QColor c = first.pixelColor(x, y);
+            line += std::abs(c.red() - own.red()) + std::abs(c.green() - own.green()) + std::abs(c.blue() - own.blue()) < 30;
+        }
+    EXPECT_GT(line, first.width() / 4) << "the fans line is not painted";
+}
+
+// The week's new offers show what a journey costs, as the booking page
+// reckons it: the fare from where the player is, the hotel and the net after
+// both; an offer at home shows none, one out of reach says so.
+TEST(WeekDialogs, NewWeekOffersShowTheirFareAndNet) {
+    Window win;
+    Player& p = win.human();
+    const int week = win.w->gs()->current_week;
+    p.current_city = "muenchen";
+    const auto made = [&](const std::string& id, const std::string& city, int when) {
+        BookingOffer o;
+        o.id = id;
+        o.venue_name = "Club " + id;
+        o.fee = 900;
+        o.week = when;
+        o.city_id = city;
+        o.city_name = city;
+        o.needs_travel = city != p.home_city;
+        return o;
+    };
+    p.booking_offers = {made("away", "hamburg", week + 2), made("home", p.home_city, week + 1),
+                        made("late", "paris", week)};
+    const GigTrip trip = gig_trip(p, p.booking_offers[0], week);
+    ASSERT_TRUE(trip.needed);
+    ASSERT_GT(trip.fare, 0);
+    std::map<QString, QString> shown;
+    Driver drive;
+    drive.answers["new_week"] = [&](QDialog& d) {
+        for (QLabel* l : d.findChildren<QLabel*>())
+            if (l->objectName().startsWith("new_week_")) shown[l->objectName()] = l->text();
+        click(d, "week_lets_go");
+    };
+    show_new_week(*win.w, p, 6, 1);
+    const QString away = shown["new_week_trip_0"];
+    for (const std::string& part : {fmt_money(double(trip.fare)), fmt_money(trip.hotel), fmt_money(double(trip.net))})
+        EXPECT_TRUE(away.contains(QString::fromStdString(part))) << away.toStdString() << " lacks " << part;
+    EXPECT_EQ(trip.net, 900 - trip.fare - trip.hotel);
+    EXPECT_FALSE(shown.count("new_week_trip_1")) << "the home scene needs no journey";
+    EXPECT_FALSE(shown.count("new_week_out_of_reach_0"));
+    EXPECT_EQ(shown["new_week_out_of_reach_2"], QString::fromStdString(out_of_reach(p, p.booking_offers[2], week)->text()));
 }
 
 // Return is "Let's go" wherever the focus is, never an offer's toggle: a gig

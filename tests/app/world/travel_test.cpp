@@ -16,6 +16,7 @@
 #include "app/world/world_map_page.hpp"
 #include "app/world/world_map_view.hpp"
 #include "app/world/world_pages.hpp"
+#include "core/base/format.hpp"
 #include "core/base/lang.hpp"
 #include "core/content/world_venues.hpp"
 #include "core/game/game_state.hpp"
@@ -62,7 +63,13 @@ TEST(TourPage, BookAWeekendTourThenAbortIt) {
     // The first stop falls in the booking week and is still to come.
     ASSERT_TRUE(g.find<QLabel>("tour_stop_0"));
     EXPECT_TRUE(g.find<QLabel>("tour_stop_0")->text().startsWith(QString::fromUtf8("○")));
-    QTest::mouseClick(g.find("tour_abort"), Qt::LeftButton);
+    // Escape keeps the tour and the reputation; yes ends both.
+    const double reputation = p.reputation;
+    const QString asked = tvtest::answer_question(g.find("tour_abort"), tvtest::Answer::escape);
+    EXPECT_TRUE(asked.contains(QString::number(p.active_tour->stops_remaining()))) << asked.toStdString();
+    ASSERT_TRUE(p.active_tour.has_value());
+    EXPECT_EQ(p.reputation, reputation);
+    tvtest::answer_question(g.find("tour_abort"), tvtest::Answer::yes);
     ASSERT_TRUE(QTest::qWaitFor([&] { return g.find("tour_book_weekend") != nullptr; }, 5000));
     EXPECT_FALSE(p.active_tour.has_value());
     EXPECT_EQ(p.reputation, 0);
@@ -193,7 +200,14 @@ TEST(TravelPage, RentOnTheMapAndEndOnTheTravelPage) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return g.find("map_open_travel") != nullptr; }, 5000));
     QTest::mouseClick(g.find("map_open_travel"), Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return g.find("reise_terminate_london") != nullptr; }, 5000));
-    QTest::mouseClick(g.find("reise_terminate_london"), Qt::LeftButton);
+    // Asked first with the deposit that comes back; no keeps the flat and the money.
+    const double money = p.money;
+    const QString asked = tvtest::answer_question(g.find("reise_terminate_london"), tvtest::Answer::no);
+    EXPECT_TRUE(asked.contains(QString::fromStdString(fmt_money(1160)))) << asked.toStdString();
+    ASSERT_EQ(p.second_homes.size(), 1u);
+    EXPECT_EQ(p.money, money);
+    EXPECT_TRUE(g.find("reise_terminate_london"));
+    tvtest::answer_question(g.find("reise_terminate_london"), tvtest::Answer::yes);
     EXPECT_TRUE(p.second_homes.empty());
     EXPECT_EQ(g.footer(), QString::fromUtf8("Wohnsitz gekündigt. 1160€ Kaution zurück."));
     ASSERT_TRUE(QTest::qWaitFor([&] { return g.w->findChild<WorldMapTab*>("weltkarte_tab") != nullptr; }, 5000));
