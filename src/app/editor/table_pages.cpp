@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QStyleOptionComboBox>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -192,6 +193,17 @@ public:
         }
         QStyledItemDelegate::setModelData(editor, model, index);
     }
+    // The drop-down takes the width its longest label needs, also where the
+    // cell is narrower.
+    void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QStyledItemDelegate::updateEditorGeometry(editor, option, index);
+        if (auto* box = qobject_cast<QComboBox*>(editor); box && is_type(index)) {
+            box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+            QRect r = option.rect;
+            r.setWidth(std::max(r.width(), std::max(box->sizeHint().width(), box_size_.width())));
+            box->setGeometry(r);
+        }
+    }
     // The type's column is as wide as its drop-down: the text alone left
     // the box no room for "neutral" beside its arrow.
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
@@ -199,9 +211,19 @@ public:
         if (!is_type(index) || !option.widget) return s;
         if (!box_size_.isValid()) {
             QComboBox probe(const_cast<QWidget*>(option.widget));
-            dark_combo(&probe)->addItems(kTypes);
+            const QStringList labels = type_labels();
+            dark_combo(&probe)->addItems(labels);
             probe.ensurePolished();
             box_size_ = probe.sizeHint();
+            // Wide enough that the longest label fits the box's text field
+            // beside its arrow, in the language of the moment.
+            probe.resize(box_size_);
+            QStyleOptionComboBox opt;
+            opt.initFrom(&probe);
+            const int field = probe.style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, &probe).width();
+            int widest = 0;
+            for (const QString& label : labels) widest = std::max(widest, probe.fontMetrics().horizontalAdvance(label));
+            box_size_.rwidth() += std::max(0, widest + 2 - field);
         }
         return s.expandedTo(QSize(box_size_.width(), 0));
     }

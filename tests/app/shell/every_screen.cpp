@@ -195,7 +195,7 @@ void visit_every_screen(GameWindow& w, const ScreenVisit& visit) {
     _consent_dialog(w);
     // The question before an action that loses something, with the longest
     // text it asks.
-    ask_first(&w, {tq("label_end_q_title", {{"label", "Underground Frequency Recordings International"}}),
+    ask_first(&w, {tq("label_end_q_title", {{"label", kLongLabelName}}),
                    tq("label_end_q_penalty", {{"amount", fmt_money(1234567.89)}}), tq("label_cancel_btn")});
     {
         SaveDialog save(w, &w);

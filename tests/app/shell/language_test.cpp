@@ -172,7 +172,7 @@ std::vector<QString> proper_names(const GameState& gs) {
             add(row.value("id", std::string()));
             if (!row.contains("name_key")) add(row.value("name", std::string()));
         }
-    for (const char* name : {kPublisherName, "Werkhof Nights", "Sunrise Set", "MIT"}) add(name);
+    for (const char* name : {kPublisherName, "Werkhof Nights", "Sunrise Set", "MIT", tvstart::kLongLabelName}) add(name);
     for (const WorldCity& c : WORLD_CITIES()) add(c.name);
     for (const auto& [city, clubs] : WORLD_CLUBS().items())
         for (const Json& club : clubs) add(club.value("name", std::string()));
