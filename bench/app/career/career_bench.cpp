@@ -82,15 +82,7 @@ void mid_game(tv::GameState& gs, tv::Player& p) {
     p.skill_points_earned = 20;
     p.skill_tree_unlocked = {"grundrhythmus", "beat_matching", "harmonic_mix"};
     p.merch_items = {"poster", "usb"};
-    p.gig_history.clear();
-    const char* results[] = {"GREAT", "OK", "BAD", "NO_SHOW"};
-    for (int i = 0; i < 50; ++i) {
-        tv::GigHistoryEntry g;
-        g.venue_id = "venue_" + std::to_string(i % 12);
-        if (i % 4 != 3) g.venue = g.venue_name = "Venue " + std::to_string(i % 12);
-        g.result = results[i % 4];
-        p.gig_history.push_back(g);
-    }
+    tvbench::play_gigs(p, 50);
     if (p.network)
         for (size_t i = 0; i < p.network->npcs.size(); i += 2) p.network->npcs[i].unlocked = true;
     for (int i = 0; i < 100; ++i) gs.add_news("Meldung " + std::to_string(i), &p, i % 2 ? "good" : "neutral");

@@ -61,16 +61,7 @@ BENCHMARK(BM_TracklistChange)->Unit(benchmark::kMillisecond);
 
 void full_career(tv::Player& p) {
     p.reputation = 40;
-    p.music_library.clear();
-    const char* styles[] = {"Techno", "House", "Minimal", "Industrial", "Melodic Techno"};
-    for (int i = 0; i < 500; ++i)
-        p.music_library.push_back(tv::Json{{"title", "Record " + std::to_string(i)},
-                                           {"artist", "Artist " + std::to_string(i % 40)},
-                                           {"style", styles[i % 5]},
-                                           {"hype", (i % 100) / 100.0},
-                                           {"energy", 0.4 + (i % 50) / 100.0},
-                                           {"bpm", 120 + i % 30},
-                                           {"key", "8A"}});
+    tvbench::collect_records(p, 500, true);
     const std::vector<tv::Json> tracks(p.music_library.begin(), p.music_library.begin() + 12);
     for (int i = 0; i < 20; ++i) tv::save_mixtape(p, 20, tracks, "Tape " + std::to_string(i), std::nullopt);
     const char* statuses[] = {"open", "pending", "probeset", "invited", "rejected"};

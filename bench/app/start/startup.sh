@@ -1,16 +1,22 @@
 #!/usr/bin/env bash
 # Start-up of the game as a player meets it after ten years: a home folder
 # with the agreement accepted, 20 ten-year saves and a 10,000-track
-# catalogue with covers. Five starts on a virtual screen; for each, the time
-# from the process start to the menu's first painted frame (its
-# "[Start] Menu painted" line) and the resident memory 2 s after that (the
-# menu playing its frames, the catalogue hint and the music started).
-# Prints the medians and fails when they miss 250 ms and 200 MB.
+# catalogue with covers. Five starts on a virtual screen, each after a start
+# of an empty Qt Widgets window placed as the game's window is (the
+# yardstick: what any program of the toolkit pays for its first frame). For
+# each, the time from the process start to the first painted frame (the
+# "[Start] Menu painted" line) and the processor time its threads used by
+# then; for the game also the resident memory 2 s after it (the menu playing
+# its frames, the catalogue hint and the music started). Prints the medians
+# and fails when the game's first paint takes more than 1.25 times the empty
+# window's (in time or in processor time), more than 250 ms, or memory over
+# 200 MB.
 #
-#   startup.sh GAME FIXTURE
+#   startup.sh GAME FIXTURE EMPTY_WINDOW
 set -euo pipefail
 game=$1
 fixture=$2
+empty=$3
 if [ -z "${DISPLAY:-}" ]; then
   exec xvfb-run -a -s "-screen 0 1920x1080x24" "$0" "$@"
 fi
@@ -20,20 +26,41 @@ trap 'rm -rf "$home"' EXIT
 "$fixture" "$home"
 
 now_ms() { echo $(( $(date +%s%N) / 1000000 )); }
-times=()
-rss=()
-for run in 1 2 3 4 5; do
-  log="$home/run$run.log"
+# The processor time of every thread of a process so far, and of its main
+# thread, in milliseconds.
+cpu_ms() {
+  local total=0 t ns main
+  for t in /proc/"$1"/task/*/schedstat; do
+    read -r ns _ < "$t" 2>/dev/null || continue
+    total=$(( total + ns ))
+  done
+  read -r main _ < /proc/"$1"/task/"$1"/schedstat
+  echo "$(( total / 1000000 )) $(( main / 1000000 ))"
+}
+
+# Starts PROGRAM, waits for its first paint and prints "TIME CPU MAIN PID".
+first_paint() {
+  local log=$1 program=$2 start pid
   : > "$log"
   start=$(now_ms)
-  HOME="$home" "$game" > "$log" 2>&1 &
+  HOME="$home" "$program" > "$log" 2>&1 &
   pid=$!
   until grep -q '^\[Start\] Menu painted' "$log"; do
-    kill -0 "$pid" 2>/dev/null || { echo "the game ended early:"; cat "$log"; exit 1; }
+    kill -0 "$pid" 2>/dev/null || { echo "$program ended early:" >&2; cat "$log" >&2; exit 1; }
     sleep 0.005
   done
+  echo "$(( $(now_ms) - start )) $(cpu_ms "$pid") $pid"
+}
+
+times=(); cpus=(); mains=(); rss=(); empty_times=(); empty_cpus=(); empty_mains=()
+for run in 1 2 3 4 5; do
+  read -r t c mc pid < <(first_paint "$home/empty$run.log" "$empty")
+  empty_times+=("$t"); empty_cpus+=("$c"); empty_mains+=("$mc")
+  kill "$pid"; wait "$pid" 2>/dev/null || true
+
+  read -r t c mc pid < <(first_paint "$home/run$run.log" "$game")
+  times+=("$t"); cpus+=("$c"); mains+=("$mc")
   painted=$(now_ms)
-  times+=($(( painted - start )))
   while [ $(( $(now_ms) - painted )) -lt 2000 ]; do sleep 0.01; done
   rss+=($(awk '/^VmRSS:/ { print int($2 / 1024) }' "/proc/$pid/status"))
   kill "$pid"
@@ -41,8 +68,12 @@ for run in 1 2 3 4 5; do
 done
 
 median() { printf '%s\n' "$@" | sort -n | sed -n 3p; }
-t=$(median "${times[@]}")
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
+t=$(median "${times[@]}"); c=$(median "${cpus[@]}"); mc=$(median "${mains[@]}")
+et=$(median "${empty_times[@]}"); ec=$(median "${empty_cpus[@]}"); emc=$(median "${empty_mains[@]}")
 m=$(median "${rss[@]}")
-echo "start to the menu's first paint: ${times[*]} ms, median $t ms (target 250)"
+echo "empty window's first paint: ${empty_times[*]} ms, median $et ms; processor ${empty_cpus[*]} ms, median $ec ms (main thread $emc ms)"
+echo "start to the menu's first paint: ${times[*]} ms, median $t ms (target 250); processor ${cpus[*]} ms, median $c ms (main thread $mc ms)"
+echo "the menu against the empty window: $(ratio "$t" "$et") in time, $(ratio "$c" "$ec") in processor time, $(ratio "$mc" "$emc") on the main thread (target 1.25)"
 echo "VmRSS 2 s after it: ${rss[*]} MB, median $m MB (target 200)"
-[ "$t" -le 250 ] && [ "$m" -le 200 ]
+[ "$t" -le 250 ] && [ "$m" -le 200 ] && [ $(( t * 100 )) -le $(( et * 125 )) ] && [ $(( c * 100 )) -le $(( ec * 125 )) ]

@@ -39,21 +39,7 @@ void mid_game(tv::GameState& gs, tv::Player& p) {
     p.prod_equipment = {"synth", "monitors", "interface"};
     p.skill_production = 55;
     p.distributor = "distrokid";
-    p.tracks.clear();
-    for (int i = 0; i < 42; ++i) {
-        tv::Track t("Track " + std::to_string(i), i % 2 ? "Techno" : "House", 0.3 + (i % 7) / 10.0, p.name, i);
-        t.released = i < 30;
-        t.streams = 1000L * i;
-        p.tracks.push_back(t);
-        if (t.released && i % 3 == 0 && gs.chart_system) {
-            tv::ChartEntry e;
-            e.title = t.title;
-            e.owner = "human";
-            e.hype = 0.5;
-            e._promo_weeks = i % 2;
-            gs.chart_system->entries.push_back(e);
-        }
-    }
+    tvbench::produce_tracks(gs, p);
 }
 
 }  // namespace

@@ -7,12 +7,14 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <string>
 
 namespace benchmark {
 class State;
 }
 namespace tv {
 class GameState;
+struct Player;
 }
 
 #include "app/frame/main_window.hpp"
@@ -37,6 +39,21 @@ void start_bench_game(tv::ui::TonvelarApp& window, int week, const std::function
 // Lets the event loop run what is due, deletions first.
 void settle();
 
+// What the mid-game fixtures of the window benchmarks give a player, each
+// replacing what was there:
+// `n` gigs played at twelve venues, the results GREAT, OK, BAD, NO_SHOW in
+// turn, every fourth without its venue's name;
+void play_gigs(tv::Player& p, int n);
+// twelve offers from `week` on, spread over four weeks, the first three
+// accepted, every third one in Hamburg with travel;
+void offer_gigs(tv::Player& p, int week);
+// `n` records in five styles, 40 artists, hype and tempo spread, key 8A, with
+// an energy when asked;
+void collect_records(tv::Player& p, int n, bool with_energy);
+// 42 own tracks, 30 of them released, every third released one in the
+// charts (half of those promoted).
+void produce_tracks(tv::GameState& gs, tv::Player& p);
+
 // Timed: a switch from the page `from` (built untimed, so every pass is a
 // real change of page) to `to`, and what the event loop does next until the
 // page is on screen: deleting the page that was there, the layout and polish
@@ -48,6 +65,24 @@ void time_page_switch(benchmark::State& state, tv::ui::TonvelarApp& window, cons
 // Timed: the page alone, built, laid out at the window's page size, painted
 // and deleted, without the window around it.
 void time_page_build(benchmark::State& state, tv::ui::TonvelarApp& window, const char* id);
+
+// Timed once per process: what a player meets the first time in a run, a
+// page's first visit. Each pass starts this program again with `name` as its
+// only benchmark; there main builds what it builds for every benchmark, the
+// event loop runs a moment untimed, and `timed` runs once, timed. Reports the
+// median of the passes' wall times as the benchmark's time (register it with
+// UseManualTime and one iteration) and the median of their main-thread CPU
+// times as `cpu_ms`. TV_FRESH_RUNS sets the number of passes (5).
+void time_in_fresh_process(benchmark::State& state, const std::string& name, const std::function<void()>& timed);
+
+// The first visit of page `to` in a fresh process, from the dashboard a game
+// opens on, timed as time_page_switch times a switch. Registered as
+// BM_FirstVisit/<to>: FIRST_VISIT(to) in a benchmark program with its own
+// BM_FirstVisit.
+void time_first_visit(benchmark::State& state, tv::ui::TonvelarApp& window, const char* to,
+                      const char* sub_tab = nullptr);
+#define TV_FIRST_VISIT(fn, id) \
+    BENCHMARK_CAPTURE(fn, id, #id)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond)
 
 // Runs the benchmarks chosen on the command line, then closes the window
 // before its home goes away. Returns main's exit code.

@@ -99,29 +99,8 @@ BENCHMARK(BM_ChartShown)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 void mid_game(tv::Player& p, int week) {
     p.stage = 2;
     p.money = 4000;
-    p.booking_offers.clear();
-    for (int i = 0; i < 12; ++i) {
-        tv::BookingOffer o;
-        o.id = "o" + std::to_string(i);
-        o.venue_id = "tresor";
-        o.venue_name = "Club " + std::to_string(i);
-        o.week = week + i % 4;
-        o.fee = 400 + 10 * i;
-        o.accepted = i < 3;
-        o.needs_travel = i % 3 == 0;
-        o.city_id = o.needs_travel ? "hamburg" : "berlin";
-        o.travel_cost = o.needs_travel ? 120 : 0;
-        p.booking_offers.push_back(o);
-    }
-    p.music_library.clear();
-    const char* styles[] = {"Techno", "House", "Minimal", "Industrial", "Melodic Techno"};
-    for (int i = 0; i < 500; ++i)
-        p.music_library.push_back(tv::Json{{"title", "Record " + std::to_string(i)},
-                                           {"artist", "Artist " + std::to_string(i % 40)},
-                                           {"style", styles[i % 5]},
-                                           {"hype", (i % 100) / 100.0},
-                                           {"bpm", 120 + i % 30},
-                                           {"key", "8A"}});
+    tvbench::offer_gigs(p, week);
+    tvbench::collect_records(p, 500, false);
 }
 
 // The program ships venue videos, so a booked gig starts one on the

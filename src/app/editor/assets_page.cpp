@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSplitter>
+#include <QThreadPool>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -43,6 +44,8 @@ constexpr std::uintmax_t kAskAboveBytes = 15u * 1048576u;
 // Larger pictures are refused: the dashboard scales every one to its room, and decoding a huge
 // one would stall the window for nothing.
 constexpr int kMaxPictureSide = 8192;
+// The height a picture's preview is scaled to.
+constexpr int kPreviewHeight = 76;
 
 // The installer runs only through the system's package manager, never a download.
 const std::vector<std::string> kInstallCommand = {"pkcon", "install", "--noninteractive", "ffmpeg"};
@@ -132,6 +135,8 @@ private:
     void set_border(const char* colour);
     void set_status(const QString& text, const char* colour = C::CYAN);
     void show_picture(const QImage& img);
+    // A picture already at the preview's height.
+    void put_preview(const QImage& small);
     // Mark, border, preview and delete button as the files stand now: after
     // an import or a delete the card shows what the dashboard will.
     void refresh();
@@ -153,6 +158,7 @@ private:
     QLabel* mark_ = nullptr;
     QPushButton* delete_ = nullptr;
     QLabel* picture_ = nullptr;
+    int picture_gen_ = 0;  // counts the pictures asked for and put up
     QLabel* thumb_ = nullptr;
     QLabel* info_ = nullptr;
     QPushButton* preview_ = nullptr;
@@ -240,12 +246,27 @@ void AssetCard::picture_area(QVBoxLayout* lay) {
         picture_->setText(ui::tq("asset_no_image"));
         return;
     }
-    // Decoded once the page is up: five full-size pictures would hold up its first showing. The
-    // label's height is fixed, so the picture arriving moves nothing.
-    QTimer::singleShot(0, this, ui::guarded("AssetsPage.picture", [this] { show_file_picture(); }));
+    // Decoded and scaled on the pool: five full-size pictures would hold up the page's first
+    // showing. The label's height is fixed, so the picture arriving moves nothing; one put up in
+    // the meantime (an import) is not replaced by it.
+    const int asked = ++picture_gen_;
+    QPointer<AssetCard> self(this);
+    QThreadPool::globalInstance()->start([self, asked, file = shown()] {
+        const QImage img = read_picture(file);
+        const QImage small = img.isNull() ? img : img.scaledToHeight(kPreviewHeight, Qt::SmoothTransformation);
+        QMetaObject::invokeMethod(qApp, ui::guarded("AssetsPage.picture", [self, asked, small] {
+                                      if (!self || self->picture_gen_ != asked) return;
+                                      if (!small.isNull())
+                                          self->put_preview(small);
+                                      else
+                                          self->picture_->setText(ui::tq("preview_unavailable"));
+                                  }),
+                                  Qt::QueuedConnection);
+    });
 }
 
 void AssetCard::show_file_picture() {
+    ++picture_gen_;  // what the pool may still bring is older than this
     picture_->setPixmap(QPixmap());
     if (!is_file(shown())) {
         picture_->setText(ui::tq("asset_no_image"));
@@ -320,9 +341,12 @@ void AssetCard::set_status(const QString& text, const char* colour) {
     status_->setText(text);
 }
 
-void AssetCard::show_picture(const QImage& img) {
+void AssetCard::show_picture(const QImage& img) { put_preview(img.scaledToHeight(kPreviewHeight, Qt::SmoothTransformation)); }
+
+void AssetCard::put_preview(const QImage& small) {
+    ++picture_gen_;
     picture_->setText("");
-    picture_->setPixmap(QPixmap::fromImage(img.scaledToHeight(76, Qt::SmoothTransformation)));
+    picture_->setPixmap(QPixmap::fromImage(small));
 }
 
 void AssetCard::import_image() {

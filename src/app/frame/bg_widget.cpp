@@ -16,6 +16,10 @@ namespace {
 // Decoded once and held for the run; while the file is missing, every paint
 // looks for it again.
 std::optional<QPixmap> g_picture;
+// The picture scaled to cover the last page size painted: every page has the
+// same size, and a page repaints a part of itself at every hover, while
+// scaling the whole picture takes milliseconds at any size but the file's.
+std::optional<QPixmap> g_scaled;
 
 const QPixmap* picture() {
     if (!g_picture) {
@@ -32,7 +36,10 @@ const QPixmap* picture() {
 // own would outrank every look of the global one.
 BgWidget::BgWidget(QWidget* parent) : QWidget(parent) {}
 
-void BgWidget::forget_picture() { g_picture.reset(); }
+void BgWidget::forget_picture() {
+    g_picture.reset();
+    g_scaled.reset();
+}
 
 void BgWidget::paintEvent(QPaintEvent*) {
     guard("BgWidget.paintEvent", [&] {
@@ -42,8 +49,10 @@ void BgWidget::paintEvent(QPaintEvent*) {
             painter.fillRect(rect(), QColor(pal().BG));
             return;
         }
-        const QPixmap scaled = pic->scaled(size(), Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
-        painter.drawPixmap(centred_in(rect(), scaled.size()), scaled);
+        const QSize cover = pic->size().scaled(size(), Qt::KeepAspectRatioByExpanding);
+        if (!g_scaled || g_scaled->size() != cover)
+            g_scaled = pic->scaled(size(), Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+        painter.drawPixmap(centred_in(rect(), g_scaled->size()), *g_scaled);
         painter.fillRect(rect(), QColor(6, 6, 14, 60));
     });
 }

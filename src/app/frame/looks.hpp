@@ -469,6 +469,8 @@ QString kit_qss(const ThemePalette& c, bool week_dialogs = false);
 // The start's screens and dialogs and the window's own bars and dialogs:
 // a sheet of their own (see use_shell_looks), apart from the global one.
 QString shell_qss(const ThemePalette& c);
+// Its first part: the start menu's own looks and its catalogue hint's.
+QString start_menu_qss(const ThemePalette& c);
 // The credits' tabs, texts and links, which the credits page and the start
 // menu's credits window both show.
 QString credits_kit_qss(const ThemePalette& c);

@@ -62,13 +62,12 @@ TonvelarApp::TonvelarApp(QWidget* parent) : QMainWindow(parent) {
     auto* col = new QVBoxLayout(central);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(0);
-    // The top and navigation bars come with the first game (see build_bars):
-    // the menu does without them, and they would delay its first paint.
+    // The top and navigation bars and the footer come after the menu's
+    // first frame or with the first game (see build_bars and footer): the
+    // menu does without them, and they would delay its first paint.
     stack_ = new QStackedWidget;
-    footer_ = new FooterBar;
     column_ = col;
     col->addWidget(stack_, 1);
-    col->addWidget(footer_);
     setCentralWidget(central);
 
     // A file the game could not read and kept beside before writing a new
@@ -83,9 +82,6 @@ TonvelarApp::TonvelarApp(QWidget* parent) : QMainWindow(parent) {
                 self->_show_toast("⚠", q(text), kind == FileNotice::kept_beside ? pal().YELLOW : pal().RED);
         }, Qt::QueuedConnection);
     });
-
-    connect(footer_, &FooterBar::sig_exit, this, guarded("TonvelarApp._exit_to_menu", [this] { _exit_to_menu(); }));
-    footer_->hide();
 
     if (!_maybe_show_eula_dialog()) {
         exit_hook()(0);
@@ -109,6 +105,23 @@ void TonvelarApp::build_bars() {
     connect(topbar_, &TopBar::sig_tutorial, this, guarded("TonvelarApp._restart_tutorial", [this] { _restart_tutorial(); }));
     connect(navbar_, &NavBar::sig_tab, this,
             guarded("TonvelarApp.switch_tab", [this](const QString& id) { switch_tab(id.toStdString()); }));
+}
+
+FooterBar* TonvelarApp::footer() {
+    if (footer_) return footer_;
+    footer_ = new FooterBar;
+    // Hidden until a game starts; below the page stack and the navigation.
+    footer_->hide();
+    column_->addWidget(footer_);
+    if (playing()) footer_->show();
+    connect(footer_, &FooterBar::sig_exit, this, guarded("TonvelarApp._exit_to_menu", [this] { _exit_to_menu(); }));
+    footer_built(*footer_);
+    return footer_;
+}
+
+void TonvelarApp::build_after_first_paint() {
+    footer();
+    build_bars();
 }
 
 TopBar* TonvelarApp::topbar() {
@@ -172,7 +185,7 @@ bool TonvelarApp::event(QEvent* event) {
 
 void TonvelarApp::_end_week_if_no_input() {
     if (is_text_input(QApplication::focusWidget())) return;
-    if (playing()) Q_EMIT footer_->sig_end_week();
+    if (playing()) Q_EMIT footer()->sig_end_week();
 }
 
 QWidget* TonvelarApp::page_home() { return page_scroll_ ? page_scroll_->viewport() : static_cast<QWidget*>(stack_); }
@@ -275,7 +288,7 @@ void TonvelarApp::update_topbar() {
     _update_badges(*p);
 }
 
-void TonvelarApp::set_msg(const QString& text, const QString& color) { footer_->set_msg(text, color); }
+void TonvelarApp::set_msg(const QString& text, const QString& color) { footer()->set_msg(text, color); }
 
 void TonvelarApp::_show_toast(const QString& icon, const QString& text, const QString& color) {
     std::erase_if(_active_toasts, [](const QPointer<QLabel>& l) { return l.isNull() || !l->isVisible(); });
@@ -343,7 +356,7 @@ void TonvelarApp::_show_menu() {
     if (gs_) gs_->phase = "menu";
     if (topbar_) topbar_->hide();
     if (navbar_) navbar_->hide();
-    footer_->hide();
+    if (footer_) footer_->hide();
     drop_page_scroll();
     while (stack_->count() > 0) {
         QWidget* old = stack_->widget(0);
@@ -351,7 +364,7 @@ void TonvelarApp::_show_menu() {
         old->hide();
         old->deleteLater();
     }
-    MenuScreen* menu = MenuScreen::create(nullptr);
+    MenuScreen* menu = MenuScreen::create(stack_);
     connect(menu, &MenuScreen::sig_new_game, this, &TonvelarApp::sig_new_game);
     connect(menu, &MenuScreen::sig_load_game, this, &TonvelarApp::sig_load_game);
     connect(menu, &MenuScreen::sig_highscores, this, &TonvelarApp::sig_highscores);
@@ -367,7 +380,7 @@ void TonvelarApp::_start_game() {
     _setup_letter_keys();
     topbar_->show();
     navbar_->show();
-    footer_->show();
+    footer()->show();
     footer_->week_btn->setEnabled(true);
     update_topbar();
     QTimer::singleShot(0, this, guarded("TonvelarApp._start_game.dashboard", [this] { switch_tab("dashboard", true); }));
@@ -381,7 +394,7 @@ void TonvelarApp::_exit_to_menu() {
     ExitDialog dlg(this);
     if (dlg.exec() != QDialog::Accepted) return;
     gs_.reset();
-    footer_->hide();
+    if (footer_) footer_->hide();
     if (navbar_) navbar_->hide();
     _show_menu();
 }
@@ -389,7 +402,10 @@ void TonvelarApp::_exit_to_menu() {
 void TonvelarApp::retranslate() {
     // Each part relabels on its own: one that fails leaves the others done.
     guard("TonvelarApp.retranslate.qt", [] { follow_language_in_qt(); });
-    guard("TonvelarApp.retranslate.footer", [this] { footer_->retranslate(); });
+    // A footer not built yet takes the language when it is.
+    guard("TonvelarApp.retranslate.footer", [this] {
+        if (footer_) footer_->retranslate();
+    });
     // Bars not built yet take the language when they are.
     if (!topbar_) return;
     guard("TonvelarApp.retranslate.navbar", [this] { navbar_->rebuild(); });
@@ -403,7 +419,7 @@ void TonvelarApp::retranslate() {
 
 namespace tv::ui {
 
-void TonvelarApp::set_week_button_enabled(bool enabled) { footer_->week_btn->setEnabled(enabled); }
+void TonvelarApp::set_week_button_enabled(bool enabled) { footer()->week_btn->setEnabled(enabled); }
 
 void TonvelarApp::bring_to_front() {
     raise();

@@ -102,13 +102,18 @@ public:
     void exit_to_menu() override { _show_menu(); }
     void close_window() override { close(); }
 
-    // The bars are built on first use (the menu has none).
+    // The bars are built on first use (the menu has none), or once the
+    // menu's first frame is on screen (build_after_first_paint).
     TopBar* topbar();
     QStackedWidget* stack() const { return stack_; }
     // The page shown (inside the scroll area that holds it), or the menu.
     QWidget* current_page() const;
     NavBar* navbar();
-    FooterBar* footer() const { return footer_; }
+    FooterBar* footer();
+    // What the menu does without, built once its first frame is painted so
+    // that a game's start need not: the footer and the top and navigation
+    // bars, all hidden.
+    void build_after_first_paint();
 
     // What ends the process when the agreement is declined (tests replace it).
     static void set_exit_hook(std::function<void(int)> hook);
@@ -123,6 +128,10 @@ Q_SIGNALS:
     void sig_highscores();
 
 protected:
+    // The footer has just been built (on first use): the place to connect to
+    // its signals.
+    virtual void footer_built(FooterBar&) {}
+
     // A text box keeps its own Return (a search, an add): the window's
     // Return shortcut does not take the key from it.
     bool event(QEvent* event) override;
@@ -144,7 +153,7 @@ private:
     QPointer<QScrollArea> page_scroll_;  // the one holding the current page
     void drop_page_scroll();
     NavBar* navbar_ = nullptr;
-    FooterBar* footer_;
+    FooterBar* footer_ = nullptr;
     QVBoxLayout* column_;
 
     MusicService* music_service_ = nullptr;

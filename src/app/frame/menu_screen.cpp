@@ -18,7 +18,7 @@ MenuScreen::Factory& factory() {
 }
 }  // namespace
 
-MenuScreen::MenuScreen(Bare, QWidget* parent) : QWidget(parent) { use_shell_looks(this); }
+MenuScreen::MenuScreen(Bare, QWidget* parent) : QWidget(parent) { use_menu_looks(this); }
 
 MenuScreen::MenuScreen(QWidget* parent) : QWidget(parent) {
     use_shell_looks(this);

@@ -31,7 +31,8 @@ Q_SIGNALS:
     void sig_quit();
 
 protected:
-    // For a derived menu that lays itself out.
+    // For a derived menu that lays itself out, with the start menu's looks
+    // only until it completes them (use_menu_looks).
     struct Bare {};
     MenuScreen(Bare, QWidget* parent);
 };

@@ -34,73 +34,6 @@ QString fill_on_hover(const QString& selector, const QString& bg, const QString&
         .arg(rest, hover_text);
 }
 
-QString start_menu_qss(const ThemePalette& c) {
-    const FixedLooks& l = looks();
-    const QString& f = c.FONT_FAMILY;
-    QString s;
-    // The menu's sizes are its own at every scale.
-    s += QString("QLabel[kind=\"menu_logo\"] { background: transparent; }\n"
-                 "QLabel[kind=\"menu_logo\"][variant=\"text\"] { color: %1; font-size: 42px; font-weight: bold;"
-                 " font-family: \"%2\"; }\n")
-             .arg(c.ORANGE, f);
-    s += text_rule("menu_text", "tagline", c.GRAY3, 12, false, f);
-    s += text_rule("menu_text", "saves", c.CYAN, 11, false, f);
-    s += text_rule("menu_text", "version", c.GRAY3, 11, false, f, " padding-bottom: 8px;");
-    s += QString("QLabel[kind=\"menu_footer\"] { color: %1; font-size: 13px; padding: 4px; font-family: \"%2\";"
-                 " background: transparent; }\n")
-             .arg(c.WHITE, f);
-    s += QString("tv--ui--KindFrame[kind=\"accent_line\"] { background: %1; border: none; }\n").arg(c.ORANGE);
-    s += "QWidget[kind=\"menu_buttons\"] { background: transparent; }\n";
-    s += QString("QPushButton[kind=\"menu_button\"][variant=\"primary\"] { background: %1; color: %2; border: 2px solid %3;"
-                 " border-radius: 4px; padding: 14px 24px; font-size: 16px; font-weight: bold; font-family: \"%4\"; }\n"
-                 "QPushButton[kind=\"menu_button\"][variant=\"primary\"]:hover { background: %3; }\n")
-             .arg(c.ORANGE2, c.WHITE, c.ORANGE, f);
-    s += QString("QPushButton[kind=\"menu_button\"][variant=\"normal\"] { background: %1; color: %2; border: 1px solid %3;"
-                 " border-radius: 4px; padding: 10px 24px; font-size: 14px; font-family: \"%4\"; }\n"
-                 "QPushButton[kind=\"menu_button\"][variant=\"normal\"]:hover { background: %5; color: %6;"
-                 " border-color: %7; }\n")
-             .arg(l.MENU_BUTTON_BG, c.GRAY2, c.BORDER, f, l.MENU_BUTTON_HOVER, c.WHITE, c.ORANGE);
-    // The language flags: the current one framed, both a little smaller once
-    // the menu has been re-texted.
-    const QString current = QString("background: %1; color: %2; border: 2px solid %2; font-weight: bold;")
-                                .arg(l.FLAG_CURRENT_BG, c.ORANGE);
-    const QString other = QString("background: %1; color: %2; border: 1px solid %3; font-weight: normal;")
-                              .arg(l.FLAG_BG, c.GRAY2, l.FLAG_EDGE);
-    const QString first = "border-radius: 6px; padding: 7px 14px;";
-    const QString later = "border-radius: 4px; padding: 4px 14px;";
-    for (const auto& [variant, look, shape] : {std::tuple{"current_first", current, first}, std::tuple{"other_first", other, first},
-                                               std::tuple{"current", current, later}, std::tuple{"other", other, later}})
-        s += QString("QPushButton[kind=\"menu_flag\"][variant=\"%1\"] { %2 %3 font-size: 13px; font-family: \"%4\"; }\n")
-                 .arg(variant, look, shape, f);
-    s += QString("QPushButton[kind=\"menu_flag\"]:hover { background: %1; color: %2; border-color: %3; }\n")
-             .arg(l.FLAG_HOVER, c.WHITE, c.ORANGE);
-    s += QString("QCheckBox[kind=\"menu_check\"] { color: %1; font-size: 12px; font-family: \"%2\"; spacing: 8px;"
-                 " background: transparent; }\n"
-                 "QCheckBox[kind=\"menu_check\"]:hover { color: %3; }\n"
-                 "QCheckBox[kind=\"menu_check\"]::indicator { width: 14px; height: 14px; border: 1px solid %4;"
-                 " border-radius: 2px; background: %5; }\n"
-                 "QCheckBox[kind=\"menu_check\"]::indicator:checked { background: %6; border: 1px solid %7; }\n")
-             .arg(c.GRAY3, f, c.WHITE, c.BORDER, l.FLAG_BG, c.ORANGE2, c.ORANGE);
-    // The catalogue hint over the menu.
-    s += QString("QDialog[kind=\"catalog_hint_dialog\"] { background: %1; color: %2; font-family: \"%3\"; }\n").arg(c.BG2, c.WHITE, f);
-    const std::tuple<const char*, QString, int, bool> hint_texts[] = {
-        {"title", c.ORANGE, 15, true},     {"body", c.GRAY3, 13, false},     {"icon", c.WHITE, 20, false},
-        {"card_title", c.CYAN, 12, true}, {"card_text", c.GRAY3, 11, false}, {"pointer", c.ORANGE, 10, false}};
-    for (const auto& [variant, colour, px, bold] : hint_texts) s += text_rule("hint_text", variant, colour, sc(px), bold, f);
-    // The box itself drawn too: the style's own is dark on the dark ground.
-    s += QString("QCheckBox[kind=\"hint_check\"] { color: %1; font-size: %2px; background: transparent; }\n"
-                 "QCheckBox[kind=\"hint_check\"]::indicator { width: %3px; height: %3px; border: 1px solid %4;"
-                 " background: %5; }\n"
-                 "QCheckBox[kind=\"hint_check\"]::indicator:checked { background: %6; border-color: %6; }\n")
-             .arg(c.GRAY3)
-             .arg(sc(12))
-             .arg(sc(14))
-             .arg(c.GRAY2, c.PANEL, c.ORANGE);
-    s += fill_on_hover("QPushButton[kind=\"hint_ok\"]", c.PANEL, c.ORANGE, 2,
-                       QString("border-radius: 4px; font-size: %1px; font-weight: bold;").arg(sc(12)), c.BLACK);
-    return s;
-}
-
 // The new-game, load, save and welcome-back dialogs, drawn in the content
 // palette's fixed colours whatever the theme.
 QString save_dialogs_qss(const ThemePalette& c) {
@@ -421,6 +354,74 @@ QString popups_qss(const ThemePalette& c) {
 }
 
 }  // namespace
+
+QString start_menu_qss(const ThemePalette& c) {
+    const FixedLooks& l = looks();
+    const QString& f = c.FONT_FAMILY;
+    QString s;
+    // The menu's sizes are its own at every scale.
+    s += QString("QLabel[kind=\"menu_logo\"] { background: transparent; }\n"
+                 "QLabel[kind=\"menu_logo\"][variant=\"text\"] { color: %1; font-size: 42px; font-weight: bold;"
+                 " font-family: \"%2\"; }\n")
+             .arg(c.ORANGE, f);
+    s += text_rule("menu_text", "tagline", c.GRAY3, 12, false, f);
+    s += text_rule("menu_text", "saves", c.CYAN, 11, false, f);
+    s += text_rule("menu_text", "version", c.GRAY3, 11, false, f, " padding-bottom: 8px;");
+    s += QString("QLabel[kind=\"menu_footer\"] { color: %1; font-size: 13px; padding: 4px; font-family: \"%2\";"
+                 " background: transparent; }\n")
+             .arg(c.WHITE, f);
+    s += QString("tv--ui--KindFrame[kind=\"accent_line\"] { background: %1; border: none; }\n").arg(c.ORANGE);
+    s += "QWidget[kind=\"menu_buttons\"] { background: transparent; }\n";
+    s += QString("QPushButton[kind=\"menu_button\"][variant=\"primary\"] { background: %1; color: %2; border: 2px solid %3;"
+                 " border-radius: 4px; padding: 14px 24px; font-size: 16px; font-weight: bold; font-family: \"%4\"; }\n"
+                 "QPushButton[kind=\"menu_button\"][variant=\"primary\"]:hover { background: %3; }\n")
+             .arg(c.ORANGE2, c.WHITE, c.ORANGE, f);
+    s += QString("QPushButton[kind=\"menu_button\"][variant=\"normal\"] { background: %1; color: %2; border: 1px solid %3;"
+                 " border-radius: 4px; padding: 10px 24px; font-size: 14px; font-family: \"%4\"; }\n"
+                 "QPushButton[kind=\"menu_button\"][variant=\"normal\"]:hover { background: %5; color: %6;"
+                 " border-color: %7; }\n")
+             .arg(l.MENU_BUTTON_BG, c.GRAY2, c.BORDER, f, l.MENU_BUTTON_HOVER, c.WHITE, c.ORANGE);
+    // The language flags: the current one framed, both a little smaller once
+    // the menu has been re-texted.
+    const QString current = QString("background: %1; color: %2; border: 2px solid %2; font-weight: bold;")
+                                .arg(l.FLAG_CURRENT_BG, c.ORANGE);
+    const QString other = QString("background: %1; color: %2; border: 1px solid %3; font-weight: normal;")
+                              .arg(l.FLAG_BG, c.GRAY2, l.FLAG_EDGE);
+    const QString first = "border-radius: 6px; padding: 7px 14px;";
+    const QString later = "border-radius: 4px; padding: 4px 14px;";
+    for (const auto& [variant, look, shape] : {std::tuple{"current_first", current, first}, std::tuple{"other_first", other, first},
+                                               std::tuple{"current", current, later}, std::tuple{"other", other, later}})
+        s += QString("QPushButton[kind=\"menu_flag\"][variant=\"%1\"] { %2 %3 font-size: 13px; font-family: \"%4\"; }\n")
+                 .arg(variant, look, shape, f);
+    s += QString("QPushButton[kind=\"menu_flag\"]:hover { background: %1; color: %2; border-color: %3; }\n")
+             .arg(l.FLAG_HOVER, c.WHITE, c.ORANGE);
+    s += QString("QCheckBox[kind=\"menu_check\"] { color: %1; font-size: 12px; font-family: \"%2\"; spacing: 8px;"
+                 " background: transparent; }\n"
+                 "QCheckBox[kind=\"menu_check\"]:hover { color: %3; }\n"
+                 "QCheckBox[kind=\"menu_check\"]::indicator { width: 14px; height: 14px; border: 1px solid %4;"
+                 " border-radius: 2px; background: %5; }\n"
+                 "QCheckBox[kind=\"menu_check\"]::indicator:checked { background: %6; border: 1px solid %7; }\n")
+             .arg(c.GRAY3, f, c.WHITE, c.BORDER, l.FLAG_BG, c.ORANGE2, c.ORANGE);
+    // The catalogue hint over the menu.
+    s += QString("QDialog[kind=\"catalog_hint_dialog\"] { background: %1; color: %2; font-family: \"%3\"; }\n").arg(c.BG2, c.WHITE, f);
+    const std::tuple<const char*, QString, int, bool> hint_texts[] = {
+        {"title", c.ORANGE, 15, true},     {"body", c.GRAY3, 13, false},     {"icon", c.WHITE, 20, false},
+        {"card_title", c.CYAN, 12, true}, {"card_text", c.GRAY3, 11, false}, {"pointer", c.ORANGE, 10, false}};
+    for (const auto& [variant, colour, px, bold] : hint_texts) s += text_rule("hint_text", variant, colour, sc(px), bold, f);
+    // The box itself drawn too: the style's own is dark on the dark ground.
+    s += QString("QCheckBox[kind=\"hint_check\"] { color: %1; font-size: %2px; background: transparent; }\n"
+                 "QCheckBox[kind=\"hint_check\"]::indicator { width: %3px; height: %3px; border: 1px solid %4;"
+                 " background: %5; }\n"
+                 "QCheckBox[kind=\"hint_check\"]::indicator:checked { background: %6; border-color: %6; }\n")
+             .arg(c.GRAY3)
+             .arg(sc(12))
+             .arg(sc(14))
+             .arg(c.GRAY2, c.PANEL, c.ORANGE);
+    s += fill_on_hover("QPushButton[kind=\"hint_ok\"]", c.PANEL, c.ORANGE, 2,
+                       QString("border-radius: 4px; font-size: %1px; font-weight: bold;").arg(sc(12)), c.BLACK);
+    return s;
+}
+
 
 QString shell_qss(const ThemePalette& c) {
     // The credits window's rules for everything inside it come after the

@@ -34,6 +34,7 @@ bool g_loaded = false;
 Json g_theme;  // the theme last applied
 std::optional<ThemePalette> g_snapshot;
 QString g_qss;
+QString g_base_qss;
 QString g_shell_qss;
 
 // The widgets that carry the shell's sheet and are still alive.
@@ -67,7 +68,7 @@ Json read_checked_theme() {
     return theme;
 }
 
-QString build_qss(const ThemePalette& c) {
+QString build_base_qss(const ThemePalette& c) {
     const QString f = c.FONT_FAMILY;
     return QString(
                "* { font-family: \"%1\", monospace; font-size: %2px; color: %3; }\n"
@@ -100,8 +101,7 @@ QString build_qss(const ThemePalette& c) {
         .arg(f)
         .arg(sc(13))
         .arg(c.WHITE, c.BG, c.PANEL, c.BORDER, c.ORANGE, c.PANEL2, c.ORANGE2)
-        .arg(c.BG2) +
-           kit_qss(c);
+        .arg(c.BG2);
 }
 
 void apply(const Json& theme) {
@@ -133,7 +133,8 @@ void apply(const Json& theme) {
     // The window's own dialogs carry their kinds in the fixed colours in a
     // sheet of their own (use_fixed_palette): copies of every kind in the
     // global sheet made every page's widgets try twice the rules.
-    g_qss = build_qss(g_live);
+    g_base_qss = build_base_qss(g_live);
+    g_qss = g_base_qss + kit_qss(g_live);
     const QString shell = shell_qss(g_live);
     const bool changed = shell != g_shell_qss;
     g_shell_qss = shell;
@@ -193,10 +194,19 @@ const QString& global_qss() {
 
 void apply_global_qss() { qApp->setStyleSheet(global_qss()); }
 
+const QString& base_qss() {
+    ensure_loaded();
+    return g_base_qss;
+}
+
+void apply_base_qss() { qApp->setStyleSheet(base_qss()); }
+
 const QString& shell_sheet() {
     ensure_loaded();
     return g_shell_qss;
 }
+
+void use_menu_looks(QWidget* menu) { menu->setStyleSheet(start_menu_qss(live())); }
 
 void use_shell_looks(QWidget* top) {
     top->setStyleSheet(shell_sheet());

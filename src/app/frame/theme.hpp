@@ -44,6 +44,14 @@ const QString& global_qss();
 // Gives the application the sheet the last load_theme built.
 void apply_global_qss();
 
+// The sheet's first part: the rules every widget takes (fonts, grounds,
+// scroll bars, fields), without the page kit's named kinds, whose rules
+// match nothing outside a page. The start menu's own looks are the shell's,
+// so this is all it needs for its first frame: start-up gives it to the
+// application first and the whole sheet once that frame is painted.
+const QString& base_qss();
+void apply_base_qss();
+
 // The looks of the start's screens and dialogs and of the window's bars and
 // own dialogs, as the last load_theme built them. They are set on those
 // widgets only (use_shell_looks), not in the global sheet: every widget of a
@@ -52,6 +60,11 @@ const QString& shell_sheet();
 // Puts the shell's sheet on one of those top widgets (what it holds and the
 // dialogs it opens take it too); a later load_theme sets it anew.
 void use_shell_looks(QWidget* top);
+// Only the start menu's part of it, for the menu's first frame: the rest
+// (the dialogs' looks) is a third of the rules to parse and try, and the
+// menu takes the whole sheet with use_shell_looks once that frame is up,
+// before any of its dialogs opens.
+void use_menu_looks(QWidget* menu);
 
 // Applies ui_theme.json over the defaults: colours, family, scale
 // (font_size / 13 times the screen's factor) and style sheet. Returns the

@@ -47,13 +47,16 @@ GameWindow::GameWindow(QWidget* parent)
     // The rows stand before the frame reads them for its letter keys.
     : TonvelarApp((compose_pages(), parent)), music_(new BackgroundMusic(this)), week_(new WeekSequence(*this)) {
     set_music_service(music_);
-    connect(footer(), &FooterBar::sig_end_week, this, guarded("TonvelarApp._end_week", [this] { _end_week(); }));
-    connect(footer(), &FooterBar::sig_save, this, guarded("TonvelarApp._save_dialog", [this] { _save_dialog(); }));
-    connect(footer(), &FooterBar::sig_stats, this, guarded("TonvelarApp._show_stats", [this] { _show_stats(); }));
     connect(this, &TonvelarApp::sig_new_game, this, guarded("TonvelarApp._new_game", [this] { _new_game(); }));
     connect(this, &TonvelarApp::sig_load_game, this, guarded("TonvelarApp._load_dialog", [this] { _load_dialog(); }));
     connect(this, &TonvelarApp::sig_highscores, this,
             guarded("TonvelarApp._show_highscores", [this] { _show_highscores(); }));
+}
+
+void GameWindow::footer_built(FooterBar& footer) {
+    connect(&footer, &FooterBar::sig_end_week, this, guarded("TonvelarApp._end_week", [this] { _end_week(); }));
+    connect(&footer, &FooterBar::sig_save, this, guarded("TonvelarApp._save_dialog", [this] { _save_dialog(); }));
+    connect(&footer, &FooterBar::sig_stats, this, guarded("TonvelarApp._show_stats", [this] { _show_stats(); }));
 }
 
 void GameWindow::_end_week() { week_->_end_week(); }

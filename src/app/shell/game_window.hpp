@@ -47,6 +47,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void footer_built(FooterBar& footer) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:

@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QPixmap>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QScreen>
 #include <QTimer>
 
@@ -21,6 +22,7 @@
 #include "app/frame/scale.hpp"
 #include "app/frame/theme.hpp"
 #include "app/shell/game_window.hpp"
+#include "app/shell/page_rehearsal.hpp"
 #include "app/start/start_menu.hpp"
 #include "core/base/config_files.hpp"
 #include "core/base/console.hpp"
@@ -86,7 +88,11 @@ double configure_application(QApplication& app, const QRect& available) {
     QFont font(pal().FONT_FAMILY);
     font.setPixelSize(font_pixels(ui_scale()));
     app.setFont(font);
-    apply_global_qss();
+    // Only the sheet's first part until the menu's first frame is painted
+    // (after_first_paint): the page kit's hundreds of named kinds match
+    // nothing of the menu, yet every one of its widgets would be tried
+    // against them.
+    apply_base_qss();
     return s;
 }
 
@@ -124,6 +130,17 @@ bool GuardedApplication::notify(QObject* receiver, QEvent* event) {
     }
 }
 
+void after_first_paint(TonvelarApp& window) {
+    QPointer<TonvelarApp> w(&window);
+    QTimer::singleShot(0, &window, guarded("Start.after_first_paint.sheet", [] { apply_global_qss(); }));
+    QTimer::singleShot(0, &window, guarded("Start.after_first_paint.bars", [w] {
+                           if (w) w->build_after_first_paint();
+                       }));
+    QTimer::singleShot(0, &window, guarded("Start.after_first_paint.rehearsal", [w] {
+                           if (w) rehearse_pages(w);
+                       }));
+}
+
 void install_crash_log_hook() {
     std::set_terminate(on_terminate);
     console_line("[Start] Crash-Log: " + crash_log_path().string());
@@ -152,12 +169,14 @@ int run_game(int argc, char** argv) {
 
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
     GuardedApplication app(argc, argv);
-    // The pictures are decoded while the window is built; the icon only has
-    // to be there before the window shows.
+    // The pictures are decoded while the window is built. The icon is the
+    // window manager's, not part of the menu's first frame: it is handed over
+    // (256 KB through the X connection, in the unpremultiplied form it goes
+    // in) once that frame is painted.
     StartMenu::prefetch_pictures();
-    auto icon = std::async(std::launch::async, [] {
+    std::shared_future<QImage> icon = std::async(std::launch::async, [] {
         return QImage(QString::fromStdString(asset_path("icons/tonvelar_256.png").string()))
-            .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+            .convertToFormat(QImage::Format_ARGB32);
     });
     QScreen* screen = QGuiApplication::primaryScreen();
     const QRect available = screen ? screen->availableGeometry() : QRect(0, 0, 1280, 800);
@@ -170,7 +189,15 @@ int run_game(int argc, char** argv) {
     language.get();
     follow_language_in_qt();
     GameWindow window;
-    if (const QImage picture = icon.get(); !picture.isNull()) app.setWindowIcon(QIcon(QPixmap::fromImage(picture)));
+    const auto finish = [&app, &window, icon] {
+        if (const QImage picture = icon.get(); !picture.isNull()) app.setWindowIcon(QIcon(QPixmap::fromImage(picture)));
+        after_first_paint(window);
+    };
+    if (auto* menu = window.findChild<StartMenu*>())
+        QObject::connect(menu, &StartMenu::first_painted, &window, guarded("Start.first_painted", finish),
+                         Qt::SingleShotConnection);
+    else
+        finish();
     place_and_show(window, available);
 
     QTimer::singleShot(1500, &window, guarded("TonvelarApp._start_music", [&window] { window._start_music(); }));

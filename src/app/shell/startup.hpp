@@ -54,6 +54,12 @@ public:
 // "[Start] Crash-Log:" line.
 void install_crash_log_hook();
 
+// What start-up leaves until the menu's first frame is on screen, each in a
+// turn of the event loop of its own: the whole style sheet (the page kit's
+// named kinds), the window's footer and bars, and the rehearsal of every
+// game page.
+void after_first_paint(TonvelarApp& window);
+
 // The whole start: theme and language, the application, the main window,
 // the delayed music starts, the crash log and the event loop. Returns the
 // loop's exit code.

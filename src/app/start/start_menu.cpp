@@ -11,6 +11,7 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
+#include <QTextDocument>
 #include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -81,6 +82,12 @@ QLabel* plain(const QString& text, const char* variant) {
     return l;
 }
 
+// The footer: the publisher, its town and a link to its page.
+QString footer_html() {
+    return QString("%1, %2 · <a href=\"%3\" style=\"color: %4; text-decoration: underline;\">%5</a>")
+        .arg(kPublisherName, kPublisherTown, publisher_url(), pal().ORANGE, QString(publisher_url()).remove("https://"));
+}
+
 std::string saves_text(int n) { return t("menu_saves_count", {{"n", n}}); }
 
 // The logo file: the picture, else the small logo; empty for none.
@@ -128,6 +135,14 @@ std::future<DecodedLogo>& prefetched_logo() {
 
 std::future<DecodedFrame>& prefetched_frame() {
     static std::future<DecodedFrame> f;
+    return f;
+}
+
+// The first text document of a process sets up the rich-text machinery
+// (15 to 25 ms); the footer's is the menu's only one. Laid out once on a
+// worker ahead of it, it costs the menu 2 ms.
+std::future<void>& rich_text_ready() {
+    static std::future<void> f;
     return f;
 }
 
@@ -201,7 +216,6 @@ StartMenu::StartMenu(int save_count, QWidget* parent) : MenuScreen(Bare{}, paren
     // ground), so nothing behind it is filled first: a fill of the whole
     // window before the first frame and before every one after it.
     setAttribute(Qt::WA_OpaquePaintEvent);
-    const ThemePalette& c = pal();
     auto* col = new QVBoxLayout(this);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(0);
@@ -276,6 +290,7 @@ StartMenu::StartMenu(int save_count, QWidget* parent) : MenuScreen(Bare{}, paren
         buttons.emplace_back(b, key);
         const std::string k = key;
         connect(b, &QPushButton::clicked, this, guarded("MenuScreen.button", [this, k] {
+                    complete_looks();
                     if (k == "menu_btn_new_game") Q_EMIT sig_new_game();
                     else if (k == "menu_btn_load") Q_EMIT sig_load_game();
                     else if (k == "menu_btn_manual") open_manual();
@@ -302,9 +317,9 @@ StartMenu::StartMenu(int save_count, QWidget* parent) : MenuScreen(Bare{}, paren
     col->addWidget(fullscreen_box, 0, Qt::AlignHCenter);
 
     col->addStretch(3);
-    footer_lbl = new QLabel(QString("%1, %2 · <a href=\"%3\" style=\"color: %4; text-decoration: underline;\">%5</a>")
-                                .arg(kPublisherName, kPublisherTown, publisher_url(), c.ORANGE,
-                                     QString(publisher_url()).remove("https://")));
+    // Not beside the worker setting the rich-text machinery up: after it.
+    if (rich_text_ready().valid()) rich_text_ready().wait();
+    footer_lbl = new QLabel(footer_html());
     footer_lbl->setTextFormat(Qt::RichText);
     footer_lbl->setOpenExternalLinks(true);
     footer_lbl->setAlignment(Qt::AlignCenter);
@@ -328,6 +343,12 @@ StartMenu::StartMenu(int save_count, QWidget* parent) : MenuScreen(Bare{}, paren
             }));
     QTimer::singleShot(0, this, guarded("MenuScreen.load_frames", [this] { load_frames(); }));
     QTimer::singleShot(1200, this, guarded("MenuScreen.catalog_hint", [this] { show_catalog_hint(); }));
+}
+
+void StartMenu::complete_looks() {
+    if (looks_complete_) return;
+    looks_complete_ = true;
+    use_shell_looks(this);
 }
 
 void StartMenu::style_flags(bool first_build) {
@@ -408,6 +429,23 @@ void StartMenu::on_fullscreen(bool on) {
 }
 
 void StartMenu::prefetch_pictures() {
+    // A worker still laying out text or decoding when the application goes
+    // would touch a toolkit torn down under it.
+    static const bool waited_at_exit = [] {
+        qAddPostRoutine([] {
+            if (rich_text_ready().valid()) rich_text_ready().wait();
+            if (prefetched_logo().valid()) prefetched_logo().wait();
+            if (prefetched_frame().valid()) prefetched_frame().wait();
+        });
+        return true;
+    }();
+    (void)waited_at_exit;
+    // A text like the footer's (the theme may still be loading: no colours of it).
+    rich_text_ready() = std::async(std::launch::async, [] {
+        QTextDocument doc;
+        doc.setHtml("A, B · <a href=\"https://a.b\" style=\"color: #000000; text-decoration: underline;\">a.b</a>");
+        (void)doc.size();
+    });
     if (const fs::path logo = logo_file(); !logo.empty())
         prefetched_logo() = std::async(std::launch::async, [logo] { return DecodedLogo{logo, decode_logo(logo)}; });
     prefetched_frame() = std::async(std::launch::async, [] {
@@ -491,6 +529,10 @@ void StartMenu::paintEvent(QPaintEvent*) {
         painted_ = true;
         // The start-up benchmark waits for this line.
         console_line("[Start] Menu painted");
+        QTimer::singleShot(0, this, guarded("MenuScreen.first_painted", [this] {
+                               complete_looks();
+                               Q_EMIT first_painted();
+                           }));
         if (!pending_frames_.empty())
             QTimer::singleShot(0, this, guarded("MenuScreen.load_frames", [this] { read_pending_frames(); }));
     }
@@ -519,6 +561,7 @@ void StartMenu::show_catalog_hint() {
         return;
     }
     if (!catalog_hint_due()) return;
+    complete_looks();
     CatalogHintDialog dlg(this);
     if (dlg.exec() == QDialog::Accepted && dlg.dont_show->isChecked()) update_home_config(Json{{"hide_catalog_hint", true}});
 }

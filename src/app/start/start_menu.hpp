@@ -44,8 +44,8 @@ public:
 
     // Starts decoding the first menu's logo and first background frame on
     // worker threads, so the pictures are ready when the menu is built; the
-    // next menu built takes them. Needs the application to exist (the JPEG
-    // reader is a plugin).
+    // next menu built takes them. Lays the footer's text out on one too.
+    // Needs the application to exist (the JPEG reader is a plugin).
     static void prefetch_pictures();
 
     // Opens a file with the desktop's opener; returns false and sets the
@@ -56,6 +56,10 @@ public:
     static void set_scanner_action(std::function<void(QWidget*)> action);
     static void set_editor_action(std::function<void(QWidget*)> action);
     static void set_credits_action(std::function<void(QWidget*)> action);
+
+    // The shell's whole sheet in place of the menu's part, once: before the
+    // menu's dialogs open, and after its first frame at the latest.
+    void complete_looks();
 
     void set_save_count(int n) override;
     void switch_language(const std::string& code);
@@ -83,6 +87,11 @@ public:
     QImage still;
     QTimer* frame_timer;
 
+Q_SIGNALS:
+    // Once, just after the menu's first frame with its background is on
+    // screen: what the menu does without is built from here on.
+    void first_painted();
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -98,6 +107,7 @@ private:
     bool background_loaded_ = false;  // the frames, or the still picture
     bool painted_ = false;            // once with its background
     bool logo_is_text_ = false;
+    bool looks_complete_ = false;
 };
 
 // The catalogue hint's dialog.

@@ -8,7 +8,6 @@
 #include <QPainter>
 #include <QProgressBar>
 #include <QRadialGradient>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -24,6 +23,7 @@
 #include "app/frame/skill_bar.hpp"
 #include "app/frame/theme.hpp"
 #include "app/week/planning_pages.hpp"
+#include "app/week/venue_video.hpp"
 #include "core/base/format.hpp"
 #include "core/base/numbers.hpp"
 #include "core/base/paths.hpp"
@@ -32,7 +32,6 @@
 #include "core/game/game_state.hpp"
 #include "core/growth/loans.hpp"
 #include "core/player/player.hpp"
-#include "media/player/player_port.hpp"
 
 namespace tv::ui {
 
@@ -213,8 +212,12 @@ QPixmap DashboardTab::_placeholder_venue(const Player& p, int W, int H) {
 }
 
 void DashboardTab::_show_image(const QPixmap& pix) {
-    if (player_) player_->stop();
-    if (video_) video_->hide();
+    if (video_) {
+        // Its thread ends with it; it may be the one reporting an error here.
+        video_->hide();
+        video_->deleteLater();
+        video_ = nullptr;
+    }
     room_->setPixmap(pix);
     room_->show();
 }
@@ -226,36 +229,16 @@ void DashboardTab::_play_video(const QString& path) {
         std::fprintf(stderr, "[VIDEO] Warnung: %s ist %.0fMB – bitte mit convert_venue_videos.sh konvertieren für bessere Performance\n",
                      qPrintable(fi.fileName()), mb);
     room_->hide();
-    media::MediaPort* port = media::media_port();
-    if (!port) {
+    // Frames painted into the room, decoded while the page is on screen: no
+    // video surface of its own and no media pipeline behind it.
+    video_ = new VenueVideo(path.toStdString(), QSize(ROOM_W, ROOM_H), room_->parentWidget());
+    video_->on_error = guarded("DashboardTab._on_media_error", [this](const QString& msg) {
+        std::fprintf(stderr, "[VIDEO] Fehler beim Laden: %s\n", qPrintable(msg));
         room_kind_ = "placeholder";
         _show_image(_placeholder_venue(*p_, ROOM_W, ROOM_H));
-        return;
-    }
-    video_ = port->make_video_widget(room_->parentWidget());
-    video_->setFixedSize(ROOM_W, ROOM_H);
+    });
     room_->parentWidget()->layout()->addWidget(video_);
-    video_->show();
     room_kind_ = "video";
-    // The player comes into being when playback starts: making one is dear,
-    // and a page left within its first moments never needs it.
-    QTimer::singleShot(150, this, guarded("DashboardTab._play_video", [this, port, path] {
-                           player_ = port->make_player(video_, this);
-                           player_->set_volume(0.0);
-                           player_->on_status = guarded("DashboardTab._on_media_status", [this](media::PlayStatus st) {
-                               if (st == media::PlayStatus::end_of_media) {
-                                   player_->set_position(0);
-                                   player_->play();
-                               }
-                           });
-                           player_->on_error = guarded("DashboardTab._on_media_error", [this](const QString& msg) {
-                               std::fprintf(stderr, "[VIDEO] Fehler beim Laden: %s\n", qPrintable(msg));
-                               room_kind_ = "placeholder";
-                               _show_image(_placeholder_venue(*p_, ROOM_W, ROOM_H));
-                           });
-                           player_->set_source(path);
-                           player_->play();
-                       }));
 }
 
 void DashboardTab::_fill_visual(const Player& p) {
@@ -531,8 +514,6 @@ QFrame* DashboardTab::room_box(const Player& p) {
 }
 
 DashboardTab::~DashboardTab() = default;
-
-QObject* DashboardTab::media_player() const { return player_ ? player_->qt_player() : nullptr; }
 
 DashboardTab::DashboardTab(Player& p, GameState& gs, PageContext& /*app*/, QWidget* parent) : BgWidget(parent), p_(&p) {
     setObjectName("dashboard_tab");

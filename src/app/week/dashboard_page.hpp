@@ -5,16 +5,10 @@
 
 #include <QPixmap>
 
-#include <memory>
-
 #include "app/frame/bg_widget.hpp"
 
 class QFrame;
 class QLabel;
-
-namespace tv::media {
-class MediaPlayer;
-}
 
 namespace tv {
 struct Player;
@@ -24,6 +18,7 @@ class GameState;
 namespace tv::ui {
 
 class PageContext;
+class VenueVideo;
 
 class DashboardTab : public BgWidget {
     Q_OBJECT
@@ -36,9 +31,8 @@ public:
     static QPixmap _placeholder_venue(const Player& p, int W, int H);
 
     QLabel* room_label() const { return room_; }
-    // None until playback starts, 150 ms after the room shows the video.
-    // Qt's player underneath.
-    QObject* media_player() const;
+    // The venue video while the room shows it, else null.
+    VenueVideo* video() const { return video_; }
     // What the room shows: "video", "picture" or "placeholder".
     QString room_kind() const { return room_kind_; }
 
@@ -49,8 +43,7 @@ private:
     void _show_image(const QPixmap& pix);
 
     QLabel* room_ = nullptr;
-    QWidget* video_ = nullptr;
-    std::unique_ptr<media::MediaPlayer> player_;
+    VenueVideo* video_ = nullptr;
     QString room_kind_;
     const Player* p_;
 };

@@ -1,4 +1,5 @@
 #include "media/player/player_port.hpp"
+#include "media/player/video_port.hpp"
 
 #include <QCoreApplication>
 #include <QLibrary>
@@ -11,11 +12,9 @@ namespace tv::media {
 
 namespace {
 
-std::mutex g_mutex;
-MediaPort* g_port = nullptr;
-bool g_tried = false;
-
-MediaPort* open_module(const std::filesystem::path& file, std::string& why) {
+// A module's port from its one entry; nullptr with the reason otherwise.
+template <class Port>
+Port* open_module(const std::filesystem::path& file, const char* entry_name, std::string& why) {
     // Never unloaded: players and widgets made by it may outlive any owner.
     QLibrary lib(QString::fromStdString(file.string()));
     lib.setLoadHints(QLibrary::PreventUnloadHint);
@@ -23,43 +22,68 @@ MediaPort* open_module(const std::filesystem::path& file, std::string& why) {
         why = lib.errorString().toStdString();
         return nullptr;
     }
-    using Entry = MediaPort* (*)();
-    auto entry = reinterpret_cast<Entry>(lib.resolve(kMediaModuleEntry));
+    using Entry = Port* (*)();
+    auto entry = reinterpret_cast<Entry>(lib.resolve(entry_name));
     if (!entry) {
         why = lib.errorString().toStdString();
         return nullptr;
     }
-    MediaPort* port = entry();
+    Port* port = entry();
     if (!port) why = "no players";
     return port;
 }
+
+// The one port of a kind in use: set by a program that links it, else
+// loaded from beside the program on the first call.
+template <class Port>
+struct PortSlot {
+    std::mutex mutex;
+    Port* port = nullptr;
+    bool tried = false;
+
+    void set(Port* p) {
+        std::lock_guard lock(mutex);
+        port = p;
+        tried = true;
+    }
+
+    Port* get(const char* module, const char* entry) {
+        std::lock_guard lock(mutex);
+        if (tried) return port;
+        tried = true;
+        // Beside the program itself, in the build folder as installed: never a
+        // folder the working directory or the environment could point elsewhere.
+        const std::filesystem::path dir =
+            QCoreApplication::instance() ? QCoreApplication::applicationDirPath().toStdString() : std::string();
+        std::string why = "kein Programmordner";
+        // A bare name would be searched on the library path.
+        if (dir.is_absolute()) port = open_module<Port>(dir / module, entry, why);
+        if (!port) console_line("[Medien] Modul nicht geladen, ohne Ton und Video weiter: " + why);
+        return port;
+    }
+};
+
+PortSlot<MediaPort> g_media;
+PortSlot<VideoPort> g_video;
 
 }  // namespace
 
 MediaPort* load_media_port(const std::filesystem::path& dir) {
     std::string why;
-    return open_module(dir / kMediaModuleName, why);
+    return open_module<MediaPort>(dir / kMediaModuleName, kMediaModuleEntry, why);
 }
 
-void set_media_port(MediaPort* port) {
-    std::lock_guard lock(g_mutex);
-    g_port = port;
-    g_tried = true;
+void set_media_port(MediaPort* port) { g_media.set(port); }
+
+MediaPort* media_port() { return g_media.get(kMediaModuleName, kMediaModuleEntry); }
+
+VideoPort* load_video_port(const std::filesystem::path& dir) {
+    std::string why;
+    return open_module<VideoPort>(dir / kVideoModuleName, kVideoModuleEntry, why);
 }
 
-MediaPort* media_port() {
-    std::lock_guard lock(g_mutex);
-    if (g_tried) return g_port;
-    g_tried = true;
-    // Beside the program itself, in the build folder as installed: never a
-    // folder the working directory or the environment could point elsewhere.
-    const std::filesystem::path dir =
-        QCoreApplication::instance() ? QCoreApplication::applicationDirPath().toStdString() : std::string();
-    std::string why = "kein Programmordner";
-    // A bare name would be searched on the library path.
-    if (dir.is_absolute()) g_port = open_module(dir / kMediaModuleName, why);
-    if (!g_port) console_line("[Medien] Modul nicht geladen, ohne Ton und Video weiter: " + why);
-    return g_port;
-}
+void set_video_port(VideoPort* port) { g_video.set(port); }
+
+VideoPort* video_port() { return g_video.get(kVideoModuleName, kVideoModuleEntry); }
 
 }  // namespace tv::media

@@ -1,18 +1,27 @@
 // Start-up: the scale from the screen, the window's size and place, full
-// screen from settings.json, and the crash-log hook on the event dispatch.
+// screen from settings.json, the crash-log hook on the event dispatch, what
+// waits for the menu's first frame, and the rehearsal of the pages.
 #include <gtest/gtest.h>
 
-#include <QPushButton>
 #include <QTest>
 #include <QWidget>
 
 #include <regex>
 
+#include <QPushButton>
+#include <QStackedWidget>
+
 #include "app/frame/crash_guard.hpp"
 #include "app/frame/footer_bar.hpp"
+#include "app/frame/nav_bar.hpp"
+#include "app/frame/page_table.hpp"
 #include "app/frame/scale.hpp"
 #include "app/frame/theme.hpp"
+#include "app/frame/top_bar.hpp"
+#include "app/shell/page_rehearsal.hpp"
 #include "app/shell/startup.hpp"
+#include "app/start/start_menu.hpp"
+#include "core/base/random.hpp"
 #include "core/base/config_files.hpp"
 #include "core/base/json_io.hpp"
 #include "core/base/paths.hpp"
@@ -166,4 +175,91 @@ TEST(Startup, AnErrorInAnEventHandlerIsLoggedAndPlayGoesOn) {
     // The loop goes on: the widget still takes events.
     QEvent fine(QEvent::Show);
     EXPECT_NO_THROW(QApplication::sendEvent(&w, &fine));
+}
+
+// The menu's first frame comes before what it does without: until then the
+// application has only the sheet's first part and the menu only its own
+// looks; after it, in the next turns of the event loop, the whole sheet, the
+// footer and the bars (hidden), and the rehearsal of the pages.
+TEST(Startup, WhatTheMenuDoesWithoutFollowsItsFirstFrame) {
+    tvstart::fresh_start();
+    testing::internal::CaptureStdout();
+    configure_application(tvstart::qapp(), QRect(0, 0, 1280, 800));
+    (void)testing::internal::GetCapturedStdout();
+    EXPECT_EQ(qApp->styleSheet(), base_qss());
+    EXPECT_FALSE(base_qss().contains("[kind="));
+    EXPECT_TRUE(global_qss().startsWith(base_qss()));
+    EXPECT_TRUE(global_qss().contains("[kind="));
+
+    GameWindow w;
+    auto* menu = w.findChild<StartMenu*>();
+    ASSERT_TRUE(menu);
+    EXPECT_EQ(w.findChild<FooterBar*>(), nullptr);
+    EXPECT_NE(menu->styleSheet(), shell_sheet());
+    bool painted = false;
+    QObject::connect(menu, &StartMenu::first_painted, [&] { painted = true; });
+    w.resize(1280, 800);
+    w.show();
+    ASSERT_TRUE(tvstart::wait_for([&] { return painted; }));
+    EXPECT_EQ(menu->styleSheet(), shell_sheet());
+    EXPECT_EQ(qApp->styleSheet(), base_qss());
+
+    after_first_paint(w);
+    ASSERT_TRUE(tvstart::wait_for([&] { return qApp->styleSheet() == global_qss() && w.findChild<FooterBar*>(); }));
+    EXPECT_FALSE(w.findChild<FooterBar*>()->isVisible());
+    EXPECT_FALSE(w.findChild<TopBar*>()->isVisible());
+    EXPECT_FALSE(w.findChild<NavBar*>()->isVisible());
+    tvstart::flush_deletes();
+    tvstart::fresh_start();
+}
+
+// A dialog the menu opens before its first frame was painted still gets the
+// shell's looks.
+TEST(Startup, MenuDialogsHaveTheirLooksBeforeTheFirstFrame) {
+    tvstart::fresh_start();
+    QString sheet_seen;
+    StartMenu::set_credits_action([&](QWidget* parent) { sheet_seen = parent->styleSheet(); });
+    StartMenu menu(0);
+    EXPECT_NE(menu.styleSheet(), shell_sheet());
+    menu.findChild<QPushButton*>("menu_btn_credits")->click();
+    EXPECT_EQ(sheet_seen, shell_sheet());
+    StartMenu::set_credits_action({});
+}
+
+// Every page builds for a new player in the rehearsal's own game, and the
+// rehearsal changes nothing: the window's game, the game's random numbers
+// and the crash log stay as they were, and no widget is left behind.
+TEST(Rehearsal, EveryPageBuildsAndNothingChanges) {
+    auto w = tvstart::make_window();
+    tvstart::flush_deletes();
+    const int crashes = tvstart::crash_entries();
+    const auto tops = QApplication::topLevelWidgets().size();
+    const std::string phase = w->gs()->phase;
+    int pages = 0;
+    for (const PageRow& row : page_rows())
+        if (row.builder && !pages_not_rehearsed().count(row.id)) ++pages;
+    EXPECT_GT(pages, 25);
+
+    ScopedRng seeded(std::make_shared<SystemRandom>(7));
+    const double first = rng().random();
+    set_rng(std::make_shared<SystemRandom>(7));
+    EXPECT_EQ(rehearse_pages_now(rehearsal_page_size(*w)), pages);
+    EXPECT_EQ(rng().random(), first);
+    tvstart::flush_deletes();
+    EXPECT_EQ(tvstart::crash_entries(), crashes);
+    EXPECT_EQ(QApplication::topLevelWidgets().size(), tops);
+    EXPECT_EQ(w->gs()->phase, phase);
+    EXPECT_EQ(w->stack()->currentWidget(), w->findChild<StartMenu*>());
+
+    // Turn by turn in the menu, it ends early once a game runs.
+    int built = -1;
+    rehearse_pages(w.get(), [&](int n) { built = n; });
+    w->gs()->phase = "playing";
+    ASSERT_TRUE(tvstart::wait_for([&] { return built >= 0; }));
+    EXPECT_LT(built, pages);
+    w->gs()->phase = phase;
+    built = -1;
+    rehearse_pages(w.get(), [&](int n) { built = n; });
+    ASSERT_TRUE(tvstart::wait_for([&] { return built >= 0; }, 20000));
+    EXPECT_EQ(built, pages);
 }

@@ -3,7 +3,6 @@
 // the room the dashboard shows.
 
 #include <QLabel>
-#include <QMediaPlayer>
 #include <QPushButton>
 #include <QSlider>
 #include <QTest>
@@ -21,6 +20,7 @@
 #include "app/week/planning_pages.hpp"
 #include "app/week/week_plan_page.hpp"
 #include "app/week/set_planner_page.hpp"
+#include "app/week/venue_video.hpp"
 #include "app/week/statistics_dialog.hpp"
 #include "core/game/stats.hpp"
 #include "core/content/venues.hpp"
@@ -357,10 +357,23 @@ struct ProgramWithoutRooms {
     ~ProgramWithoutRooms() { set_path_layout_for_testing(PathLayout{tvtest::project_dir(), false}); }
 };
 
-// Venue videos that need not decode: the page starts its player all the same.
-struct VenueVideos : ProgramWithoutRooms {
-    VenueVideos() {
+// Venue videos that do not decode: the room tries them all the same.
+struct BrokenVenueVideos : ProgramWithoutRooms {
+    BrokenVenueVideos() {
         for (int s = 0; s < 5; ++s) write_file_atomic(assets / ("venue_" + std::to_string(s) + ".mp4"), "not a video");
+    }
+};
+
+// The shipped venue loops (only where the assets were made with ffmpeg).
+struct ShippedVenueVideos : ProgramWithoutRooms {
+    bool there = true;
+    ShippedVenueVideos() {
+        for (int s = 0; s < 5; ++s) {
+            const std::string name = "venue_" + std::to_string(s) + ".mp4";
+            const auto shipped = tvtest::project_dir() / "assets" / name;
+            if (!std::filesystem::exists(shipped)) there = false;
+            else std::filesystem::create_symlink(shipped, assets / name);
+        }
     }
 };
 
@@ -427,7 +440,7 @@ TEST(Dashboard, RebuildsAndKeys) {
     p.booking_offers = {offer("a", g.gs().current_week, true)};
     for (int i = 0; i < 100; ++i) g.w->switch_tab("dashboard");
     tvtest::flush_deletes();
-    EXPECT_LE(g.w->findChildren<QMediaPlayer*>().size(), 1);
+    EXPECT_LE(g.w->findChildren<VenueVideo*>().size(), 1u);
     // The pages are reachable from the navigation's letters.
     for (const auto& [key, name] : std::vector<std::pair<Qt::Key, const char*>>{
              {Qt::Key_B, "booking_tab"}, {Qt::Key_W, "plan_tab"}, {Qt::Key_D, "dashboard_tab"}}) {
@@ -439,32 +452,87 @@ TEST(Dashboard, RebuildsAndKeys) {
     }
 }
 
-// The player of a page goes with its page: a hundred rebuilds, each with
-// the venue video, leave the last page's player and no other. Every tenth
-// page is kept until its video starts; the others are left at once, as a
-// player clicking through does.
-TEST(Dashboard, HundredRebuildsLeaveOneMediaPlayer) {
+// The venue loop plays in the room frame by frame while the page is on
+// screen, and nothing is decoded while it is hidden: the thread stays one
+// frame ahead of the frames shown.
+TEST(Dashboard, VenueVideoPlaysOnlyWhileShown) {
     Game g;
-    VenueVideos videos;
+    ShippedVenueVideos videos;
+    if (!videos.there) GTEST_SKIP() << "no venue loops (assets made without ffmpeg)";
     g.p().booking_offers = {offer("a", g.gs().current_week + 1, true)};
-    // Watched by guarded pointers: a player cuts its own connections as it
-    // goes, so it would never report its end.
-    std::vector<QPointer<QMediaPlayer>> players;
+    g.w->switch_tab("dashboard");
+    tvtest::flush_deletes();
+    auto* d = qobject_cast<DashboardTab*>(g.w->current_page());
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->room_kind(), "video");
+    VenueVideo* video = d->video();
+    ASSERT_TRUE(video);
+    EXPECT_FALSE(d->room_label()->isVisible());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !video->frame().isNull(); }));
+    EXPECT_EQ(video->frame().size(), QSize(700, 230));
+    const QImage first = video->frame();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return video->frame() != first; }));
+    EXPECT_TRUE(video->playing());
+
+    d->hide();
+    EXPECT_FALSE(video->playing());
+    const QImage shown = video->frame();
+    const long decoded = video->decoded();
+    // What the thread can still do: finish the one frame it was asked for.
+    QCoreApplication::processEvents();
+    EXPECT_EQ(video->frame(), shown);
+    EXPECT_LE(video->decoded(), decoded + 1);
+    d->show();
+    EXPECT_TRUE(video->playing());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return video->decoded() > decoded + 2; }));
+}
+
+// A file that does not decode: the console is told and the painted venue
+// shows instead; the page goes on.
+TEST(Dashboard, VenueVideoThatCannotPlayGivesThePlaceholder) {
+    Game g;
+    BrokenVenueVideos videos;
+    g.p().booking_offers = {offer("a", g.gs().current_week + 1, true)};
+    g.p().stage = 2;
+    testing::internal::CaptureStderr();
+    g.w->switch_tab("dashboard");
+    auto* d = qobject_cast<DashboardTab*>(g.w->current_page());
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->room_kind(), "video");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return d->room_kind() == "placeholder"; }));
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("[VIDEO] Fehler beim Laden: "), std::string::npos) << err;
+    EXPECT_EQ(d->video(), nullptr);
+    EXPECT_TRUE(d->room_label()->isVisible());
+    EXPECT_EQ(d->room_label()->pixmap().toImage(), DashboardTab::_placeholder_venue(g.p(), 700, 230).toImage());
+    tvtest::flush_deletes();
+    EXPECT_TRUE(d->findChildren<VenueVideo*>().isEmpty());
+}
+
+// The video of a page goes with its page: a hundred rebuilds, each with the
+// venue loop, leave the last page's video and no other. Every tenth page is
+// kept until its first frame is up; the others are left at once, as a player
+// clicking through does.
+TEST(Dashboard, HundredRebuildsLeaveOneVenueVideo) {
+    Game g;
+    ShippedVenueVideos videos;
+    if (!videos.there) GTEST_SKIP() << "no venue loops (assets made without ffmpeg)";
+    g.p().booking_offers = {offer("a", g.gs().current_week + 1, true)};
+    std::vector<QPointer<VenueVideo>> seen;
     for (int i = 0; i < 100; ++i) {
         g.w->switch_tab("dashboard");
         auto* d = qobject_cast<DashboardTab*>(g.w->current_page());
         ASSERT_TRUE(d) << i;
         ASSERT_EQ(d->room_kind(), "video") << i;
         tvtest::flush_deletes();
-        if (i % 10 == 9) {
-            ASSERT_TRUE(QTest::qWaitFor([&] { return d->media_player() != nullptr; })) << i;
-            players.emplace_back(qobject_cast<QMediaPlayer*>(d->media_player()));
-        }
+        seen.emplace_back(d->video());
+        if (i % 10 == 9) ASSERT_TRUE(QTest::qWaitFor([&] { return !d->video()->frame().isNull(); })) << i;
     }
-    const auto alive = std::count_if(players.begin(), players.end(), [](const auto& mp) { return !mp.isNull(); });
+    tvtest::flush_deletes();
+    const auto alive = std::count_if(seen.begin(), seen.end(), [](const auto& v) { return !v.isNull(); });
     EXPECT_EQ(alive, 1);
-    EXPECT_FALSE(players.back().isNull());
-    EXPECT_EQ(g.w->findChildren<QMediaPlayer*>().size(), 1);
+    EXPECT_FALSE(seen.back().isNull());
+    EXPECT_EQ(g.w->findChildren<VenueVideo*>().size(), 1);
 }
 
 TEST(SetPlanner, SaveAFiveRecordSetByClicking) {
