@@ -45,7 +45,7 @@ QWidget* known_card(Player& p, PageContext& app, size_t i) {
     auto* row = new QHBoxLayout(f);
     row->setContentsMargins(10, 6, 10, 6);
     row->setSpacing(8);
-    row->addLayout(who(npc, npc_role(npc.role).benefit, 50, c.GRAY3, 11), 1);
+    row->addLayout(who(npc, npc_role(npc.role).benefit(), 50, c.GRAY3, 11), 1);
     auto* right = new QVBoxLayout;
     QLabel* rel = make_label(QString::number(npc.relationship) + "/100", colour_named(accent), 12, true, false);
     rel->setObjectName(QString("relationship_%1").arg(i));
@@ -69,7 +69,7 @@ QWidget* new_card(Player& p, PageContext& app, size_t i) {
     auto* row = new QHBoxLayout(f);
     row->setContentsMargins(10, 6, 10, 6);
     row->setSpacing(8);
-    row->addLayout(who(npc, npc.backstory, 60, c.GRAY, 10), 1);
+    row->addLayout(who(npc, npc_backstory(npc), 60, c.GRAY, 10), 1);
     QPushButton* meet = action_button(tq("nw_meet_btn"), app, "netzwerk", [&p, i] { return meet_contact(p, i); });
     meet->setObjectName(QString("meet_%1").arg(i));
     meet->setEnabled(p.money >= MEET_CONTACT_COST);

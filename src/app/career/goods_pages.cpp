@@ -66,9 +66,9 @@ void goal_card(LazyList* list, Player& p, PageContext& app, const EndgameGoal& g
     list->place(f);
     QHBoxLayout* row = item_row(f);
     auto* left = new QVBoxLayout;
-    left->addWidget(make_label((done ? QString::fromUtf8("✓ ") : QString()) + q(goal.name), done ? c.GREEN : c.WHITE,
+    left->addWidget(make_label((done ? QString::fromUtf8("✓ ") : QString()) + q(goal.name()), done ? c.GREEN : c.WHITE,
                                13, true));
-    left->addWidget(make_label(q(goal.desc), c.GRAY3, 11));
+    left->addWidget(make_label(q(goal.desc()), c.GRAY3, 11));
     left->addWidget(make_label(tq("eg_reqs", {{"stage", goal.min_stage},
                                              {"fans", fmt_fans(goal.min_fans)},
                                              {"cost", fmt_money(static_cast<double>(goal.cost))}}),

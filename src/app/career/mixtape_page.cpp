@@ -25,6 +25,8 @@
 #include "core/base/utf8.hpp"
 #include "core/career/mixtape.hpp"
 #include "core/career/residency.hpp"
+#include "core/content/venues.hpp"
+#include "core/content/world_venues.hpp"
 #include "core/game/game_state.hpp"
 #include "core/game/set_planning.hpp"
 #include "core/player/player.hpp"
@@ -259,7 +261,7 @@ void MixtapeTab::build_panels() {
     r->addWidget(make_label(tq("reise_club"), c.GRAY3, 11));
     club_ = combo("mix_club", false);
     clubs_ = mixtape_clubs(p_);
-    for (size_t i = 0; i < clubs_.size(); ++i) club_->addItem(q(rec::text(clubs_[i], "club_name", "?")), int(i));
+    for (size_t i = 0; i < clubs_.size(); ++i) club_->addItem(q(club_name_now(clubs_[i]).empty() ? std::string("?") : club_name_now(clubs_[i])), int(i));
     if (clubs_.empty()) club_->addItem(tq("mix_no_club_available"));
     r->addWidget(club_);
     club_line_ = make_label("", c.GRAY3, 11);
@@ -477,7 +479,7 @@ void MixtapeTab::add_saved_card(size_t i) {
     col->addLayout(row);
     ChoiceBox* apps = combo(QString("mix_saved_apps_%1").arg(i), true);
     for (size_t a : waiting_)
-        apps->addItem("⏳ " + q(p_.resident_applications[a].club_name), qulonglong(a));
+        apps->addItem("⏳ " + q(name_now(p_.resident_applications[a].club_name)), qulonglong(a));
     row->addWidget(apps, 1);
     QPushButton* apply = dark_btn(tq("btn_apply"));
     apply->setObjectName(QString("mix_saved_apply_%1").arg(i));
@@ -494,7 +496,7 @@ void MixtapeTab::hand_in(size_t app_index, size_t mixtape_index, bool from_saved
     Outcome out = hand_in_mixtape(p_, gs_.current_week, app_index, p_.mixtapes[mixtape_index]);
     if (out && from_saved_card)
         out = Outcome::ok("mix_sent_reply_info",
-                          {{"club", p_.resident_applications[app_index].club_name}}, "CYAN");
+                          {{"club", name_now(p_.resident_applications[app_index].club_name)}}, "CYAN");
     show_outcome(app_, out);
     // Both lists offer the application: a stale entry in either would hand it in again.
     rebuild_saved();
@@ -583,7 +585,7 @@ void MixtapeTab::add_app_row(size_t r) {
         auto* row = new QHBoxLayout(f);
         row->setContentsMargins(8, 5, 8, 5);
         row->setSpacing(8);
-        row->addWidget(make_label(q(a.club_name), c.WHITE, 11, true, false), 1);
+        row->addWidget(make_label(q(name_now(a.club_name)), c.WHITE, 11, true, false), 1);
         auto* status = make_label(text, colour_named(colour), 11, false, false);
         status->setObjectName(QString("mix_status_%1").arg(i));
         row->addWidget(status);
@@ -596,7 +598,7 @@ void MixtapeTab::add_app_row(size_t r) {
     auto* col = new QVBoxLayout(f);
     col->setContentsMargins(8, 6, 8, 6);
     col->setSpacing(4);
-    col->addWidget(two_lines({q(a.club_name), c.WHITE, 12, true},
+    col->addWidget(two_lines({q(name_now(a.club_name)), c.WHITE, 12, true},
                              {tq("mix_no_mixtape_assigned"), c.GRAY3, 10, false}));
     if (p_.mixtapes.empty()) {
         col->addWidget(make_label(tq("mix_create_first"), c.RED, 10));

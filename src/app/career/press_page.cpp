@@ -14,6 +14,7 @@
 #include "app/frame/page_context.hpp"
 #include "app/frame/page_kit.hpp"
 #include "app/frame/theme.hpp"
+#include "core/content/venues.hpp"
 #include "core/game/game_state.hpp"
 #include "core/game/press.hpp"
 
@@ -26,13 +27,20 @@ std::string news_accent(const std::string& type) {
 }
 
 // A keyed entry is translated anew (the language may have changed since),
-// with its week and player in front; a plain one shows its stored text.
+// with its week and player in front, a user's club or a translated venue in
+// its values named anew; a line of pieces reads in the current language as
+// a plain one would; a plain one shows its stored text.
 QString news_text(const NewsEntry& e) {
     if (!e.text_key) return q(e.text);
+    if (*e.text_key == "news_parts" && e.text_params.is_object() && e.text_params.contains("parts"))
+        return q(stored_text(e.text_params["parts"]));
     QString s = e.week_str.empty() ? "W" + QString::number(e.week) : q(e.week_str);
     s += " ";
     if (e.player) s += q(*e.player) + " ";
-    return s + tq(*e.text_key, params_from_json(e.text_params));
+    TParams params = params_from_json(e.text_params);
+    for (auto& [name, value] : params)
+        if (const auto* text = std::get_if<std::string>(&value.get())) value = TValue(name_now(*text));
+    return s + tq(*e.text_key, params);
 }
 
 QWidget* article_card(const PressArticle& a, size_t i) {

@@ -20,6 +20,8 @@
 #include "core/base/record_fields.hpp"
 #include "core/career/mixtape.hpp"
 #include "core/career/residency.hpp"
+#include "core/content/venues.hpp"
+#include "core/content/world_venues.hpp"
 #include "core/game/game_state.hpp"
 #include "core/player/player.hpp"
 
@@ -63,7 +65,7 @@ private:
             auto* col = new QVBoxLayout(f);
             col->setContentsMargins(12, 8, 12, 8);
             col->setSpacing(4);
-            const std::string club = k.club_name.empty() ? std::string("?") : k.club_name;
+            const std::string club = k.club_name.empty() ? std::string("?") : name_now(k.club_name);
             QLabel* name = make_label(q(club), c.WHITE, 13, true);
             name->setObjectName(QString("contract_name_%1").arg(i));
             col->addWidget(name);
@@ -104,7 +106,7 @@ private:
             auto* row = new QHBoxLayout(f);
             row->setContentsMargins(12, 7, 12, 7);
             row->setSpacing(10);
-            row->addWidget(make_label(q(a.club_name), c.WHITE, 12, false, false), 1);
+            row->addWidget(make_label(q(name_now(a.club_name)), c.WHITE, 12, false, false), 1);
             auto* state = make_label(tq(std::string("resident_state_") + status), colour_named(st->second), 11, true, false);
             state->setObjectName(QString("application_state_%1").arg(i));
             row->addWidget(state);
@@ -181,7 +183,7 @@ private:
 
         auto* name_row = new QHBoxLayout;
         col->addLayout(name_row);
-        name_row->addWidget(make_label(q(rec::text(club, "club_name", "?")), c.WHITE, 14, true, false), 1);
+        name_row->addWidget(make_label(q(club_name_now(club).empty() ? std::string("?") : club_name_now(club)), c.WHITE, 14, true, false), 1);
         if (urgent) name_row->addWidget(make_label(tq("resident_urgent_badge"), c.ORANGE, 10, true, false));
         const QString fees = q(fmt_money(rec::num(club, "base_fee", 0)) + "–" + fmt_money(rec::num(club, "max_fee", 0)));
         auto* fee = make_label(tq("resident_fee_abend", {{"amount", fees.toStdString()}}), c.YELLOW, 12, true, false);

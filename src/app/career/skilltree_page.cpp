@@ -205,7 +205,7 @@ void SkillCanvas::paint(QPainter& g, const QRect& area) {
                              box.height() - z_int(22, z));
         // Clipped to its box, never wrapped.
         g.drawText(name_box, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                   q(s.name).remove(QString::fromUtf8("★ ")));
+                   q(s.name()).remove(QString::fromUtf8("★ ")));
         g.setPen(QColor(done ? k.COST_DONE : open ? k.COST_OPEN : k.COST_DIM));
         g.setFont(cost_font);
         const QRect cost_box(box.x(), box.bottom() + 1 - z_int(2, z) - z_int(16, z), box.width() - z_int(6, z),
@@ -337,7 +337,7 @@ int SkilltreeTab::get_sp() const { return calc_skill_points(p_); }
 QString SkilltreeTab::log_text() const {
     const auto& log = p_.skill_point_log;
     QStringList last;
-    for (size_t i = log.size() > 4 ? log.size() - 4 : 0; i < log.size(); ++i) last << q(log[i]);
+    for (size_t i = log.size() > 4 ? log.size() - 4 : 0; i < log.size(); ++i) last << q(skill_log_line_now(log[i]));
     return last.join("  ");
 }
 
@@ -405,12 +405,12 @@ void SkilltreeTab::show_detail(const std::string& skill_id) {
     const bool done = unlocked_.count(s->id) > 0;
     const Refusal why = can_unlock(p_, s->id);
     QVBoxLayout* col = fresh_panel();
-    QLabel* name = coloured(q(s->name), colour, 15, true);
+    QLabel* name = coloured(q(s->name()), colour, 15, true);
     name->setObjectName("skill_name");
     col->addWidget(name);
     col->addWidget(make_label(branch_name(s->ast), k.SKILL_DIM, 11));
     col->addWidget(make_sep(colour.name()));
-    col->addWidget(make_label(q(s->desc), k.SKILL_DESC, 12));
+    col->addWidget(make_label(q(s->desc()), k.SKILL_DESC, 12));
     col->addWidget(make_sep());
     QLabel* cost = done ? make_label(tq("st_unlocked"), c.GREEN, 13, true)
                         : make_label(tq("st_cost_sp", {{"cost", s->cost}, {"avail", get_sp()}}),
@@ -445,7 +445,7 @@ void SkilltreeTab::show_detail(const std::string& skill_id) {
             if (!r) continue;
             const bool have = unlocked_.count(req) > 0;
             col->addWidget(make_label(QString("  %1 %2").arg(have ? QString::fromUtf8("✓") : QString::fromUtf8("○"),
-                                                              q(r->name)),
+                                                              q(r->name())),
                                       have ? c.GREEN : k.SKILL_REQ_MISSING, 11));
         }
     }

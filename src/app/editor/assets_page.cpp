@@ -17,8 +17,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <thread>
@@ -427,7 +425,7 @@ void AssetCard::remove_own() {
     std::error_code ec;
     const bool removed = fs::remove(target(), ec);
     if (!removed) {
-        const std::string reason = ec ? ec.message() : std::strerror(ENOENT);
+        const std::string reason = system_error_text(ec);
         set_status(ui::tq("asset_fail", {{"reason", reason + ": " + target().string()}}));
         refresh();
         return;
@@ -514,7 +512,7 @@ QFrame* converter_banner(const std::optional<fs::path>& ffmpeg) {
     auto* row = new QHBoxLayout(banner);
     row->setContentsMargins(12, 8, 12, 8);
     if (ffmpeg) {
-        auto* text = lbl(ui::tq("asset_ffmpeg_found", {{"source", "system"}, {"path", ffmpeg->string()}}), C::GREEN, 11);
+        auto* text = lbl(ui::tq("asset_ffmpeg_found", {{"source", t("asset_ffmpeg_system")}, {"path", ffmpeg->string()}}), C::GREEN, 11);
         text->setObjectName("asset_banner_text");
         row->addWidget(text);
         return banner;

@@ -19,6 +19,7 @@
 #include "app/editor/editor_pages.hpp"
 #include "app/editor/style_picker.hpp"
 #include "app/frame/crash_guard.hpp"
+#include "app/frame/kit.hpp"
 #include "app/frame/page_kit.hpp"
 #include "core/content/club_form.hpp"
 #include "core/content/custom_tables.hpp"
@@ -132,7 +133,7 @@ private:
         row2->addWidget(captioned(ui::tq("ed_col_capacity"), capacity_), 1);
         row2->addWidget(captioned(ui::tq("ed_field_min_rep"), min_rep_), 1);
         row2->addWidget(captioned(ui::tq("ed_field_min_stage"), min_stage_), 1);
-        row2->addWidget(captioned("Fee €", fee_), 1);
+        row2->addWidget(captioned(ui::tq("ed_club_fee_caption"), fee_), 1);
         row2->addWidget(captioned("Styles", styles_btn_), 2);
         v->addLayout(row2);
 
@@ -153,7 +154,7 @@ private:
         return form;
     }
 
-    void show_styles() { styles_btn_->setText(multiselect_text(styles_)); }
+    void show_styles() { styles_btn_->setText(ui::btn_text(multiselect_text(styles_))); }
 
     void pick_styles() {
         if (auto chosen = styles_picker_popup(this, styles_, get_all_genres())) {

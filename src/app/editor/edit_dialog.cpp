@@ -14,6 +14,7 @@
 
 #include "app/editor/editor_kit.hpp"
 #include "app/editor/style_picker.hpp"
+#include "app/frame/kit.hpp"
 #include "app/frame/page_kit.hpp"
 #include "core/base/named_format.hpp"
 #include "core/base/numbers.hpp"
@@ -186,7 +187,9 @@ void EditDialog::add_row(const Json& entry, Row& row, QVBoxLayout* layout) {
         }
         case FieldType::Select: {
             auto* box = new QComboBox;
-            box->addItems(row.field.options);
+            const QStringList& labels = row.field.option_labels;
+            for (int i = 0; i < row.field.options.size(); ++i)
+                box->addItem(i < labels.size() ? labels[i] : row.field.options[i], row.field.options[i]);
             const int at = value.is_string() ? row.field.options.indexOf(QString::fromStdString(value.get<std::string>())) : -1;
             box->setCurrentIndex(std::max(at, 0));
             row.widget = box;
@@ -194,7 +197,7 @@ void EditDialog::add_row(const Json& entry, Row& row, QVBoxLayout* layout) {
         }
         case FieldType::Multiselect: {
             row.names = names_of(value);
-            auto* b = new QPushButton(multiselect_text(row.names));
+            auto* b = new QPushButton(ui::btn_text(multiselect_text(row.names)));
             set_look(b, "ed_multiselect");
             auto* names = &row.names;
             const QStringList options = row.field.options;
@@ -203,7 +206,7 @@ void EditDialog::add_row(const Json& entry, Row& row, QVBoxLayout* layout) {
                 for (const auto& o : options) all.push_back(o.toStdString());
                 if (auto picked = styles_picker_popup(this, *names, all)) {
                     *names = std::move(*picked);
-                    b->setText(multiselect_text(*names));
+                    b->setText(ui::btn_text(multiselect_text(*names)));
                 }
             });
             row.widget = b;
@@ -247,7 +250,7 @@ void EditDialog::write_into(Json& entry) const {
                 entry[key] = static_cast<QSpinBox*>(row.widget)->value();
                 break;
             case FieldType::Select:
-                entry[key] = static_cast<QComboBox*>(row.widget)->currentText().toStdString();
+                entry[key] = static_cast<QComboBox*>(row.widget)->currentData().toString().toStdString();
                 break;
             case FieldType::Multiselect:
                 entry[key] = row.names;

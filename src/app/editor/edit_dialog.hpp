@@ -28,17 +28,22 @@ enum class FieldType {
 };
 
 // One row of the dialog. `label` is the row's text (a choice field without
-// one shows its key); a choice field offers `options`.
+// one shows its key); a choice field offers `options`, shown by
+// `option_labels` where given (the values are what is stored).
 struct EditField {
     std::string key;
     QString label;
     FieldType type = FieldType::Str;
     QStringList options;
+    QStringList option_labels;
 
     EditField(std::string key, QString label, FieldType type = FieldType::Str, QStringList options = {})
         : key(std::move(key)), label(std::move(label)), type(type), options(std::move(options)) {}
-    static EditField choice(std::string key, QString label, QStringList options, FieldType type = FieldType::Select) {
-        return EditField{std::move(key), std::move(label), type, std::move(options)};
+    static EditField choice(std::string key, QString label, QStringList options, FieldType type = FieldType::Select,
+                            QStringList option_labels = {}) {
+        EditField field{std::move(key), std::move(label), type, std::move(options)};
+        field.option_labels = std::move(option_labels);
+        return field;
     }
 };
 

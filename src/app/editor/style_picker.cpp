@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "app/editor/editor_kit.hpp"
+#include "app/frame/kit.hpp"
 #include "app/frame/page_kit.hpp"
 
 namespace tv::editor {
@@ -66,7 +67,7 @@ StylePicker::StylePicker(QWidget* parent, const std::vector<std::string>& curren
     const int n = static_cast<int>(all_genres.size());
     for (int i = 0; i < n; ++i) {
         const std::string& name = all_genres[static_cast<size_t>(i)];
-        auto* b = new QPushButton(QString::fromStdString(name));
+        auto* b = new QPushButton(ui::btn_text(QString::fromStdString(name)));
         b->setObjectName("ed_style_toggle");
         b->setCheckable(true);
         b->setAutoDefault(false);  // Return is Done, never a toggle

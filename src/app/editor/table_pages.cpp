@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QStyleOptionComboBox>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -24,7 +25,9 @@
 #include "app/editor/editor_pages.hpp"
 #include "app/frame/page_kit.hpp"
 #include "app/frame/scale.hpp"
+#include "core/base/format.hpp"
 #include "core/content/catalogs.hpp"
+#include "core/content/custom_content.hpp"
 #include "core/content/custom_tables.hpp"
 #include "core/content/random_events.hpp"
 
@@ -85,6 +88,19 @@ struct PageSpec {
 };
 
 const QStringList kTypes{"good", "bad", "neutral"};
+
+// An event type as the page shows it; the stored value stays English.
+QString type_label(const std::string& type) {
+    for (const QString& known : kTypes)
+        if (known.toStdString() == type) return ui::tq("ed_type_" + type);
+    return qs(type);
+}
+
+QStringList type_labels() {
+    QStringList out;
+    for (const QString& type : kTypes) out << type_label(type.toStdString());
+    return out;
+}
 
 QTableWidget* make_table(const QString& name, const QStringList& headers, const std::vector<int>& stretch) {
     auto* table = new QTableWidget(0, static_cast<int>(headers.size()));
@@ -152,7 +168,7 @@ public:
         if (!is_type(index)) return QStyledItemDelegate::createEditor(parent, option, index);
         auto* box = dark_combo(new QComboBox(parent));
         box->setObjectName("ed_type_box");
-        box->addItems(kTypes);
+        for (const QString& type : kTypes) box->addItem(type_label(type.toStdString()), type);
         // A choice is taken at once, as a drop-down in the cell would.
         connect(box, &QComboBox::activated, this, [this, box] {
             auto* self = const_cast<TypeDelegate*>(this);
@@ -172,10 +188,21 @@ public:
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override {
         if (auto* box = qobject_cast<QComboBox*>(editor); box && is_type(index)) {
             model->setData(index, box->currentText());
-            chosen_(index.row(), box->currentText().toStdString());
+            chosen_(index.row(), box->currentData().toString().toStdString());
             return;
         }
         QStyledItemDelegate::setModelData(editor, model, index);
+    }
+    // The drop-down takes the width its longest label needs, also where the
+    // cell is narrower.
+    void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QStyledItemDelegate::updateEditorGeometry(editor, option, index);
+        if (auto* box = qobject_cast<QComboBox*>(editor); box && is_type(index)) {
+            box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+            QRect r = option.rect;
+            r.setWidth(std::max(r.width(), std::max(box->sizeHint().width(), box_size_.width())));
+            box->setGeometry(r);
+        }
     }
     // The type's column is as wide as its drop-down: the text alone left
     // the box no room for "neutral" beside its arrow.
@@ -184,9 +211,19 @@ public:
         if (!is_type(index) || !option.widget) return s;
         if (!box_size_.isValid()) {
             QComboBox probe(const_cast<QWidget*>(option.widget));
-            dark_combo(&probe)->addItems(kTypes);
+            const QStringList labels = type_labels();
+            dark_combo(&probe)->addItems(labels);
             probe.ensurePolished();
             box_size_ = probe.sizeHint();
+            // Wide enough that the longest label fits the box's text field
+            // beside its arrow, in the language of the moment.
+            probe.resize(box_size_);
+            QStyleOptionComboBox opt;
+            opt.initFrom(&probe);
+            const int field = probe.style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, &probe).width();
+            int widest = 0;
+            for (const QString& label : labels) widest = std::max(widest, probe.fontMetrics().horizontalAdvance(label));
+            box_size_.rwidth() += std::max(0, widest + 2 - field);
         }
         return s.expandedTo(QSize(box_size_.width(), 0));
     }
@@ -279,10 +316,18 @@ private:
         return table;
     }
 
-    static QString cell_text(const Json& entry, const CustomColumn& col) {
+    // A text the record keeps per language (the record dialog's German and
+    // English boxes): the table shows and edits the current language's.
+    bool per_language(const CustomColumn& col) const {
+        return std::any_of(spec_.fields.begin(), spec_.fields.end(),
+                           [&](const EditField& f) { return f.key == col.key && f.type == FieldType::Lang; });
+    }
+
+    QString cell_text(const Json& entry, const CustomColumn& col) const {
         const Json v = value_of(entry, col.key);
         switch (col.cell) {
             case Cell::Text:
+                if (per_language(col)) return qs(_loc(entry, col.key));
                 return qs(plain_text(v, ""));
             case Cell::TwoDecimals:
                 if (v.is_number() || v.is_null()) return qs(two_decimals(v.is_number() ? v.get<double>() : 0.0));
@@ -290,7 +335,7 @@ private:
             case Cell::Effect:
                 return qs(effect_summary(entry));
             case Cell::Type:
-                return qs(shown_type(v));
+                return type_label(shown_type(v));
             case Cell::Number:
                 break;
         }
@@ -321,7 +366,15 @@ private:
         const auto& col = spec_.columns[static_cast<size_t>(c)];
         Json& entry = entries_[static_cast<size_t>(r)];
         const std::string text = item->text().toStdString();
-        if (col.cell == Cell::Text) {
+        if (col.cell == Cell::Text && per_language(col)) {
+            const std::string key = col.key;
+            if (get_current_language() == "en") {
+                entry[key + "_en"] = text;
+            } else {
+                entry[key] = text;
+                if (entry.contains(key + "_de")) entry[key + "_de"] = text;
+            }
+        } else if (col.cell == Cell::Text) {
             entry[col.key] = text;
         } else if (col.cell == Cell::Number || col.cell == Cell::TwoDecimals) {
             if (auto v = cell_number(text)) {
@@ -400,10 +453,10 @@ QWidget* build_equipment_page(const std::string& category) {
     spec.builtin = gear_builtin(category);
     spec.builtin_columns = {
         {ui::tq("ed_col_id"), [](const Json& r) { return text_column(r, "id"); }},
-        {ui::tq("ed_col_name"), [](const Json& r) { return text_column(r, "name"); }},
-        {ui::tq("ed_col_price"), [](const Json& r) { return qs(plain_text(value_of(r, "price"))); }},
-        {ui::tq("ed_col_quality"), [](const Json& r) { return qs(two_decimals(number_of(r, "quality"))); }},
-        {ui::tq("ed_col_desc"), [](const Json& r) { return text_column(r, "desc"); }},
+        {ui::tq("ed_col_name"), [](const Json& r) { return qs(row_text(r)); }},
+        {ui::tq("ed_col_price"), [](const Json& r) { return qs(fmt_money_whole(number_of(r, "price"))); }},
+        {ui::tq("ed_col_quality"), [](const Json& r) { return qs(fmt_number(number_of(r, "quality"), 2)); }},
+        {ui::tq("ed_col_desc"), [](const Json& r) { return qs(row_text(r, "desc")); }},
     };
     spec.custom_header = ui::tq("ed_eq_custom_header", {{"label", label}});
     spec.columns = {{ui::tq("ed_col_id"), "id", Cell::Text},
@@ -437,12 +490,17 @@ QWidget* build_software_page() {
     spec.top_label = ui::tq("ed_sw_builtin");
     spec.builtin = SOFTWARE_CATALOG();
     auto euros = [](const char* key) {
-        return [key](const Json& r) { return qs(two_decimals(number_of(r, key)) + "€"); };
+        return [key](const Json& r) { return qs(fmt_money(number_of(r, key))); };
     };
-    auto bonus = [](const char* key) { return [key](const Json& r) { return qs(signed_two_decimals(number_of(r, key))); }; };
+    auto bonus = [](const char* key) {
+        return [key](const Json& r) {
+            const double v = number_of(r, key);
+            return qs((v < 0 ? "" : "+") + fmt_number(v, 2));
+        };
+    };
     spec.builtin_columns = {
         {ui::tq("ed_col_id"), [](const Json& r) { return text_column(r, "id"); }},
-        {ui::tq("ed_col_name"), [](const Json& r) { return text_column(r, "name"); }},
+        {ui::tq("ed_col_name"), [](const Json& r) { return qs(row_text(r)); }},
         {ui::tq("ed_col_monthly"), euros("monthly")},
         {ui::tq("ed_col_onetime"), euros("onetime")},
         {"Prod+", bonus("prod_quality")},
@@ -497,14 +555,14 @@ QWidget* build_events_page() {
              const Json key = value_of(r, "text_key");
              return key.is_string() ? ui::tq(key.get<std::string>()) : text_column(r, "text");
          }},
-        {ui::tq("ed_col_type"), [type_of](const Json& r) { return qs(type_of(r)); },
+        {ui::tq("ed_col_type"), [type_of](const Json& r) { return type_label(type_of(r)); },
          [type_of](const Json& r) -> const char* {
              const std::string type = type_of(r);
              if (type == "good") return C::GREEN;
              if (type == "bad") return C::RED;
              return type == "neutral" ? C::YELLOW : C::WHITE;
          }},
-        {ui::tq("ed_col_prob"), [](const Json& r) { return qs(two_decimals(number_of(r, "prob"))); }},
+        {ui::tq("ed_col_prob"), [](const Json& r) { return qs(fmt_number(number_of(r, "prob"), 2)); }},
     };
     spec.custom_header = ui::tq("ed_ev_custom");
     spec.header_hint = ui::tq("ed_ev_prob_hint");
@@ -526,7 +584,7 @@ QWidget* build_events_page() {
     };
     spec.fields = {{"id", ui::tq("ed_field_id"), FieldType::Str},
                    {"text", label_without_colon("ed_field_text"), FieldType::Lang},
-                   EditField::choice("type", ui::tq("ed_col_type"), kTypes),
+                   EditField::choice("type", ui::tq("ed_col_type"), kTypes, FieldType::Select, type_labels()),
                    {"prob", ui::tq("ed_field_prob"), FieldType::Float},
                    {"money", label_without_colon("ed_field_money"), FieldType::Sint},
                    {"fans", label_without_colon("ed_field_fans"), FieldType::Sint},

@@ -5,6 +5,7 @@
 #include <QStyleOptionButton>
 
 #include "app/frame/crash_guard.hpp"
+#include "app/frame/kit.hpp"
 
 namespace tv::ui {
 
@@ -21,7 +22,8 @@ void ChoiceBox::setCurrentIndex(int index) {
     const int chosen = index >= 0 && index < count() ? index : -1;
     if (chosen == current_) return;
     current_ = chosen;
-    setText(currentText());
+    // An item's "&" ("Drum & Bass") is shown, not taken as a shortcut mark.
+    setText(btn_text(currentText()));
     Q_EMIT currentIndexChanged(current_);
 }
 
@@ -41,7 +43,7 @@ void ChoiceBox::open_menu() {
     QMenu menu(this);
     menu.setMinimumWidth(width());
     for (int i = 0; i < count(); ++i) {
-        QAction* entry = menu.addAction(items_[size_t(i)].first);
+        QAction* entry = menu.addAction(btn_text(items_[size_t(i)].first));
         entry->setCheckable(true);
         entry->setChecked(i == current_);
         entry->setData(i);

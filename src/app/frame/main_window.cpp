@@ -25,6 +25,7 @@
 #include "app/frame/nav_bar.hpp"
 #include "app/frame/one_shot.hpp"
 #include "app/frame/page_table.hpp"
+#include "app/frame/qt_language.hpp"
 #include "app/frame/tab_factory.hpp"
 #include "app/frame/theme.hpp"
 #include "app/frame/top_bar.hpp"
@@ -400,6 +401,7 @@ void TonvelarApp::_exit_to_menu() {
 
 void TonvelarApp::retranslate() {
     // Each part relabels on its own: one that fails leaves the others done.
+    guard("TonvelarApp.retranslate.qt", [] { follow_language_in_qt(); });
     // A footer not built yet takes the language when it is.
     guard("TonvelarApp.retranslate.footer", [this] {
         if (footer_) footer_->retranslate();

@@ -69,6 +69,8 @@ bool NavBar::button_active(int group_index) const {
 void NavBar::rebuild() {
     groups_ = get_nav_groups();
     for (size_t i = 0; i < buttons_.size() && i < groups_.size(); ++i) buttons_[i]->setText(groups_[i].label);
+    // The page shown keeps its place; its name comes in the new language.
+    if (const QString name = nav_label_of(active_tab_); !name.isEmpty()) active_label_->setText("  " + name + "  ");
     restyle();
 }
 

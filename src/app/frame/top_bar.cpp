@@ -43,7 +43,7 @@ const QString kSkillPoints = q_colour(palette::PURPLE);
 const QString kNegative = q_colour(palette::RED);
 }  // namespace
 
-QString TopBar::money_text(double money) { return q(group_thousands(money, 2, '.', ',') + "€"); }
+QString TopBar::money_text(double money) { return q(fmt_money(money)); }
 
 TopBar::TopBar(QWidget* parent) : QWidget(parent) {
     const ThemePalette& c = pal();

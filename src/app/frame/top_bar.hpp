@@ -26,7 +26,7 @@ public:
     // The fixed texts anew in the language now in force.
     void retranslate();
 
-    // Money as the bar shows it in every language: "1.234,50€".
+    // Money as the rest of the game shows it: "1.234,50€", "€1,234.50".
     static QString money_text(double money);
 
     QLabel* caption;

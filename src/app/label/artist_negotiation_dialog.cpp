@@ -20,7 +20,7 @@ namespace tv::ui {
 
 namespace {
 
-QString euros(int amount) { return q(group_thousands(amount, 0, ',', '.')) + "€"; }
+QString euros(int amount) { return q(fmt_money_whole(amount)); }
 
 }  // namespace
 
@@ -41,7 +41,7 @@ ArtistNegotiationDialog::ArtistNegotiationDialog(Player& p, GameState& gs, PageC
     lay->setSpacing(10);
     lay->addWidget(label_kit::plain(make_label(title, c.ORANGE, 14, true)));
     lay->addWidget(make_label(tq("own_label_artist_asks",
-                                 {{"advance", group_thousands(tape.advance_offer, 0, ',', '.')},
+                                 {{"advance", fmt_number(tape.advance_offer, 0)},
                                   {"pct", whole_percent(1.0 - tape.royalty_ask)}}),
                               c.WHITE, 12));
     lay->addWidget(make_sep());

@@ -24,6 +24,7 @@
 #include "core/base/record_fields.hpp"
 #include "core/career/label.hpp"
 #include "core/content/catalogs.hpp"
+#include "core/content/custom_content.hpp"
 #include "core/game/game_state.hpp"
 #include "core/game/label_actions.hpp"
 #include "core/player/player.hpp"
@@ -140,7 +141,7 @@ private:
         });
         if (active != rows.end()) {
             const Json& r = *active;
-            lay->addWidget(plain(make_label(tq("label_distributor_active", {{"name", rec::text(r, "name")}}), c.GREEN, 14, true)));
+            lay->addWidget(plain(make_label(tq("label_distributor_active", {{"name", row_text(r)}}), c.GREEN, 14, true)));
             auto* terms = make_label(tq("label_distributor_terms",
                                         {{"fee", figure(rec::num(r, "monthly", 0.0)).toStdString()},
                                          {"royalty", whole_percent(rec::num(r, "royalty", 0.0))},
@@ -174,20 +175,20 @@ private:
             col->setContentsMargins(12, 10, 12, 10);
             col->setSpacing(4);
             auto* head = new QHBoxLayout;
-            head->addWidget(plain(make_label(q(rec::text(r, "name")), c.CYAN, 13, true, false)));
+            head->addWidget(plain(make_label(q(row_text(r)), c.CYAN, 13, true, false)));
             head->addStretch();
             const double monthly = rec::num(r, "monthly", 0.0);
             head->addWidget(make_label(tq("label_distributor_fee", {{"fee", figure(monthly).toStdString()}}), c.YELLOW, 13,
                                        true, false));
             col->addLayout(head);
-            col->addWidget(plain(make_label(q(rec::text(r, "desc")), c.GRAY3, 11)));
+            col->addWidget(plain(make_label(q(row_text(r, "desc")), c.GRAY3, 11)));
             QStringList perks;
             if (const double h = rec::num(r, "hype_bonus", 0.0); h > 0) perks << tq("label_perk_hype", {{"pct", whole_percent(h)}});
             if (const double pl = rec::num(r, "playlist_chance", 0.0); pl > 0)
                 perks << tq("label_perk_playlist", {{"pct", whole_percent(pl)}});
             if (!perks.isEmpty()) col->addWidget(make_label(perks.join(" + "), c.GREEN, 11));
             auto* buy = label_kit::button(
-                tq("label_distributor_buy", {{"monthly", QString::number(monthly, 'f', 2).toStdString()}}), app_,
+                tq("label_distributor_buy", {{"monthly", fmt_number(monthly, 2)}}), app_,
                 [this, id] { return subscribe_distributor(p_, id); });
             buy->setObjectName(q("label_distributor_buy_" + id));
             col->addWidget(buy, 0, Qt::AlignLeft);
@@ -387,7 +388,7 @@ private:
         if (!k.clauses.empty()) {
             lay->addWidget(make_label(tq("label_clauses"), c.GRAY2, 12, true));
             for (const ContractClause& cl : k.clauses)
-                lay->addWidget(plain(make_label("  + " + q(cl.text), cl.bad ? c.RED : c.YELLOW, 11)));
+                lay->addWidget(plain(make_label("  + " + q(clause_text(cl)), cl.bad ? c.RED : c.YELLOW, 11)));
             lay->addWidget(make_sep());
         }
         const long long penalty = contract_penalty(k);

@@ -36,7 +36,7 @@ namespace {
 
 using label_kit::plain;
 
-QString thousands(long long n) { return q(group_thousands(double(n), 0, ',', '.')); }
+QString thousands(long long n) { return q(fmt_number(double(n), 0)); }
 
 // The tape indicators' wobble is for show only: it must not move the
 // game's draws.
@@ -407,7 +407,7 @@ private:
         outer->addWidget(make_sep());
         if (label._active_stream_mult > 1.0) {
             outer->addWidget(make_label(
-                tq("own_label_stream_boost", {{"mult", QString::number(label._active_stream_mult, 'f', 1).toStdString()}}),
+                tq("own_label_stream_boost", {{"mult", fmt_number(label._active_stream_mult, 1)}}),
                 c.GREEN, 12, true));
             outer->addWidget(make_sep());
         }
@@ -422,8 +422,8 @@ private:
             auto* line = new QHBoxLayout(f);
             line->setContentsMargins(12, 8, 12, 8);
             auto* col = new QVBoxLayout;
-            col->addWidget(make_label(q(row.name), running ? c.GREEN : c.WHITE, 12, true));
-            col->addWidget(make_label(q(row.desc), c.GRAY3, 11));
+            col->addWidget(make_label(q(row.name()), running ? c.GREEN : c.WHITE, 12, true));
+            col->addWidget(make_label(q(row.desc()), c.GRAY3, 11));
             line->addLayout(col, 1);
             if (running) {
                 auto* weeks = make_label(tq("own_label_campaign_weeks", {{"n", std::max(0, run->duration - run->weeks_active)}}),

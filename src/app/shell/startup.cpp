@@ -18,6 +18,7 @@
 #include "app/editor/editor_window.hpp"
 #include "app/frame/crash_guard.hpp"
 #include "app/frame/menu_screen.hpp"
+#include "app/frame/qt_language.hpp"
 #include "app/frame/scale.hpp"
 #include "app/frame/theme.hpp"
 #include "app/shell/game_window.hpp"
@@ -196,6 +197,7 @@ int run_game(int argc, char** argv) {
     });
     StartMenu::set_editor_action([](QWidget* parent) { editor::open_ingame_editor(parent); });
     language.get();
+    follow_language_in_qt();
     GameWindow window;
     const auto finish = [&app, &window, icon] {
         if (const QImage picture = icon.get(); !picture.isNull()) app.setWindowIcon(QIcon(QPixmap::fromImage(picture)));

@@ -75,7 +75,7 @@ LoadDialog::LoadDialog(int save_count, std::function<void(const QString&, const 
 
 void LoadDialog::set_count(int n) {
     count_ = n;
-    count_lbl->setText(q(t("load_count", {{"n", n}, {"s", n == 1 ? "" : "e"}})));
+    count_lbl->setText(q(t("load_count", {{"n", n}})));
 }
 
 void LoadDialog::fill() {
@@ -120,7 +120,7 @@ void LoadDialog::fill() {
         QLabel* when = make_label(QString::fromStdString(t("save_year_week", {{"year", row.year}, {"week", row.week}})), q_colour(palette::CYAN), 11, false, false);
         when->setObjectName("save_when");
         r->addWidget(when);
-        r->addWidget(make_label(q(row.date), q_colour(palette::GRAY3), 11, false, false));
+        r->addWidget(make_label(q(fmt_date(row.date)), q_colour(palette::GRAY3), 11, false, false));
         auto* load = new QPushButton(btn_text(q(t("menu_load_game"))));
         // At least the 70 px of the design, wider where the text needs it.
         load->setMinimumWidth(sc(70));
@@ -151,7 +151,7 @@ void LoadDialog::fill() {
                     if (fs::remove(path, ec) && !ec) {
                         on_message_(q(t("save_deleted", {{"name", save_name}})), q_colour(palette::GRAY3));
                     } else {
-                        const std::string err = ec ? ec.message() : std::string("Datei nicht gefunden");
+                        const std::string err = system_error_text(ec);
                         on_message_(q(t("error_msg", {{"msg", err}})), q_colour(palette::RED));
                     }
                     fill();
@@ -262,14 +262,12 @@ RecapDialog::RecapDialog(const GameState& gs, QWidget* parent) : QDialog(parent)
     col->addWidget(make_label(q(p.name), q(p.color.empty() ? std::string(palette::WHITE) : p.color), 14, true));
     col->addWidget(make_sep(q_colour(palette::ORANGE)));
     const Stage& stage = p.get_stage_data();
-    char rep[32];
-    std::snprintf(rep, sizeof rep, "%.1f", p.reputation);
     const std::pair<std::string, QString> items[] = {
         {t("recap_year_week", {{"year", gs.current_year()}, {"week", gs.current_week_in_year()}}), q_colour(palette::GRAY3)},
         {t("recap_stage", {{"stage", std::string(stage.name)}}), q_colour(stage.color)},
-        {t("recap_fans", {{"fans", group_thousands(static_cast<double>(p.total_fans()), 0)}}), q_colour(palette::ORANGE)},
-        {t("recap_rep", {{"rep", std::string(rep)}}), q_colour(palette::CYAN)},
-        {t("recap_money", {{"money", group_thousands(p.money, 2)}}), q_colour(palette::YELLOW)},
+        {t("recap_fans", {{"fans", fmt_number(static_cast<double>(p.total_fans()), 0)}}), q_colour(palette::ORANGE)},
+        {t("recap_rep", {{"rep", fmt_number(p.reputation, 1)}}), q_colour(palette::CYAN)},
+        {t("recap_money", {{"money", fmt_money(p.money)}}), q_colour(palette::YELLOW)},
         {t("recap_gigs", {{"gigs", p.gigs_played}}), q_colour(palette::GREEN)},
     };
     for (const auto& [text, colour] : items) {

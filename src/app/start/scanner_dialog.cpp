@@ -174,9 +174,9 @@ void ScannerDialog::fill_catalog_info(bool cancelled) {
     if (catalog_exists()) {
         const CatalogInfo info = catalog_info();
         clear_info("present");
-        add_info(q(t("scan_catalog_present", {{"total", group_thousands(static_cast<double>(info.total), 0)}})), c.GREEN,
+        add_info(q(t("scan_catalog_present", {{"total", fmt_number(static_cast<double>(info.total), 0)}})), c.GREEN,
                  11, true);
-        add_info(q(t("scan_catalog_meta", {{"date", info.present ? info.scanned_at : std::string("?")},
+        add_info(q(t("scan_catalog_meta", {{"date", info.present ? fmt_date(info.scanned_at) : std::string("?")},
                                             {"tags", info.bpm_tags},
                                             {"est", info.bpm_est}})),
                  c.GRAY3, 10);
@@ -225,7 +225,7 @@ void ScannerDialog::cancel_scan() {
 void ScannerDialog::on_progress(int done, int total, const QString& name) {
     if (total > 0) {
         bar->setValue(static_cast<int>(static_cast<double>(done) / total * 1000));
-        status_lbl->setText(q(t("scan_progress", {{"done", group_thousands(done, 0)}, {"total", group_thousands(total, 0)}})));
+        status_lbl->setText(q(t("scan_progress", {{"done", fmt_number(done, 0)}, {"total", fmt_number(total, 0)}})));
     }
     file_lbl->setText(q(utf8::truncate(name.toStdString(), 80)));
 }
@@ -256,11 +256,11 @@ void ScannerDialog::on_done(const std::shared_ptr<MusicCatalog>& result) {
     }
     const ThemePalette& c = pal();
     clear_info("done");
-    add_info(q(t("scan_done_found", {{"n", group_thousands(static_cast<double>(result->total_found), 0)}})), c.GREEN, 12,
+    add_info(q(t("scan_done_found", {{"n", fmt_number(static_cast<double>(result->total_found), 0)}})), c.GREEN, 12,
              true);
-    add_info(q(t("scan_done_meta", {{"tag", group_thousands(static_cast<double>(result->bpm_from_tag), 0)},
-                                    {"est", group_thousands(static_cast<double>(result->bpm_estimated), 0)},
-                                    {"skipped", group_thousands(static_cast<double>(result->skipped), 0)}})),
+    add_info(q(t("scan_done_meta", {{"tag", fmt_number(static_cast<double>(result->bpm_from_tag), 0)},
+                                    {"est", fmt_number(static_cast<double>(result->bpm_estimated), 0)},
+                                    {"skipped", fmt_number(static_cast<double>(result->skipped), 0)}})),
              c.CYAN, 10);
     add_info(q(t("scan_done_shop")), c.YELLOW, 10);
 }

@@ -88,7 +88,7 @@ QString footer_html() {
         .arg(kPublisherName, kPublisherTown, publisher_url(), pal().ORANGE, QString(publisher_url()).remove("https://"));
 }
 
-std::string saves_text(int n) { return t("menu_saves_count", {{"n", n}, {"s", n > 1 ? "e" : ""}}); }
+std::string saves_text(int n) { return t("menu_saves_count", {{"n", n}}); }
 
 // The logo file: the picture, else the small logo; empty for none.
 fs::path logo_file() {

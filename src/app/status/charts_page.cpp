@@ -62,13 +62,11 @@ void add_catalogue_line(QVBoxLayout* lay) {
     if (catalogue) {
         const std::optional<size_t> n = catalogue_count(*catalogue);
         if (!n) return;
-        line = make_label(tq("Katalog gefunden (") + QString::number(*n) +
-                              tq(" Tracks) – wird beim nächsten Spielstart geladen."),
-                          c.YELLOW, 11);
+        line = make_label(tq("charts_catalog_found", {{"n", *n}}), c.YELLOW, 11);
     } else if (present) {
         return;
     } else {
-        line = make_label(tq("~/.tonvelar_catalog.json nicht gefunden."), c.GRAY3, 11);
+        line = make_label(tq("charts_catalog_missing"), c.GRAY3, 11);
     }
     line->setObjectName("catalogue_line");
     lay->addWidget(line);
@@ -139,8 +137,8 @@ void paint_entry(QPainter& painter, const QRect& box, const ChartEntry& e, int r
     paint_text(painter, take(free * 2 / 10), q(e.genre), c.GRAY3, 12);
     x += 4;
     const QRect badge = take(40);
-    if (own) paint_text(painter, badge, "[DU]", c.GREEN, 11, true);
-    else if (rival) paint_text(painter, badge, "[KI]", c.RED, 11);
+    if (own) paint_text(painter, badge, tq("charts_tag_you"), c.GREEN, 11, true);
+    else if (rival) paint_text(painter, badge, tq("charts_tag_rival"), c.RED, 11);
     x += 8;
     paint_text(painter, take(42), QString::number(round_half_even_int(e.hype * 100)) + "%",
                e.hype > 0.6 ? c.GREEN : e.hype > 0.35 ? c.YELLOW : c.GRAY3, 13, true, Qt::AlignRight | Qt::AlignVCenter);
@@ -153,14 +151,14 @@ BgWidget* make_charts_tab(Player& p, GameState& gs, PageContext& app) {
     page->setObjectName("charts_tab");
     const ThemePalette& c = pal();
     QVBoxLayout* lay = page_column(page, 16, 8);
-    lay->addWidget(make_label(tq("🏆  DJ CHARTS  TOP 100"), c.ORANGE, 18, true));
+    lay->addWidget(make_label(tq("charts_heading"), c.ORANGE, 18, true));
     lay->addWidget(make_sep(c.ORANGE));
 
     auto top = std::make_shared<std::vector<ChartEntry>>();
     if (gs.chart_system) *top = gs.chart_system->get_top(kListed);
     if (top->empty()) {
         if (!gs.chart_system) {
-            auto* l = make_label(tq("Chart-System nicht initialisiert – neues Spiel starten."), c.RED, 13);
+            auto* l = make_label(tq("charts_no_system"), c.RED, 13);
             l->setObjectName("no_chart_system");
             lay->addWidget(l);
         } else {

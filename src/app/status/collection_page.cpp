@@ -19,6 +19,7 @@
 #include "app/frame/scale.hpp"
 #include "app/frame/theme.hpp"
 #include "core/base/console.hpp"
+#include "core/base/format.hpp"
 #include "core/base/numbers.hpp"
 #include "core/base/utf8.hpp"
 #include "core/game/game_state.hpp"
@@ -115,7 +116,7 @@ CollectionTab::CollectionTab(Player& p, GameState& gs, PageContext& app, QWidget
         [this](size_t row) {
             const LibraryTrack& r = p_.music_library[listed_[row]];
             RowButton b;
-            b.text = tq("lib_sell_btn") + "\n" + QString::number(sell_price(r, hot_), 'f', 2) + " EUR";
+            b.text = tq("lib_sell_btn") + "\n" + q(fmt_number(sell_price(r, hot_), 2)) + " EUR";
             b.outline = is_hot(r, hot_) ? pal().ORANGE : pal().GRAY3;
             return b;
         },
@@ -164,8 +165,8 @@ void CollectionTab::update_sums() {
     // The collection changed (or the page is new): read it again.
     index_.emplace(p_.music_library);
     const CollectionSums s = index_->sums(hot_);
-    sums_->setText(tq("lib_total_value") + " " + QString::number(s.sell_value, 'f', 2) + "€  ·  " +
-                   tq("lib_purchase_value") + " " + QString::number(s.purchase_value, 'f', 2) + "€");
+    sums_->setText(tq("lib_total_value") + " " + q(fmt_money(s.sell_value)) + "  ·  " + tq("lib_purchase_value") + " " +
+                   q(fmt_money(s.purchase_value)));
 }
 
 void CollectionTab::paint_row(QPainter& painter, const QRect& box, size_t row) {
@@ -215,7 +216,7 @@ void CollectionTab::paint_row(QPainter& painter, const QRect& box, size_t row) {
     const std::string style = record_style(r);
     QString meta = (style.empty() ? QString("?") : q(style)) + "  ·  " + tempo(r) + " BPM";
     const std::string age = record_age(r, gs_.current_week);
-    if (!age.empty()) meta += "  ·  " + tq("Alter: ") + q(age);
+    if (!age.empty()) meta += "  ·  " + tq("lib_age", {{"age", age}});
     painter.setFont(painted_font(9));
     const int mw = std::min(w, painter.fontMetrics().horizontalAdvance(meta + "  "));
     paint_text(painter, QRect(x, y, w, line), meta, c.GRAY3, 9);

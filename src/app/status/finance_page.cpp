@@ -24,6 +24,7 @@
 #include "app/frame/theme.hpp"
 #include "core/base/format.hpp"
 #include "core/base/numbers.hpp"
+#include "core/growth/loans.hpp"
 #include "core/player/player.hpp"
 
 namespace tv::ui {
@@ -31,7 +32,7 @@ namespace tv::ui {
 namespace {
 
 QString money(double v) { return q(fmt_money(v)); }
-QString euros(double v) { return QString::number(round_half_even_int(v)) + "€"; }
+QString euros(double v) { return q(fmt_money_whole(v)); }
 QString signed_euros(double v) { return (v >= 0 ? "+" : "") + euros(v); }
 
 QLabel* named(QLabel* l, const char* name) {
@@ -118,7 +119,8 @@ void add_loans(QVBoxLayout* col, Player& p, PageContext& app) {
         auto* row = new QHBoxLayout(box);
         row->setContentsMargins(12, 8, 12, 8);
         auto* facts = new QVBoxLayout;
-        const QString name = !loan.name.empty() ? q(loan.name) : !loan.id.empty() ? q(loan.id) : QString("Kredit");
+        const std::string named = loan_name(loan);
+        const QString name = !named.empty() ? q(named) : !loan.id.empty() ? q(loan.id) : tq("loan_unnamed");
         facts->addWidget(make_label(name, c.WHITE, 13, true));
         facts->addWidget(make_label(tq("remaining") + money(loan.remaining), c.RED, 12));
         facts->addWidget(make_label(tq("finance_loan_per_week", {{"amount", fmt_money(loan.weekly_payment)}}),
@@ -173,8 +175,8 @@ void add_offers(QVBoxLayout* col, QWidget* page, Player& p, PageContext& app) {
                                                              {"weekly", fmt_money(o.weekly)}}),
                                     c.GRAY3, 11));
         QStringList needs;
-        if (o.option.min_stage > 0) needs << tq("Stage") + " " + QString::number(o.option.min_stage);
-        if (o.option.min_rep > 0) needs << tq("Ruf") + " " + QString::number(round_half_even_int(o.option.min_rep));
+        if (o.option.min_stage > 0) needs << tq("fin_needs_stage", {{"n", o.option.min_stage}});
+        if (o.option.min_rep > 0) needs << tq("fin_needs_rep", {{"n", round_half_even_int(o.option.min_rep)}});
         if (!needs.isEmpty())
             facts->addWidget(make_label(tq("finance_req_prefix") + needs.join(" · "), open ? c.GRAY3 : c.RED, 10));
         if (o.active) facts->addWidget(make_label(tq("finance_already_active"), c.YELLOW, 10));
@@ -212,8 +214,8 @@ QTableWidget* period_table(const std::vector<PeriodRow>& rows) {
     table->setObjectName("period_table");
     set_kind(table, "finance_table");
     table->setHorizontalHeaderLabels({tq("fin_col_zeitraum"), tq("fin_col_einnahmen"), tq("fin_col_ausgaben"),
-                                      tq("fin_col_netto"), tq("fin_col_gigs"), tq("Remix"), tq("fin_col_streaming"),
-                                      tq("Resident")});
+                                      tq("fin_col_netto"), tq("fin_col_gigs"), tq("fin_col_remix"), tq("fin_col_streaming"),
+                                      tq("fin_col_resident")});
     table->verticalHeader()->setVisible(false);
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -224,7 +226,7 @@ QTableWidget* period_table(const std::vector<PeriodRow>& rows) {
         const PeriodRow& r = rows[size_t(i)];
         const QStringList cells = {q(r.label),          euros(r.total_in),     euros(r.total_out),
                                    signed_euros(r.net), euros(r.gig_income),   euros(r.remix_income),
-                                   QString::number(r.streaming, 'f', 2) + "€", euros(r.resident)};
+                                   money(r.streaming), euros(r.resident)};
         for (int col = 0; col < cells.size(); ++col) {
             auto* item = new QTableWidgetItem(cells[col]);
             if (col == 3) item->setForeground(QColor(r.net >= 0 ? c.GREEN : c.RED));
@@ -256,9 +258,9 @@ QWidget* history_tab(const char* name, const std::vector<PeriodRow>& rows, const
     for (const PeriodRow& r : rows) in += r.total_in, out += r.total_out;
     auto* sums = new QHBoxLayout;
     sums->setSpacing(16);
-    sums->addWidget(make_label(tq("total_income_var", {{"amount", round_half_even_int(in)}}), c.GREEN, 11, true, false));
-    sums->addWidget(make_label(tq("total_expenses", {{"amount", round_half_even_int(out)}}), c.RED, 11, true, false));
-    sums->addWidget(named(make_label(tq("Netto: ") + signed_euros(in - out), in - out >= 0 ? c.GREEN : c.RED, 12, true,
+    sums->addWidget(make_label(tq("total_income_var", {{"amount", fmt_money_whole(in)}}), c.GREEN, 11, true, false));
+    sums->addWidget(make_label(tq("total_expenses", {{"amount", fmt_money_whole(out)}}), c.RED, 11, true, false));
+    sums->addWidget(named(make_label(tq("fin_net_line", {{"amount", signed_euros(in - out).toStdString()}}), in - out >= 0 ? c.GREEN : c.RED, 12, true,
                                      false),
                           "period_net"));
     sums->addStretch();
@@ -288,8 +290,8 @@ void BarChart::paintEvent(QPaintEvent*) {
     small.setPointSize(7);
     painter.setFont(small);
     painter.setPen(QColor(c.GRAY3));
-    painter.drawText(2, g.upper_label_y, "+" + QString::number(g.scale_label) + "€");
-    painter.drawText(2, g.lower_label_y, "-" + QString::number(g.scale_label) + "€");
+    painter.drawText(2, g.upper_label_y, signed_euros(double(g.scale_label)));
+    painter.drawText(2, g.lower_label_y, euros(-double(g.scale_label)));
     for (size_t i = 0; i < g.groups.size(); ++i) {
         const BarGroup& b = g.groups[i];
         if (b.in_bar) painter.fillRect(b.in_bar->x, b.in_bar->y, b.in_bar->w, b.in_bar->h, QColor(c.GREEN));

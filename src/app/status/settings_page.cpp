@@ -26,7 +26,7 @@ namespace tv::ui {
 
 namespace {
 
-QString thousands(long long n) { return q(group_thousands(double(n), 0, ',', '.')); }
+QString thousands(long long n) { return q(fmt_number(double(n), 0)); }
 
 QString or_unknown(const std::string& s) { return s.empty() ? QString("?") : q(s); }
 
@@ -125,7 +125,7 @@ QWidget* SettingsTab::catalogue_box() {
     if (exists) {
         const CatalogInfo info = catalog_info();
         auto* tracks = make_label(
-            tq("settings_catalog_tracks", {{"n", thousands(info.total).toStdString()}, {"date", or_unknown(info.scanned_at).toStdString()}}),
+            tq("settings_catalog_tracks", {{"n", thousands(info.total).toStdString()}, {"date", or_unknown(fmt_date(info.scanned_at)).toStdString()}}),
             c.GREEN, 10);
         tracks->setObjectName("catalog_tracks");
         col->addWidget(tracks);

@@ -70,7 +70,7 @@ void add_card(QVBoxLayout* col, const SocialPostType& type, Player& p, GameState
         status->setObjectName("status_" + q(type.id));
         lay->addWidget(status);
     } else if (open) {
-        auto* b = new QPushButton(btn_text(tq("📱  JETZT POSTEN")));
+        auto* b = new QPushButton(btn_text(tq("social_post_now_btn")));
         b->setObjectName("post_btn_" + q(type.id));
         set_kind(b, "post");
         Player* pp = &p;
@@ -106,7 +106,7 @@ BgWidget* make_social_tab(Player& p, GameState& gs, PageContext& app) {
     count->setObjectName("post_count");
     lay->addWidget(count);
     if (hours < 3) {
-        auto* warn = make_label(tq("⚠  Mindestens 3H Social im Wochenplan für Posts!"), c.RED, 12, true);
+        auto* warn = make_label(tq("social_min_hours"), c.RED, 12, true);
         warn->setObjectName("hours_warning");
         lay->addWidget(warn);
     }

@@ -18,6 +18,7 @@
 #include "app/frame/page_kit.hpp"
 #include "app/frame/theme.hpp"
 #include "app/studio/production_session.hpp"
+#include "core/base/format.hpp"
 #include "core/base/numbers.hpp"
 #include "core/economy/harmony.hpp"
 #include "core/game/game_state.hpp"
@@ -30,9 +31,7 @@ namespace {
 // "+0.04", "0" or "-0.05".
 QString effect_text(double v) {
     if (v == 0) return "0";
-    char buf[16];
-    std::snprintf(buf, sizeof buf, v > 0 ? "+%.2f" : "%.2f", v);
-    return buf;
+    return q((v > 0 ? "+" : "") + fmt_number(v, 2));
 }
 
 QString option_text(const std::string& key, double quality, const QString& hype) {
@@ -120,7 +119,7 @@ void StudioSessionDialog::update_preview() {
     preview_->setText(tq("prod_quality_preview", {{"q", round_half_even_int(r.quality * 100)}}) + "   " +
                       tq("prod_hype_preview", {{"h", round_half_even_int(r.hype * 100)}}));
     const double cost = choice_cost(c);
-    cost_->setText(cost < 0 ? QString::number(static_cast<long long>(cost)) + QString::fromUtf8("€") : QString());
+    cost_->setText(cost < 0 ? q(fmt_money_whole(double(static_cast<long long>(cost)))) : QString());
 }
 
 void StudioSessionDialog::confirm() {

@@ -55,7 +55,7 @@ StudioSessionDialog::StudioSessionDialog(Player& p, GameState& gs, PageContext& 
     lay->setContentsMargins(20, 16, 20, 16);
     lay->setSpacing(10);
     lay->addWidget(make_label(tq("studio_session_title"), c.PURPLE, 16, true));
-    const QString sw = s_.software.unlicensed ? tq("Piratierte DAW") : q(s_.software.name);
+    const QString sw = s_.software.unlicensed ? tq("studio_pirated_daw") : q(s_.software.name);
     lay->addWidget(make_label(
         tq("studio_session_header", {{"genre", s_.genre}, {"sw", sw.toStdString()}, {"eq", s_.gear_items}}), c.GRAY3,
         12));
@@ -77,7 +77,7 @@ StudioSessionDialog::StudioSessionDialog(Player& p, GameState& gs, PageContext& 
     auto* frame_lay = new QVBoxLayout(frame_);
     frame_lay->setContentsMargins(0, 0, 0, 0);
     lay->addWidget(frame_);
-    action_ = orange_btn(tq("▶  STARTEN"));
+    action_ = orange_btn(tq("studio_start_btn"));
     action_->setObjectName("session_action");
     action_->setFixedHeight(48);
     lay->addWidget(action_);
@@ -97,7 +97,7 @@ StudioSessionDialog::StudioSessionDialog(Player& p, GameState& gs, PageContext& 
         connect(action_, &QPushButton::clicked, this, guarded("StudioSession.close", [this] { reject(); }));
         return;
     }
-    set_action(tq("▶  STARTEN"), &StudioSessionDialog::start_beat);
+    set_action(tq("studio_start_btn"), &StudioSessionDialog::start_beat);
 }
 
 void StudioSessionDialog::done(int result) {
@@ -125,7 +125,7 @@ void StudioSessionDialog::show_quality() {
     const long long value = trunc_toward_zero(s_.quality * 100);
     if (value <= 100) quality_bar_->setValue(static_cast<int>(value));
     recolour(quality_bar_, value > 70 ? "GREEN" : value > 40 ? "YELLOW" : "PURPLE");
-    quality_label_->setText(tq("Qualität: ") + QString::number(value) + "%");
+    quality_label_->setText(tq("studio_quality_line", {{"pct", value}}));
 }
 
 QVBoxLayout* StudioSessionDialog::fresh_frame() {
@@ -155,7 +155,7 @@ void StudioSessionDialog::set_action(const QString& text, void (StudioSessionDia
 void StudioSessionDialog::set_status(int phase, const QString& title, const QString& colour) {
     static const char* icons[] = {"", "🥁", "🎹", "🎛", "🎛"};
     restyle_label(status_, colour, 13, true);
-    status_->setText(QString::fromUtf8(icons[phase]) + "  " + tq("Phase ") + QString::number(phase) + "/4: " + title);
+    status_->setText(QString::fromUtf8(icons[phase]) + "  " + tq("studio_phase_line", {{"n", phase}, {"title", title.toStdString()}}));
 }
 
 // ---- Phase 1: the timing bar ------------------------------------------------
@@ -164,10 +164,10 @@ void StudioSessionDialog::start_beat() {
     const ThemePalette& c = pal();
     s_.phase = 1;
     show_quality();
-    set_status(1, "BEAT PROGRAMMING", c.CYAN);
+    set_status(1, tq("studio_beat_title"), c.CYAN);
     QVBoxLayout* col = fresh_frame();
     col->addWidget(make_label(tq("studio_phase_beat"), c.WHITE, 12));
-    col->addWidget(make_label(tq("Klicke wenn der Balken in der ZONE ist (3×)"), c.GRAY3, 11));
+    col->addWidget(make_label(tq("studio_click_hint"), c.GRAY3, 11));
     beat_bar_ = meter(0, "CYAN", 22);
     beat_bar_->setObjectName("beat_bar");
     col->addWidget(beat_bar_);
@@ -186,7 +186,7 @@ void StudioSessionDialog::start_beat() {
     bar_timer_->setInterval(28);
     connect(bar_timer_, &QTimer::timeout, this, guarded("StudioSession.bar", [this] { move_bar(); }));
     bar_timer_->start();
-    set_action(tq("🥁  KLICKEN!"), &StudioSessionDialog::beat_click);
+    set_action(tq("studio_click_btn"), &StudioSessionDialog::beat_click);
 }
 
 void StudioSessionDialog::move_bar() {
@@ -209,8 +209,7 @@ void StudioSessionDialog::beat_click() {
     const ThemePalette& c = pal();
     const double points = beat_points(bar_val_);
     points_.push_back(points);
-    const QString grade = points == 1.0 ? QString::fromUtf8("🎯 PERFECT!") : points == 0.6 ? QString::fromUtf8("✓ GOOD")
-                                                                                          : QString::fromUtf8("✗ MISS");
+    const QString grade = tq(points == 1.0 ? "studio_beat_perfect" : points == 0.6 ? "studio_beat_good" : "studio_beat_miss");
     restyle_label(beat_result_, points == 1.0 ? c.GREEN : points == 0.6 ? c.YELLOW : c.RED, 13, true);
     beat_result_->setText(grade + "  (" + QString::number(points_.size()) + "/3)");
     if (points_.size() < 3) {
@@ -230,7 +229,7 @@ void StudioSessionDialog::beat_click() {
 void StudioSessionDialog::start_melody() {
     const ThemePalette& c = pal();
     s_.phase = 2;
-    set_status(2, tq("MELODIE & HARMONICS"), c.PURPLE);
+    set_status(2, tq("studio_melody_title"), c.PURPLE);
     draw_melody(s_, p_.skill_production);
     QVBoxLayout* col = fresh_frame();
     col->addWidget(make_label(tq("studio_phase_melodie"), c.WHITE, 12));
@@ -258,7 +257,7 @@ void StudioSessionDialog::start_melody() {
     row->addStretch();
     col->addLayout(row);
     col->addStretch();
-    set_action(tq("🎹  SEQUENZ ZEIGEN"), &StudioSessionDialog::show_sequence);
+    set_action(tq("studio_show_sequence"), &StudioSessionDialog::show_sequence);
 }
 
 void StudioSessionDialog::show_sequence() {
@@ -290,7 +289,7 @@ void StudioSessionDialog::note_clicked(const std::string& note) {
         sequence_label_->setText(tq("set_score_perfekt"));
     else if (ratio > 0.5)
         sequence_label_->setText(QString::fromUtf8("✓ ") + QString::number(correct) + "/" + QString::number(length) +
-                                 tq(" richtig"));
+                                 tq("studio_notes_right"));
     else
         sequence_label_->setText(tq("wavecut_hit_bad"));
     restyle_label(sequence_label_, ratio > 0.75 ? c.GREEN : ratio > 0.5 ? c.YELLOW : c.RED, 18, true);
@@ -303,7 +302,7 @@ void StudioSessionDialog::note_clicked(const std::string& note) {
 void StudioSessionDialog::start_mix() {
     const ThemePalette& c = pal();
     s_.phase = 3;
-    set_status(3, "MIXING & MASTERING", c.ORANGE);
+    set_status(3, tq("studio_mix_title"), c.ORANGE);
     draw_mix_bands(s_);
     QVBoxLayout* col = fresh_frame();
     col->setSpacing(4);
@@ -337,7 +336,7 @@ void StudioSessionDialog::start_mix() {
         col->addLayout(row);
     }
     col->addStretch();
-    set_action(tq("🎛  MIX ABSCHLIESSEN"), &StudioSessionDialog::finish_mix_phase);
+    set_action(tq("studio_finish_mix"), &StudioSessionDialog::finish_mix_phase);
 }
 
 void StudioSessionDialog::finish_mix_phase() {

@@ -23,6 +23,7 @@
 #include "app/frame/theme.hpp"
 #include "core/base/action.hpp"
 #include "core/base/console.hpp"
+#include "core/base/format.hpp"
 #include "core/base/numbers.hpp"
 #include "core/content/genres.hpp"
 #include "core/game/game_state.hpp"
@@ -41,7 +42,7 @@ constexpr std::size_t kRefillBelow = 5;
 constexpr std::size_t kChunk = 6;  // cards made at a time, about a screen
 
 
-QString thousands(double n) { return q(group_thousands(n, 0)); }
+QString thousands(double n) { return q(fmt_number(n, 0)); }
 
 std::string cover_key(const CatalogTrack& t) { return t.title + '\n' + t.artist + '\n' + t.catno + '\n' + t.thumb; }
 
@@ -101,8 +102,8 @@ RecordShop::RecordShop(Player& p, GameState& gs, PageContext& app, QWidget* pare
     }
 
     const CatalogInfo info = catalog_info();
-    auto* header = make_label(tq("shop_music_header", {{"n", group_thousands(double(info.total), 0)},
-                                                       {"date", info.scanned_at.empty() ? "?" : info.scanned_at}}),
+    auto* header = make_label(tq("shop_music_header", {{"n", fmt_number(double(info.total), 0)},
+                                                       {"date", info.scanned_at.empty() ? "?" : fmt_date(info.scanned_at)}}),
                               c.GRAY3, 10);
     header->setObjectName("catalog_header");
     col->addWidget(header);
@@ -185,7 +186,7 @@ void RecordShop::add_rows(const RecordShopPage& page) {
 void RecordShop::add_more(std::size_t left) {
     tail_ = nullptr;
     if (left == 0) return;
-    auto* more = new QPushButton(btn_text(tq("shop_more_btn", {{"n", group_thousands(double(left), 0)}})));
+    auto* more = new QPushButton(btn_text(tq("shop_more_btn", {{"n", fmt_number(double(left), 0)}})));
     more->setObjectName("more_btn");
     more->setFixedHeight(40);
     set_kind(more, "more");

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "core/base/numbers.hpp"
 #include "core/base/record_fields.hpp"
 #include "core/content/catalogs.hpp"
+#include "core/content/custom_content.hpp"
 #include "core/game/shop.hpp"
 #include "core/player/player.hpp"
 
@@ -48,8 +50,8 @@ QString whole_percent(double share) { return QString::number(round_half_even_int
 QString software_price_text(const Json& row) {
     const double monthly = rec::num(row, "monthly", 0.0);
     const double onetime = rec::num(row, "onetime", 0.0);
-    if (monthly != 0) return QString::number(monthly, 'f', 2) + tq("shop_sw_monthly");
-    if (onetime != 0) return QString::number(onetime, 'g', 12) + "€";
+    if (monthly != 0) return tq("shop_sw_monthly", {{"amount", fmt_money(monthly)}});
+    if (onetime != 0) return q(onetime == std::trunc(onetime) ? fmt_money_whole(onetime) : fmt_money(onetime));
     return tq("shop_sw_free");
 }
 
@@ -98,7 +100,7 @@ QFrame* ShopTab::status_bar() {
         const auto w = p_.equipment_wear.find(p_.dj_equipment);
         const double wear = w == p_.equipment_wear.end() ? 0.0 : w->second;
         const QString colour = wear > 0.7 ? c.RED : wear > 0.4 ? c.YELLOW : c.GREEN;
-        dj = make_label("🎛 " + q(rec::text(*in_use, "name")) + " (Q:" + whole_percent(p_.dj_quality()) +
+        dj = make_label("🎛 " + q(row_text(*in_use)) + " (Q:" + whole_percent(p_.dj_quality()) +
                             tq("shop_status_wear") + whole_percent(wear) + ")",
                         colour, 11, false, false);
     }
@@ -111,7 +113,7 @@ QFrame* ShopTab::status_bar() {
         if (names.size() == 2) break;
         const std::string id = rec::text(sw, "id");
         if (std::find(p_.software.begin(), p_.software.end(), id) != p_.software.end())
-            names << q(rec::text(sw, "name"));
+            names << q(row_text(sw));
     }
     auto* sw = make_label("💻 " + (names.isEmpty() ? QString("–") : names.join(", ")), c.GRAY3, 11, false, false);
     sw->setObjectName("status_software");
@@ -171,7 +173,7 @@ void ShopTab::gear_list(const std::string& cat, ScrollWidget* list) {
     const std::vector<ShopArticle> articles = cat == "dj" ? shop_dj_gear(p_) : shop_prod_gear(p_);
     for (const ShopArticle& a : articles) {
         const std::string id = rec::text(a.row, "id");
-        _item_row(list, q(id), q(rec::text(a.row, "name")), q(rec::text(a.row, "desc")), q(fmt_money(a.price)),
+        _item_row(list, q(id), q(row_text(a.row)), q(row_text(a.row, "desc")), q(fmt_money(a.price)),
                   rec::num(a.row, "quality", 0.0), a.owned, a.can_buy,
                   [this, id, cat] { answer_purchase(cat, buy_gear(p_, id)); });
     }
@@ -180,7 +182,7 @@ void ShopTab::gear_list(const std::string& cat, ScrollWidget* list) {
 void ShopTab::software_list(ScrollWidget* list) {
     for (const ShopArticle& a : shop_software(p_)) {
         const std::string id = rec::text(a.row, "id");
-        _item_row(list, q(id), q(rec::text(a.row, "name")), q(rec::text(a.row, "desc")), software_price_text(a.row),
+        _item_row(list, q(id), q(row_text(a.row)), q(row_text(a.row, "desc")), software_price_text(a.row),
                   std::nullopt, a.owned, a.can_buy, [this, id] { answer_purchase("software", buy_software(p_, id)); });
     }
 }

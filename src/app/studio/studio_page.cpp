@@ -21,6 +21,7 @@
 #include "core/base/format.hpp"
 #include "core/base/numbers.hpp"
 #include "core/base/utf8.hpp"
+#include "core/content/catalogs.hpp"
 #include "core/content/genres.hpp"
 #include "core/content/styles.hpp"
 #include "core/economy/charts.hpp"
@@ -98,10 +99,10 @@ private:
         QString hw = tq("prod_hw_none");
         if (!p_.prod_equipment.empty()) {
             QStringList ids;
-            for (size_t i = 0; i < p_.prod_equipment.size() && i < 2; ++i) ids << q(p_.prod_equipment[i]);
+            for (size_t i = 0; i < p_.prod_equipment.size() && i < 2; ++i) ids << q(gear_name(p_.prod_equipment[i]));
             hw = QString::fromUtf8("✓ ") + ids.join(", ");
         }
-        auto* gear = make_label(tq("prod_software_lbl", {{"sw", (sw.unlicensed ? tq("PIRATIERTE DAW") : q(sw.name)).toStdString()},
+        auto* gear = make_label(tq("prod_software_lbl", {{"sw", (sw.unlicensed ? tq("studio_pirated_daw_caps") : q(sw.name)).toStdString()},
                                                          {"hw", hw.toStdString()},
                                                          {"skill", trunc_toward_zero(p_.skill_production)}}),
                                 c.GRAY3, 12);
@@ -139,7 +140,7 @@ private:
         // width would cost more than all the track cards.
         genre->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         genre->setMinimumContentsLength(16);
-        genre->addItem(tq("🎯 Auto (Markttrend)"), QString());
+        genre->addItem(tq("studio_genre_auto"), QString());
         for (const std::string& g : get_all_genres()) genre->addItem(q(g), q(g));
         if (p_._prod_genre) {
             const int i = genre->findData(q(*p_._prod_genre));
@@ -217,7 +218,7 @@ private:
             row->addWidget(card_text(q(t.genre), "track_facts", "PURPLE"));
             row->addWidget(card_text("Q:" + percent(t.quality) + "%", "track_facts", scale_accent(t.quality), true));
             row->addWidget(card_text("Hype:" + percent(t.hype) + "%", "track_facts", scale_accent(t.hype)));
-            auto* b = new QPushButton(btn_text(can_release ? tq("VEROEFFENTLICHEN") : tq("no_distributor")));
+            auto* b = new QPushButton(btn_text(can_release ? tq("studio_release_btn") : tq("no_distributor")));
             b->setObjectName(QString("release_%1").arg(i));
             b->setCursor(Qt::PointingHandCursor);
             set_kind(b, "release");
@@ -251,7 +252,7 @@ private:
             row->addWidget(card_text(q(t.genre), "track_facts", "PURPLE"));
             row->addWidget(card_text("Q:" + percent(t.quality) + "%", "track_facts", "GREEN"));
             if (t.streams > 0)
-                row->addWidget(card_text(q(group_thousands(double(t.streams), 0)) + " Streams", "track_facts", "CYAN"));
+                row->addWidget(card_text(q(fmt_number(double(t.streams), 0)) + " Streams", "track_facts", "CYAN"));
             const ChartEntry* entry = own_entry(gs_, t);
             if (entry && entry->_promo_weeks > 0) {
                 auto* l = card_text(QString::fromUtf8("📢 PROMO (") + QString::number(entry->_promo_weeks) + "W)",

@@ -298,7 +298,7 @@ WaveCutPanel::WaveCutPanel(const RemixOffer& offer, RemixDecisions& decisions, Q
     col->addWidget(score_line_);
     col->addLayout(wave_legend());
 
-    start_ = new QPushButton(QString::fromUtf8("▶  START"));
+    start_ = new QPushButton(tq("wavecut_start_btn"));
     start_->setObjectName("wavecut_start");
     start_->setCursor(Qt::PointingHandCursor);
     set_kind(start_, "start_outline");

@@ -17,6 +17,7 @@
 #include "app/frame/theme.hpp"
 #include "app/week/planning_pages.hpp"
 #include "core/base/format.hpp"
+#include "core/content/venues.hpp"
 #include "core/content/world_venues.hpp"
 #include "core/game/booking_actions.hpp"
 #include "core/game/game_state.hpp"
@@ -157,8 +158,8 @@ void BookingTab::add_booked_card(QVBoxLayout* col, size_t i) {
     col->addWidget(card);
     auto* row = new QHBoxLayout(card);
     row->setContentsMargins(10, 6, 10, 6);
-    row->addWidget(covered ? make_label("✓  " + q(o.venue_name), c.GREEN, 13)
-                           : make_label("⚠ " + q(o.venue_name), c.RED, 13),
+    row->addWidget(covered ? make_label("✓  " + q(name_now(o.venue_name)), c.GREEN, 13)
+                           : make_label("⚠ " + q(name_now(o.venue_name)), c.RED, 13),
                    1);
     // What the journey still to plan would cost, from where the player is by then.
     if (!covered) {
@@ -186,7 +187,7 @@ void BookingTab::add_booked_card(QVBoxLayout* col, size_t i) {
 QVBoxLayout* BookingTab::offer_facts(const BookingOffer& o, size_t i) {
     const ThemePalette& c = pal();
     auto* left = new QVBoxLayout;
-    left->addWidget(make_label(q(o.venue_name), c.WHITE, 13, true));
+    left->addWidget(make_label(q(name_now(o.venue_name)), c.WHITE, 13, true));
     // The journey the gig needs, from where the player is by the week before
     // it, with its fare and that week's hotel in the net.
     const GigTrip trip = gig_trip(p_, o, gs_.current_week);

@@ -382,7 +382,7 @@ QFrame* stage_progress(Player& p) {
     const long long fans_missing = std::max(0LL, next.min_fans - p.total_fans());
     const double rep_missing = std::max(0.0, next.min_rep - p.reputation);
     stage_row(pl, "dash_fans", "ORANGE", fan_share,
-              tq("fans_missing", {{"n", group_thousands(double(fans_missing), 0)}}), fans_missing == 0, "fan_progress");
+              tq("fans_missing", {{"n", fmt_number(double(fans_missing), 0)}}), fans_missing == 0, "fan_progress");
     stage_row(pl, "dash_rep", "CYAN", rep_share,
               tq("rep_missing", {{"n", std::to_string(round_half_even_int(rep_missing))}}), rep_missing <= 0,
               "rep_progress");
@@ -450,7 +450,7 @@ void virality_and_wear(QVBoxLayout* stats, Player& p) {
         const double v = std::min(0.99, best * 0.08 + p.skill_social * 0.001 + 0.02);
         auto* row = new QHBoxLayout;
         row->addWidget(make_label(tq("dash_virality"), c.GRAY2, 12, false, false));
-        auto* vl = make_label(q(group_thousands(v * 100, 1)) + "%" + tq("per_week_suffix"),
+        auto* vl = make_label(q(fmt_number(v * 100, 1)) + "%" + tq("per_week_suffix"),
                               v > 0.15 ? c.GREEN : v > 0.08 ? c.YELLOW : c.GRAY2, 12, true, false);
         vl->setObjectName("virality");
         row->addWidget(vl);
@@ -480,7 +480,7 @@ QWidget* stats_column(Player& p, GameState& gs) {
     for (const auto& tr : p.tracks) streams += tr.streams;
     const double debt = get_total_debt(p);
     stats->addWidget(value_label(tq("dash_earned", {{"amount", fmt_money(p.total_earned)}}), c.YELLOW));
-    stats->addWidget(value_label(tq("dash_streams", {{"n", group_thousands(double(streams), 0)}}), c.CYAN));
+    stats->addWidget(value_label(tq("dash_streams", {{"n", fmt_number(double(streams), 0)}}), c.CYAN));
     stats->addWidget(value_label(tq("dash_library", {{"n", p.music_library.size()}}), c.GRAY3));
     stats->addWidget(value_label(tq("dash_debt", {{"amount", fmt_money(debt)}}), debt > 0 ? c.RED : c.GREEN));
     rival_rows(stats, gs);

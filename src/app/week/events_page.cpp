@@ -80,7 +80,7 @@ QFrame* result_card(const PlannedEvent& e, int n) {
     const QString col = e.profit > 0 ? c.GREEN : c.RED;
     auto* f = card(QString("result_%1").arg(n));
     auto* row = new QHBoxLayout(f);
-    row->addWidget(make_label(q(e.name), c.GRAY2, 12, true, false), 1);
+    row->addWidget(make_label(q(e.shown_name()), c.GRAY2, 12, true, false), 1);
     QString res = "?";
     if (e.result) {
         static const std::vector<std::pair<std::string, std::string>> keys{
@@ -91,8 +91,8 @@ QFrame* result_card(const PlannedEvent& e, int n) {
             if (k == *e.result) res = tq(key);
     }
     row->addWidget(make_label(res, col, 12, false, false));
-    const long long whole = static_cast<long long>(e.profit);
-    auto* pr = make_label((e.profit >= 0 ? "+" : "") + QString::number(whole) + "€", col, 12, true, false);
+    const double whole = static_cast<double>(static_cast<long long>(e.profit));
+    auto* pr = make_label((e.profit >= 0 ? "+" : "") + q(fmt_money_whole(whole)), col, 12, true, false);
     pr->setObjectName(QString("result_profit_%1").arg(n));
     row->addWidget(pr);
     return f;
@@ -103,7 +103,7 @@ QFrame* format_card(const EventFormat& f, Player& p, GameState& gs, PageContext&
     auto* fc = card(QString("format_%1").arg(q(f.id)));
     auto* row = new QHBoxLayout(fc);
     auto* col = new QVBoxLayout;
-    col->addWidget(make_label(q(f.name), c.WHITE, 13, true));
+    col->addWidget(make_label(q(f.name()), c.WHITE, 13, true));
     col->addWidget(make_label(tq("events_cost_info", {{"cost", fmt_money(f.cost)},
                                                       {"capacity", f.capacity},
                                                       {"ticket", fmt_money(f.ticket)},
@@ -131,7 +131,7 @@ QComboBox* support_acts() {
     acts->setObjectName("support_combo");
     acts->addItem(tq("event_no_support"));
     for (const auto& a : SUPPORT_ACTS())
-        acts->addItem(q(a.name) + " — " + q(fmt_money(a.cost)) + QString(" (+%1 Draw)").arg(a.draw));
+        acts->addItem(tq("event_support_draw", {{"act", a.name}, {"cost", fmt_money(a.cost)}, {"draw", a.draw}}));
     return acts;
 }
 

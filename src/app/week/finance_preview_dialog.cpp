@@ -185,7 +185,7 @@ bool show_finance_preview(WindowContext& app, Player& p) {
     c->addWidget(make_sep(fixed_palette().BORDER));
     section(c, q(t("week_ausgaben")), fp.expenses, fixed_palette().RED);
     c->addWidget(make_sep(fixed_palette().RED));
-    c->addWidget(total_row(q(t("total_expenses_label")), q("-" + fmt_money(fp.total_out)), fixed_palette().RED, "total_out"));
+    c->addWidget(total_row(q(t("total_expenses_label")), q(fmt_money(-fp.total_out)), fixed_palette().RED, "total_out"));
     c->addWidget(make_sep(fixed_palette().BORDER));
     // What the week has booked already is in the money: shown, not counted again.
     if (fp.booked_count > 0) {
@@ -204,7 +204,7 @@ bool show_finance_preview(WindowContext& app, Player& p) {
     set_accent(frame, balance >= 0 ? "GREEN" : "RED");
     auto* fr = new QHBoxLayout(frame);
     fr->setContentsMargins(12, 8, 12, 8);
-    fr->addWidget(make_label(q(t("week_kontostand", {{"amount", group_thousands(p.money, 2)}})), fixed_palette().GRAY3, 12), 1);
+    fr->addWidget(make_label(q(t("week_kontostand", {{"amount", fmt_money(p.money)}})), fixed_palette().GRAY3, 12), 1);
     auto* projected = make_label(q(std::string(balance != 0 ? "≈" : "") + " " + fmt_money(p.money + balance)),
                                  frame_colour, 14, true, false);
     projected->setObjectName("projected");

@@ -25,6 +25,7 @@
 #include "core/base/lang.hpp"
 #include "core/base/paths.hpp"
 #include "core/base/utf8.hpp"
+#include "core/content/venues.hpp"
 #include "core/economy/set_scoring.hpp"
 #include "core/week/gig_minigame_score.hpp"
 
@@ -52,7 +53,7 @@ std::mt19937& track_rng() {
 }
 
 QString venue_upper(const BookingOffer& o) {
-    return q(utf8::to_upper(o.venue_name.empty() ? std::string("Club") : o.venue_name));
+    return q(utf8::to_upper(o.venue_name.empty() ? std::string("Club") : name_now(o.venue_name)));
 }
 
 struct RoundTrack {

@@ -16,6 +16,7 @@
 #include "core/base/lang.hpp"
 #include "core/base/numbers.hpp"
 #include "core/base/utf8.hpp"
+#include "core/content/venues.hpp"
 
 namespace tv::ui {
 
@@ -47,7 +48,7 @@ void show_gig_result(WindowContext& app, const GigResult& r) {
     const std::string colour_name = grade == "GREAT" ? "GREEN" : grade == "OK" ? "CYAN" : "RED";
     const QString colour = fixed_colour_named(colour_name);
     const char* icon = grade == "GREAT" ? "🔥" : grade == "OK" ? "✓" : "✗";
-    const std::string venue = r.venue.empty() ? std::string("Club") : r.venue;
+    const std::string venue = r.venue.empty() ? std::string("Club") : name_now(r.venue);
 
     std::unique_ptr<QDialog> d(week_dialog(nullptr, q(t("gig_result_title_prefix") + venue)));
     d->setObjectName("gig_result");
@@ -59,7 +60,7 @@ void show_gig_result(WindowContext& app, const GigResult& r) {
     lay->addWidget(make_sep(colour));
     lay->addWidget(make_label(q(t("gig_result_grade_prefix") + grade + "  |  Crowd: " +
                                 std::to_string(trunc_toward_zero(r.crowd_score * 100)) + "%  |  +" +
-                                std::to_string(r.fans_gain) + " Fans"),
+                                fmt_number(static_cast<double>(r.fans_gain), 0) + " Fans"),
                               fixed_palette().WHITE, 12));
     lay->addWidget(make_sep(fixed_palette().BORDER));
     lay->addWidget(make_label(q(t("gig_result_fee_breakdown")), fixed_palette().GRAY3, 10, true));

@@ -234,12 +234,12 @@ void HighscoresDialog::build_local(QVBoxLayout* lay, const Json& entries) {
         rl->setSpacing(6);
         rl->addWidget(cell("#" + QString::number(i + 1), rank_colour, 12, true, W_RANK));
         rl->addWidget(cell(text_or_ask(e, "name"), c.WHITE, 12, podium, W_NAME, true));
-        rl->addWidget(cell(q(group_thousands(static_cast<double>(trunc_toward_zero(number_or(e, "score", 0))), 0)),
+        rl->addWidget(cell(q(fmt_number(static_cast<double>(trunc_toward_zero(number_or(e, "score", 0))), 0)),
                            c.YELLOW, 12, true, W_SCORE));
         rl->addWidget(cell(q(fans_short(number_or(e, "fans", 0))), c.ORANGE, 11, false, W_FANS));
         rl->addWidget(cell(QString::number(trunc_toward_zero(number_or(e, "rep", 0))), c.CYAN, 11, false, W_REP));
         rl->addWidget(cell(QString::number(trunc_toward_zero(number_or(e, "gigs", 0))), c.GREEN, 11, false, W_GIGS));
-        rl->addWidget(cell(text_or_ask(e, "date"), c.GRAY3, 11, false, W_DATE));
+        rl->addWidget(cell(q(fmt_date(text_or_ask(e, "date").toStdString())), c.GRAY3, 11, false, W_DATE));
         rl->addStretch(1);
         list->add(row);
     }

@@ -17,6 +17,7 @@
 #include "core/base/lang.hpp"
 #include "core/base/numbers.hpp"
 #include "core/base/utf8.hpp"
+#include "core/content/venues.hpp"
 #include "core/week/negotiation.hpp"
 
 namespace tv::ui {
@@ -41,7 +42,7 @@ void show_negotiation(WindowContext& app, const Json& club, Player& player) {
     auto* lay = new QVBoxLayout(body);
     lay->setContentsMargins(22, 18, 22, 18);
     lay->setSpacing(10);
-    const std::string club_name = n.club_name().empty() ? std::string("?") : n.club_name();
+    const std::string club_name = n.club_name().empty() ? std::string("?") : name_now(n.club_name());
     lay->addWidget(make_label(q("💰 " + t("negotiation_title", {{"club", club_name}})), fixed_palette().GREEN, 15, true));
     std::string pers = utf8::to_upper(n.personality());
     std::replace(pers.begin(), pers.end(), '_', ' ');

@@ -20,6 +20,7 @@
 #include "app/frame/scroll_widget.hpp"
 #include "app/frame/theme.hpp"
 #include "app/week/planning_pages.hpp"
+#include "core/content/venues.hpp"
 #include "core/economy/set_scoring.hpp"
 #include "core/game/game_state.hpp"
 #include "core/game/set_actions.hpp"
@@ -254,7 +255,7 @@ QWidget* names(const Json& t, QWidget* card, QHBoxLayout** title_row = nullptr) 
 void SetPlanerTab::_refresh_set() {
     const ThemePalette& c = pal();
     const SetBooking& b = bookings_[size_t(chosen_)];
-    set_head_->setText(tq("set_for_venue") + " " + q(b.venue_name));
+    set_head_->setText(tq("set_for_venue") + " " + q(name_now(b.venue_name)));
     QStringList styles;
     for (size_t i = 0; i < profile_.styles.size() && i < 3; ++i) styles << q(profile_.styles[i]);
     expected_->setText(tq("set_expected") + " " + styles.join(" / ") + "  |  BPM: " +

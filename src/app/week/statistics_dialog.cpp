@@ -41,7 +41,7 @@ struct Series {
 };
 
 QString tick_text(double v) {
-    if (std::abs(v) >= 1000000) return QString::number(v / 1000000, 'f', 1) + "M";
+    if (std::abs(v) >= 1000000) return q(fmt_number(v / 1000000, 1)) + "M";
     if (std::abs(v) >= 10000) return QString::number(std::llround(v / 1000)) + "k";
     return QString::number(std::llround(v));
 }
@@ -305,7 +305,7 @@ StatsDialog::StatsDialog(const GameState& gs, const Player& p, QWidget* parent) 
         {"stats_total_earned", q(fmt_money(p.total_earned)), c.YELLOW},
         {"stats_gigs", QString::number(p.gigs_played), c.GREEN},
         {"stats_tracks", QString::number(released), c.PURPLE},
-        {"stats_streams", q(group_thousands(double(streams), 0)), c.CYAN},
+        {"stats_streams", q(fmt_number(double(streams), 0)), c.CYAN},
         {"stats_debt", q(fmt_money(debt)), debt > 0 ? c.RED : c.GRAY3}};
     for (const auto& [key, value, color] : rows) {
         QFrame* tile = card(QString("tile_%1").arg(key), "tile");

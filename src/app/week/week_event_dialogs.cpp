@@ -226,7 +226,7 @@ void show_game_over(WindowContext& app) {
         const Stage& st = w->get_stage_data();
         lay->addWidget(make_label(q(w->name), q(w->color), 13, true));
         lay->addWidget(make_label(q(std::string(st.name)), q(std::string(st.color)), 13, true));
-        lay->addWidget(make_label(q("Fans: " + group_thousands(static_cast<double>(w->total_fans()), 0)), fixed_palette().ORANGE, 13, true));
+        lay->addWidget(make_label(q("Fans: " + fmt_number(static_cast<double>(w->total_fans()), 0)), fixed_palette().ORANGE, 13, true));
         lay->addWidget(make_label(q(t("game_won_rep", {{"n", trunc_toward_zero(w->reputation)}})), fixed_palette().CYAN, 13, true));
         lay->addWidget(make_label(q(t("fin_col_netto") + ": " + fmt_money(w->money)), fixed_palette().YELLOW, 13, true));
     } else {

@@ -33,11 +33,11 @@ struct Row {
 
 const std::array<Row, 6>& rows() {
     static const std::array<Row, 6> r{{
-        {"djing", "plan_field_djing", "CYAN", "mix_quality_title", "DJ"},
-        {"production", "plan_field_prod", "PURPLE", "plan_hint_prod", "Prod"},
-        {"networking", "plan_field_net", "YELLOW", "plan_hint_net", "Net"},
-        {"social", "plan_field_social", "PINK", "plan_hint_social", "Social"},
-        {"business", "plan_field_biz", "GREEN", "plan_hint_biz", "Biz"},
+        {"djing", "plan_field_djing", "CYAN", "mix_quality_title", "plan_abbr_djing"},
+        {"production", "plan_field_prod", "PURPLE", "plan_hint_prod", "plan_abbr_prod"},
+        {"networking", "plan_field_net", "YELLOW", "plan_hint_net", "plan_abbr_net"},
+        {"social", "plan_field_social", "PINK", "plan_hint_social", "plan_abbr_social"},
+        {"business", "plan_field_biz", "GREEN", "plan_hint_biz", "plan_abbr_biz"},
         {"rest", "plan_field_rest", "GRAY3", "plan_hint_rest", "plan_abbr_rest"},
     }};
     return r;

@@ -14,6 +14,7 @@
 #include "core/base/console.hpp"
 #include "core/base/format.hpp"
 #include "core/base/lang.hpp"
+#include "core/content/venues.hpp"
 #include "core/turn/end_week.hpp"
 #include "core/week/week_notes.hpp"
 
@@ -121,7 +122,7 @@ void WeekSequence::_do_end_week() {
     std::vector<GigResult> shown;
     for (const GigResult& r : played.results) {
         if (r.no_show()) {
-            app_.set_msg(q(t("msg_no_show", {{"venue", r.venue_name.empty() ? r.venue : r.venue_name},
+            app_.set_msg(q(t("msg_no_show", {{"venue", name_now(r.venue_name.empty() ? r.venue : r.venue_name)},
                                              {"fee", fmt_money(std::abs(static_cast<double>(r.fee)))}})),
                          pal().RED);
         }

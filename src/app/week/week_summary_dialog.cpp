@@ -19,6 +19,7 @@
 #include "core/base/lang.hpp"
 #include "core/base/numbers.hpp"
 #include "core/base/record_fields.hpp"
+#include "core/content/venues.hpp"
 #include "core/week/week_notes.hpp"
 
 namespace tv::ui {
@@ -38,9 +39,7 @@ std::string one_of(const std::string& stem) {
 // One decimal for a share of a point; a whole value reads whole ("10", not "10.0").
 std::string number_text(double v) {
     if (v == std::trunc(v) && std::fabs(v) < 1e15) return std::to_string(static_cast<long long>(v));
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.1f", v);
-    return buf;
+    return fmt_number(v, 1);
 }
 
 class Body {
@@ -95,7 +94,7 @@ void gig_section(Body& b, Player& p, int week) {
     if (gigs.empty())
         for (const auto& h : p.gig_history) {
             if (h.week != week || h.result == "NO_SHOW") continue;
-            gigs.push_back(Json{{"venue", h.venue.value_or("?")}, {"result", h.result}, {"crowd_score", h.crowd_score},
+            gigs.push_back(Json{{"venue", name_now(h.venue.value_or("?"))}, {"result", h.result}, {"crowd_score", h.crowd_score},
                                 {"fee", h.fee}, {"fans_gain", h.fans_gain}});
         }
     if (gigs.empty()) return;
@@ -110,12 +109,12 @@ void gig_section(Body& b, Player& p, int week) {
         cl->setContentsMargins(10, 6, 10, 6);
         cl->setSpacing(3);
         auto* head = new QHBoxLayout;
-        head->addWidget(make_label(q(rec::text(g, "venue", "?")), fixed_palette().WHITE, 13, true), 1);
+        head->addWidget(make_label(q(name_now(rec::text(g, "venue", "?"))), fixed_palette().WHITE, 13, true), 1);
         head->addWidget(make_label(q(grade), c, 13, true, false));
         cl->addLayout(head);
         auto* won = new QHBoxLayout;
         won->setSpacing(0);
-        auto* fans = make_label(q("+" + group_thousands(rec::num(g, "fans_gain", 0.0), 0) + " Fans"),
+        auto* fans = make_label(q("+" + fmt_number(rec::num(g, "fans_gain", 0.0), 0) + " Fans"),
                                 fixed_palette().GREEN, 11, false, false);
         fans->setObjectName("gig_fans");
         won->addWidget(fans);
@@ -136,7 +135,7 @@ void gig_section(Body& b, Player& p, int week) {
         }
         const double hc = rec::num(g, "hardcore_gain", 0.0);
         if (hc > 0)
-            cl->addWidget(make_label(q("❤️  +" + std::to_string(static_cast<long long>(hc)) + " " +
+            cl->addWidget(make_label(q("❤️  +" + fmt_number(std::trunc(hc), 0) + " " +
                                        t("fanbase_hardcore_label") + " " + t("wsum_hardcore_from_gig")),
                                      fixed_palette().RED, 11, true));
         b.add(card);
@@ -214,7 +213,7 @@ void fan_section(Body& b, Player& p) {
         auto* l = make_label(q(t(label)), colour, 12, false, false);
         l->setMinimumWidth(sc(150));
         row->addWidget(l, 1);
-        row->addWidget(make_label(q((diff > 0 ? "+" : "") + group_thousands(static_cast<double>(diff), 0)),
+        row->addWidget(make_label(q((diff > 0 ? "+" : "") + fmt_number(static_cast<double>(diff), 0)),
                                   diff > 0 ? fixed_palette().GREEN : fixed_palette().RED, 12, true, false));
         auto* n = make_label(q("→ " + fmt_fans(now)), fixed_palette().GRAY3, 11, false, false);
         n->setMinimumWidth(sc(65));
@@ -251,7 +250,7 @@ void rival_section(Body& b, WindowContext& app) {
         auto* head = new QHBoxLayout;
         head->addWidget(make_label(q("◆ " + r.name), fixed_palette().RED, 12, true), 1);
         head->addWidget(make_label(q("Stage " + std::to_string(r.stage)), fixed_palette().GRAY3, 10, false, false));
-        head->addWidget(make_label(q(group_thousands(static_cast<double>(r.total_fans()), 0) + " fans"), fixed_palette().CYAN, 10,
+        head->addWidget(make_label(q(t("summary_rival_fans", {{"n", fmt_number(static_cast<double>(r.total_fans()), 0)}})), fixed_palette().CYAN, 10,
                                    false, false));
         head->addWidget(make_label(q(fmt_money(static_cast<double>(trunc_toward_zero(r.money)))), fixed_palette().YELLOW, 10,
                                    false, false));

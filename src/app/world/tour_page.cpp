@@ -26,7 +26,7 @@ namespace {
 
 void running_tour(QVBoxLayout* lay, const Tour& tour, PageContext& app, Player& p) {
     const ThemePalette& c = pal();
-    lay->addWidget(make_label(q(tour.name), c.GREEN, 16, true));
+    lay->addWidget(make_label(q(tour_name(tour)), c.GREEN, 16, true));
     const auto played = std::count_if(tour.stops.begin(), tour.stops.end(), [](const TourStop& s) { return s.played; });
     auto* stats = make_label(tq("tour_active_stats", {{"done", played},
                                                       {"total", tour.stops.size()},

@@ -16,6 +16,7 @@
 #include "app/frame/theme.hpp"
 #include "core/base/format.hpp"
 #include "core/base/utf8.hpp"
+#include "core/content/venues.hpp"
 #include "core/content/world_venues.hpp"
 #include "core/game/booking_actions.hpp"
 #include "core/game/game_state.hpp"
@@ -80,14 +81,14 @@ private:
         const ThemePalette& c = pal();
         const auto list = get_travel_warning(p_, gs_.current_week);
         if (list.empty()) return;
-        auto* head = make_label(tq("reise_attention") + QString::number(list.size()) + tq("booking_no_travel"), c.RED, 13, true);
+        auto* head = make_label(tq("reise_attention") + tq("booking_no_travel_count", {{"n", list.size()}}), c.RED, 13, true);
         head->setObjectName("reise_warning_head");
         lay->addWidget(head);
         for (std::size_t i = 0; i < list.size() && i < 3; ++i) {
             const TravelWarning& w = list[i];
             const WorldCity* city = world_city(w.city_id);
             QString text = tq("reise_warning_line",
-                              {{"venue", w.offer.venue_name}, {"city", city ? city->name : "?"}, {"week", w.gig_week}});
+                              {{"venue", name_now(w.offer.venue_name)}, {"city", city ? city->name : "?"}, {"week", w.gig_week}});
             text += w.urgent ? tq("reise_warning_urgent") : tq("reise_warning_weeks", {{"n", w.weeks_left}});
             lay->addWidget(make_label(text, w.urgent ? c.RED : c.YELLOW, 11));
         }
@@ -232,7 +233,7 @@ private:
             for (std::size_t i : local) {
                 const BookingOffer& o = p_.booking_offers[i];
                 auto* line = new QHBoxLayout;
-                line->addWidget(make_label("✓ " + q(o.venue_name), c.GREEN, 11, false, false));
+                line->addWidget(make_label("✓ " + q(name_now(o.venue_name)), c.GREEN, 11, false, false));
                 line->addWidget(make_label(tq("reise_gig_week", {{"week", o.week.value_or(0)}}), c.GRAY3, 11, false, false));
                 line->addStretch();
                 line->addWidget(make_label(qmoney(o.fee), c.YELLOW, 11, true, false));
@@ -250,7 +251,7 @@ private:
             box->setContentsMargins(10, 6, 10, 6);
             box->setSpacing(3);
             auto* top = new QHBoxLayout;
-            top->addWidget(make_label(q(o.venue_name), c.WHITE, 12, true, false));
+            top->addWidget(make_label(q(name_now(o.venue_name)), c.WHITE, 12, true, false));
             top->addStretch();
             top->addWidget(make_label(qmoney(o.fee), c.YELLOW, 12, true, false));
             box->addLayout(top);

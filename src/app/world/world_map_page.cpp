@@ -59,10 +59,8 @@ std::vector<ClubRow> clubs_of(const Json& clubs, const std::string& city_id) {
     for (const Json& c : clubs[city_id]) {
         if (!c.is_object()) continue;
         ClubRow r;
-        const Json* name = c.contains("club_name") && c["club_name"].is_string() ? &c["club_name"]
-                           : c.contains("name") && c["name"].is_string()         ? &c["name"]
-                                                                                  : nullptr;
-        r.name = name ? q(name->get<std::string>()) : QString("?");
+        const std::string name = club_name_now(c);
+        r.name = name.empty() ? QString("?") : q(name);
         r.fee = number_of(c, "base_fee", "fee_base");
         r.min_rep = int(number_of(c, "min_rep"));
         r.min_stage = int(number_of(c, "min_stage"));
@@ -250,7 +248,7 @@ void WorldMapTab::show_city_detail(const WorldCity& city) {
     auto* title = make_label(q(city.name + "  " + city.country), current ? c.GREEN : c.CYAN, 15, true);
     title->setObjectName("map_city_name");
     col->addWidget(title);
-    col->addWidget(make_label(q(city.desc), c.GRAY3, 11));
+    col->addWidget(make_label(q(city.desc()), c.GRAY3, 11));
     col->addWidget(make_sep());
 
     const int r = p_.city_rep ? p_.city_rep->get(city.id) : 0;

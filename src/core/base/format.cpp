@@ -3,8 +3,10 @@
 #include <cmath>
 #include <cstdio>
 #include <ctime>
+#include <regex>
 
 #include "core/base/lang.hpp"
+#include "core/base/numbers.hpp"
 
 namespace tv {
 
@@ -14,8 +16,9 @@ std::string group_thousands(double amount, int decimals, char group_sep, char de
     std::string s(buf);
     bool neg = false;
     if (!s.empty() && s[0] == '-') {
-        neg = true;
         s.erase(0, 1);
+        // A value that rounds to nothing reads 0, not -0.
+        neg = s.find_first_not_of("0.") != std::string::npos;
     }
     std::string int_part = s;
     std::string frac;
@@ -39,22 +42,56 @@ std::string group_thousands(double amount, int decimals, char group_sep, char de
     return out;
 }
 
-std::string fmt_money(double amount) {
-    std::string lang = "de";
+namespace {
+
+bool english() {
     try {
-        lang = get_current_language();
+        return get_current_language() == "en";
     } catch (...) {
+        return false;
     }
-    if (lang == "en") return "€" + group_thousands(amount, 2, ',', '.');
-    return group_thousands(amount, 2, '.', ',') + "€";
+}
+
+// The sign leads in both languages: "-€8.50", "-8,50€".
+std::string money_with(double amount, int decimals) {
+    const bool en = english();
+    std::string digits = en ? group_thousands(amount, decimals, ',', '.') : group_thousands(amount, decimals, '.', ',');
+    if (!en) return digits + "€";
+    const bool neg = !digits.empty() && digits[0] == '-';
+    return neg ? "-€" + digits.substr(1) : "€" + digits;
+}
+
+}  // namespace
+
+std::string fmt_money(double amount) { return money_with(amount, 2); }
+
+std::string fmt_money_whole(double amount) { return money_with(round_half_even(amount, 0), 0); }
+
+std::string fmt_number(double value, int decimals) {
+    return english() ? group_thousands(value, decimals, ',', '.') : group_thousands(value, decimals, '.', ',');
+}
+
+std::string fmt_date(const std::string& kept) {
+    static const std::regex iso(R"(^(\d{4})-(\d{2})-(\d{2})(?: (\d{2}):(\d{2}))?$)");
+    static const std::regex german(R"(^(\d{2})\.(\d{2})\.(\d{4})(?: (\d{2}):(\d{2}))?$)");
+    std::smatch m;
+    std::string y, mo, d;
+    if (std::regex_match(kept, m, iso)) {
+        y = m[1], mo = m[2], d = m[3];
+    } else if (std::regex_match(kept, m, german)) {
+        d = m[1], mo = m[2], y = m[3];
+    } else {
+        return kept;
+    }
+    const int month = std::stoi(mo), day = std::stoi(d);
+    if (month < 1 || month > 12 || day < 1 || day > 31) return kept;
+    std::string out = english() ? y + "-" + mo + "-" + d : d + "." + mo + "." + y;
+    if (m[4].matched) out += " " + m[4].str() + ":" + m[5].str();
+    return out;
 }
 
 std::string fmt_fans(long long f) {
-    char buf[64];
-    if (f >= 1000000) {
-        std::snprintf(buf, sizeof buf, "%.1fM", static_cast<double>(f) / 1000000.0);
-        return buf;
-    }
+    if (f >= 1000000) return fmt_number(static_cast<double>(f) / 1000000.0, 1) + "M";
     if (f >= 1000) return std::to_string(f / 1000) + "K";
     return std::to_string(f);
 }

@@ -7,6 +7,19 @@ namespace tv {
 // Two decimals with grouping: German "1.234,56€", English "€1,234.56".
 std::string fmt_money(double amount);
 
+// Whole euros with grouping, as prices and fees read: German "1.234€",
+// English "€1,234".
+std::string fmt_money_whole(double amount);
+
+// A number with `decimals` places and grouping in the current language:
+// German "1.234,5", English "1,234.5".
+std::string fmt_number(double value, int decimals);
+
+// A date kept as "2026-06-26" or "26.06.2026", with or without a time
+// ("14:05"), as the current language writes dates: German "26.06.2026
+// 14:05", English "2026-06-26 14:05". Anything else stays as it is.
+std::string fmt_date(const std::string& kept);
+
 // 1.2M, 12K, 999.
 std::string fmt_fans(long long fans);
 

@@ -3,10 +3,14 @@
 #include <fstream>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <regex>
+#include <system_error>
 #include <unordered_map>
 #include <variant>
 
 #include "core/base/console.hpp"
+#include "core/base/format.hpp"
 #include "core/base/json_io.hpp"
 #include "core/base/paths.hpp"
 #include "core/base/record_fields.hpp"
@@ -28,6 +32,9 @@ struct LangState {
 std::mutex g_mutex;
 bool g_loaded = false;
 LangState g_state;
+// Languages read for t_in, dropped whenever a language is loaded so a
+// changed file is read anew.
+std::unordered_map<std::string, std::shared_ptr<const TextMap>> g_other;
 
 std::shared_ptr<const TextMap> load_file(const std::string& code) {
     auto map = std::make_shared<TextMap>();
@@ -75,6 +82,7 @@ std::string load_locked(std::optional<std::string> code) {
     }
     g_state = std::move(next);
     g_loaded = true;
+    g_other.clear();
     return c;
 }
 
@@ -131,10 +139,98 @@ std::string get_current_language() { return snapshot().code; }
 
 std::string t(const std::string& key) { return lookup(snapshot(), key); }
 
+std::string t_in(const std::string& code, const std::string& key) {
+    LangState s;
+    {
+        std::lock_guard lock(g_mutex);
+        if (!g_loaded) load_locked(std::nullopt);
+        s = g_state;
+        if (code != s.code) {
+            if (code == "de" || !supported(code)) {
+                s.current = s.fallback;
+            } else {
+                auto& other = g_other[code];
+                if (!other) other = load_file(code);
+                s.current = other;
+            }
+        }
+    }
+    return lookup(s, key);
+}
+
+namespace {
+
+// The values `text` fills into `pattern`'s placeholders, when it is that
+// pattern filled; a pattern without placeholders matches only itself.
+std::optional<TParams> filled_from(const std::string& pattern, const std::string& text) {
+    static const std::regex placeholder(R"(\{([A-Za-z_][A-Za-z0-9_]*)(:[^{}]*)?\})");
+    static const std::regex special(R"([.^$|()\[\]{}*+?\\])");
+    std::string expression;
+    std::vector<std::string> names;
+    auto at = pattern.cbegin();
+    for (std::sregex_iterator it(pattern.begin(), pattern.end(), placeholder), end; it != end; ++it) {
+        expression += std::regex_replace(std::string(at, pattern.cbegin() + it->position()), special, R"(\$&)");
+        expression += "(.+?)";
+        names.push_back((*it)[1]);
+        at = pattern.cbegin() + it->position() + it->length();
+    }
+    if (names.empty()) return pattern == text ? std::optional<TParams>(TParams{}) : std::nullopt;
+    expression += std::regex_replace(std::string(at, pattern.cend()), special, R"(\$&)");
+    std::smatch match;
+    if (!std::regex_match(text, match, std::regex(expression))) return std::nullopt;
+    TParams params;
+    for (std::size_t i = 0; i < names.size(); ++i) params.emplace_back(names[i], match[i + 1].str());
+    return params;
+}
+
+}  // namespace
+
+std::string retranslated(const std::string& stored, const std::vector<std::string>& keys) {
+    for (const std::string& key : keys)
+        for (const auto& [code, name] : LANGUAGES())
+            if (const auto params = filled_from(t_in(code, key), stored)) return t(key, *params);
+    return stored;
+}
+
+std::string system_error_text(const std::error_code& ec) {
+    if (!ec || ec == std::errc::no_such_file_or_directory) return t("err_no_such_file");
+    if (ec == std::errc::permission_denied || ec == std::errc::operation_not_permitted) return t("err_access_denied");
+    if (ec == std::errc::no_space_on_device) return t("err_disk_full");
+    if (ec == std::errc::read_only_file_system) return t("err_read_only");
+    return ec.message();
+}
+
+NumberMarks number_marks() { return get_current_language() == "de" ? NumberMarks{'.', ','} : NumberMarks{}; }
+
+namespace {
+
+// Whether a text counts one of something: its "n", else its "weeks", is 1.
+bool counts_one(const TParams& params) {
+    for (const char* name : {"n", "weeks"})
+        for (const auto& [param, value] : params) {
+            if (param != name) continue;
+            const auto& v = value.get();
+            if (const auto* i = std::get_if<long long>(&v)) return *i == 1;
+            if (const auto* d = std::get_if<double>(&v)) return *d == 1.0;
+            return std::get<std::string>(v) == "1";
+        }
+    return false;
+}
+
+}  // namespace
+
 std::string t(const std::string& key, const TParams& params) {
-    std::string text = lookup(snapshot(), key);
+    const LangState s = snapshot();
+    // A count of one reads in the key's "_one" text where it has one
+    // ("1 Spielstand", "4 Spielstände").
+    std::string text;
+    if (counts_one(params)) {
+        const std::string one = key + "_one";
+        if (const std::string found = lookup(s, one); found != one) text = found;
+    }
+    if (text.empty()) text = lookup(s, key);
     if (params.empty()) return text;
-    auto filled = format_named(text, params);
+    auto filled = format_named(text, params, s.code == "de" ? NumberMarks{'.', ','} : NumberMarks{});
     return filled ? *filled : text;
 }
 
@@ -142,6 +238,7 @@ void reset_language_for_testing() {
     std::lock_guard lock(g_mutex);
     g_loaded = false;
     g_state = LangState{};
+    g_other.clear();
 }
 
 Json params_json(const TParams& params) {
@@ -160,9 +257,74 @@ TParams params_from_json(const Json& params) {
         if (value.is_number_integer()) out.emplace_back(name, value.get<long long>());
         else if (value.is_number()) out.emplace_back(name, value.get<double>());
         else if (value.is_string()) out.emplace_back(name, value.get<std::string>());
-        else out.emplace_back(name, value.dump());
+        else out.emplace_back(name, stored_text(value));
     }
     return out;
+}
+
+std::string stored_text(const Json& value) {
+    if (value.is_string()) return value.get<std::string>();
+    if (value.is_array()) {
+        std::string out;
+        for (const Json& part : value) out += stored_text(part);
+        return out;
+    }
+    if (value.is_object()) {
+        if (const auto key = value.find("key"); key != value.end() && key->is_string())
+            return t(key->get<std::string>(), params_from_json(value.value("params", Json::object())));
+        if (const auto money = value.find("money_whole"); money != value.end() && money->is_number())
+            return fmt_money_whole(money->get<double>());
+        if (const auto texts = value.find("texts"); texts != value.end() && texts->is_object()) {
+            for (const std::string& code : {get_current_language(), std::string("de")})
+                if (const auto it = texts->find(code); it != texts->end() && it->is_string()) return *it;
+            return "";
+        }
+    }
+    return value.dump();
+}
+
+TextParts& TextParts::add(const std::string& plain) {
+    if (plain.empty()) return *this;
+    text_ += plain;
+    parts_.push_back(plain);
+    return *this;
+}
+
+TextParts& TextParts::add_key(const std::string& key, const TParams& params) {
+    text_ += t(key, params);
+    Json part{{"key", key}};
+    if (!params.empty()) part["params"] = params_json(params);
+    parts_.push_back(std::move(part));
+    return *this;
+}
+
+TextParts& TextParts::add_money_whole(double amount) {
+    text_ += fmt_money_whole(amount);
+    parts_.push_back(Json{{"money_whole", amount}});
+    return *this;
+}
+
+TextParts& TextParts::add_per_language(const std::vector<std::pair<std::string, std::string>>& texts) {
+    Json part{{"texts", Json::object()}};
+    for (const auto& [code, text] : texts) part["texts"][code] = text;
+    text_ += stored_text(part);
+    parts_.push_back(std::move(part));
+    return *this;
+}
+
+TextParts& TextParts::add_kept(const Json& parts) {
+    if (!parts.is_array()) return *this;
+    for (const Json& part : parts) {
+        text_ += stored_text(part);
+        parts_.push_back(part);
+    }
+    return *this;
+}
+
+TextParts& TextParts::add(const TextParts& more) {
+    text_ += more.text_;
+    for (const Json& part : more.parts_) parts_.push_back(part);
+    return *this;
 }
 
 }  // namespace tv

@@ -249,7 +249,23 @@ std::optional<std::string> format_int(long long v, const Spec& spec) {
 
 }  // namespace
 
-std::optional<std::string> format_value(const TValue& value, const std::string& spec_text) {
+namespace {
+
+// A number written with English marks, rewritten with others. The padding
+// keeps its own character.
+std::optional<std::string> with_marks(std::optional<std::string> number, const Spec& spec, NumberMarks marks) {
+    if (!number || (marks.group == ',' && marks.decimal == '.')) return number;
+    for (char& c : *number) {
+        if (spec.align && static_cast<char32_t>(c) == spec.fill) continue;
+        if (c == ',') c = marks.group;
+        else if (c == '.') c = marks.decimal;
+    }
+    return number;
+}
+
+}  // namespace
+
+std::optional<std::string> format_value(const TValue& value, const std::string& spec_text, NumberMarks marks) {
     Spec spec;
     if (!parse_spec(spec_text, spec)) return std::nullopt;
     const auto& v = value.get();
@@ -260,14 +276,17 @@ std::optional<std::string> format_value(const TValue& value, const std::string& 
         if (spec.precision >= 0) s = utf8::truncate(s, static_cast<size_t>(spec.precision));
         return pad_text(s, spec);
     }
-    if (std::holds_alternative<long long>(v)) return format_int(std::get<long long>(v), spec);
+    if (std::holds_alternative<long long>(v)) {
+        if (spec.type == 'c') return format_int(std::get<long long>(v), spec);
+        return with_marks(format_int(std::get<long long>(v), spec), spec, marks);
+    }
     if (spec.type == 'd' || spec.type == 's' || spec.type == 'x' || spec.type == 'X' || spec.type == 'o' ||
         spec.type == 'b' || spec.type == 'c')
         return std::nullopt;
-    return format_float(std::get<double>(v), spec);
+    return with_marks(format_float(std::get<double>(v), spec), spec, marks);
 }
 
-std::optional<std::string> format_named(const std::string& text, const TParams& params) {
+std::optional<std::string> format_named(const std::string& text, const TParams& params, NumberMarks marks) {
     std::string out;
     out.reserve(text.size() + 16);
     size_t i = 0;
@@ -296,7 +315,7 @@ std::optional<std::string> format_named(const std::string& text, const TParams& 
             for (const auto& [k, v] : params)
                 if (k == name) value = &v;
             if (!value) return std::nullopt;
-            auto piece = format_value(*value, spec);
+            auto piece = format_value(*value, spec, marks);
             if (!piece) return std::nullopt;
             out += *piece;
             i = close + 1;

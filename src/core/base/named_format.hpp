@@ -35,9 +35,18 @@ private:
 
 using TParams = std::vector<std::pair<std::string, TValue>>;
 
+// The marks a language writes numbers with: English "1,234.5", German
+// "1.234,5".
+struct NumberMarks {
+    char group = ',';
+    char decimal = '.';
+};
+
 // The text with its placeholders filled, or nothing when it cannot be filled
 // (a placeholder without a value, a malformed placeholder or format).
-std::optional<std::string> format_named(const std::string& text, const TParams& params);
+// Numbers take the marks given: a "," grouping writes `marks.group`, a
+// decimal point `marks.decimal`.
+std::optional<std::string> format_named(const std::string& text, const TParams& params, NumberMarks marks = {});
 
 // The shortest text that reads back as the same float ("0.1", "1.0", "1e+16").
 std::string float_repr(double x);
@@ -48,6 +57,6 @@ TValue as_stored(double x);
 
 // A value formatted the way one placeholder asks, e.g. ".2f" or ",".
 // Nothing when the format does not fit the value.
-std::optional<std::string> format_value(const TValue& value, const std::string& spec);
+std::optional<std::string> format_value(const TValue& value, const std::string& spec, NumberMarks marks = {});
 
 }  // namespace tv

@@ -12,17 +12,17 @@ namespace tv {
 
 const std::vector<EventFormat>& EVENT_FORMATS() {
     static const std::vector<EventFormat> formats = {
-        {"house_party", "HOUSE PARTY", "Kleine Party bei dir. Kein Risiko, kaum Gewinn.", 100, 0, 30, 10, 0.05},
-        {"club_night", "EIGENE CLUB NIGHT", "Du mietest einen Club für einen Abend.", 800, 1, 200, 15, 0.15},
-        {"rave", "WAREHOUSE RAVE", "Illegales oder halblegales Event. Hohes Risiko, hohe Belohnung.", 500, 1,
-         400, 12, 0.35},
-        {"open_air", "OPEN AIR FESTIVAL", "Eigenes Open-Air-Festival. Buch auch Support-Acts.", 5000, 2, 1500,
-         25, 0.2},
-        {"festival", "EIGENES FESTIVAL", "Multi-Stage-Festival. Riesiges Investment, riesige Belohnung.", 30000,
-         3, 8000, 60, 0.25},
+        {"house_party", "event_fmt_house_party", "event_fmt_house_party_desc", 100, 0, 30, 10, 0.05},
+        {"club_night", "event_fmt_club_night", "event_fmt_club_night_desc", 800, 1, 200, 15, 0.15},
+        {"rave", "event_fmt_rave", "event_fmt_rave_desc", 500, 1, 400, 12, 0.35},
+        {"open_air", "event_fmt_open_air", "event_fmt_open_air_desc", 5000, 2, 1500, 25, 0.2},
+        {"festival", "event_fmt_festival", "event_fmt_festival_desc", 30000, 3, 8000, 60, 0.25},
     };
     return formats;
 }
+
+std::string EventFormat::name() const { return t(name_key); }
+std::string EventFormat::desc() const { return t(desc_key); }
 
 const std::vector<SupportAct>& SUPPORT_ACTS() {
     static const std::vector<SupportAct> acts = {
@@ -41,7 +41,7 @@ PlannedEvent plan_event(const std::string& format_id, const Player& player, int 
     if (!fmt) fmt = &EVENT_FORMATS().front();
     PlannedEvent e;
     e.format_id = fmt->id;
-    e.name = fmt->name;
+    e.name = fmt->name();
     e.player_name = player.name;
     e.week_planned = current_week + 2;
     e.capacity = fmt->capacity;
@@ -98,7 +98,7 @@ std::optional<EventSummary> simulate_event(PlannedEvent& e, Player& player) {
 
     e.result = grade;
     e.status = "played";
-    return EventSummary{static_cast<int>(attendance), e.profit, grade, fan_gain, e.name};
+    return EventSummary{static_cast<int>(attendance), e.profit, grade, fan_gain, e.shown_name()};
 }
 
 int event_cancel_fee(const PlannedEvent& e) { return static_cast<int>(trunc_toward_zero(e.venue_cost * 0.5)); }

@@ -16,13 +16,17 @@ struct Player;
 
 struct EventFormat {
     std::string id;
-    std::string name;
-    std::string desc;
+    std::string name_key;
+    std::string desc_key;
     int cost = 0;
     int min_stage = 0;
     int capacity = 0;
     int ticket = 0;
     double risk = 0.0;  // chance of trouble
+
+    // The texts in the current language.
+    std::string name() const;
+    std::string desc() const;
 };
 const std::vector<EventFormat>& EVENT_FORMATS();
 

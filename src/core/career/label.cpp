@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/base/format.hpp"
 #include "core/base/lang.hpp"
 #include "core/base/numbers.hpp"
 #include "core/player/player.hpp"
@@ -26,18 +27,44 @@ const LabelRosterEntry* find_label(const std::string& label_id) {
     return find_by_id(LABEL_ROSTER(), label_id);
 }
 
-const std::vector<ContractClause>& CONTRACT_CLAUSES() {
-    // Built on first use, after the language is loaded; the texts then stay.
-    static const std::vector<ContractClause> clauses = {
-        {"exclusivity", t("label_clause_exclusive"), "stream_cut +5%", true},
-        {"tour_clause", t("label_clause_tour"), t("label_clause_min_gigs"), true},
-        {"social_clause", "Social-Media-Pflicht: 2 Posts/Woche", "social_penalty bei Nichterfüllung", true},
-        {"360_deal", "360°-Deal: Label bekommt 15% Gig-Einnahmen", "gig_cut 15%", true},
-        {"promo_support", t("label_clause_pr"), "+40% Presse-Bonus", false},
-        {"dist_global", "Globaler Vertrieb inklusive", "+50% Streaming-Reichweite", false},
-        {"merch_deal", "Merch-Deal: 20% Merch-Einnahmen", t("label_clause_merch"), false},
+namespace {
+
+// A clause's text and effect: translation keys, or an effect that reads the
+// same in both languages.
+struct ClauseRow {
+    const char* id;
+    const char* text_key;
+    const char* effect;
+    bool effect_is_key;
+    bool bad;
+};
+
+const std::vector<ClauseRow>& clause_rows() {
+    static const std::vector<ClauseRow> rows = {
+        {"exclusivity", "label_clause_exclusive", "stream_cut +5%", false, true},
+        {"tour_clause", "label_clause_tour", "label_clause_min_gigs", true, true},
+        {"social_clause", "label_clause_social", "label_clause_social_effect", true, true},
+        {"360_deal", "label_clause_360", "gig_cut 15%", false, true},
+        {"promo_support", "label_clause_pr", "label_clause_pr_effect", true, false},
+        {"dist_global", "label_clause_global", "label_clause_global_effect", true, false},
+        {"merch_deal", "label_clause_merch_deal", "label_clause_merch", true, false},
     };
+    return rows;
+}
+
+}  // namespace
+
+std::vector<ContractClause> CONTRACT_CLAUSES() {
+    std::vector<ContractClause> clauses;
+    for (const ClauseRow& row : clause_rows())
+        clauses.push_back({row.id, t(row.text_key), row.effect_is_key ? t(row.effect) : row.effect, row.bad});
     return clauses;
+}
+
+std::string clause_text(const ContractClause& clause) {
+    for (const ClauseRow& row : clause_rows())
+        if (clause.id == row.id) return t(row.text_key);
+    return clause.text;
 }
 
 LabelContract sign_label_contract(const std::string& label_id, const std::string& player_name,
@@ -117,13 +144,13 @@ ContractTickResult label_contract_tick_week(LabelContract& c, Player& player, do
     if (c.album_deadline && !c.album_delivered) {
         const long long weeks_left = static_cast<long long>(*c.album_deadline) - c.signed_week - c.weeks_active;
         if (weeks_left == 8) {
-            res.events.emplace_back("ALBUM-DEADLINE in 8 Wochen! (" + c.label_name + ")", "bad");
+            res.events.emplace_back(t("label_album_deadline_soon", {{"label", c.label_name}}), "bad");
         } else if (weeks_left <= 0) {
             const double penalty = c.advance * 0.3;
             player.money -= penalty;
             player.reputation = std::max(0.0, player.reputation - 10);
             res.events.emplace_back(
-                "ALBUM-DEADLINE VERPASST! Strafe: -" + std::to_string(round_half_even_int(penalty)) + "€",
+                t("label_album_deadline_missed", {{"amount", fmt_money_whole(penalty)}}),
                 "bad");
             c.album_delivered = true;  // charged once
         }

@@ -31,8 +31,14 @@ const std::vector<LabelRosterEntry>& LABEL_ROSTER();
 // The row of an id, or nothing.
 const LabelRosterEntry* find_label(const std::string& label_id);
 
-// The seven clauses, bad ones first; texts are translated on first use.
-const std::vector<ContractClause>& CONTRACT_CLAUSES();
+// The seven clauses, bad ones first, with their texts in the current
+// language.
+std::vector<ContractClause> CONTRACT_CLAUSES();
+
+// A clause's text as the player reads it now. A signed contract keeps the
+// text of the day it was signed; a clause the game knows reads in the
+// current language, any other as it was stored.
+std::string clause_text(const ContractClause& clause);
 
 struct ContractTickResult {
     std::vector<WeekEvent> events;

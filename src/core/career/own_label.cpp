@@ -42,19 +42,24 @@ const VinylTier* find_vinyl_tier(const std::string& tier_id) {
 
 const std::vector<DigitalCampaign>& DIGITAL_CAMPAIGNS() {
     static const std::vector<DigitalCampaign> campaigns = {
-        {"playlist_pitch", "PLAYLIST PITCHING", 500, 1.3, 0, 0, 0, 4,
-         "Pitch an Kuratoren. +30% Streams für 4 Wochen."},
-        {"social_ads", "SOCIAL MEDIA ADS", 1000, 1.0, 200, 0, 0, 6, "+200 Fans/Woche für 6 Wochen."},
-        {"press_release", "PRESSE-KAMPAGNE", 800, 1.0, 0, 0, 12, 1,
-         "Einmaliger Reputations-Boost: +12 Ruf."},
-        {"label_night", "LABEL-NACHT", 2000, 1.0, 0, 800, 5, 1,
-         "Eigene Veranstaltungsreihe. Einmalig: +800 Fans, +5 Ruf."},
+        {"playlist_pitch", "campaign_playlist_pitch", 500, 1.3, 0, 0, 0, 4, "campaign_playlist_pitch_desc"},
+        {"social_ads", "campaign_social_ads", 1000, 1.0, 200, 0, 0, 6, "campaign_social_ads_desc"},
+        {"press_release", "campaign_press_release", 800, 1.0, 0, 0, 12, 1, "campaign_press_release_desc"},
+        {"label_night", "campaign_label_night", 2000, 1.0, 0, 800, 5, 1, "campaign_label_night_desc"},
     };
     return campaigns;
 }
 
 const DigitalCampaign* find_campaign(const std::string& campaign_id) {
     return find_by_id(DIGITAL_CAMPAIGNS(), campaign_id);
+}
+
+std::string DigitalCampaign::name() const { return t(name_key); }
+std::string DigitalCampaign::desc() const { return t(desc_key); }
+
+std::string campaign_name(const MarketingCampaign& campaign) {
+    const DigitalCampaign* row = find_campaign(campaign.campaign_id);
+    return row ? row->name() : campaign.name;
 }
 
 bool genres_match(const std::string& label_genre, const std::string& artist_genre) {
@@ -181,19 +186,19 @@ std::vector<WeekEvent> run_campaign_week(MarketingCampaign& c, Player& player) {
         if (c.fan_gain_event > 0) {
             const long long fans = trunc_toward_zero(c.fan_gain_event * r.uniform(0.8, 1.2));
             player.fans_social = add_count(player.fans_social, fans);
-            events.emplace_back(t("own_label_campaign_event", {{"name", c.name}, {"fans", fans}}),
+            events.emplace_back(t("own_label_campaign_event", {{"name", campaign_name(c)}, {"fans", fans}}),
                                 "good");
         }
         if (c.rep_bonus > 0) {
             // The campaign promotes the DJ behind the label.
             player.reputation = std::min(100.0, player.reputation + c.rep_bonus);
-            events.emplace_back(t("own_label_campaign_rep", {{"name", c.name}, {"rep", c.rep_bonus}}),
+            events.emplace_back(t("own_label_campaign_rep", {{"name", campaign_name(c)}, {"rep", c.rep_bonus}}),
                                 "good");
         }
     }
     if (c.weeks_active >= c.duration) {
         c.active = false;
-        events.emplace_back(t("own_label_campaign_done", {{"name", c.name}}), "neutral");
+        events.emplace_back(t("own_label_campaign_done", {{"name", campaign_name(c)}}), "neutral");
     }
     return events;
 }
@@ -210,8 +215,8 @@ std::pair<bool, std::vector<std::string>> can_found_label(const Player& player) 
     // Cut down: 24,999.99 must not read as the 25,000 it falls short of.
     if (player.money < FOUND_COST)
         reasons.push_back(t("own_label_need_money",
-                            {{"have", group_thousands(static_cast<double>(trunc_toward_zero(player.money)), 0, ',', '.')},
-                             {"need", group_thousands(FOUND_COST, 0, ',', '.')}}));
+                            {{"have", fmt_money_whole(static_cast<double>(trunc_toward_zero(player.money)))},
+                             {"need", fmt_money_whole(FOUND_COST)}}));
     return {reasons.empty(), reasons};
 }
 
@@ -333,7 +338,7 @@ std::optional<MarketingCampaign> start_campaign(OwnLabel& label, const std::stri
     if (!row) return std::nullopt;
     MarketingCampaign c;
     c.campaign_id = row->id;
-    c.name = row->name;
+    c.name = row->name();
     c.cost = row->cost;
     c.stream_mult = row->stream_mult;
     c.fan_gain_week = row->fan_gain_week;

@@ -45,17 +45,24 @@ const VinylTier* find_vinyl_tier(const std::string& tier_id);
 
 struct DigitalCampaign {
     std::string id;
-    std::string name;
+    std::string name_key;
     int cost = 0;
     double stream_mult = 1.0;
     int fan_gain_week = 0;
     int fan_gain_event = 0;
     int rep_bonus = 0;
     int duration_weeks = 4;
-    std::string desc;
+    std::string desc_key;
+
+    // The texts in the current language.
+    std::string name() const;
+    std::string desc() const;
 };
 const std::vector<DigitalCampaign>& DIGITAL_CAMPAIGNS();
 const DigitalCampaign* find_campaign(const std::string& campaign_id);
+// A running campaign's name in the current language; one the game no longer
+// knows keeps the name it was started with.
+std::string campaign_name(const MarketingCampaign& campaign);
 
 // True when both genres are of the techno family, or they are the same.
 bool genres_match(const std::string& label_genre, const std::string& artist_genre);

@@ -7,9 +7,10 @@
 // Software rows:    id, name, monthly, onetime, prod_quality, dj_quality, crash_risk, desc
 // Distributor rows: id, name, desc, monthly, royalty, hype_bonus, playlist_chance, min_stage
 //
-// The built-in tables take their translated texts the first time they are
-// used and keep them for the rest of the run. The get_ functions merge the
-// user's files over them afresh on every call.
+// A built-in row whose text is translated keeps its key under "name_key" or
+// "desc_key" beside the German text; pages show row_text(row, "name"), in
+// the language of the moment. The get_ functions merge the user's files
+// over the tables afresh on every call.
 #include <optional>
 #include <memory>
 #include <vector>
@@ -28,6 +29,10 @@ std::optional<double> catalog_price(const Json& row, const char* key,
 const std::vector<Json>& EQUIPMENT_CATALOG();
 const std::vector<Json>& SOFTWARE_CATALOG();
 const std::vector<Json>& DISTRIBUTOR_CATALOG();
+
+// The name of a gear item as the player reads it now; its id when the
+// catalogue has no such item.
+std::string gear_name(const std::string& id);
 
 // Built-ins merged with custom_equipment.json, custom_software.json and
 // custom_distributors.json: a user row with a built-in id takes that row's

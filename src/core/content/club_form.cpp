@@ -5,6 +5,7 @@
 #include "core/base/named_format.hpp"
 #include "core/base/numbers.hpp"
 #include "core/base/utf8.hpp"
+#include "core/content/custom_content.hpp"
 #include "core/content/custom_tables.hpp"
 #include "core/content/world_venues.hpp"
 
@@ -107,13 +108,14 @@ std::array<std::string, 9> club_cells(const Json& club) {
     }
     return {city,
             member_text(club, "id", ""),
-            member_text(club, "name", ""),
+            // The name and description a player reads in the current language.
+            club.contains("name") && club["name"].is_string() ? club_name_now(club) : member_text(club, "name", ""),
             member_text(club, "capacity", "500"),
             member_text(club, "min_rep", "20"),
             member_text(club, "min_stage", "1"),
             fee,
             styles,
-            member_text(club, "desc", "")};
+            club.contains("desc") && club["desc"].is_string() ? _loc(club, "desc") : member_text(club, "desc", "")};
 }
 
 }  // namespace tv

@@ -25,6 +25,12 @@ std::string _loc(const Json& entry, const std::string& key) {
     return text;
 }
 
+std::string row_text(const Json& row, const std::string& key) {
+    if (!row.is_object()) return "";
+    const std::string text_key = rec::text(row, (key + "_key").c_str());
+    return text_key.empty() ? _loc(row, key) : t(text_key);
+}
+
 std::vector<Json> _load_custom(const std::string& filename) {
     std::vector<Json> out;
     try {

@@ -17,6 +17,11 @@ namespace tv {
 // when set, else entry[key], else "".
 std::string _loc(const Json& entry, const std::string& key = "name");
 
+// A table row's text as the player reads it now: a built-in row names its
+// text by a translation key under key + "_key"; a user's row has its own
+// texts per language (_loc).
+std::string row_text(const Json& row, const std::string& key = "name");
+
 // The entries of a user file. A missing, unreadable or broken file, or one
 // whose top level is not a list, gives an empty list; list elements that are
 // not objects are dropped, because every reader indexes them as records.

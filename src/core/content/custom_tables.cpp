@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "core/base/format.hpp"
 #include "core/base/lang.hpp"
 #include "core/base/named_format.hpp"
 #include "core/base/numbers.hpp"
@@ -34,7 +35,7 @@ long long whole(const Json& event, const char* key) {
     return std::isfinite(v) ? trunc_toward_zero(clamp(v, -1e15, 1e15)) : 0;
 }
 
-std::string signed_whole(long long v) { return (v > 0 ? "+" : "") + std::to_string(v); }
+std::string signed_whole(long long v) { return (v > 0 ? "+" : "") + fmt_number(static_cast<double>(v), 0); }
 
 }  // namespace
 
@@ -114,7 +115,9 @@ std::string effect_summary(const Json& event) {
         if (!out.empty()) out += "  ";
         out += signed_whole(v) + unit;
     };
-    add(whole(event, "money"), "€");
+    if (const long long money = whole(event, "money"); money != 0) {
+        out += (money > 0 ? "+" : "") + fmt_money_whole(static_cast<double>(money));
+    }
     add(whole(event, "fans"), t("ed_effect_fans"));
     add(whole(event, "reputation"), t("ed_effect_rep"));
     return out.empty() ? "–" : out;

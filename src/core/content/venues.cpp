@@ -3,6 +3,7 @@
 #include <mutex>
 #include <unordered_set>
 
+#include "core/content/catalogs.hpp"
 #include "core/content/custom_content.hpp"
 #include "core/base/lang.hpp"
 #include "core/base/record_fields.hpp"
@@ -22,6 +23,14 @@ Json venue(const char* id, const std::string& name, int capacity, int min_stage,
                 {"genre_bonus", genre_bonus}};
 }
 
+// A venue whose name is translated keeps its German name and, for row_text,
+// the key.
+Json keyed_venue(const char* id, const char* name_key, int capacity, int min_stage, int base_fee) {
+    Json row = venue(id, t_in("de", name_key), capacity, min_stage, base_fee, {});
+    row["name_key"] = name_key;
+    return row;
+}
+
 Json number_or(const Json& club, const char* key, int fallback) {
     auto it = club.find(key);
     if (it != club.end() && it->is_number()) return *it;
@@ -30,14 +39,7 @@ Json number_or(const Json& club, const char* key, int fallback) {
 
 // A user world club as a venue of the home-city booking.
 Json club_as_venue(const std::string& city, const Json& club) {
-    // An empty text counts as no name at all.
-    std::string name;
-    if (!rec::text(club, "name_de").empty()) {
-        name = _loc(club, "name");
-    } else {
-        name = rec::text(club, "club_name");
-        if (name.empty()) name = rec::text(club, "name");
-    }
+    const std::string name = club_name_now(club);
 
     const Json fee = rec::has_number(club, "base_fee") ? number_or(club, "base_fee", 100)
                                                        : number_or(club, "fee_base", 100);
@@ -56,7 +58,7 @@ Json club_as_venue(const std::string& city, const Json& club) {
 
 const std::vector<Json>& VENUES() {
     static const std::vector<Json> table = {
-        venue("living_room", t("venue_wohnzimmer"), 20, 0, 50, {}),
+        keyed_venue("living_room", "venue_wohnzimmer", 20, 0, 50),
         venue("bar_klein", "KIEZ-BAR", 80, 0, 130, {"TECHNO", "HOUSE"}),
         venue("bar_mittel", "SZENEKNEIPE", 150, 1, 200, {"TECHNO", "MINIMAL", "ACID"}),
         venue("club_klein", "UNDERGROUND CLUB", 300, 1, 400, {"TECHNO", "INDUSTRIAL", "ACID"}),
@@ -85,14 +87,39 @@ std::shared_ptr<const std::vector<Json>> shared_venues(const std::shared_ptr<con
     static std::shared_ptr<const std::vector<Json>> made_from_own;
     static std::shared_ptr<const Json> made_from_clubs;
     static std::shared_ptr<const std::vector<Json>> made;
+    static std::string made_in;
+    const std::string language = get_current_language();
     std::lock_guard lock(mutex);
-    if (!made || own != made_from_own || world_clubs != made_from_clubs) {
+    if (!made || own != made_from_own || world_clubs != made_from_clubs || language != made_in) {
         static const Json none;
         made = std::make_shared<const std::vector<Json>>(get_venues(world_clubs ? *world_clubs : none));
         made_from_own = own;
         made_from_clubs = world_clubs;
+        made_in = language;
     }
     return made;
+}
+
+std::string name_now(const std::string& stored) {
+    if (stored.empty()) return stored;
+    for (const auto* table : {&VENUES(), &EQUIPMENT_CATALOG(), &SOFTWARE_CATALOG()})
+        for (const Json& row : *table) {
+            const std::string key = rec::text(row, "name_key");
+            if (key.empty()) continue;
+            for (const auto& [code, language] : LANGUAGES())
+                if (t_in(code, key) == stored) return t(key);
+        }
+    const std::shared_ptr<const Json> clubs = shared_world_clubs();
+    if (!clubs) return stored;
+    for (const auto& [city, list] : clubs->items()) {
+        if (!list.is_array()) continue;
+        for (const Json& club : list) {
+            if (!club.is_object() || !rec::flag(club, "_custom", false)) continue;
+            for (const char* key : {"name", "name_de", "name_en", "club_name", "club_name_de", "club_name_en"})
+                if (rec::text(club, key) == stored) return club_name_now(club);
+        }
+    }
+    return stored;
 }
 
 std::vector<Json> get_venues(const Json& clubs) {

@@ -10,7 +10,9 @@ namespace tv {
 struct WinCondition {
     std::string id;        // "sandbox", "headliner", "money", "reputation", "producer", "time"
     std::string name_key;  // translation key of the name
-    std::string name;      // the name in the language of first use
+
+    // The name in the current language.
+    std::string name() const;
 };
 
 // In set-up order, sandbox first.

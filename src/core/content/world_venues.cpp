@@ -14,8 +14,8 @@ namespace tv {
 namespace {
 
 WorldCity city(const char* id, const char* name, const char* country, int x, int y, int stage_min,
-               int travel_cost, const char* region, std::string desc) {
-    return WorldCity{id, name, country, x, y, stage_min, travel_cost, region, std::move(desc)};
+               int travel_cost, const char* region, const char* desc_key) {
+    return WorldCity{id, name, country, x, y, stage_min, travel_cost, region, desc_key};
 }
 
 struct ClubRow {
@@ -123,44 +123,60 @@ const std::vector<WorldCity>& WORLD_CITIES() {
     // cities sat far from their own coast (Sydney west of Melbourne); they
     // take their projected place, which only the map reads.
     static const std::vector<WorldCity> table = {
-        city("berlin", "Berlin", "DE", 537, 95, 0, 0, "local", t("city_desc_berlin")),
-        city("hamburg", "Hamburg", "DE", 527, 92, 0, 35, "local", t("city_desc_hamburg")),
-        city("koeln", "Köln", "DE", 519, 100, 0, 45, "local", t("city_desc_koeln")),
-        city("muenchen", "München", "DE", 532, 108, 0, 55, "local", t("city_desc_muenchen")),
-        city("frankfurt", "Frankfurt", "DE", 524, 102, 0, 40, "local", t("city_desc_frankfurt")),
-        city("amsterdam", "Amsterdam", "NL", 513, 95, 1, 80, "regional", t("city_desc_amsterdam")),
-        city("wien", "Wien", "AT", 545, 107, 1, 70, "regional", t("city_desc_wien")),
-        city("zuerich", "Zürich", "CH", 523, 110, 1, 85, "regional", t("city_desc_zuerich")),
-        city("prag", "Prag", "CZ", 540, 102, 1, 60, "regional", t("city_desc_prag")),
-        city("brussels", "Brüssel", "BE", 512, 100, 1, 75, "regional", t("city_desc_brussels")),
-        city("london", "London", "GB", 499, 98, 2, 120, "national", t("city_desc_london")),
-        city("paris", "Paris", "FR", 506, 105, 2, 95, "national", t("city_desc_paris")),
-        city("barcelona", "Barcelona", "ES", 505, 127, 2, 130, "national", t("city_desc_barcelona")),
-        city("stockholm", "Stockholm", "SE", 550, 75, 2, 110, "national", t("city_desc_stockholm")),
-        city("warschau", "Warschau", "PL", 558, 96, 2, 90, "national", t("city_desc_warschau")),
-        city("budapest", "Budapest", "HU", 552, 110, 2, 95, "national", std::string("Lärm, Akvárium Club")),
-        city("ibiza", "Ibiza", "ES", 503, 135, 2, 180, "national", std::string("DX-11, Akropolis, Hi-Fi Ibiza – Sommer-Mekka")),
-        city("tbilisi", "Tbilisi", "GE", 624, 127, 2, 180, "national", std::string("Bassiani, Khidi – Underground-Legende")),
-        city("new_york", "New York", "US", 294, 130, 3, 650, "international", std::string("Output (RIP), Nowadays, Good Room")),
-        city("tokyo", "Tokyo", "JP", 887, 145, 3, 900, "international", std::string("Womb, Contact, WARP – Japans Techno-Mekka")),
-        city("chicago", "Chicago", "US", 256, 126, 3, 700, "international", std::string("Geburtsstadt des House – Smart Bar")),
-        city("detroit", "Detroit", "US", 269, 125, 3, 680, "international", std::string("Geburtsstadt des Techno – Motorhall Festival")),
-        city("miami", "Miami", "US", 277, 173, 3, 720, "international", std::string("Club Space, WMC Festival")),
-        city("melbourne", "Melbourne", "AU", 902, 360, 3, 1400, "international", std::string("Revolver, Output, starke AU-Szene")),
-        city("seoul", "Seoul", "KR", 852, 139, 3, 880, "international", std::string("Faust, Cakeshop – K-Techno-Boom")),
-        city("sao_paulo", "São Paulo", "BR", 370, 318, 3, 950, "international", t("city_desc_sao_paulo")),
-        city("kapstadt", "Kapstadt", "ZA", 551, 350, 3, 1100, "international", t("city_desc_kapstadt")),
-        city("dubai", "Dubai", "AE", 654, 176, 3, 750, "international", t("city_desc_dubai")),
-        city("buenos_aires", "Buenos Aires", "AR", 338, 352, 3, 1050, "international", t("city_desc_buenos_aires")),
-        city("mexico_city", "Mexico City", "MX", 225, 193, 3, 820, "international", t("city_desc_mexico_city")),
-        city("mumbai", "Mumbai", "IN", 702, 194, 3, 880, "international", t("city_desc_mumbai")),
-        city("lagos", "Lagos", "NG", 509, 231, 4, 1200, "international", t("city_desc_lagos")),
-        city("riad", "Riad", "SA", 630, 177, 4, 900, "international", t("city_desc_riad")),
-        city("bogota", "Bogotá", "CO", 294, 236, 4, 1150, "international", t("city_desc_bogota")),
-        city("shanghai", "Shanghai", "CN", 837, 158, 4, 1100, "international", t("city_desc_shanghai")),
-        city("sydney", "Sydney", "AU", 920, 350, 4, 1400, "international", t("city_desc_sydney")),
+        city("berlin", "Berlin", "DE", 537, 95, 0, 0, "local", "city_desc_berlin"),
+        city("hamburg", "Hamburg", "DE", 527, 92, 0, 35, "local", "city_desc_hamburg"),
+        city("koeln", "Köln", "DE", 519, 100, 0, 45, "local", "city_desc_koeln"),
+        city("muenchen", "München", "DE", 532, 108, 0, 55, "local", "city_desc_muenchen"),
+        city("frankfurt", "Frankfurt", "DE", 524, 102, 0, 40, "local", "city_desc_frankfurt"),
+        city("amsterdam", "Amsterdam", "NL", 513, 95, 1, 80, "regional", "city_desc_amsterdam"),
+        city("wien", "Wien", "AT", 545, 107, 1, 70, "regional", "city_desc_wien"),
+        city("zuerich", "Zürich", "CH", 523, 110, 1, 85, "regional", "city_desc_zuerich"),
+        city("prag", "Prag", "CZ", 540, 102, 1, 60, "regional", "city_desc_prag"),
+        city("brussels", "Brüssel", "BE", 512, 100, 1, 75, "regional", "city_desc_brussels"),
+        city("london", "London", "GB", 499, 98, 2, 120, "national", "city_desc_london"),
+        city("paris", "Paris", "FR", 506, 105, 2, 95, "national", "city_desc_paris"),
+        city("barcelona", "Barcelona", "ES", 505, 127, 2, 130, "national", "city_desc_barcelona"),
+        city("stockholm", "Stockholm", "SE", 550, 75, 2, 110, "national", "city_desc_stockholm"),
+        city("warschau", "Warschau", "PL", 558, 96, 2, 90, "national", "city_desc_warschau"),
+        city("budapest", "Budapest", "HU", 552, 110, 2, 95, "national", "city_desc_budapest"),
+        city("ibiza", "Ibiza", "ES", 503, 135, 2, 180, "national", "city_desc_ibiza"),
+        city("tbilisi", "Tbilisi", "GE", 624, 127, 2, 180, "national", "city_desc_tbilisi"),
+        city("new_york", "New York", "US", 294, 130, 3, 650, "international", "city_desc_new_york"),
+        city("tokyo", "Tokyo", "JP", 887, 145, 3, 900, "international", "city_desc_tokyo"),
+        city("chicago", "Chicago", "US", 256, 126, 3, 700, "international", "city_desc_chicago"),
+        city("detroit", "Detroit", "US", 269, 125, 3, 680, "international", "city_desc_detroit"),
+        city("miami", "Miami", "US", 277, 173, 3, 720, "international", "city_desc_miami"),
+        city("melbourne", "Melbourne", "AU", 902, 360, 3, 1400, "international", "city_desc_melbourne"),
+        city("seoul", "Seoul", "KR", 852, 139, 3, 880, "international", "city_desc_seoul"),
+        city("sao_paulo", "São Paulo", "BR", 370, 318, 3, 950, "international", "city_desc_sao_paulo"),
+        city("kapstadt", "Kapstadt", "ZA", 551, 350, 3, 1100, "international", "city_desc_kapstadt"),
+        city("dubai", "Dubai", "AE", 654, 176, 3, 750, "international", "city_desc_dubai"),
+        city("buenos_aires", "Buenos Aires", "AR", 338, 352, 3, 1050, "international", "city_desc_buenos_aires"),
+        city("mexico_city", "Mexico City", "MX", 225, 193, 3, 820, "international", "city_desc_mexico_city"),
+        city("mumbai", "Mumbai", "IN", 702, 194, 3, 880, "international", "city_desc_mumbai"),
+        city("lagos", "Lagos", "NG", 509, 231, 4, 1200, "international", "city_desc_lagos"),
+        city("riad", "Riad", "SA", 630, 177, 4, 900, "international", "city_desc_riad"),
+        city("bogota", "Bogotá", "CO", 294, 236, 4, 1150, "international", "city_desc_bogota"),
+        city("shanghai", "Shanghai", "CN", 837, 158, 4, 1100, "international", "city_desc_shanghai"),
+        city("sydney", "Sydney", "AU", 920, 350, 4, 1400, "international", "city_desc_sydney"),
     };
     return table;
+}
+
+std::string WorldCity::desc() const { return t(desc_key); }
+
+std::string club_name_now(const Json& club) {
+    if (!club.is_object()) return "";
+    std::string lang = "de";
+    try {
+        lang = get_current_language();
+    } catch (...) {
+    }
+    for (const std::string& key : {"name_" + lang, "club_name_" + lang, std::string("club_name"), std::string("name")}) {
+        const auto it = club.find(key);
+        if (it != club.end() && it->is_string() && !it->get_ref<const std::string&>().empty()) return *it;
+    }
+    return "";
 }
 
 const WorldCity* world_city(const std::string& id) {

@@ -21,10 +21,13 @@ struct WorldCity {
     int stage_min = 0;    // stage from which offers come and travel opens
     int travel_cost = 0;  // euros, for a world-club offer when the player is elsewhere
     std::string region;   // "local", "regional", "national" or "international"
-    std::string desc;
+    std::string desc_key;
+
+    // The description in the current language.
+    std::string desc() const;
 };
 
-// The cities in map order; descriptions fixed in the language of first use.
+// The cities in map order.
 const std::vector<WorldCity>& WORLD_CITIES();
 // The city of an id; nullptr for a place that is not on the map.
 const WorldCity* world_city(const std::string& id);
@@ -33,6 +36,11 @@ const WorldCity* world_city(const std::string& id);
 // clubs (id, name, capacity, min_rep, min_stage, fee_base). Never holds user
 // clubs.
 const Json& WORLD_CLUBS();
+
+// A club's name as the player reads it now: a user's club has a name per
+// language (name_de or club_name_de, name_en or club_name_en); else its
+// club_name, else its name.
+std::string club_name_now(const Json& club);
 
 // A fresh copy of WORLD_CLUBS with the user's clubs merged in: a user club
 // replaces the club with its id in its city, in place, or joins the end of

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "core/base/lang.hpp"
+#include "core/base/format.hpp"
 #include "core/base/numbers.hpp"
 #include "core/player/player.hpp"
 #include "core/base/random.hpp"
@@ -65,7 +66,7 @@ std::vector<WeekEvent> tick_equipment_wear(Player& player) {
         const long long cost = trunc_toward_zero(repair);
         if (player.money < 0)
             events.emplace_back(t("event_equipment_broke_debt",
-                                  {{"cost", cost}, {"balance", round_half_even_int(player.money)}}),
+                                  {{"cost", cost}, {"balance", fmt_money_whole(player.money)}}),
                                 "bad");
         else
             events.emplace_back(t("event_equipment_broke", {{"cost", cost}}), "bad");

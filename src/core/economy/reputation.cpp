@@ -85,7 +85,7 @@ std::vector<WeekEvent> check_virality(Player& player, int current_week, const Ne
         // The skill tree looks for this mark.
         track.went_viral = true;
 
-        const std::string grouped = group_thousands(static_cast<double>(gain), 0, ',', '.');
+        const std::string grouped = fmt_number(static_cast<double>(gain), 0);
         events.emplace_back(
             t("event_viral", {{"title", track.title}, {"fans", grouped}, {"mult", mult}}), "good");
         if (add_news) {

@@ -171,7 +171,7 @@ bool track_fits_venue(const Json& track, const VenueGenreProfile& profile) {
 SetScore calc_set_score(const std::vector<Json>& tracks, const std::string& venue_id,
                         const Json* venue_data) {
     const std::vector<Json> records = records_only(tracks);
-    if (records.empty()) return {0.0, "KEIN SET", {"Keine Tracks mitgebracht!"}};
+    if (records.empty()) return {0.0, t("set_lbl_no_set"), {t("set_warn_no_tracks")}};
     const long long n = static_cast<long long>(records.size());
     if (n < 5) return {0.15, t("set_lbl_zu_wenig"), {t("set_warn_min_tracks", {{"n", n}})}};
 
@@ -192,7 +192,7 @@ SetScore calc_set_score(const std::vector<Json>& tracks, const std::string& venu
     double tempo_match = 0.5;
     double mean_tempo = 0.0;
     if (tempos.empty()) {
-        result.warnings.push_back("BPM nicht bekannt");
+        result.warnings.push_back(t("set_warn_bpm_unknown"));
     } else {
         double sum = 0.0;
         for (double b : tempos) sum += b;
@@ -226,7 +226,7 @@ SetScore calc_set_score(const std::vector<Json>& tracks, const std::string& venu
         0.4 * genre_ratio + 0.25 * tempo_match + 0.2 * hype + 0.05 * coherence + 0.1 * harmony, 3);
 
     if (genre_ratio < 0.5)
-        result.warnings.push_back(std::to_string(n - fitting) + " Tracks passen nicht zum Club-Sound");
+        result.warnings.push_back(t("set_warn_off_sound", {{"n", n - fitting}}));
     if (!tempos.empty()) {
         if (mean_tempo < profile.bpm_lo)
             result.warnings.push_back(t("set_warn_bpm_low", {{"bpm", round_half_even_int(mean_tempo)},
@@ -259,28 +259,27 @@ std::pair<double, std::string> judge_set(const Player& player, const std::string
     const double b = base_crowd_score;
     const std::vector<Json> set = records_only(get_set_for_booking(player, key));
     if (set.empty())
-        return {std::max(0.05, 0.45 * b), "Keine Tracks mitgebracht – katastrophaler Auftritt!"};
+        return {std::max(0.05, 0.45 * b), t("set_gig_no_tracks")};
 
     // The gig is judged by the offer's venue id alone, as the set planner
     // showed it to the player.
     const SetScore verdict = calc_set_score(set, venue_id);
     const double s = verdict.score;
     if (set.size() < 5)
-        return {std::max(0.1, 0.65 * b),
-                "Zu wenige Tracks (" + std::to_string(set.size()) + "/5 Minimum)"};
+        return {std::max(0.1, 0.65 * b), t("set_gig_too_few", {{"n", set.size()}})};
 
     const std::string first_warning = verdict.warnings.empty() ? "" : verdict.warnings.front();
     if (s >= 0.75) {
-        const std::string venue_name = venue_name_given.empty() ? "den Club" : venue_name_given;
+        const std::string venue_name = venue_name_given.empty() ? t("set_gig_the_club") : venue_name_given;
         return {round_half_even(std::min(1.0, 0.55 * b + 0.45 * s + 0.05), 3),
-                "Set perfekt für " + venue_name + "! (" + verdict.label + ")"};
+                t("set_gig_perfect", {{"venue", venue_name}, {"label", verdict.label}})};
     }
-    if (s >= 0.5) return {round_half_even(0.6 * b + 0.4 * s, 3), "Set OK – " + verdict.label};
+    if (s >= 0.5) return {round_half_even(0.6 * b + 0.4 * s, 3), t("set_gig_ok", {{"label", verdict.label}})};
     if (s >= 0.3)
         return {round_half_even(std::max(0.1, 0.7 * b + 0.3 * s), 3),
-                "Genre passt nicht gut: " + first_warning};
+                t("set_gig_genre_off", {{"warning", first_warning}})};
     return {round_half_even(std::max(0.05, 0.55 * b + 0.2 * s), 3),
-            "Falscher Sound für den Club! " + first_warning};
+            t("set_gig_wrong_sound", {{"warning", first_warning}})};
 }
 
 }  // namespace

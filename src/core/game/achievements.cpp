@@ -29,7 +29,7 @@ bool known_abroad(const Player& p) {
 }
 
 Achievement ach(const char* id, const char* name_key, const char* desc_key, const char* icon, Test test) {
-    return Achievement{id, t(name_key), t(desc_key), icon, test};
+    return Achievement{id, t(name_key), t(desc_key), icon, test, name_key};
 }
 
 }  // namespace

@@ -16,6 +16,7 @@ struct Achievement {
     std::string desc;  // translated
     std::string icon;
     bool (*test)(const Player&, const GameState&) = nullptr;
+    std::string name_key;  // for a line kept to be read in a later language
 };
 
 // All 43 in display order; the page shows the first unmet one as the next

@@ -141,7 +141,7 @@ std::string get_city_name(const std::string& city_id) {
 
 std::string month_of_week(int week) {
     const int in_year = (std::max(week, 1) - 1) % 52 + 1;
-    return std::string(MONTH_NAMES()[std::size_t(std::min(11, (in_year - 1) / 4))]);
+    return month_name(std::min(11, (in_year - 1) / 4));
 }
 
 int week_in_month(int week) {

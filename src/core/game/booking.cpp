@@ -23,10 +23,7 @@ double club_base_fee(const Json& club) {
     return rec::num(club, "fee_base", 100);
 }
 
-std::string club_name(const Json& club) {
-    std::string name = rec::text(club, "club_name");
-    return name.empty() ? rec::text(club, "name") : name;
-}
+std::string club_name(const Json& club) { return club_name_now(club); }
 
 // Whether the player's reputation and stage open the club.
 bool club_open_to(const Json& club, double rep, int stage) {

@@ -1,16 +1,21 @@
 #include "core/game/calendar.hpp"
 
+#include <algorithm>
 #include <utility>
 
 #include "core/base/lang.hpp"
 
 namespace tv {
 
-const std::array<std::string_view, 12>& MONTH_NAMES() {
-    static constexpr std::array<std::string_view, 12> names{
-        "JANUAR", "FEBRUAR", "MÄRZ",      "APRIL",   "MAI",      "JUNI",
-        "JULI",   "AUGUST",  "SEPTEMBER", "OKTOBER", "NOVEMBER", "DEZEMBER"};
-    return names;
+const std::array<std::string_view, 12>& MONTH_KEYS() {
+    static constexpr std::array<std::string_view, 12> keys{
+        "month_1", "month_2", "month_3", "month_4",  "month_5",  "month_6",
+        "month_7", "month_8", "month_9", "month_10", "month_11", "month_12"};
+    return keys;
+}
+
+std::string month_name(int index) {
+    return t(std::string(MONTH_KEYS()[static_cast<std::size_t>(std::clamp(index, 0, 11))]));
 }
 
 const std::array<AnnualEvent, 11>& ANNUAL_EVENTS() {

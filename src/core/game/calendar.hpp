@@ -13,8 +13,10 @@
 
 namespace tv {
 
-// Shown in capitals in both languages.
-const std::array<std::string_view, 12>& MONTH_NAMES();
+// The months' translation keys, January first; their texts are capitals.
+const std::array<std::string_view, 12>& MONTH_KEYS();
+// A month's name (0 for January) in the current language.
+std::string month_name(int index);
 
 struct AnnualEvent {
     int week;  // week in the year

@@ -79,8 +79,8 @@ double sell_price(const LibraryTrack& r, const HotStyle& hot) {
 std::string record_age(const LibraryTrack& r, int current_week) {
     const long long age = current_week - trunc_toward_zero(number_of(r, "week_bought", current_week));
     if (age <= 0) return {};
-    if (age >= 52) return std::to_string(age / 52) + "J " + std::to_string(age % 52) + "W";
-    return std::to_string(age) + "W";
+    if (age >= 52) return t("lib_age_years_weeks", {{"years", age / 52}, {"weeks", age % 52}});
+    return t("lib_age_weeks", {{"weeks", age}});
 }
 
 CollectionIndex::CollectionIndex(const std::vector<LibraryTrack>& library) : library_(library) {

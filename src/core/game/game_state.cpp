@@ -118,6 +118,10 @@ void GameState::add_news(const std::string& text, const Player* player, const st
     while (news_feed.size() > kMaxNews) news_feed.pop_front();
 }
 
+void GameState::add_news(const TextParts& text, const Player* player, const std::string& news_type) {
+    add_news(text.text(), player, news_type, std::string("news_parts"), Json{{"parts", text.json()}});
+}
+
 NewsSink GameState::news_sink() {
     return [this](const std::string& text, const Player* player, const std::string& type,
                   const std::string& key, const Json& params) {

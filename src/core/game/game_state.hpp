@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "core/base/field_list.hpp"
+#include "core/base/lang.hpp"
 #include "core/economy/charts.hpp"
 #include "core/economy/market.hpp"
 #include "core/economy/reputation.hpp"
@@ -127,6 +128,9 @@ public:
                   const std::string& news_type = "neutral",
                   const std::optional<std::string>& text_key = std::nullopt,
                   const Json& text_params = Json());
+    // A line made of pieces, kept so it reads in the language of the day it
+    // is looked at.
+    void add_news(const TextParts& text, const Player* player, const std::string& news_type = "neutral");
     // add_news as the rules take it (an empty key stands for none).
     NewsSink news_sink();
 

@@ -31,8 +31,7 @@ Json number_or(const Json& d, const char* key, const Json& fallback) {
 // A world club as the venue of a gig; its own capacity and entry limits
 // stand, so a big club abroad brings the fans of its tier.
 Json club_as_venue(const Json& club) {
-    std::string name = rec::text(club, "club_name");
-    if (name.empty()) name = rec::text(club, "name");
+    const std::string name = club_name_now(club);
     const Json fee = rec::has_number(club, "base_fee") ? club["base_fee"] : number_or(club, "fee_base", 100);
     return Json{{"id", rec::text(club, "id")},
                 {"name", name},

@@ -11,6 +11,7 @@
 #include "core/career/label.hpp"
 #include "core/career/own_label.hpp"
 #include "core/content/catalogs.hpp"
+#include "core/content/custom_content.hpp"
 #include "core/game/game_state.hpp"
 #include "core/player/transaction_entry.hpp"
 #include "core/player/player.hpp"
@@ -122,7 +123,7 @@ Outcome subscribe_distributor(Player& p, const std::string& distributor_id) {
     p.money -= fee;
     p.distributor = distributor_id;
     log_transaction(p, -fee, "Musik", tx_text("tx_subscription", {{"name", name}}));
-    return Outcome::ok("msg_activated", {{"name", name}});
+    return Outcome::ok("msg_activated", {{"name", row_text(row)}});
 }
 
 Refusal check_cancel_distributor(const Player& p) {
@@ -315,7 +316,7 @@ Outcome sign_tape(Player& p, int current_week, std::size_t tape_index, int advan
     log_transaction(p, -advance, "Label", tape.artist_name);
     sign_artist(*p.own_label, tape, advance, label_cut, current_week);
     return Outcome::ok("own_label_signed_msg",
-                       {{"name", tape.artist_name}, {"advance", group_thousands(advance, 0, ',', '.')}});
+                       {{"name", tape.artist_name}, {"advance", fmt_number(advance, 0)}});
 }
 
 Refusal check_release_on_label(const Player& p, std::size_t track_index) {
@@ -385,12 +386,9 @@ Outcome start_label_campaign(Player& p, int current_week, const std::string& cam
     if (auto no = check_start_label_campaign(p, campaign_id)) return *no;
     const DigitalCampaign& row = *find_campaign(campaign_id);
     p.money -= row.cost;
-    log_transaction(p, -row.cost, "Marketing", row.name);
+    log_transaction(p, -row.cost, "Marketing", row.name());
     start_campaign(*p.own_label, row.id, current_week);
-    std::string text = t("own_label_campaign_btn", {{"cost", group_thousands(row.cost, 0, ',', '.')}});
-    const std::string from = "STARTEN –";
-    if (const auto at = text.find(from); at != std::string::npos) text.replace(at, from.size(), "✓ Gestartet:");
-    return composed(true, text, "GREEN");
+    return composed(true, t("own_label_campaign_started", {{"cost", fmt_money_whole(row.cost)}}), "GREEN");
 }
 
 }  // namespace tv

@@ -25,7 +25,7 @@ std::optional<PressArticle> _generate_press_article(const GameState& gs, const P
 
     const std::string city = r.choice(PRESS_CITIES());
     const std::string stage(player.get_stage_data().name);
-    const std::string fans = group_thousands(static_cast<double>(player.total_fans()), 0, ',', '.');
+    const std::string fans = fmt_number(static_cast<double>(player.total_fans()), 0);
 
     std::vector<std::pair<std::string, TParams>> candidates = {
         {"press_tmpl_1", {{"name", player.name}, {"city", city}, {"stage", stage}, {"fans", fans}}},
@@ -38,7 +38,9 @@ std::optional<PressArticle> _generate_press_article(const GameState& gs, const P
     const auto& [key, params] = r.choice(candidates);
 
     PressArticle article;
-    article.text = t(key, params);
+    const TextParts text = TextParts().add_key(key, params);
+    article.text = text.text();
+    article.parts = text.json();
     article.week = gs.current_week;
     return article;
 }
@@ -52,7 +54,7 @@ const std::vector<std::string>& PRESS_OUTLETS() {
 std::vector<PressArticle> _generate_press_articles(const Player& player, const GameState& gs) {
     SystemRandom outlets(static_cast<uint64_t>(std::max(0LL, player.total_fans() + gs.current_week)));
     const std::string name = player.name;
-    const std::string fans = group_thousands(static_cast<double>(player.total_fans()), 0, ',', '.');
+    const std::string fans = fmt_number(static_cast<double>(player.total_fans()), 0);
     const long long rep = round_half_even_int(player.reputation);
     std::vector<PressArticle> out;
     auto add = [&](const char* headline, TParams head_params, const char* text, TParams text_params) {

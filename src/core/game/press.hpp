@@ -19,6 +19,7 @@ struct PressArticle {
     std::string source;    // the press page's articles only: the outlet
     std::string type = "good";
     int week = 0;
+    Json parts = Json::array();  // the text's pieces (TextParts), not saved
 
     Json to_dict() const {
         Json d = Json::object();

@@ -10,6 +10,7 @@
 #include "core/base/record_fields.hpp"
 #include "core/base/utf8.hpp"
 #include "core/content/catalogs.hpp"
+#include "core/content/custom_content.hpp"
 #include "core/content/genres.hpp"
 #include "core/content/names.hpp"
 #include "core/economy/harmony.hpp"
@@ -27,7 +28,7 @@ ProductionSoftware production_software(const Player& p) {
         if (std::find(p.software.begin(), p.software.end(), id) == p.software.end()) continue;
         if (!(rec::num(row, "prod_quality", 0.0) > 0)) continue;
         sw.unlicensed = false;
-        sw.name = rec::text(row, "name");
+        sw.name = row_text(row);
         sw.quality = rec::num(row, "prod_quality", 0.3);
         sw.crash_risk = rec::num(row, "crash_risk", 0.15);
         break;

@@ -48,9 +48,7 @@ private:
     long long given_ = 0;
 };
 
-std::string grouped(long long n) { return group_thousands(static_cast<double>(n), 0, ',', '.'); }
-
-std::string with_sign(long long n) { return (n > 0 ? "+" : "") + std::to_string(n); }
+std::string grouped(long long n) { return fmt_number(static_cast<double>(n), 0); }
 
 // A drawn reputation amount without decimals, ties to even (-2.5 shows -2).
 // The sign follows the amount itself, so a small loss still reads "-0".
@@ -59,17 +57,19 @@ std::string signed_rep(double r) {
     return (r < 0 ? "-" : "+") + std::to_string(whole);
 }
 
-std::string rep_suffix(const std::string& amount) {
-    return " (" + t("ev_sfx_rep_amount", {{"n", amount}}) + ")";
+// " (" + the suffix + ")".
+TextParts in_brackets(const std::string& key, const TParams& params = {}) {
+    TextParts out;
+    out.add(" (").add_key(key, params).add(")");
+    return out;
 }
 
-std::string fans_suffix(const std::string& amount) {
-    return " (" + t("ev_sfx_fans_amount", {{"n", amount}}) + ")";
-}
+TextParts rep_suffix(const std::string& amount) { return in_brackets("ev_sfx_rep_amount", {{"n", amount}}); }
 
-void add_debt_notice(std::string& text, const Player& p) {
-    if (p.money < 0)
-        text += kEnDash + t("ev_sfx_debt", {{"n", round_half_even_int(p.money)}}) + "!";
+TextParts fans_suffix(const std::string& amount) { return in_brackets("ev_sfx_fans_amount", {{"n", amount}}); }
+
+void add_debt_notice(TextParts& text, const Player& p) {
+    if (p.money < 0) text.add(kEnDash).add_key("ev_sfx_debt", {{"n", -round_half_even_int(p.money)}}).add("!");
 }
 
 void raise_rep(Player& p, double delta) { p.reputation = clamp(p.reputation + delta, 0.0, 100.0); }
@@ -87,7 +87,7 @@ std::pair<std::optional<std::string>, std::optional<std::string>> catalogue_trac
 }
 
 // Appends the request and returns the text that goes after the event's own.
-std::string make_remix_request(GameState& gs, Player& player) {
+TextParts make_remix_request(GameState& gs, Player& player) {
     Random& r = rng();
     PendingRemix req;
     req.requester = r.choice(REMIX_REQUESTERS());
@@ -100,14 +100,14 @@ std::string make_remix_request(GameState& gs, Player& player) {
 
     const bool known = req.cat_title && !req.cat_title->empty() && req.cat_artist &&
                        !req.cat_artist->empty();
+    TextParts text;
     if (known)
-        return t("ev_sfx_remix_from", {{"who", req.requester},
-                                       {"title", *req.cat_title},
-                                       {"artist", *req.cat_artist},
-                                       {"fee", req.fee},
-                                       {"week", req.deadline}});
-    return t("ev_sfx_remix_from_short",
-             {{"who", req.requester}, {"fee", req.fee}, {"week", req.deadline}});
+        return text.add_key("ev_sfx_remix_from", {{"who", req.requester},
+                                                  {"title", *req.cat_title},
+                                                  {"artist", *req.cat_artist},
+                                                  {"fee", req.fee},
+                                                  {"week", req.deadline}});
+    return text.add_key("ev_sfx_remix_from_short", {{"who", req.requester}, {"fee", req.fee}, {"week", req.deadline}});
 }
 
 LibraryTrack make_promo_track(const GameState& gs) {
@@ -135,44 +135,51 @@ LibraryTrack make_promo_track(const GameState& gs) {
 
 // A user's event: its own amounts, shown as ASCII-signed suffixes. Always
 // happens once rolled.
-std::string apply_custom(const Json& row, Player& p, FanBudget& fans) {
-    std::string text = rec::text(row, "text", "?");
+TextParts apply_custom(const Json& row, Player& p, FanBudget& fans) {
+    // The user's text as they wrote it for each language.
+    TextParts text;
+    std::vector<std::pair<std::string, std::string>> wordings;
+    for (const auto& [code, language] : LANGUAGES()) {
+        const std::string own = rec::text(row, ("text_" + code).c_str());
+        wordings.emplace_back(code, own.empty() ? rec::text(row, "text", "?") : own);
+    }
+    text.add_per_language(wordings);
     const long long m = rec::whole(row, "money", 0);
     const long long f = rec::whole(row, "fans", 0);
     const double rep = rec::num(row, "reputation", 0.0);
     if (m != 0) {
         p.money += static_cast<double>(m);
         if (m > 0) p.total_earned += static_cast<double>(m);
-        text += " (" + with_sign(m) + "€)";
+        text.add(m > 0 ? " (+" : " (").add_money_whole(static_cast<double>(m)).add(")");
         add_debt_notice(text, p);
     }
     if (f > 0) {
         const long long got = fans.take(f);
         if (got > 0) {
             p.fans_social = add_count(p.fans_social, got);
-            text += fans_suffix("+" + grouped(got));
+            text.add(fans_suffix("+" + grouped(got)));
         }
     } else if (f < 0) {
         p.fans_social = std::max(0LL, add_count(p.fans_social, f));
-        text += fans_suffix(grouped(f));
+        text.add(fans_suffix(grouped(f)));
     }
     if (rep != 0) {
         raise_rep(p, rep);
-        text += rep_suffix(signed_rep(rep));
+        text.add(rep_suffix(signed_rep(rep)));
     }
     return text;
 }
 
 // A built-in event by id. Appends its suffix to `text`; false when the
 // event does not happen after all (no room for fans, a stage too low).
-bool apply_builtin(const std::string& id, std::string& text, GameState& gs, Player& p,
+bool apply_builtin(const std::string& id, TextParts& text, GameState& gs, Player& p,
                    FanBudget& fans, double scale) {
     Random& r = rng();
     const long long stage_mult = p.stage + 1;
     if (id == "equip_broken" || id == "sample_clear") {
         const long long cost = id == "equip_broken" ? r.randint(100, 600) : r.randint(200, 1500);
         p.money -= static_cast<double>(cost);
-        text += std::string(" (") + kMinus + std::to_string(cost) + "€)";
+        text.add(std::string(" (") + kMinus).add_money_whole(static_cast<double>(cost)).add(")");
         add_debt_notice(text, p);
     } else if (id == "viral_moment") {
         if (p.stage < 2) return false;
@@ -180,7 +187,7 @@ bool apply_builtin(const std::string& id, std::string& text, GameState& gs, Play
         if (got <= 0) return false;
         p.fans_social = add_count(p.fans_social, got);
         raise_rep(p, r.uniform(1, 5));
-        text += fans_suffix("+" + grouped(got));
+        text.add(fans_suffix("+" + grouped(got)));
     } else if (id == "bad_review" || id == "plagiat" || id == "scene_beef") {
         const double loss = id == "bad_review" ? r.uniform(2, 8)
                             : id == "plagiat"  ? r.uniform(5, 15)
@@ -189,18 +196,18 @@ bool apply_builtin(const std::string& id, std::string& text, GameState& gs, Play
         // The loss is drawn all the same, so the week's later draws stay put.
         if (id == "bad_review" && p.gigs_played <= 0) return false;
         raise_rep(p, -loss);
-        text += rep_suffix(kMinus + std::to_string(round_half_even_int(loss)));
+        text.add(rep_suffix(kMinus + std::to_string(round_half_even_int(loss))));
     } else if (id == "promo_pack") {
         for (int i = 0; i < 5; ++i) p.music_library.push_back(make_promo_track(gs));
-        text += " (" + t("ev_sfx_promo_tracks") + ")";
+        text.add(in_brackets("ev_sfx_promo_tracks"));
     } else if (id == "sync_license") {
         const long long fee = r.randint(200, 5000);
         p.money += static_cast<double>(fee);
         p.total_earned += static_cast<double>(fee);
-        text += " (+" + std::to_string(fee) + "€)";
+        text.add(" (+").add_money_whole(static_cast<double>(fee)).add(")");
     } else if (id == "remix_request") {
         if (!(r.random() <= 0.08)) return false;
-        text += " " + make_remix_request(gs, p);
+        text.add(" ").add(make_remix_request(gs, p));
     } else if (id == "superfan" || id == "collab_offer") {
         const long long wanted =
             (id == "superfan" ? r.randint(20, 150) : r.randint(50, 200)) * stage_mult;
@@ -208,33 +215,33 @@ bool apply_builtin(const std::string& id, std::string& text, GameState& gs, Play
         if (got <= 0) return false;
         p.fans_social = add_count(p.fans_social, got);
         if (id == "collab_offer") raise_rep(p, 1);
-        text += " (" + t(id == "superfan" ? "ev_sfx_fans_organic" : "ev_sfx_fans_rep1", {{"n", got}}) + ")";
+        text.add(in_brackets(id == "superfan" ? "ev_sfx_fans_organic" : "ev_sfx_fans_rep1", {{"n", got}}));
     } else if (id == "radio_play") {
         const long long got = fans.take(r.randint(50, 300) * stage_mult);
         if (got <= 0) return false;
         p.fans_streaming = add_count(p.fans_streaming, got);
         raise_rep(p, 1);
-        text += " (" + t("ev_sfx_fans_stream", {{"n", got}}) + ")";
+        text.add(in_brackets("ev_sfx_fans_stream", {{"n", got}}));
     } else if (id == "stolen_gig") {
         if (p.booking_offers.empty()) {
-            text += " (" + t("ev_sfx_no_gig") + ")";
+            text.add(in_brackets("ev_sfx_no_gig"));
         } else {
             const std::string venue = p.booking_offers.front().venue_name;
             p.booking_offers.erase(p.booking_offers.begin());
-            text += " (" + t("ev_sfx_gig_gone", {{"venue", venue}}) + ")";
+            text.add(in_brackets("ev_sfx_gig_gone", {{"venue", venue}}));
         }
     } else if (id == "festival_scout") {
         raise_rep(p, 3);
-        text += " (" + t("ev_sfx_rep3") + ")";
+        text.add(in_brackets("ev_sfx_rep3"));
     } else if (id == "venue_close") {
         raise_rep(p, -1);
         if (p.booking_offers.empty()) {
-            text += " (" + t("ev_sfx_rep_minus1") + ")";
+            text.add(in_brackets("ev_sfx_rep_minus1"));
         } else {
             const BookingOffer closed = r.choice(p.booking_offers);
             std::erase_if(p.booking_offers,
                           [&](const BookingOffer& o) { return o.venue_id == closed.venue_id; });
-            text += " (" + t("ev_sfx_venue_closed", {{"v", closed.venue_name}}) + ")";
+            text.add(in_brackets("ev_sfx_venue_closed", {{"v", closed.venue_name}}));
         }
     }
     // burnout_warn, competitor_up, label_offer and ids we do not know: the
@@ -325,11 +332,11 @@ RandomEventsWeek simulate_random_events(GameState& gs, Player& player) {
         if (!row.is_object()) continue;
         const auto key = rec::opt_text(row, "text_key");
         const double prob = rec::num(row, "prob", 0.0);
-        std::string text;
+        TextParts text;
         const double before = player.money;
         if (key) {
             if (!(rng().random() <= prob * scale)) continue;
-            text = t(*key);
+            text.add_key(*key);
             if (!apply_builtin(rec::text(row, "id", ""), text, gs, player, fans, scale)) continue;
             book_moved(player, before, "Ereignis", TxText{*key});
         } else {
@@ -338,8 +345,8 @@ RandomEventsWeek simulate_random_events(GameState& gs, Player& player) {
             book_moved(player, before, "Ereignis", rec::text(row, "text", "?"));
         }
         const std::string type = rec::text(row, "type", "neutral");
-        week.events.emplace_back(text, type);
-        gs.add_news(player.name + ": " + text, &player, type);
+        week.events.emplace_back(text.text(), type);
+        gs.add_news(TextParts().add(player.name + ": ").add(text), &player, type);
     }
 
     week.merch_payment = pay_merch(player);

@@ -7,6 +7,7 @@
 #include "core/base/record_fields.hpp"
 #include "core/base/utf8.hpp"
 #include "core/content/catalogs.hpp"
+#include "core/content/custom_content.hpp"
 #include "core/content/styles.hpp"
 #include "core/player/transaction_entry.hpp"
 #include "core/player/player.hpp"
@@ -110,7 +111,7 @@ Outcome buy_gear(Player& p, const std::string& eq_id) {
     if (Outcome bought = p.buy_equipment(eq_id); !bought) return bought;
     const std::string name = rec::text(row, "name");
     log_transaction(p, p.money - before, "Ausrüstung", name);
-    return Outcome::ok("msg_gear_bought", {{"name", name}});
+    return Outcome::ok("msg_gear_bought", {{"name", row_text(row)}});
 }
 
 Refusal check_buy_software(const Player& p, const std::string& sw_id) {
@@ -131,7 +132,7 @@ Outcome buy_software(Player& p, const std::string& sw_id) {
     p.software.push_back(sw_id);
     if (rec::num(row, "prod_quality", 0.0) > 0) std::erase(p.software, std::string("pirated_daw"));
     if (cost > 0) log_transaction(p, -cost, "Software", name);
-    return Outcome::ok("msg_activated", {{"name", name}});
+    return Outcome::ok("msg_activated", {{"name", row_text(row)}});
 }
 
 // ---- Records ----------------------------------------------------------------

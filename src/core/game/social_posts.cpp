@@ -91,7 +91,7 @@ Refusal check_post_social(const Player& p, const GameState& gs, const std::strin
     if (auto missing = social_requirement_missing(p, *type)) return Outcome::refused(*missing);
     if (int(social_posts_this_week(p, gs.current_week).size()) >= social_posts_allowed(p))
         return Outcome::refused("social_limit_reached");
-    if (social_hours(p) < 3) return Outcome::refused("⚠  Mindestens 3H Social im Wochenplan für Posts!");
+    if (social_hours(p) < 3) return Outcome::refused("social_min_hours");
     if (type->cost > 0 && p.money < type->cost) return Outcome::refused("shop_no_money");
     return std::nullopt;
 }
@@ -152,9 +152,9 @@ SocialPostResult post_social(Player& p, GameState& gs, const std::string& id) {
         gs.add_news(t("social_viral_news", {{"name", type.name}, {"fans", followers}}), &p, "good");
     }
     p._social_posts_week.push_back({type.id, followers, false});
-    std::string text = type.icon + t(" Gepostet! +") + std::to_string(followers) + t(" Follower");
-    if (bonus > 1) text += t(" (Kontext-Bonus ×1.5!)");
-    if (extra) text += t(" 🔥 VIRAL!");
+    std::string text = t("social_posted", {{"icon", type.icon}, {"n", followers}});
+    if (bonus > 1) text += t("social_context_bonus");
+    if (extra) text += t("social_viral_mark");
     return {Outcome::ok("social_post_result", {{"text", text}}), extra};
 }
 

@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "core/base/numbers.hpp"
+#include "core/content/custom_content.hpp"
 #include "core/content/venues.hpp"
+#include "core/content/world_venues.hpp"
 #include "core/player/player.hpp"
 
 namespace tv {
@@ -41,17 +43,27 @@ std::vector<VenueStanding> venue_standings(const Player& player) {
         auto it = std::find_if(rows.begin(), rows.end(), [&](const VenueStanding& r) { return r.key == key; });
         if (it == rows.end()) it = rows.insert(rows.end(), VenueStanding{key, {}, 0, 0, {}});
         it->score += gig_score(g.result);
-        if (!name.empty()) it->name = name;
+        if (!name.empty()) it->name = name_now(name);
     }
     std::stable_sort(rows.begin(), rows.end(),
                      [](const VenueStanding& a, const VenueStanding& b) { return a.score > b.score; });
     if (rows.size() > 8) rows.resize(8);
     std::vector<Json> venues;
+    std::shared_ptr<const Json> clubs;
     for (VenueStanding& r : rows) {
+        // A gig kept without its venue's name: the home city's venues, then
+        // the world's clubs, name it.
         if (r.name.empty()) {
             if (venues.empty()) venues = get_venues();
             for (const Json& v : venues)
-                if (v.value("id", std::string()) == r.key) r.name = v.value("name", std::string());
+                if (v.value("id", std::string()) == r.key) r.name = row_text(v);
+        }
+        if (r.name.empty()) {
+            if (!clubs) clubs = shared_world_clubs();
+            for (const auto& [city, list] : clubs->items())
+                for (const Json& club : list)
+                    if (r.name.empty() && club.is_object() && club.value("id", std::string()) == r.key)
+                        r.name = club_name_now(club);
         }
         if (r.name.empty()) r.name = r.key;
         r.stars = static_cast<int>(std::clamp(floor_div(r.score + 5, 5), 0LL, 5LL));

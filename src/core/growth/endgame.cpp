@@ -48,7 +48,7 @@ std::string goal_missing(const Player& player, const EndgameGoal& goal) {
 Refusal check_achieve_goal(const Player& player, const std::string& goal_id) {
     const EndgameGoal* goal = find_endgame_goal(goal_id);
     if (!goal) return Outcome::refused("msg_not_possible");
-    if (goal_achieved(player, goal_id)) return Outcome::refused("eg_already_done", {{"name", goal->name}}, "YELLOW");
+    if (goal_achieved(player, goal_id)) return Outcome::refused("eg_already_done", {{"name", goal->name()}}, "YELLOW");
     if (player.stage < goal->min_stage || player.total_fans() < goal->min_fans)
         return Outcome::refused("eg_not_reached", {{"missing", goal_missing(player, *goal)}}, "YELLOW");
     if (player.money < static_cast<double>(goal->cost)) return Outcome::refused("shop_no_money");
@@ -58,7 +58,7 @@ Refusal check_achieve_goal(const Player& player, const std::string& goal_id) {
 Outcome achieve_goal(Player& player, const std::string& goal_id) {
     if (auto no = check_achieve_goal(player, goal_id)) return *no;
     const EndgameGoal& goal = *find_endgame_goal(goal_id);
-    book_money(player, -static_cast<double>(goal.cost), "Karriere", goal.name);
+    book_money(player, -static_cast<double>(goal.cost), "Karriere", TxText{goal.name_key});
     player.endgame_achieved.insert(goal.id);
     if (has_reward(goal, "rep_bonus")) player.reputation = std::min(100.0, player.reputation + reward(goal, "rep_bonus"));
     player.fans_social += trunc_toward_zero(reward(goal, "fan_gain"));
@@ -68,7 +68,7 @@ Outcome achieve_goal(Player& player, const std::string& goal_id) {
         player.city_rep->add("berlin", static_cast<int>(trunc_toward_zero(reward(goal, "city_rep_berlin"))));
     player.endgame_track_quality += reward(goal, "track_quality_bonus");
     player.endgame_gig_fee_bonus += reward(goal, "gig_fee_bonus");
-    return Outcome::ok("eg_achieved", {{"name", goal.name}});
+    return Outcome::ok("eg_achieved", {{"name", goal.name()}});
 }
 
 }  // namespace tv

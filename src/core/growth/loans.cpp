@@ -20,6 +20,12 @@ std::vector<LoanOption> get_loan_options() {
     };
 }
 
+std::string loan_name(const ActiveLoan& loan) {
+    for (const LoanOption& o : get_loan_options())
+        if (o.id == loan.id) return o.name;
+    return loan.name;
+}
+
 Refusal check_apply_for_loan(const Player& player, const std::string& loan_id) {
     const auto options = get_loan_options();
     const LoanOption* opt = find_by_id(options, loan_id);

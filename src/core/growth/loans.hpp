@@ -32,6 +32,10 @@ struct LoanOption {
 // The four offers, built on every call so their texts follow the language.
 std::vector<LoanOption> get_loan_options();
 
+// A running loan's name in the current language: an offer's name by its
+// id; a loan of an offer the game no longer makes keeps its stored name.
+std::string loan_name(const ActiveLoan& loan);
+
 // Refused for an unknown loan, a fourth loan, one of the same kind already
 // running, or a stage or reputation below the loan's ("loan_*" keys).
 Refusal check_apply_for_loan(const Player& player, const std::string& loan_id);

@@ -34,15 +34,18 @@ void draw_details(NPC& npc, const std::vector<std::string>& genres) {
 
 const std::vector<NpcRole>& NPC_ROLES() {
     static const std::vector<NpcRole> roles = {
-        {"agent", t("npc_title_booking"), t("benefit_booking"), 25},
-        {"promoter", t("npc_title_promoter"), "+30% Booking-Fees, Festival-Zugang", 35},
-        {"mentor", t("npc_title_veteran"), "+20% Skill-Training-Speed", 0},
-        {"rival", t("npc_title_rival"), t("npc_rival"), 0},
-        {"collab", t("npc_title_collab"), t("benefit_collab"), 20},
-        {"press_contact", t("npc_title_journalist"), "+40% Presse-Wahrscheinlichkeit", 15},
+        {"agent", "npc_title_booking", "benefit_booking", 25},
+        {"promoter", "npc_title_promoter", "benefit_promoter", 35},
+        {"mentor", "npc_title_veteran", "benefit_mentor", 0},
+        {"rival", "npc_title_rival", "npc_rival", 0},
+        {"collab", "npc_title_collab", "benefit_collab", 20},
+        {"press_contact", "npc_title_journalist", "benefit_press", 15},
     };
     return roles;
 }
+
+std::string NpcRole::title() const { return t(title_key); }
+std::string NpcRole::benefit() const { return t(benefit_key); }
 
 const NpcRole& npc_role(const std::string& role) {
     const auto& roles = NPC_ROLES();
@@ -73,19 +76,22 @@ const std::vector<std::string>& NPC_CITIES() {
     return cities;
 }
 
-const std::vector<std::string>& NPC_BACKSTORIES() {
-    static const std::vector<std::string> stories = [] {
-        std::vector<std::string> s;
-        for (const char* key : {"npc_booker", "npc_detroit", "npc_viral", "npc_label_side",
-                                "npc_veteran", "npc_gatekeeper", "npc_newcomer", "npc_journalist",
-                                "npc_club_builder", "npc_producer"})
-            s.push_back(t(key));
-        return s;
-    }();
+const std::vector<std::string>& NPC_BACKSTORY_KEYS() {
+    static const std::vector<std::string> keys = {"npc_booker",     "npc_detroit",  "npc_viral",     "npc_label_side",
+                                                  "npc_veteran",    "npc_gatekeeper", "npc_newcomer", "npc_journalist",
+                                                  "npc_club_builder", "npc_producer"};
+    return keys;
+}
+
+std::vector<std::string> NPC_BACKSTORIES() {
+    std::vector<std::string> stories;
+    for (const std::string& key : NPC_BACKSTORY_KEYS()) stories.push_back(t(key));
     return stories;
 }
 
-const std::string& npc_title(const NPC& npc) { return npc_role(npc.role).title; }
+std::string npc_backstory(const NPC& npc) { return retranslated(npc.backstory, NPC_BACKSTORY_KEYS()); }
+
+std::string npc_title(const NPC& npc) { return npc_role(npc.role).title(); }
 
 bool npc_can_unlock(const NPC& npc, double player_rep) {
     return player_rep >= npc_role(npc.role).unlock_rep;
@@ -135,6 +141,7 @@ std::vector<WeekEvent> network_tick_week(NetworkSystem& net, const Player& playe
         if (rng().random() < 0.05) {
             WeekEvent ev(t("collab_npc", {{"name", npc.name}}), "good");
             ev.extra["npc"] = npc.name;
+            ev.extra["parts"] = TextParts().add_key("collab_npc", {{"name", npc.name}}).json();
             events.push_back(std::move(ev));
         }
     }
@@ -148,6 +155,10 @@ std::vector<WeekEvent> network_tick_week(NetworkSystem& net, const Player& playe
             WeekEvent ev(t("news_nw_contact", {{"contact", pick->name}, {"role", npc_title(*pick)}}),
                          "neutral");
             ev.extra["npc_meet"] = pick->name;
+            // The role named by its key, so the line reads in a later language.
+            ev.extra["parts"] = Json::array({Json{
+                {"key", "news_nw_contact"},
+                {"params", Json{{"contact", pick->name}, {"role", Json{{"key", npc_role(pick->role).title_key}}}}}}});
             events.push_back(std::move(ev));
         }
     }

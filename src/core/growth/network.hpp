@@ -17,9 +17,13 @@ struct Player;
 
 struct NpcRole {
     std::string role;
-    std::string title;    // translated on first use
-    std::string benefit;  // translated on first use
+    std::string title_key;
+    std::string benefit_key;
     int unlock_rep = 0;
+
+    // The texts in the current language.
+    std::string title() const;
+    std::string benefit() const;
 };
 
 // Role rows in table order: agent, promoter, mentor, rival, collab, press_contact.
@@ -30,11 +34,15 @@ const NpcRole& npc_role(const std::string& role);
 const std::vector<std::string>& NPC_FIRST_NAMES();
 const std::vector<std::string>& NPC_LAST_NAMES();
 const std::vector<std::string>& NPC_CITIES();
-// The ten backstory texts, translated on first use.
-const std::vector<std::string>& NPC_BACKSTORIES();
+// The ten backstories: their keys, and their texts in the current language.
+const std::vector<std::string>& NPC_BACKSTORY_KEYS();
+std::vector<std::string> NPC_BACKSTORIES();
+// A contact's backstory in the current language (it is kept in the language
+// the contact was met in).
+std::string npc_backstory(const NPC& npc);
 
 // The contact's title as its role names it.
-const std::string& npc_title(const NPC& npc);
+std::string npc_title(const NPC& npc);
 // Whether the player's reputation allows meeting the contact.
 bool npc_can_unlock(const NPC& npc, double player_rep);
 

@@ -25,38 +25,45 @@ struct SkillDef {
     int cost = 1;
     int row = 0;
     int col = 0;
-    std::string name;                        // translated when the table is built
+    std::string name_key;                    // translation keys: the page asks for the
+    std::string desc_key;                    // texts when it is built, in the language then
     std::vector<std::string> required;       // all needed (`requires` is a C++ keyword)
     std::vector<std::string> requires_also;  // cross-branch, all needed
     std::vector<std::string> conflicts;      // none may be unlocked
-    std::string desc;                        // translated when the table is built
     Json effect = Json::object();            // effect name -> number or flag, in table order
     bool legendary = false;
     std::string special;  // career condition id, empty when none
+
+    std::string name() const;
+    std::string desc() const;
 };
 
 // The 48 skills in table order; the order decides which missing requirement
-// is reported first. Texts are taken on first use and kept until restart.
+// is reported first.
 const std::vector<SkillDef>& SKILLS();
 const std::unordered_map<std::string, const SkillDef*>& SKILL_BY_ID();
 // Null for an unknown id.
 const SkillDef* find_skill(const std::string& id);
 
-// Branch id -> colour, and branch id -> display name, in branch order.
+// Branch id -> colour, and branch id -> display name in the current
+// language, in branch order.
 const Json& AST_COLORS();
-const Json& AST_NAMES();
+Json AST_NAMES();
 
 struct EndgameGoal {
     std::string id;
-    std::string name;
-    std::string desc;
+    std::string name_key;
+    std::string desc_key;
     int min_stage = 0;
     long long min_fans = 0;
     long long cost = 0;
     Json reward = Json::object();  // reward key -> value, in table order
+
+    std::string name() const;
+    std::string desc() const;
 };
 
-// The 14 endgame goals in table order; texts taken on first use.
+// The 14 endgame goals in table order.
 const std::vector<EndgameGoal>& ENDGAME_GOALS();
 
 // The skill fields are plain members of Player, so there is nothing left to
@@ -69,6 +76,11 @@ int calc_skill_points(const Player& player);
 // Adds `amount`; a non-empty (already translated) reason is logged as
 // "+N (reason)", keeping the last 20 lines.
 void earn_skill_points(Player& player, int amount, const std::string& reason = "");
+
+// A line of the skill-point log as it reads now: "+N (reason)" keeps the
+// reason in the language of its week; a reason the game gives reads in the
+// current language.
+std::string skill_log_line_now(const std::string& line);
 
 // The week's activity points; returns their sum. `gig_result` is the week's
 // best gig grade when the weekly turn has one ("GREAT" or "OK" earn points).

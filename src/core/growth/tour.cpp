@@ -41,13 +41,20 @@ int tour_travel_cost(const std::string& scope) {
 
 const std::vector<TourTemplate>& TOUR_TEMPLATES() {
     static const std::vector<TourTemplate> templates = {
-        {"weekend", t("tour_weekend"), 3, 2, 0, 1.0, 1.1, "tour_weekend"},
-        {"regional", t("tour_regional"), 5, 4, 1, 1.2, 1.25, "tour_regional"},
-        {"national", t("tour_national"), 8, 6, 2, 1.5, 1.4, "tour_national"},
-        {"eu_tour", t("tour_eu"), 12, 8, 3, 2.0, 1.6, "tour_eu"},
-        {"world", t("tour_world"), 20, 16, 4, 3.0, 2.0, "tour_world"},
+        {"weekend", "tour_weekend", 3, 2, 0, 1.0, 1.1},
+        {"regional", "tour_regional", 5, 4, 1, 1.2, 1.25},
+        {"national", "tour_national", 8, 6, 2, 1.5, 1.4},
+        {"eu_tour", "tour_eu", 12, 8, 3, 2.0, 1.6},
+        {"world", "tour_world", 20, 16, 4, 3.0, 2.0},
     };
     return templates;
+}
+
+std::string TourTemplate::name() const { return t(name_key); }
+
+std::string tour_name(const Tour& tour) {
+    const TourTemplate* tmpl = find_by_id(TOUR_TEMPLATES(), tour.id);
+    return tmpl ? tmpl->name() : tour.name;
 }
 
 const std::vector<TourCity>& TOUR_CITIES() {
@@ -72,7 +79,7 @@ Tour build_tour(const std::string& template_id, const Player& player, int start_
     const TourTemplate* found = find_by_id(templates, template_id);
     const TourTemplate& tmpl = found ? *found : templates.front();
     tour.id = tmpl.id;
-    tour.name = tmpl.name;
+    tour.name = tmpl.name();
     tour.slots = tmpl.slots;
     tour.fan_bonus = tmpl.fan_bonus;
     tour.cost_mult = tmpl.cost_mult;

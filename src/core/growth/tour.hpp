@@ -21,16 +21,20 @@ int tour_travel_cost(const std::string& scope);
 
 struct TourTemplate {
     std::string id;
-    std::string name;  // translated on first use
+    std::string name_key;
     int slots = 1;
     int duration_weeks = 1;
     int min_stage = 0;
     double cost_mult = 1.0;
     double fan_bonus = 1.0;
-    // The name's key, for a page shown after the language has changed.
-    std::string name_key;
+
+    // The name in the current language.
+    std::string name() const;
 };
 const std::vector<TourTemplate>& TOUR_TEMPLATES();
+// A booked tour's name in the current language; a tour of a kind the game
+// no longer offers keeps the name it was booked under.
+std::string tour_name(const Tour& tour);
 
 struct TourCity {
     std::string name;  // display name

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/base/field_list.hpp"
+#include "core/base/lang.hpp"
 
 namespace tv {
 
@@ -45,7 +46,11 @@ struct PlannedEvent {
     // crowd really covers it.
     int break_even_attendance() const;
 
-    std::string result_text() const;
+    // The format's name in the current language.
+    std::string shown_name() const;
+    std::string result_text() const { return result_parts().text(); }
+    // The result line in pieces, for a news line read in a later language.
+    TextParts result_parts() const;
 
     // Reading sets the saved fields and draws nothing, not even a genre.
     template <class S, class V>

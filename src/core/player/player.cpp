@@ -7,6 +7,7 @@
 #include "core/base/numbers.hpp"
 #include "core/base/random.hpp"
 #include "core/base/record_fields.hpp"
+#include "core/content/custom_content.hpp"
 #include "core/player/player_forms.hpp"
 
 namespace tv {
@@ -338,7 +339,7 @@ Outcome Player::buy_equipment(const std::string& eq_id) {
     } else if (cat == "prod") {
         if (!owns(prod_equipment, eq_id)) prod_equipment.push_back(eq_id);
     }
-    return Outcome::ok("msg_gear_bought", {{"name", rec::text(item, "name")}});
+    return Outcome::ok("msg_gear_bought", {{"name", row_text(item)}});
 }
 
 void Player::fan_churn() {

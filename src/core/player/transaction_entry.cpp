@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "core/base/lang.hpp"
+#include "core/content/venues.hpp"
 #include "core/player/player.hpp"
 
 namespace tv {
@@ -92,6 +93,9 @@ std::string transaction_text(const TransactionEntry& entry) {
         const auto key = value.find("key");
         value = key != value.end() && key->is_string() ? Json(t(key->get<std::string>())) : Json("");
     }
+    // A venue is named as the player reads it now, whatever the language it was booked in.
+    if (const auto venue = values.find("venue"); venue != values.end() && venue->is_string())
+        *venue = name_now(venue->get<std::string>());
     return t(entry.text_key, params_from_json(values));
 }
 

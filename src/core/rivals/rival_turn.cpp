@@ -13,7 +13,9 @@
 #include "core/base/record_fields.hpp"
 #include "core/career/mixtape.hpp"
 #include "core/content/catalogs.hpp"
+#include "core/content/custom_content.hpp"
 #include "core/content/styles.hpp"
+#include "core/content/world_venues.hpp"
 #include "core/game/ai_player.hpp"
 #include "core/game/game_state.hpp"
 #include "core/game/gig.hpp"
@@ -210,7 +212,7 @@ void _buy_equipment(RivalTurn& turn) {
         if (rng().random() < 0.2) {
             p.dj_equipment = rec::text(*item, "id");
             p.money -= price;
-            _news(turn, "news_ai_buys_equip", {{"name", rec::text(*item, "name")}});
+            _news(turn, "news_ai_buys_equip", {{"name", row_text(*item)}});
             break;
         }
     }
@@ -468,8 +470,7 @@ void _handle_resident(RivalTurn& turn) {
             base = rec::num(club, "base_fee", 80);
         else if (rec::has_number(club, "fee_base"))
             base = rec::num(club, "fee_base", 80);
-        std::string name = rec::text(club, "club_name");
-        if (name.empty()) name = rec::text(club, "name");
+        std::string name = club_name_now(club);
         if (name.empty()) name = key;
 
         ResidentContract contract;

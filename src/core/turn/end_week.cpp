@@ -42,7 +42,7 @@ void book_gig(GameState& gs, Player& p, const BookingOffer& offer, const GigResu
     if (!key.empty()) p.booking_sets.erase(key);
     const std::string venue = !r.venue.empty() ? r.venue : !offer.venue_name.empty() ? offer.venue_name : "Gig";
     if (r.fee > 0) {
-        log_transaction(p, static_cast<double>(r.fee), "Gig", venue);
+        log_transaction(p, static_cast<double>(r.fee), "Gig", tx_text("tx_gig", {{"venue", venue}}));
         p._week_gig_income += static_cast<double>(r.fee);
     } else if (r.no_show() && r.fee < 0) {
         // The penalty left the money as the gig was missed.

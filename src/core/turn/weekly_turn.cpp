@@ -63,6 +63,17 @@ void post(GameState& gs, const Player& p, const Keyed& k, const std::string& typ
     gs.add_news(k.text, &p, type, k.key, k.params);
 }
 
+// "name: text" in the news: an event that keeps its pieces reads in the
+// language of the day the news is looked at.
+void add_event_news(GameState& gs, const Player& p, const WeekEvent& e) {
+    TextParts line;
+    line.add(p.name + ": ");
+    const auto parts = e.extra.find("parts");
+    if (parts != e.extra.end() && parts->is_array()) line.add_kept(*parts);
+    else line.add(e.text);
+    gs.add_news(line, &p, e.type);
+}
+
 void append(std::vector<WeekEvent>& to, std::vector<WeekEvent> more) {
     for (WeekEvent& e : more) to.push_back(std::move(e));
 }
@@ -104,14 +115,6 @@ auto booked(Player& p, const char* category, const TxText& text, Rule&& rule) {
     auto out = rule();
     book_moved(p, before, category, text);
     return out;
-}
-
-// The gear's name as the shop shows it; its id where the catalogue has none.
-std::string gear_name(const std::string& id) {
-    const auto catalog = shared_equipment_catalog();
-    for (const Json& row : *catalog)
-        if (rec::text(row, "id") == id) return rec::text(row, "name", id);
-    return id;
 }
 
 void event(PlayerTurn& w, const std::string& text, const std::string& type) {
@@ -419,15 +422,15 @@ void _tour_stops(PlayerTurn& w) {
             log_transaction(p, p.money - before + travel, "Gig", tx_text("tx_tour_stop", {{"city", stop.city}}));
         if (travel != 0) log_transaction(p, -travel, "Reise", tx_text("tx_tour_travel", {{"city", stop.city}}));
         const std::string grade = stop.result.value_or("");
-        const std::string text = t("news_tour_stop", {{"city", stop.city},
-                                                      {"result", utf8::to_upper(grade)},
-                                                      {"fee", stop.fee},
-                                                      {"travel", stop.travel_cost}});
-        event(w, text, grade == "great" ? "good" : "neutral");
-        w.gs.add_news(p.name + ": " + text, &p, "good");
+        const TParams values = {{"city", stop.city},
+                                {"result", utf8::to_upper(grade)},
+                                {"fee", stop.fee},
+                                {"travel", stop.travel_cost}};
+        event(w, t("news_tour_stop", values), grade == "great" ? "good" : "neutral");
+        w.gs.add_news(TextParts().add(p.name + ": ").add_key("news_tour_stop", values), &p, "good");
         w.result.finance.gig_income += static_cast<double>(std::max(0LL, stop.fee - stop.travel_cost));
         if (played && played->completed)
-            event(w, t("news_tour_done", {{"name", tour.name}, {"fans", played->bonus_fans}}), "good");
+            event(w, t("news_tour_done", {{"name", tour_name(tour)}, {"fans", played->bonus_fans}}), "good");
     }
     if (w.week >= tour.end_week && tour.active) {
         tour.active = false;
@@ -486,7 +489,7 @@ void _contacts_week(PlayerTurn& w) {
     Player& p = w.player;
     if (!p.network) return;
     w.result.network_events = network_tick_week(*p.network, p);
-    for (const WeekEvent& e : w.result.network_events) w.gs.add_news(p.name + ": " + e.text, &p, e.type);
+    for (const WeekEvent& e : w.result.network_events) add_event_news(w.gs, p, e);
 }
 
 void _rival_pressure(PlayerTurn& w) {
@@ -504,7 +507,7 @@ void _press_article(PlayerTurn& w) {
     std::optional<PressArticle> article = _generate_press_article(w.gs, p);
     if (!article) return;
     p.add_press_mention("auto", article->text, true, w.week);
-    w.gs.add_news(t("press_prefix") + article->text, &p, "good");
+    w.gs.add_news(TextParts().add_key("press_prefix").add_kept(article->parts), &p, "good");
     w.result.press_articles.push_back(std::move(*article));
 }
 
@@ -512,7 +515,9 @@ void _achievements(PlayerTurn& w) {
     Player& p = w.player;
     w.result.new_achievements = check_achievements(p, w.gs);
     for (const Achievement& a : w.result.new_achievements)
-        post(w.gs, p, keyed("news_achievement", {{"name", p.name}, {"icon", a.icon}, {"ach", a.name}}), "good");
+        w.gs.add_news(t("news_achievement", {{"name", p.name}, {"icon", a.icon}, {"ach", a.name}}), &p, "good",
+                      std::string("news_achievement"),
+                      Json{{"name", p.name}, {"icon", a.icon}, {"ach", Json{{"key", a.name_key}}}});
 }
 
 void _rival_meets_contact(PlayerTurn& w) {
@@ -564,9 +569,9 @@ void _planned_events(PlayerTurn& w) {
         if (ev.status != "planned" || ev.week_planned > w.week) continue;
         booked(p, "Event", tx_text("tx_event_income", {{"name", ev.name}}), [&] { return execute_event(ev, p); });
         const std::string type = ev.profit >= 0 ? "good" : "bad";
-        const std::string text = p.name + ": " + ev.result_text();
+        const TextParts text = TextParts().add(p.name + ": ").add(ev.result_parts());
         w.gs.add_news(text, &p, type);
-        event(w, text, type);
+        event(w, text.text(), type);
         if (ev.profit != 0) f.event_income = f.event_income.value_or(0) + ev.profit;
     }
 }

@@ -12,6 +12,7 @@
 #include "core/career/own_label.hpp"
 #include "core/career/remix.hpp"
 #include "core/content/catalogs.hpp"
+#include "core/content/custom_content.hpp"
 #include "core/game/gig.hpp"
 #include "core/game/random_events.hpp"
 #include "core/growth/skill_effects.hpp"
@@ -152,7 +153,7 @@ std::vector<PreviewItem> finance_preview_items(const GameState& gs, const Player
             if (rec::text(row, "id") != *p.distributor) continue;
             const double monthly = rec::num(row, "monthly", 0.0);
             if (p.money + gigs >= monthly)
-                items.push_back({t("preview_distributor", {{"name", rec::text(row, "name")}}), -monthly, "Musik"});
+                items.push_back({t("preview_distributor", {{"name", row_text(row)}}), -monthly, "Musik"});
             break;
         }
     }

@@ -99,7 +99,7 @@ TEST(SkilltreePage, ClickAGrundrhythmusNodeAndUnlockIt) {
     ASSERT_TRUE(mixing.contains(" 0/")) << mixing.toStdString();
 
     QTest::mouseClick(canvas, Qt::LeftButton, {}, QPoint(455, 92));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return label_text(tab, "skill_name") == q(find_skill("grundrhythmus")->name); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return label_text(tab, "skill_name") == q(find_skill("grundrhythmus")->name()); }));
     EXPECT_EQ(canvas->selected(), "grundrhythmus");
     EXPECT_EQ(label_text(tab, "skill_cost"), tq("st_cost_sp", {{"cost", 1}, {"avail", 3}}));
     EXPECT_EQ(label_text(tab, "skill_effect_0"), QString::fromUtf8("  · Crowd Score: +5%"));
@@ -111,7 +111,7 @@ TEST(SkilltreePage, ClickAGrundrhythmusNodeAndUnlockIt) {
     EXPECT_EQ(p.skill_tree_unlocked, std::vector<std::string>{"grundrhythmus"});
     EXPECT_EQ(calc_skill_points(p), 2);
     EXPECT_DOUBLE_EQ(p.skill_djing, 21);
-    EXPECT_EQ(g.footer(), tq("skill_unlocked", {{"name", find_skill("grundrhythmus")->name}}));
+    EXPECT_EQ(g.footer(), tq("skill_unlocked", {{"name", find_skill("grundrhythmus")->name()}}));
     EXPECT_TRUE(label_text(tab, "skill_points").startsWith(tq("st_available", {{"sp", 2}, {"earned", 3}, {"spent", 1}})));
     // The legend counts the unlock at once, not at the next visit.
     EXPECT_EQ(label_text(tab, "legend_mixing"), QString(mixing).replace(" 0/", " 1/"));
@@ -124,7 +124,7 @@ TEST(SkilltreePage, ClickAGrundrhythmusNodeAndUnlockIt) {
     const SkillTreeLayout layout = build_skilltree_layout(SKILLS());
     const PlacedSkill* at = layout.find("beat_matching");
     QTest::mouseClick(canvas, Qt::LeftButton, {}, QPoint(at->x + 90, at->y + 30));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return label_text(tab, "skill_name") == q(next->name); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return label_text(tab, "skill_name") == q(next->name()); }));
     EXPECT_EQ(label_text(tab, "skill_cost"), tq("st_cost_sp", {{"cost", next->cost}, {"avail", 2}}));
 }
 

@@ -149,7 +149,7 @@ std::shared_ptr<QString> answer_box(QMessageBox::StandardButton button) {
 TEST_F(AssetsPageTest, EmptyFoldersGiveTenGreyCards) {
     std::unique_ptr<QWidget> page(build_assets_page());
     EXPECT_TRUE(part<QLabel>(page.get(), "venue_0.mp4", "asset_info"));
-    EXPECT_TRUE(page->findChild<QLabel*>("asset_banner_text")->text().startsWith("✓  ffmpeg gefunden (system): "));
+    EXPECT_TRUE(page->findChild<QLabel*>("asset_banner_text")->text().startsWith("✓  ffmpeg gefunden (System): "));
     for (const char* f : kFiles) {
         const bool video = std::string(f).ends_with(".mp4");
         ASSERT_TRUE(card(page.get(), f)) << f;

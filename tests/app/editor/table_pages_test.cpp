@@ -117,7 +117,7 @@ struct Page {
         EXPECT_EQ(box->currentText(), cell(r, 2));
         auto* view = box->view();
         ASSERT_TRUE(QTest::qWaitFor([&] { return view->isVisible(); }));
-        const int at = box->findText(type);
+        const int at = box->findData(type);
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(at, 0)).center());
         EXPECT_TRUE(QTest::qWaitFor([&] { return !table->viewport()->findChild<QComboBox*>("ed_type_box"); }));
     }
@@ -212,13 +212,25 @@ TEST_F(TablePagesTest, GearPageAddsTypesEditsDeletesAndSavesBesideTheOtherCatego
 ])";
     EXPECT_EQ(read_user("custom_equipment.json"), expected);
 
-    // After the first save a name typed in the table changes the plain name only.
+    // After the first save the table shows and edits the name of the game's
+    // language: in German the plain name with its German one, in English the
+    // English one alone.
     page.type_into(0, 1, "Pult Y");
     page.save();
-    const Json saved = user_json("custom_equipment.json")[1];
+    Json saved = user_json("custom_equipment.json")[1];
     EXPECT_EQ(saved["name"], "Pult Y");
-    EXPECT_EQ(saved["name_de"], "Pult X");
+    EXPECT_EQ(saved["name_de"], "Pult Y");
     EXPECT_EQ(saved["name_en"], "Pult X");
+    load_language("en");
+    Page english(build_equipment_page("dj"));
+    EXPECT_EQ(english.cell(0, 1), "Pult X");
+    english.type_into(0, 1, "Deck Y");
+    english.save();
+    saved = user_json("custom_equipment.json")[1];
+    EXPECT_EQ(saved["name"], "Pult Y");
+    EXPECT_EQ(saved["name_de"], "Pult Y");
+    EXPECT_EQ(saved["name_en"], "Deck Y");
+    load_language("de");
 }
 
 TEST_F(TablePagesTest, TwoGearPagesSavedOneAfterTheOtherKeepBothCategories) {
@@ -245,7 +257,7 @@ TEST_F(TablePagesTest, SoftwarePageShowsBuiltInFiguresAndSavesTypedBonuses) {
     ASSERT_GE(daw, 0);
     QStringList figures;
     for (int c = 2; c < 6; ++c) figures << builtin->item(daw, c)->text();
-    EXPECT_EQ(figures, (QStringList{"0.00€", "0.00€", "-0.30", "+0.00"}));
+    EXPECT_EQ(figures, (QStringList{"0,00€", "0,00€", "-0,30", "+0,00"}));
 
     page.click("ed_btn_new");
     page.type_into(0, 4, "-0.2");
@@ -270,12 +282,13 @@ TEST_F(TablePagesTest, EventsPageEditsEffectsTypeAndChance) {
     write_user("custom_events.json", R"([{"id": "mine", "text": "Hallo", "type": "weird", "prob": 0.5}])");
     Page page(build_events_page());
     ASSERT_EQ(page.table->rowCount(), 1);
-    EXPECT_EQ(page.cell(0, 2), "good");  // a type that is none of the three
+    // Types show in the game's language; the file keeps them as they are.
+    EXPECT_EQ(page.cell(0, 2), ui::tq("ed_type_good"));  // a type that is none of the three
     EXPECT_EQ(page.cell(0, 4), "–");
 
     page.click("ed_btn_new");
     ASSERT_EQ(page.table->rowCount(), 2);
-    EXPECT_EQ(page.cell(1, 2), "neutral");
+    EXPECT_EQ(page.cell(1, 2), ui::tq("ed_type_neutral"));
     EXPECT_EQ(page.cell(1, 3), "0.03");
 
     page.edit_in_dialog(1, [](EditDialog& d) {
@@ -285,7 +298,7 @@ TEST_F(TablePagesTest, EventsPageEditsEffectsTypeAndChance) {
     });
     EXPECT_EQ(page.cell(1, 4), "+500€  -3 Ruf");
     page.choose_type(1, "bad");
-    EXPECT_EQ(page.cell(1, 2), "bad");
+    EXPECT_EQ(page.cell(1, 2), ui::tq("ed_type_bad"));
     page.type_into(1, 3, "0.005");
     page.type_into(0, 3, "1.5");
     EXPECT_EQ(page.save(), ui::tq("ed_ev_saved", {{"n", 2}}));

@@ -168,22 +168,24 @@ TEST_F(Window, StartShowsTheBarsAndTheDashboard) {
     EXPECT_EQ(w->topbar()->name_lbl->text(), "TESTER");
 }
 
-TEST_F(Window, TopBarShowsGermanMoneyInEveryLanguage) {
-    load_language("en");
+TEST_F(Window, TopBarShowsMoneyInTheFormOfTheLanguage) {
     Player& p = player();
     struct Case {
+        const char* language;
         double money;
         QString text;
         QString colour;
     };
-    const Case cases[] = {{1234.5, "1.234,50€", pal().YELLOW},
-                          {-0.01, "-0,01€", "#DC3C3C"},
-                          {0, "0,00€", pal().YELLOW},
-                          {-1500, "-1.500,00€", "#DC3C3C"}};
+    const Case cases[] = {{"de", 1234.5, "1.234,50€", pal().YELLOW},
+                          {"de", -0.01, "-0,01€", "#DC3C3C"},
+                          {"en", 0, "€0.00", pal().YELLOW},
+                          {"en", -1500, "-€1,500.00", "#DC3C3C"},
+                          {"en", 1234.5, "€1,234.50", pal().YELLOW}};
     for (const Case& c : cases) {
+        load_language(c.language);
         p.money = c.money;
         w->update_topbar();
-        EXPECT_EQ(w->topbar()->money_lbl->text(), QString::fromUtf8(c.text.toUtf8())) << c.money;
+        EXPECT_EQ(w->topbar()->money_lbl->text(), c.text) << c.language << " " << c.money;
         EXPECT_EQ(text_colour(w->topbar()->money_lbl), QColor(c.colour)) << c.money;
     }
     const std::pair<double, QString> reps[] = {{2.5, "REP: 2"}, {3.5, "REP: 4"}, {99.6, "REP: 100"}};

@@ -167,7 +167,7 @@ TEST(LabelPage, TheContractShowsWhatIsRecoupedAndWhatLeavingCosts) {
     EXPECT_EQ(g.text("label_contract_left"), "40 Wochen");
     EXPECT_EQ(g.text("label_contract_open"), QString::fromUtf8("15.000,00€"));
     EXPECT_EQ(g.find<QProgressBar>("label_recoup_bar")->value(), 67);
-    EXPECT_EQ(g.find("label_contract_cancel")->text(), QString::fromUtf8("KUENDIGEN  (Strafe: 22.500,00€)"));
+    EXPECT_EQ(g.find("label_contract_cancel")->text(), QString::fromUtf8("KÜNDIGEN  (Strafe: 22.500,00€)"));
 
     g.click("label_contract_cancel");
     EXPECT_EQ(g.footer(), QString::fromUtf8("Kündigungsstrafe: 22.500,00€ – nicht genug Geld!"));
@@ -211,13 +211,13 @@ TEST(LabelPage, ADeclinedOfferKeepsTheLabelCoolingDown) {
     EXPECT_FALSE(model->item(0)->isEnabled());
     EXPECT_EQ(labels->currentData(Qt::UserRole).toString(), "indie_mid") << "the first label open";
     EXPECT_EQ(g.text("label_rejection_0"), "  x SCHATTEN RECORDS - Nachtflug (ab Wo.14)");
-    EXPECT_EQ(g.text("label_rejection_1"), "  x SCHATTEN RECORDS - Sturm (verfuegbar)");
+    EXPECT_EQ(g.text("label_rejection_1"), "  x SCHATTEN RECORDS - Sturm (verfügbar)");
     // Stage 0: a tier-4 label stays locked.
     EXPECT_EQ(labels->itemText(4), "GESPERRT GLOBALBEAT RECORDS (Stage 2)");
     g.w->gs()->current_week = 14;
     g.open("demo");
     EXPECT_TRUE(g.find<QComboBox>("label_demo_label")->itemText(0).startsWith("SCHATTEN RECORDS Tier1 Adv:"));
-    EXPECT_EQ(g.text("label_rejection_0"), "  x SCHATTEN RECORDS - Nachtflug (verfuegbar)");
+    EXPECT_EQ(g.text("label_rejection_0"), "  x SCHATTEN RECORDS - Nachtflug (verfügbar)");
 }
 
 TEST(OwnLabelPage, FoundSignReleasePressAndCampaign) {
@@ -260,7 +260,7 @@ TEST(OwnLabelPage, FoundSignReleasePressAndCampaign) {
     EXPECT_EQ(dialog->advance_slider()->value(), 500);
     EXPECT_EQ(dialog->advance_text()->text(), QString::fromUtf8("500€"));
     dialog->advance_slider()->setValue(2500);
-    EXPECT_EQ(dialog->advance_text()->text(), QString::fromUtf8("2,500€"));
+    EXPECT_EQ(dialog->advance_text()->text(), QString::fromUtf8("2.500€"));
     dialog->share_slider()->setValue(60);
     QPointer<QWidget> before = g.find<QWidget>("label_tab");
     QTest::mouseClick(dialog->findChild<QPushButton*>("negotiation_sign"), Qt::LeftButton);
@@ -269,7 +269,7 @@ TEST(OwnLabelPage, FoundSignReleasePressAndCampaign) {
     ASSERT_EQ(p.own_label->artists.size(), 1u);
     EXPECT_DOUBLE_EQ(p.own_label->artists[0].label_cut, 0.6);
     EXPECT_DOUBLE_EQ(p.money, 12500);
-    EXPECT_EQ(g.footer(), QString::fromUtf8("✍ KLANGFORM unterschrieben! Vorschuss: 2,500€"));
+    EXPECT_EQ(g.footer(), QString::fromUtf8("✍ KLANGFORM unterschrieben! Vorschuss: 2.500€"));
     EXPECT_EQ(g.find<QTabWidget>("own_label_tabs")->currentIndex(), 0) << "always opens on the overview";
 
     // The own tracks: the new one goes out on the label.

@@ -183,7 +183,7 @@ TEST(LoadDialog, CardsAndDelete) {
     std::vector<std::pair<QString, QString>> messages;
     LoadDialog d(2, [&](const QString& m, const QString& c) { messages.emplace_back(m, c); }, nullptr);
     EXPECT_EQ(d.size(), QSize(700, 480));
-    EXPECT_EQ(d.count_lbl->text().toStdString(), "2 Spielstande");
+    EXPECT_EQ(d.count_lbl->text().toStdString(), "2 Spielstände");
     auto cards = d.list->findChildren<QFrame*>("save_card");
     ASSERT_EQ(cards.size(), 2);
     int autosaves = 0;
@@ -286,8 +286,8 @@ TEST(Load, SuccessReplacesTheGameAndShowsTheRecap) {
     ASSERT_TRUE(tvstart::wait_for([&] { return *ran; }, 3000));
     ASSERT_EQ(recap.size(), 6u);
     EXPECT_EQ(recap[0].toStdString(), "Jahr 2, Woche 8");
-    EXPECT_EQ(recap[3].toStdString(), "Ruf: 0.3");
-    EXPECT_EQ(recap[4].toStdString(), "Geld: 1,234,567.89 \u20AC");
+    EXPECT_EQ(recap[3].toStdString(), "Ruf: 0,3");
+    EXPECT_EQ(recap[4].toStdString(), "Geld: 1.234.567,89\u20AC");
     EXPECT_EQ(recap[5].toStdString(), "Gespielte Gigs: 7");
     EXPECT_TRUE(recap[2].contains(",") || w->gs()->players[0].total_fans() < 1000);
     EXPECT_FALSE(ProgressPopup::busy());

@@ -180,10 +180,8 @@ void visit_every_screen(GameWindow& w, const ScreenVisit& visit) {
     show_gig_result(w, r);
     show_week_summary(w, p, WeekResult{}, w.gs()->current_week, w.gs()->current_week_in_year(), w.gs()->current_year());
     show_new_week(w, p, w.gs()->current_week_in_year(), w.gs()->current_year());
-    WeeklyDecision dilemma;
-    dilemma.text = "Interview?";
-    dilemma.options = {DilemmaOption{"Yes", Json{{"money", 120}, {"rep_delta", 2}}}, DilemmaOption{"No", Json::object()}};
-    show_dilemma(w, dilemma, p);
+    // The game's own first dilemma, in the language of the moment.
+    show_dilemma(w, get_weekly_decisions().front(), p);
     StageUp up;
     up.old_stage = 0;
     up.new_stage = 1;
@@ -197,7 +195,7 @@ void visit_every_screen(GameWindow& w, const ScreenVisit& visit) {
     _consent_dialog(w);
     // The question before an action that loses something, with the longest
     // text it asks.
-    ask_first(&w, {tq("label_end_q_title", {{"label", "Underground Frequency Recordings International"}}),
+    ask_first(&w, {tq("label_end_q_title", {{"label", kLongLabelName}}),
                    tq("label_end_q_penalty", {{"amount", fmt_money(1234567.89)}}), tq("label_cancel_btn")});
     {
         SaveDialog save(w, &w);

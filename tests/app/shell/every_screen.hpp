@@ -16,6 +16,9 @@
 
 namespace tvstart {
 
+// The label the walk's question names: a long name, the same in both languages.
+inline constexpr const char* kLongLabelName = "Underground Frequency Recordings International";
+
 // The look of a theme whose base size makes the scale given, for as long
 // as it lives; the built-in look after.
 struct AtScale {

@@ -30,6 +30,7 @@
 #include "app/editor/editor_window.hpp"
 #include "app/frame/card_list.hpp"
 #include "app/frame/marquee_label.hpp"
+#include "app/frame/page_kit.hpp"
 #include "app/frame/page_table.hpp"
 #include "app/frame/scale.hpp"
 #include "app/frame/theme.hpp"

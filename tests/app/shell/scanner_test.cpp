@@ -97,7 +97,7 @@ TEST_F(Scanner, InfoBoxShowsTheCatalogueOrItsAbsence) {
     ScannerDialog d;
     const QStringList lines = d.info_lines();
     ASSERT_EQ(lines.size(), 4);
-    EXPECT_EQ(lines[0].toStdString(), "\u2713  Katalog vorhanden: 12,345 Tracks");
+    EXPECT_EQ(lines[0].toStdString(), "\u2713  Katalog vorhanden: 12.345 Tracks");
     EXPECT_TRUE(lines[1].startsWith("Gescannt: "));
     EXPECT_TRUE(lines[1].endsWith("BPM-Tags: 12345  \u00B7  Gesch\u00E4tzt: 0"));
     EXPECT_EQ(lines[2].toStdString(), "Ordner: " + std::string(55, 'x'));
@@ -114,7 +114,7 @@ TEST_F(Scanner, ProgressThenDoneSavesAndSummarises) {
     EXPECT_FALSE(d.scan_btn->isEnabled());
     EXPECT_TRUE(d.cancel_btn->isEnabled());
     ASSERT_TRUE(tvstart::wait_for([&] { return d.bar->value() == 246; }));
-    EXPECT_EQ(d.status_lbl->text().toStdString(), "Scanne 1,234 / 5,000 Dateien...");
+    EXPECT_EQ(d.status_lbl->text().toStdString(), "Scanne 1.234 / 5.000 Dateien...");
     EXPECT_EQ(d.file_lbl->text().toStdString(), "track_name.mp3");
     EXPECT_TRUE(d.progress_box->isVisible());
     scan.go = true;

@@ -46,7 +46,7 @@ TEST(FinancePage, TakeAndRepayTheBankLoan) {
     auto* take = wait_for<QPushButton>(*g.w, "take_mittel");
     ASSERT_TRUE(take);
     QTest::mouseClick(take, Qt::LeftButton);
-    EXPECT_EQ(g.w->footer()->msg_lbl->text(), "BANKKREDIT: 5000€ erhalten! Rate: 233€/Woche");
+    EXPECT_EQ(g.w->footer()->msg_lbl->text(), "BANKKREDIT: 5.000€ erhalten! Rate: 233€/Woche");
     // The page comes back with the loan's card and the offer closed.
     auto* repay = wait_for<QPushButton>(*g.w, "repay_mittel");
     ASSERT_TRUE(repay);
@@ -151,5 +151,5 @@ TEST(FinancePage, HistoryViews) {
     EXPECT_EQ(months->rowCount(), 8);
     EXPECT_EQ(months->item(7, 0)->text(), "J1 M8");
     EXPECT_EQ(g.w->findChild<QWidget*>("years_tab")->findChild<QLabel*>("period_net")->text(),
-              tq("Netto: ") + "+1250€");
+              tq("fin_net_line", {{"amount", "+1.250€"}}));
 }

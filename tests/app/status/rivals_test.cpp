@@ -99,16 +99,16 @@ TEST(ChartsPage, HundredListedAndThePositionBeyond) {
     // The catalogue line: the count of a catalogue found, the hint for one
     // missing, nothing for one that is there but cannot be read or holds no
     // list to count.
-    const QString found_tail = tq(" Tracks) – wird beim nächsten Spielstart geladen.");
+    auto found = [](const char* count) { return QString("Katalog gefunden (%1) – wird beim nächsten Spielstart geladen.").arg(count); };
     struct Cat {
         const char* file;  // null: no catalogue file
         std::optional<QString> line;
     };
     const Cat cats[] = {
-        {nullptr, tq("~/.tonvelar_catalog.json nicht gefunden.")},
-        {R"({"entries": [{"title": "A"}, {"title": "B"}, {"title": "C"}]})", tq("Katalog gefunden (") + "3" + found_tail},
-        {R"({"tracks": [{"title": "A"}]})", tq("Katalog gefunden (") + "1" + found_tail},
-        {R"({"scan_dir": "/musik"})", tq("Katalog gefunden (") + "0" + found_tail},
+        {nullptr, QString("~/.tonvelar_catalog.json nicht gefunden.")},
+        {R"({"entries": [{"title": "A"}, {"title": "B"}, {"title": "C"}]})", found("3 Tracks")},
+        {R"({"tracks": [{"title": "A"}]})", found("1 Track")},
+        {R"({"scan_dir": "/musik"})", found("0 Tracks")},
         {"{ kaputt", std::nullopt},
         {"42", std::nullopt},
         {R"({"entries": 5})", std::nullopt},

@@ -192,7 +192,7 @@ TEST(StudioPage, ReleaseAndPromotion) {
     g.open();
     release = g.find<QPushButton>("release_0");
     ASSERT_TRUE(release->isEnabled());
-    EXPECT_EQ(release->text(), "VEROEFFENTLICHEN");
+    EXPECT_EQ(release->text(), "VERÖFFENTLICHEN");
     click(release);
     tvtest::flush_deletes();
     EXPECT_TRUE(p.tracks[0].released);

@@ -265,7 +265,7 @@ TEST_F(Highscores, LocalListShowsTheFirstTwentyAndShortensFans) {
     ASSERT_TRUE(first && second);
     EXPECT_EQ(cell(first, 0)->text(), "#1");
     EXPECT_EQ(cell(first, 1)->text(), "DJ 1");
-    EXPECT_EQ(cell(first, 2)->text(), "1,234,567");
+    EXPECT_EQ(cell(first, 2)->text(), "1.234.567");
     EXPECT_EQ(cell(first, 3)->text(), "1k");
     EXPECT_EQ(cell(second, 3)->text(), "999");
     EXPECT_EQ(cell(first, 4)->text(), "67");

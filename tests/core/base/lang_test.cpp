@@ -83,6 +83,59 @@ TEST_F(LangFixture, BrokenFileGivesEmptyMapAndWriteFailureStillSwitches) {
 }
 
 // The shipped files: both parse, and every German placeholder is in English too.
+TEST_F(LangFixture, ACountOfOneTakesItsOwnWords) {
+    write_lang("de", {{"saves", "{n} Spielstände"}, {"saves_one", "{n} Spielstand"}, {"left", "noch {weeks} Wochen"},
+                      {"left_one", "noch {weeks} Woche"}, {"fans", "{n} Fans"}});
+    write_lang("en", {{"saves", "{n} saves"}, {"saves_one", "{n} save"}, {"left", "{weeks} weeks left"},
+                      {"left_one", "{weeks} week left"}, {"fans", "{n} fans"}});
+    struct Case { const char* lang; const char* key; TParams params; const char* want; } cases[] = {
+        {"de", "saves", {{"n", 1}}, "1 Spielstand"},   {"de", "saves", {{"n", 4}}, "4 Spielstände"},
+        {"de", "saves", {{"n", 0}}, "0 Spielstände"},  {"en", "saves", {{"n", 1}}, "1 save"},
+        {"en", "saves", {{"n", "1"}}, "1 save"},       {"en", "saves", {{"n", 11}}, "11 saves"},
+        {"en", "left", {{"weeks", 1}}, "1 week left"}, {"de", "left", {{"weeks", 2}}, "noch 2 Wochen"},
+        {"en", "fans", {{"n", 1}}, "1 fans"},  // no word of its own for one: the text as it is
+    };
+    for (const auto& c : cases) {
+        load_language(c.lang);
+        EXPECT_EQ(t(c.key, c.params), c.want) << c.lang << " " << c.key;
+    }
+}
+
+TEST_F(LangFixture, NumbersInTextsTakeTheMarksOfTheLanguage) {
+    const Json texts = {{"x", "{n:,} Fans, {p:.1f}% ({w})"}};
+    write_lang("de", texts);
+    write_lang("en", texts);
+    load_language("de");
+    EXPECT_EQ(t("x", {{"n", 12345}, {"p", 71.5}, {"w", 3}}), "12.345 Fans, 71,5% (3)");
+    load_language("en");
+    EXPECT_EQ(t("x", {{"n", 12345}, {"p", 71.5}, {"w", 3}}), "12,345 Fans, 71.5% (3)");
+}
+
+// A line kept in a record reads in the language it is looked at in: its
+// keys with their values, its money, a user's own wording per language.
+TEST_F(LangFixture, KeptTextsReadInTheLanguageOfTheMoment) {
+    write_lang("de", {{"ev", "Ein Blog verreißt dich"}, {"rep", "{n} Ruf"}, {"role", "Rolle: {r}"}, {"title", "Veteran"},
+                      {"milestone", "{n} Gigs Meilenstein"}});
+    write_lang("en", {{"ev", "A blog tears you apart"}, {"rep", "{n} rep"}, {"role", "role: {r}"}, {"title", "veteran"},
+                      {"milestone", "{n} gigs milestone"}});
+    load_language("de");
+    TextParts line;
+    line.add("Ana: ").add_key("ev").add(" (").add_key("rep", {{"n", "-7"}}).add(") ").add_money_whole(-1500);
+    line.add(" ").add_per_language({{"de", "Nachbar"}, {"en", "neighbour"}});
+    EXPECT_EQ(line.text(), "Ana: Ein Blog verreißt dich (-7 Ruf) -1.500€ Nachbar");
+    const Json kept = line.json();
+    load_language("en");
+    EXPECT_EQ(stored_text(kept), "Ana: A blog tears you apart (-7 rep) -€1,500 neighbour");
+    // A value that is itself a kept text.
+    EXPECT_EQ(t("role", params_from_json(Json{{"r", Json{{"key", "title"}}}})), "role: veteran");
+    // A text stored in the language of its day, matched to its key.
+    EXPECT_EQ(retranslated("80 Gigs Meilenstein", {"ev", "milestone"}), "80 gigs milestone");
+    EXPECT_EQ(retranslated("Ein Blog verreißt dich", {"ev"}), "A blog tears you apart");
+    EXPECT_EQ(retranslated("someone else's words", {"ev", "milestone"}), "someone else's words");
+    EXPECT_EQ(t_in("de", "title"), "Veteran");
+    EXPECT_EQ(t_in("en", "title"), "veteran");
+}
+
 TEST(ShippedTranslations, BothFilesParseAndAgreeOnPlaceholders) {
     const fs::path dir = tvtest::project_dir() / "assets" / "lang";
     Json de = read_json_file_strict(dir / "de.json");
@@ -106,8 +159,6 @@ TEST(ShippedTranslations, BothFilesParseAndAgreeOnPlaceholders) {
         const auto want = placeholders(it.value().get<std::string>());
         const auto got = placeholders(en[it.key()].get<std::string>());
         for (const auto& p : want) {
-            // {s} carries the German plural ending; English words its plural without it.
-            if (p == "s") continue;
             EXPECT_TRUE(got.count(p)) << it.key() << " lacks {" << p << "} in English";
         }
     }

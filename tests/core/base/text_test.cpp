@@ -170,10 +170,38 @@ TEST(MoneyAndFans, FollowTheLanguage) {
     EXPECT_EQ(fmt_money(0), "0,00€");
     load_language("en");
     EXPECT_EQ(fmt_money(1234.56), "€1,234.56");
-    EXPECT_EQ(fmt_money(-1234.5), "€-1,234.50");
+    // The minus leads in English too, and a sum that rounds to nothing has none.
+    EXPECT_EQ(fmt_money(-1234.5), "-€1,234.50");
+    EXPECT_EQ(fmt_money(-8.5), "-€8.50");
+    EXPECT_EQ(fmt_money(-0.004), "€0.00");
+    // Whole euros and plain numbers, in each language's form; a sum that
+    // rounds to nothing has no minus.
+    struct Whole { const char* lang; double amount; const char* money; const char* number; } wholes[] = {
+        {"de", 1234.5, "1.234€", "1.234,5"}, {"de", -0.4, "0€", "-0,4"}, {"de", 25000, "25.000€", "25.000,0"},
+        {"en", 1234.5, "€1,234", "1,234.5"}, {"en", -1500, "-€1,500", "-1,500.0"}, {"en", 99, "€99", "99.0"},
+    };
+    for (const auto& w : wholes) {
+        load_language(w.lang);
+        EXPECT_EQ(fmt_money_whole(w.amount), w.money) << w.lang << " " << w.amount;
+        EXPECT_EQ(fmt_number(w.amount, 1), w.number) << w.lang << " " << w.amount;
+    }
+    // Dates kept in either form read in the language's own.
+    struct Date { const char* lang; const char* kept; const char* want; } dates[] = {
+        {"de", "2026-06-26", "26.06.2026"},       {"de", "26.06.2026 14:05", "26.06.2026 14:05"},
+        {"en", "26.06.2026 14:05", "2026-06-26 14:05"}, {"en", "2026-06-26", "2026-06-26"},
+        {"en", "?", "?"},                          {"de", "2026-13-01", "2026-13-01"},
+        {"en", "26.06.2026x", "26.06.2026x"},
+    };
+    for (const auto& d : dates) {
+        load_language(d.lang);
+        EXPECT_EQ(fmt_date(d.kept), d.want) << d.lang << " " << d.kept;
+    }
+    load_language("en");
     struct Case { long long n; const char* want; } fans[] = {
         {1250000, "1.2M"}, {12345678, "12.3M"}, {1000000, "1.0M"}, {1999, "1K"},
         {999999, "999K"}, {999, "999"}, {-5, "-5"},
     };
     for (const auto& c : fans) EXPECT_EQ(fmt_fans(c.n), c.want);
+    load_language("de");
+    EXPECT_EQ(fmt_fans(12345678), "12,3M");
 }

@@ -236,7 +236,7 @@ TEST(LabelRoster, RowsAndClausesInTableOrder) {
     EXPECT_EQ(roster[4].advance_max, 150000);
     EXPECT_EQ(roster[4].demo_fee, 50);
     for (const auto& row : roster) EXPECT_DOUBLE_EQ(row.royalty_cut + row.royalty_player, 1.0);
-    const auto& clauses = tv::CONTRACT_CLAUSES();
+    const auto clauses = tv::CONTRACT_CLAUSES();
     ASSERT_EQ(clauses.size(), 7u);
     int bad = 0;
     for (const auto& c : clauses) bad += c.bad;

@@ -54,7 +54,7 @@ TEST(OwnLabel, FoundingNeedsStageReleasesAndMoneyReportedInThatOrder) {
     ASSERT_EQ(reasons.size(), 3u);
     EXPECT_EQ(reasons[0], tv::t("own_label_need_stage", {{"stage", 2}}));
     EXPECT_EQ(reasons[1], tv::t("own_label_need_releases", {{"have", 4}, {"need", 5}}));
-    EXPECT_EQ(reasons[2], tv::t("own_label_need_money", {{"have", "10,000"}, {"need", "25,000"}}));
+    EXPECT_EQ(reasons[2], tv::t("own_label_need_money", {{"have", "10.000€"}, {"need", "25.000€"}}));
 
     p.stage = 2;
     p.money = 25000;
@@ -289,7 +289,7 @@ TEST(OwnLabel, OneWeekCampaignsApplyTheirOneTimeEffectsAndEndAtOnce) {
     tv::MarketingCampaign night;
     const auto* row = tv::find_campaign("label_night");
     ASSERT_NE(row, nullptr);
-    night.name = row->name;
+    night.name = row->name();
     night.fan_gain_event = row->fan_gain_event;
     night.rep_bonus = row->rep_bonus;
     night.duration = row->duration_weeks;

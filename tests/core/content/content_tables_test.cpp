@@ -91,7 +91,7 @@ TEST(ContentTables, ShopCataloguesAsTranscribed) {
                                         "technics", "interface", "monitors", "synth", "sampler",
                                         "studio_full"}));
     const Json& cdj = row_with_id(EQUIPMENT_CATALOG(), "cdj_setup");
-    EXPECT_EQ(keys_of(cdj), (std::vector<std::string>{"id", "name", "cat", "price", "quality", "desc"}));
+    EXPECT_EQ(keys_of(cdj), (std::vector<std::string>{"id", "name", "cat", "price", "quality", "desc", "desc_key"}));
     EXPECT_EQ(cdj["name"], "DUAL-DECK + MIXER PRO");
     EXPECT_EQ(cdj["cat"], "dj");
     EXPECT_EQ(cdj["price"], 4800);
@@ -119,8 +119,8 @@ TEST(ContentTables, ShopCataloguesAsTranscribed) {
     EXPECT_EQ(table_ids(DISTRIBUTOR_CATALOG()),
               (std::vector<std::string>{"tunecore_basic", "distrokid", "amuse_pro"}));
     const Json& pro = row_with_id(DISTRIBUTOR_CATALOG(), "amuse_pro");
-    EXPECT_EQ(keys_of(pro), (std::vector<std::string>{"id", "name", "desc", "monthly", "royalty", "hype_bonus",
-                                                      "playlist_chance", "min_stage"}));
+    EXPECT_EQ(keys_of(pro), (std::vector<std::string>{"id", "name", "desc", "desc_key", "monthly", "royalty",
+                                                      "hype_bonus", "playlist_chance", "min_stage"}));
     EXPECT_EQ(pro["name"], "ArtistRoute Pro");
     EXPECT_DOUBLE_EQ(pro["monthly"].get<double>(), 49.99);
     EXPECT_DOUBLE_EQ(pro["hype_bonus"].get<double>(), 0.12);
@@ -226,5 +226,5 @@ TEST(ContentTables, EveryTranslatedTextHasATextInBothLanguages) {
             }
         }
     }
-    for (const auto& w : WIN_CONDITIONS()) EXPECT_TRUE(not_a_key(w.name)) << w.id;
+    for (const auto& w : WIN_CONDITIONS()) EXPECT_TRUE(not_a_key(w.name())) << w.id;
 }

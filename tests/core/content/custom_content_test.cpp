@@ -221,6 +221,40 @@ TEST_F(CustomContent, UserWorldClubsBecomeLocalVenues) {
 
     load_language("en");
     EXPECT_EQ(get_venues()[11]["name"], "MY CLUB");
+    EXPECT_EQ(shared_venues(shared_world_clubs())->at(11)["name"], "MY CLUB") << "the shared list follows the switch";
+}
+
+// A user's club, gear and software and a built-in venue of a translated
+// name read in the language of the moment, also where a record kept the
+// name of an earlier language (an offer, a gig, a news line).
+TEST_F(CustomContent, NamesReadInTheLanguageOfTheMoment) {
+    write_user("custom_clubs.json", R"([{"city_id": "hamburg", "id": "keller", "name": "Keller", "name_de": "Keller",
+        "name_en": "Cellar", "club_name": "Keller", "_custom": true}])");
+    write_user("custom_equipment.json", R"([{"id": "custom_dj_1", "name": "Pult", "name_de": "Pult", "name_en": "Deck",
+        "desc": "Alt", "desc_de": "Alt", "desc_en": "Old", "cat": "dj", "price": 90, "quality": 0.5}])");
+    const Json club = get_world_clubs()["hamburg"].back();
+    const Json& living_room = VENUES().front();
+    const std::vector<Json> gear = get_equipment_catalog();
+    struct Case {
+        const char* language;
+        const char* club;
+        const char* living_room;
+        const char* deck;
+        const char* deck_desc;
+    } cases[] = {{"de", "Keller", "WOHNZIMMER-PARTY", "Pult", "Alt"}, {"en", "Cellar", "LIVING ROOM PARTY", "Deck", "Old"}};
+    for (const Case& c : cases) {
+        load_language(c.language);
+        EXPECT_EQ(club_name_now(club), c.club) << c.language;
+        EXPECT_EQ(row_text(living_room), c.living_room) << c.language;
+        EXPECT_EQ(row_text(gear.back()), c.deck) << c.language;
+        EXPECT_EQ(row_text(gear.back(), "desc"), c.deck_desc) << c.language;
+        EXPECT_EQ(gear_name("custom_dj_1"), c.deck) << c.language;
+        for (const char* kept : {"Keller", "Cellar"}) EXPECT_EQ(name_now(kept), c.club) << c.language << " " << kept;
+        for (const char* kept : {"WOHNZIMMER-PARTY", "LIVING ROOM PARTY"})
+            EXPECT_EQ(name_now(kept), c.living_room) << c.language << " " << kept;
+        EXPECT_EQ(name_now("Tresor"), "Tresor");
+    }
+    load_language("de");
 }
 
 TEST_F(CustomContent, AllGenresAddCatalogueAndUserStyles) {

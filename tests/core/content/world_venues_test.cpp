@@ -57,10 +57,10 @@ TEST(WorldCities, AsTranscribed) {
         EXPECT_EQ(c.travel_cost, r.cost) << r.id;
         EXPECT_EQ(c.region, r.region) << r.id;
         if (r.desc) {
-            EXPECT_EQ(c.desc, r.desc) << r.id;
+            EXPECT_EQ(c.desc(), r.desc) << r.id;
         } else {
-            EXPECT_EQ(c.desc, t("city_desc_" + c.id)) << r.id;
-            EXPECT_NE(c.desc, "city_desc_" + c.id) << "untranslated " << r.id;
+            EXPECT_EQ(c.desc(), t("city_desc_" + c.id)) << r.id;
+            EXPECT_NE(c.desc(), "city_desc_" + c.id) << "untranslated " << r.id;
         }
     }
 }

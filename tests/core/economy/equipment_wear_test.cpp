@@ -98,8 +98,7 @@ TEST(EquipmentWear, BreakdownIntoDebtReportsTheBalance) {
     auto events = tick_equipment_wear(p);
     ASSERT_EQ(events.size(), 1u);
     EXPECT_NEAR(p.money, -20.4, 1e-9);
-    EXPECT_EQ(events[0].text, t("event_equipment_broke_debt", {{"cost", 80}, {"balance", -20}}));
-    EXPECT_NE(events[0].text.find("-20"), std::string::npos);
+    EXPECT_EQ(events[0].text, "💥 Dein Equipment ist kaputt! Reparatur: 80€ – Kontostand jetzt -20€");
     EXPECT_EQ(events[0].text.find("-20."), std::string::npos);
 }
 

@@ -155,8 +155,8 @@ TEST_F(ReputationTest, ViralHitGivesFansStreamsReputationAndNews) {
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0].type, "good");
     EXPECT_EQ(events[0].text,
-              t("event_viral", {{"title", "Nachtschicht"}, {"fans", "37,500"}, {"mult", 25}}));
-    EXPECT_NE(events[0].text.find("37,500"), std::string::npos);
+              t("event_viral", {{"title", "Nachtschicht"}, {"fans", "37.500"}, {"mult", 25}}));
+    EXPECT_NE(events[0].text.find("37.500"), std::string::npos);
     EXPECT_EQ(p.fans_social, 100 + 37500);
     EXPECT_EQ(p.fans_streaming, 10 + 12500);
     EXPECT_EQ(p.tracks[0].streams, 1000 + 200 * 25);
@@ -164,7 +164,7 @@ TEST_F(ReputationTest, ViralHitGivesFansStreamsReputationAndNews) {
     EXPECT_EQ(p.fan_plateau_weeks_left, 0);
     EXPECT_TRUE(p.tracks[0].went_viral);
     ASSERT_EQ(news.size(), 1u);
-    EXPECT_EQ(news[0].text, "Me: Nachtschicht \u2013 37,500 neue Fans!");
+    EXPECT_EQ(news[0].text, "Me: Nachtschicht \u2013 37.500 neue Fans!");
     EXPECT_EQ(news[0].type, "good");
     EXPECT_EQ(news[0].key, "news_viral_event");
     EXPECT_EQ(news[0].params, (Json{{"name", "Me"}, {"title", "Nachtschicht"}, {"fans", 37500}}));

@@ -182,7 +182,7 @@ TEST(PressArticles, FollowTheCareerAndKeepTheirOutlets) {
     p.tracks = {tr};
     arts = _generate_press_articles(p, gs);
     ASSERT_EQ(arts.size(), 3u);
-    EXPECT_EQ(arts[0].text, t("press_art_local_text", {{"name", "Anna"}, {"fans", "1,234"}}));
+    EXPECT_EQ(arts[0].text, t("press_art_local_text", {{"name", "Anna"}, {"fans", "1.234"}}));
     EXPECT_EQ(arts[2].text, t("press_art_release_text", {{"name", "Anna"}, {"quality", "84%"}}));
     const auto again = _generate_press_articles(p, gs);
     for (size_t i = 0; i < 3; ++i) EXPECT_EQ(again[i].source, arts[i].source);

@@ -112,7 +112,7 @@ TEST(FinanceView, TakeAndRepayTheBankLoan) {
     Player p = human();
     const Outcome took = take_loan(p, "mittel");
     ASSERT_TRUE(took);
-    EXPECT_EQ(took.text(), "BANKKREDIT: 5000€ erhalten! Rate: 233€/Woche");
+    EXPECT_EQ(took.text(), "BANKKREDIT: 5.000€ erhalten! Rate: 233€/Woche");
     EXPECT_DOUBLE_EQ(p.money, 5600);
     ASSERT_EQ(p._all_transactions.size(), 1u);
     EXPECT_EQ(p._all_transactions[0].category, "Kredit");

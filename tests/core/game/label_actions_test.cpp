@@ -129,7 +129,7 @@ TEST_F(LabelActions, ADemoPaysTheFeeThenDrawsItsReplyWeek) {
     p.tracks = {track("Nachtflug", 0.15)};
     const Outcome out = expect_done([&] { return check_submit_demo(p, 10, "indie_mid", 0); },
                                     [&] { return submit_demo(p, 10, "indie_mid", 0); }, "label_demo_sent_fee", "GREEN");
-    EXPECT_EQ(out.text(), "Demo eingereicht! Gebuehr: 10,00€  Antwort in ca. 3 Woche(n).");
+    EXPECT_EQ(out.text(), "Demo eingereicht! Gebühr: 10,00€  Antwort in ca. 3 Wochen.");
     EXPECT_DOUBLE_EQ(p.money, 90);
     EXPECT_EQ(p._all_transactions.back().description, "Demo-Gebühr: DUNKELHEIT MUSIK");
     ASSERT_EQ(p.label_demos.size(), 1u);
@@ -143,7 +143,7 @@ TEST_F(LabelActions, ADemoPaysTheFeeThenDrawsItsReplyWeek) {
 
     set_rng(std::make_shared<tvtest::ScriptedRandom>(tvtest::Script{tvtest::I(1)}));
     EXPECT_EQ(tvtest::said(submit_demo(p, 10, "indie_small", 0)).second,
-              "Demo eingereicht (kostenlos)! Antwort in ca. 1 Woche(n).");
+              "Demo eingereicht (kostenlos)! Antwort in ca. 1 Woche.");
     EXPECT_DOUBLE_EQ(p.money, 90);
 }
 
@@ -253,11 +253,11 @@ TEST_F(LabelActions, FoundingAsksStageReleasesAndMoney) {
     expect_refused(short_one, [&] { return check_found_label(short_one); },
                    [&] { return found_label(short_one, 20, "X", "Techno"); }, "label_msg");
     EXPECT_EQ(found_label(short_one, 20, "X", "Techno").text(),
-              "Du brauchst 25,000€ Startkapital (du hast 24,999€).");
+              "Du brauchst 25.000€ Startkapital (du hast 24.999€).");
     Player newcomer = dj(0);
     EXPECT_EQ(tvtest::param(*check_found_label(newcomer), "text"),
               "Du brauchst mindestens Karrierestufe 2. | Du brauchst 5 veröffentlichte Tracks (du hast 0). | "
-              "Du brauchst 25,000€ Startkapital (du hast 0€).");
+              "Du brauchst 25.000€ Startkapital (du hast 0€).");
 
     Player p = founder(25000);
     const Outcome out = expect_done([&] { return check_found_label(p); },
@@ -306,7 +306,7 @@ TEST_F(LabelActions, TapesAreSignedForTheSlidersTermsOrRejected) {
     Player p = label_owner(10000);
     const Outcome out = expect_done([&] { return check_sign_tape(p, 0, 10000, 0.7); },
                                     [&] { return sign_tape(p, 12, 0, 10000, 0.7); }, "own_label_signed_msg", "GREEN");
-    EXPECT_EQ(tvtest::param(out, "advance"), "10,000");
+    EXPECT_EQ(tvtest::param(out, "advance"), "10.000");
     EXPECT_DOUBLE_EQ(p.money, 0);
     ASSERT_EQ(p.own_label->artists.size(), 1u);
     EXPECT_EQ(p.own_label->artists[0].advance_paid, 10000);
@@ -383,10 +383,10 @@ TEST_F(LabelActions, ACampaignRunsOnceAtATime) {
     expect_refused(p, [&] { return check_start_label_campaign(p, "label_night"); },
                    [&] { return start_label_campaign(p, 12, "label_night"); }, "shop_no_money_short");
 
-    // Where the button's text has no German start word, it is the message.
+    // The message names the price in the form of the language.
     load_language("en");
     p.money = 800;
-    EXPECT_EQ(start_label_campaign(p, 12, "press_release").text(), "START – €800");
+    EXPECT_EQ(start_label_campaign(p, 12, "press_release").text(), "✓ Started: €800");
     load_language("de");
 
     Player none = dj(5000);

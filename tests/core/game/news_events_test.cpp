@@ -68,8 +68,7 @@ TEST_F(RandomEventsTest, CustomDebtEventReadsAsTheWorkedExample) {
     const auto week = run({R(0.3), kNoOffer});
 
     ASSERT_EQ(week.events.size(), 1u);
-    const std::string expected = "Finanzamt (-500€) \u2013 " + t("ev_sfx_debt", {{"n", -120}}) +
-                                 "! (-1,500 Fans) (-2 Ruf)";
+    const std::string expected = "Finanzamt (-500€) \u2013 Konto im Minus: -120€! (-1.500 Fans) (-2 Ruf)";
     EXPECT_EQ(week.events[0].text, expected);
     EXPECT_EQ(week.events[0].type, "bad");
     EXPECT_EQ(ana().fans_social, 0);
@@ -151,9 +150,9 @@ TEST_F(RandomEventsTest, BuiltInEffectsAndSuffixes) {
     };
     const Case cases[] = {
         {"equip_broken", 100, 5, {I(350)},
-         [&] { return " (" + minus + "350€) \u2013 " + t("ev_sfx_debt", {{"n", -250}}) + "!"; }, -250, 5},
-        {"sample_clear", 5000, 5, {I(1500)}, [&] { return " (" + minus + "1500€)"; }, 3500, 5},
-        {"sync_license", 0, 5, {I(4321)}, [] { return std::string(" (+4321€)"); }, 4321, 5},
+         [&] { return " (" + minus + "350€) \u2013 " + t("ev_sfx_debt", {{"n", 250}}) + "!"; }, -250, 5},
+        {"sample_clear", 5000, 5, {I(1500)}, [&] { return " (" + minus + "1.500€)"; }, 3500, 5},
+        {"sync_license", 0, 5, {I(4321)}, [] { return std::string(" (+4.321€)"); }, 4321, 5},
         // Losses show without decimals, ties to even; reputation stays >= 0.
         {"bad_review", 0, 50, {U(2.5)}, [&] { return " (" + minus + "2 Ruf)"; }, 0, 47.5},
         {"plagiat", 0, 3, {U(14.5)}, [&] { return " (" + minus + "14 Ruf)"; }, 0, 0},
@@ -212,7 +211,7 @@ TEST_F(RandomEventsTest, ViralMomentNeedsStageTwoAndRoomUnderTheCap) {
     const auto week = run({R(0), I(733), U(2.0), R(0), I(5000), U(1.0), R(0), I(500), kNoOffer});
     ASSERT_EQ(week.events.size(), 2u);
     EXPECT_EQ(week.events[0].text, t("ev_viral") + " (+513 Fans)");
-    EXPECT_EQ(week.events[1].text, t("ev_viral") + " (+1,487 Fans)");
+    EXPECT_EQ(week.events[1].text, t("ev_viral") + " (+1.487 Fans)");
     EXPECT_EQ(ana().fans_social, 2000);
     EXPECT_DOUBLE_EQ(ana().reputation, 8);
 }

@@ -259,7 +259,7 @@ TEST_F(NewsPressureTest, PressArticleDrawsCityTrackThenTemplate) {
     std::optional<PressArticle> a;
     scripted({R(0), B(4), B(0)}, [&] { a = _generate_press_article(gs, ana()); });
     ASSERT_TRUE(a);
-    EXPECT_EQ(a->text, t("press_tmpl_1", {{"name", "Ana"}, {"city", "München"}, {"stage", "BEDROOM DJ"}, {"fans", "12,345"}}));
+    EXPECT_EQ(a->text, t("press_tmpl_1", {{"name", "Ana"}, {"city", "München"}, {"stage", "BEDROOM DJ"}, {"fans", "12.345"}}));
     EXPECT_EQ(a->type, "good");
     EXPECT_EQ(a->week, 12);
 

@@ -158,7 +158,7 @@ TEST(Calendar, YearOfSceneEvents) {
     EXPECT_EQ(cal.entries[1].type, "festival");
     EXPECT_EQ(cal.entries[1].color, "#FA4C29");
     EXPECT_EQ(cal.entries[2].color, "#FFDC3C");
-    EXPECT_EQ(MONTH_NAMES()[2], "MÄRZ");
+    EXPECT_EQ(month_name(2), "MÄRZ");
 
     // Titles stay in the language they were made in.
     load_language("en");

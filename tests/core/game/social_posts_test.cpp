@@ -136,7 +136,7 @@ TEST(SocialPosts, RefusalsDrawNothing) {
     };
     const Case cases[] = {
         {"hours", [](Player& p) { (*p._locked_week_plan)["social"] = 2; }, "dj_set_video",
-         "⚠  Mindestens 3H Social im Wochenplan für Posts!"},
+         "social_min_hours"},
         {"label", [](Player&) {}, "label_announce", "social_requires_label"},
         {"track", [](Player&) {}, "track_preview", "social_requires_track"},
         {"network", [](Player&) {}, "collab_post", "social_requires_network"},

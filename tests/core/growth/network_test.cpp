@@ -244,8 +244,8 @@ TEST(ContactNetwork, EveryTextIsTranslated) {
     };
     ASSERT_EQ(NPC_ROLES().size(), 6u);
     for (const auto& r : NPC_ROLES()) {
-        EXPECT_FALSE(looks_like_key(r.title)) << r.role;
-        EXPECT_FALSE(looks_like_key(r.benefit)) << r.role;
+        EXPECT_FALSE(looks_like_key(r.title())) << r.role;
+        EXPECT_FALSE(looks_like_key(r.benefit())) << r.role;
     }
     ASSERT_EQ(NPC_BACKSTORIES().size(), 10u);
     for (const auto& b : NPC_BACKSTORIES()) EXPECT_FALSE(looks_like_key(b));

@@ -21,7 +21,7 @@ Player with_skills(std::vector<std::string> ids, int points = 0) {
     return p;
 }
 
-std::string name_of(const std::string& id) { return find_skill(id)->name; }
+std::string name_of(const std::string& id) { return find_skill(id)->name(); }
 
 }  // namespace
 
@@ -58,7 +58,7 @@ TEST(SkillTable, HasTheBranchesCostsAndLinksOfTheTree) {
     ASSERT_NE(remix, nullptr);
     EXPECT_EQ(remix->required, (std::vector<std::string>{"sample_kunst", "arrangement"}));
     EXPECT_EQ(remix->requires_also, std::vector<std::string>{"b2b_skill"});
-    EXPECT_EQ(remix->desc, "Remixes für andere DJs. Zusätzliche Einnahmequelle +50€/Woche.");
+    EXPECT_EQ(remix->desc(), "Remixes für andere DJs. Zusätzliche Einnahmequelle +50€/Woche.");
     EXPECT_EQ(find_skill("festival_headliner")->special, "stage3_50gigs");
     EXPECT_EQ(find_skill("peak_hour")->effect, Json({{"crowd_score", 0.15}, {"night_bonus", true}}));
     EXPECT_EQ(find_skill("nope"), nullptr);
@@ -79,7 +79,7 @@ TEST(SkillTable, EndgameGoals) {
     EXPECT_EQ(goals[5].id, "berghain_slot");
     EXPECT_EQ(goals[5].cost, 0);
     EXPECT_EQ(goals[5].reward, Json({{"rep_bonus", 30}, {"city_rep_berlin", 40}}));
-    EXPECT_EQ(goals[12].name, "👕 Eigene Merch-Linie");
+    EXPECT_EQ(goals[12].name(), "👕 Eigene Merch-Linie");
     const auto& last = goals.back();
     EXPECT_EQ(last.id, "dj_legende");
     EXPECT_EQ(last.min_stage, 4);
@@ -331,13 +331,31 @@ TEST(SkillTable, EveryTextIsTranslated) {
         return !s.empty() && s.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789_") == std::string::npos;
     };
     for (const auto& s : SKILLS()) {
-        EXPECT_FALSE(looks_like_key(s.name)) << s.id;
-        EXPECT_FALSE(looks_like_key(s.desc)) << s.id;
+        EXPECT_FALSE(looks_like_key(s.name())) << s.id;
+        EXPECT_FALSE(looks_like_key(s.desc())) << s.id;
     }
     for (const auto& g : ENDGAME_GOALS()) {
-        EXPECT_FALSE(looks_like_key(g.name)) << g.id;
-        EXPECT_FALSE(looks_like_key(g.desc)) << g.id;
+        EXPECT_FALSE(looks_like_key(g.name())) << g.id;
+        EXPECT_FALSE(looks_like_key(g.desc())) << g.id;
     }
-    for (auto it = AST_NAMES().begin(); it != AST_NAMES().end(); ++it)
+    const Json branches = AST_NAMES();
+    for (auto it = branches.begin(); it != branches.end(); ++it)
         EXPECT_FALSE(looks_like_key(it.value().get<std::string>())) << it.key();
+}
+
+TEST(SkillTable, TextsFollowALanguageSwitchAtOnce) {
+    // The tables are built before the switch; their texts come in the
+    // language of the moment they are read.
+    load_language("de");
+    const SkillDef& b2b = *find_skill("b2b_skill");
+    const EndgameGoal& merch = ENDGAME_GOALS()[12];
+    EXPECT_EQ(b2b.desc(), "Mit anderen DJs zusammen spielen. Netzwerk-Bonus +1/Woche.");
+    EXPECT_EQ(merch.name(), "👕 Eigene Merch-Linie");
+    EXPECT_EQ(AST_NAMES()["special"], "SPEZIAL");
+    load_language("en");
+    EXPECT_EQ(b2b.desc(), "Play together with other DJs. Network bonus +1/week.");
+    EXPECT_EQ(merch.name(), "👕 Own merch line");
+    EXPECT_EQ(AST_NAMES()["special"], "SPECIAL");
+    EXPECT_EQ(b2b.name(), t("sn_b2b_kunst"));
+    load_language("de");
 }

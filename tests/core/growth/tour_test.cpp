@@ -75,7 +75,7 @@ TEST(Tours, AWeekendTourAtStageZero) {
     ScopedRng scope(r);
     const Tour tour = build_tour("weekend", at_stage(0), 10);
     EXPECT_TRUE(r->finished());
-    EXPECT_EQ(tour.name, TOUR_TEMPLATES()[0].name);
+    EXPECT_EQ(tour.name, TOUR_TEMPLATES()[0].name());
     EXPECT_EQ(tour.player_name, "Anna");
     EXPECT_EQ(tour.start_week, 10);
     EXPECT_EQ(tour.end_week, 12);

@@ -106,7 +106,7 @@ TEST(FinancePreview, OnlyDueGigsAtTheFeeTheyPayAMissedOneAtItsPenaltyAndTheLastI
     EXPECT_EQ(money_texts(fp.incomes), (std::vector<std::string>{"Gig: Kiez 221,00€", "Gig: Spaeti 110,00€"}));
     // This week's arrival is charged, and the hotel is where it leaves the player.
     EXPECT_EQ(money_texts(fp.expenses),
-              (std::vector<std::string>{"Nicht erschienen: Blitz -120,00€", "Kredit-Raten (1 Kredite) -30,00€",
+              (std::vector<std::string>{"Nicht erschienen: Blitz -120,00€", "Kredit-Rate (1 Kredit) -30,00€",
                                         "Hotel HAMBURG -120,00€", "Reise nach HAMBURG -80,00€"}));
     const Player before = p;
     build_finance_preview(gs, p);

@@ -314,7 +314,7 @@ TEST(WeekNotes, NumbersReadAsStored) {
         const auto notes = week_notifications(gs, p);
         if (c.value > 70) {
             ASSERT_EQ(notes.size(), 1u);
-            EXPECT_EQ(notes[0].text, t("toast_burnout_critical", {{"pct", c.text}})) << c.value;
+            EXPECT_EQ(notes[0].text, t("toast_burnout_critical", {{"pct", as_stored(c.value)}})) << c.value;
         } else {
             EXPECT_TRUE(notes.empty());
         }
