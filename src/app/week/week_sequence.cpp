@@ -170,6 +170,9 @@ void WeekSequence::_process_week_inner(Player& p) {
     std::map<std::string, Json> records;
     for (const auto& [name, r] : last_results_) records[name] = week_result_record(r);
     app_.set_last_week_results(std::move(records));
+    // The summary and the crisis dialog speak of the money after the week;
+    // the top bar beneath them must not still show the money before it.
+    app_.update_topbar();
 
     for (const Player& rival : gs.players) {
         if (rival.is_human) continue;

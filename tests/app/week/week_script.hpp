@@ -3,6 +3,7 @@
 // `throw_in` makes that dialog fail.
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 #include <set>
 #include <stdexcept>
@@ -33,7 +34,11 @@ public:
         fail("results");
     }
     void dilemma(const tv::WeeklyDecision&, tv::Player&) override { step("dilemma"); }
-    void week_summary(tv::Player&, const tv::WeekResult&, int, int, int) override { step("summary"); }
+    std::function<void()> on_summary;
+    void week_summary(tv::Player&, const tv::WeekResult&, int, int, int) override {
+        if (on_summary) on_summary();
+        step("summary");
+    }
     void stage_up(const tv::StageUp&, tv::Player&) override { step("stage_up"); }
     void negotiation(const tv::Json&, tv::Player&) override { step("negotiation"); }
     void new_week(tv::Player&, int, int) override { step("new_week"); }

@@ -10,6 +10,7 @@
 #include <stdexcept>
 
 #include "app/frame/footer_bar.hpp"
+#include "app/frame/top_bar.hpp"
 #include "app/week/week_sequence.hpp"
 #include "core/base/lang.hpp"
 #include "core/content/venues.hpp"
@@ -177,9 +178,14 @@ TEST(WeekSequence, TimersOpenCrisisBurnoutAndGameOverAfterTheSequence) {
         gs.phase = "gameover";
         return r;
     });
+    QString money_under_summary;
+    f.script->on_summary = [&] { money_under_summary = f.w->topbar()->money_lbl->text(); };
     f.seq->_end_week();
     const int ended = f.w->gs()->current_week;
     EXPECT_EQ(f.human()._krise_shown_week, ended);
+    // The crisis dialog opens over the summary: the top bar already shows the
+    // money it speaks of.
+    EXPECT_EQ(money_under_summary, TopBar::money_text(-900));
     auto count = [&](const std::string& s) { return std::count(f.script->log.begin(), f.script->log.end(), s); };
     // The later dialogs come from timers: wait until the last has shown.
     ASSERT_TRUE(QTest::qWaitFor([&] { return count("game_over") >= 1; }, 5000));
