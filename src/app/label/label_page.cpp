@@ -40,7 +40,8 @@ const char* const SECTIONS[] = {"distributor", "demo", "contract", "own_label"};
 QLabel* hint(const QString& text) { return make_label(text, pal().GRAY3, 11); }
 
 // A figure as the tables hold it: 9.99, 10, 49.5.
-QString figure(double v) { return QString::number(v, 'g', 12); }
+// A fee in the language's number form: whole fees without decimals.
+QString figure(double v) { return q(fmt_number(v, v == std::trunc(v) ? 0 : 2)); }
 
 const LabelRosterEntry* roster_row(const LabelDemo& d) { return find_label(d.label_id); }
 QString roster_name(const LabelDemo& d) {

@@ -8,6 +8,7 @@
 #include "core/base/record_fields.hpp"
 #include "core/base/utf8.hpp"
 #include "core/content/catalogs.hpp"
+#include "core/content/venues.hpp"
 #include "core/content/world_venues.hpp"
 #include "core/game/calendar.hpp"
 #include "core/growth/travel.hpp"
@@ -54,7 +55,7 @@ AgendaItem gig_item(const Player& p, const BookingOffer& o, int current_week) {
     it.kind = "gig";
     it.colour = missing ? "RED" : "ORANGE";
     it.symbol = missing ? "⚠" : "🎤";
-    it.title = o.venue_name;
+    it.title = name_now(o.venue_name);
     const std::string fee = fmt_money(double(o.fee));
     if (o.needs_travel) {
         it.title += "  [" + get_city_name(city) + "]";

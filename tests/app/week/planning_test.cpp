@@ -142,7 +142,7 @@ TEST(BookingPage, ExpiryCountsFromTheGigWeek) {
         BookingTab tab(p, g.gs(), *g.w);
         auto* l = tab.findChild<QLabel*>("expires_0");
         ASSERT_TRUE(l);
-        EXPECT_EQ(l->text(), tq("booking_expires", {{"week", k.left}})) << k.now;
+        EXPECT_EQ(l->text(), tq("booking_expires", {{"weeks", k.left}})) << k.now;
         EXPECT_TRUE(styled(l, k.color)) << k.now << " " << l->styleSheet().toStdString();
     }
 }

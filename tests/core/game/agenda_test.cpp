@@ -98,6 +98,19 @@ TEST(Agenda, GigAbroadIsJudgedByTheJourneyThatArrivesBeforeIt) {
     }
 }
 
+TEST(Agenda, AGigsVenueReadsInTheLanguageOfTheMoment) {
+    Player p = in_berlin();
+    BookingOffer o = gig_offer(12, true);
+    o.venue_name = t("venue_wohnzimmer");  // kept as it was named when offered
+    p.booking_offers = {o};
+    load_language("en");
+    const auto weeks = build_agenda(p, 10);
+    const AgendaItem* gig = item_of(week_of(weeks, 12), "gig");
+    ASSERT_TRUE(gig);
+    EXPECT_EQ(gig->title, t("venue_wohnzimmer"));
+    load_language("de");
+}
+
 TEST(Agenda, WindowHeadersAndMonths) {
     Player p = in_berlin();
     p.resident_contracts = {ResidentContract{"klub", "Klub", 300, 1}};
