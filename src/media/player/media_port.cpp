@@ -47,7 +47,9 @@ struct PortSlot {
         tried = true;
     }
 
-    Port* get(const char* module, const char* entry) {
+    // `without` names what the game goes on without: each module carries
+    // its own part, and a missing video decoder leaves the sound playing.
+    Port* get(const char* module, const char* entry, const char* without) {
         std::lock_guard lock(mutex);
         if (tried) return port;
         tried = true;
@@ -58,7 +60,8 @@ struct PortSlot {
         std::string why = "kein Programmordner";
         // A bare name would be searched on the library path.
         if (dir.is_absolute()) port = open_module<Port>(dir / module, entry, why);
-        if (!port) console_line("[Medien] Modul nicht geladen, ohne Ton und Video weiter: " + why);
+        if (!port)
+            console_line(std::string("[Medien] ") + module + " nicht geladen, weiter ohne " + without + ": " + why);
         return port;
     }
 };
@@ -75,7 +78,7 @@ MediaPort* load_media_port(const std::filesystem::path& dir) {
 
 void set_media_port(MediaPort* port) { g_media.set(port); }
 
-MediaPort* media_port() { return g_media.get(kMediaModuleName, kMediaModuleEntry); }
+MediaPort* media_port() { return g_media.get(kMediaModuleName, kMediaModuleEntry, kMediaModuleCarries); }
 
 VideoPort* load_video_port(const std::filesystem::path& dir) {
     std::string why;
@@ -84,6 +87,6 @@ VideoPort* load_video_port(const std::filesystem::path& dir) {
 
 void set_video_port(VideoPort* port) { g_video.set(port); }
 
-VideoPort* video_port() { return g_video.get(kVideoModuleName, kVideoModuleEntry); }
+VideoPort* video_port() { return g_video.get(kVideoModuleName, kVideoModuleEntry, kVideoModuleCarries); }
 
 }  // namespace tv::media

@@ -76,8 +76,8 @@ public:
 };
 
 // The players, loaded beside the program on the first call; nullptr (and
-// one "[Medien]" line) when the module is missing or broken, and play goes
-// on without sound and video.
+// one "[Medien]" line naming what is missing) when the module is missing or
+// broken, and play goes on without what it carries.
 MediaPort* media_port();
 // Loads the module from `dir`, for the check that the built module loads;
 // nullptr when it cannot be loaded. Does not make it the one in use.
@@ -89,5 +89,10 @@ void set_media_port(MediaPort* port);
 inline constexpr const char* kMediaModuleName = "tonvelar_media.so";
 // The name of its one exported function: `MediaPort* tonvelar_media_port()`.
 inline constexpr const char* kMediaModuleEntry = "tonvelar_media_port";
+// What the game goes on without when it is missing: every sound, the
+// covers (all of them are scaled through it), the scan's tempo analysis
+// and the editor's video preview. The venue videos have a module of their
+// own.
+inline constexpr const char* kMediaModuleCarries = "Ton, Cover, Tempoanalyse und Videovorschau im Editor";
 
 }  // namespace tv::media

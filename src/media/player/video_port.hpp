@@ -52,6 +52,8 @@ void set_video_port(VideoPort* port);
 inline constexpr const char* kVideoModuleName = "tonvelar_video.so";
 // Its one exported function: `VideoPort* tonvelar_video_port()`.
 inline constexpr const char* kVideoModuleEntry = "tonvelar_video_port";
+// Only the venue videos go missing with it: the sound is the other module's.
+inline constexpr const char* kVideoModuleCarries = "Venue-Videos";
 
 // A video decoded on a thread of its own, never more than one frame ahead
 // of the one taken: while nobody takes frames (the page is hidden), nothing

@@ -7,9 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <string>
 
 #include "media/player/player_port.hpp"
+#include "media/player/video_port.hpp"
 #include "support/temp_dir.hpp"
 
 namespace {
@@ -66,13 +69,31 @@ TEST(MediaModule, MissingModuleIsNullAndSaidOnce) {
     app();
     tvtest::TempDir empty;
     EXPECT_EQ(load_media_port(empty.path()), nullptr);
-    // This program has no module beside it.
-    testing::internal::CaptureStdout();
-    EXPECT_EQ(media_port(), nullptr);
-    EXPECT_EQ(media_port(), nullptr);
-    const std::string out = testing::internal::GetCapturedStdout();
-    EXPECT_EQ(out.rfind("[Medien] Modul nicht geladen, ohne Ton und Video weiter: ", 0), 0u) << out;
-    EXPECT_EQ(out.find("[Medien]", 1), std::string::npos) << out;
+    EXPECT_EQ(load_video_port(empty.path()), nullptr);
+    // This program has no module beside it. Each missing module says once
+    // what goes missing with it, and only that: without the video decoder
+    // the sound still plays.
+    struct Case {
+        const char* module;
+        std::function<bool()> missing;
+        std::string line;
+    };
+    const Case cases[] = {
+        {"media", [] { return media_port() == nullptr; },
+         "[Medien] tonvelar_media.so nicht geladen, weiter ohne Ton, Cover, Tempoanalyse und Videovorschau im "
+         "Editor: "},
+        {"video", [] { return video_port() == nullptr; },
+         "[Medien] tonvelar_video.so nicht geladen, weiter ohne Venue-Videos: "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.module);
+        testing::internal::CaptureStdout();
+        EXPECT_TRUE(c.missing());
+        EXPECT_TRUE(c.missing());
+        const std::string out = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(out.rfind(c.line, 0), 0u) << out;
+        EXPECT_EQ(out.find("[Medien]", 1), std::string::npos) << out;
+    }
 }
 
 }  // namespace
