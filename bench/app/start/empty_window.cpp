@@ -1,11 +1,12 @@
 // The start-up benchmark's yardstick: an empty Qt Widgets window, placed and
 // shown as the game's window is, that prints the same line as the game's
-// menu when its first frame is painted. The game's first paint is measured
+// menu when its first frame is on screen. The game's first paint is measured
 // against it in the same run.
 #include <QApplication>
 #include <QMainWindow>
 #include <QPainter>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
 
 #include <cstdio>
@@ -18,8 +19,13 @@ protected:
         QPainter(this).fillRect(rect(), QColor(6, 6, 14));
         if (said_) return;
         said_ = true;
-        std::printf("[Start] Menu painted\n");
-        std::fflush(stdout);
+        // As the game says it: once the paint is over and the window system
+        // has taken the frame.
+        QTimer::singleShot(0, this, [] {
+            QGuiApplication::sync();
+            std::printf("[Start] Menu painted\n");
+            std::fflush(stdout);
+        });
     }
 
 private:

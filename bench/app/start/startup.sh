@@ -4,38 +4,52 @@
 # catalogue with covers. Five starts on a virtual screen, each after a start
 # of an empty Qt Widgets window placed as the game's window is (the
 # yardstick: what any program of the toolkit pays for its first frame). For
-# each, the time from the process start to the first painted frame (the
-# "[Start] Menu painted" line) and the processor time its threads used by
-# then; for the game also the resident memory 2 s after it (the menu playing
+# each, the time from the process start to its first frame on screen (the
+# "[Start] Menu painted" line, said once the paint is over and the X server
+# has taken the picture) and the processor time the process used by then,
+# all its threads and its main thread; for the game also the resident memory 2 s after it (the menu playing
 # its frames, the catalogue hint and the music started). Prints the medians
 # and fails when the game's first paint takes more than 1.25 times the empty
 # window's (in time or in processor time), more than 250 ms, or memory over
 # 200 MB.
 #
-#   startup.sh GAME FIXTURE EMPTY_WINDOW
+# The game is the one of this build folder, built as scripts/play builds it
+# when the folder is RelWithDebInfo (said on the first line); the empty
+# window is built in the same folder with the same flags.
+#
+#   startup.sh GAME FIXTURE EMPTY_WINDOW [BUILD_TYPE]
 set -euo pipefail
 game=$1
 fixture=$2
 empty=$3
+build_type=${4:-}
 if [ -z "${DISPLAY:-}" ]; then
   exec xvfb-run -a -s "-screen 0 1920x1080x24" "$0" "$@"
 fi
 export QT_QPA_PLATFORM=xcb
+if [ "$build_type" = RelWithDebInfo ]; then
+  echo "build: RelWithDebInfo, as scripts/play builds the game"
+else
+  echo "build: ${build_type:-unknown}, not the RelWithDebInfo scripts/play builds: the figures are not the player's"
+fi
 home=$(mktemp -d)
 trap 'rm -rf "$home"' EXIT
 "$fixture" "$home"
 
 now_ms() { echo $(( $(date +%s%N) / 1000000 )); }
-# The processor time of every thread of a process so far, and of its main
-# thread, in milliseconds.
+# The processor time of the whole process so far, threads that have ended
+# included (the workers that decode the menu's pictures are gone by its
+# first paint: summing the threads still there left them out), and of its
+# main thread, in milliseconds. The process's figure comes in clock ticks.
+ticks=$(getconf CLK_TCK)
 cpu_ms() {
-  local total=0 t ns main
-  for t in /proc/"$1"/task/*/schedstat; do
-    read -r ns _ < "$t" 2>/dev/null || continue
-    total=$(( total + ns ))
-  done
+  local stat main
+  stat=$(< /proc/"$1"/stat)
+  stat=${stat##*) }
+  read -r -a fields <<< "$stat"
   read -r main _ < /proc/"$1"/task/"$1"/schedstat
-  echo "$(( total / 1000000 )) $(( main / 1000000 ))"
+  # utime and stime are the 12th and 13th fields after the name.
+  echo "$(( (fields[11] + fields[12]) * 1000 / ticks )) $(( main / 1000000 ))"
 }
 
 # Starts PROGRAM, waits for its first paint and prints "TIME CPU MAIN PID".
