@@ -179,17 +179,12 @@ int run_game(int argc, char** argv) {
 
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
     GuardedApplication app(argc, argv);
-    // The pictures are decoded while the window is built. The icon is the
-    // window manager's, not part of the menu's first frame: it is handed over
-    // (256 KB through the X connection, in the unpremultiplied form it goes
-    // in) once that frame is painted.
-    StartMenu::prefetch_pictures();
-    std::shared_future<QImage> icon = std::async(std::launch::async, [] {
-        return QImage(QString::fromStdString(asset_path("icons/tonvelar_256.png").string()))
-            .convertToFormat(QImage::Format_ARGB32);
-    });
     QScreen* screen = QGuiApplication::primaryScreen();
     const QRect available = screen ? screen->availableGeometry() : QRect(0, 0, 1280, 800);
+    // The pictures are decoded while the window is built, the first frame
+    // drawn for the size the menu will have (it fills the window).
+    StartMenu::prefetch_pictures(fullscreen_setting() && screen ? screen->geometry().size()
+                                                                : window_geometry(available).size());
     theme.get();
     configure_application(app, available);
 
@@ -199,8 +194,17 @@ int run_game(int argc, char** argv) {
     language.get();
     follow_language_in_qt();
     GameWindow window;
-    const auto finish = [&app, &window, icon] {
-        if (const QImage picture = icon.get(); !picture.isNull()) app.setWindowIcon(QIcon(QPixmap::fromImage(picture)));
+    const auto finish = [&window] {
+        // The icon is the window manager's, not part of the menu's first
+        // frame: decoded and handed over (256 KB through the X connection,
+        // in the unpremultiplied form it goes in) once that frame is on
+        // screen, where neither its decoding nor its thread counts.
+        QTimer::singleShot(0, &window, guarded("Start.window_icon", [] {
+                               const QImage picture =
+                                   QImage(QString::fromStdString(asset_path("icons/tonvelar_256.png").string()))
+                                       .convertToFormat(QImage::Format_ARGB32);
+                               if (!picture.isNull()) QApplication::setWindowIcon(QIcon(QPixmap::fromImage(picture)));
+                           }));
         after_first_paint(window);
     };
     if (auto* menu = window.findChild<StartMenu*>())

@@ -12,12 +12,15 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QTextDocument>
+#include <QThreadPool>
 #include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
 
 #include <algorithm>
 #include <future>
+#include <memory>
+#include <utility>
 
 #include "app/frame/crash_guard.hpp"
 #include "app/frame/footer_bar.hpp"
@@ -116,6 +119,42 @@ std::vector<fs::path> frame_files() {
     return files;
 }
 
+// How dark the background is drawn under the menu: the frames, or the still
+// picture when there are none.
+constexpr int kFrameShade = 130;
+constexpr int kStillShade = 140;
+
+// The picture with the menu's shade laid over it once, at its own size: the
+// shade then costs a quarter of a pass over the window on every frame the
+// menu shows, and the first paint draws the picture alone.
+QImage shaded(QImage picture, int alpha) {
+    if (picture.isNull()) return picture;
+    if (picture.format() != QImage::Format_RGB32) picture = picture.convertToFormat(QImage::Format_RGB32);
+    QPainter(&picture).fillRect(picture.rect(), QColor(0, 0, 0, alpha));
+    return picture;
+}
+
+// The picture drawn to cover `area`, centred and cut to it: the menu's
+// background, in its paint and in the first frame made ahead.
+void paint_cover(QPainter& p, const QRect& area, const QImage& picture) {
+    const QSize cover = picture.size().scaled(area.size(), Qt::KeepAspectRatioByExpanding);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.drawImage(QRect(centred_in(area, cover), cover), picture);
+}
+
+// Runs `work` on the toolkit's thread pool, its result handed over as a
+// future. Picture work done there stays on that one thread: started from
+// any other thread, Qt spreads the scaling and converting of a large picture
+// over the pool, and starting its threads for the logo cost the first paint
+// more processor time than the work itself.
+template <class Work>
+auto on_pool(Work work) -> std::future<decltype(work())> {
+    auto task = std::make_shared<std::packaged_task<decltype(work())()>>(std::move(work));
+    auto result = task->get_future();
+    QThreadPool::globalInstance()->start([task] { (*task)(); });
+    return result;
+}
+
 struct DecodedLogo {
     fs::path file;
     QImage image;
@@ -125,6 +164,9 @@ struct DecodedFrame {
     fs::path file;
     QByteArray bytes;
     QImage image;
+    // The image already drawn to cover the menu's expected size, when one
+    // was given: the first paint then copies it as it stands.
+    QImage cover;
 };
 
 // The pictures decoded ahead by prefetch_pictures, each taken once.
@@ -428,7 +470,7 @@ void StartMenu::on_fullscreen(bool on) {
     }
 }
 
-void StartMenu::prefetch_pictures() {
+void StartMenu::prefetch_pictures(QSize menu_size) {
     // A worker still laying out text or decoding when the application goes
     // would touch a toolkit torn down under it.
     static const bool waited_at_exit = [] {
@@ -441,21 +483,26 @@ void StartMenu::prefetch_pictures() {
     }();
     (void)waited_at_exit;
     // A text like the footer's (the theme may still be loading: no colours of it).
-    rich_text_ready() = std::async(std::launch::async, [] {
+    rich_text_ready() = on_pool([] {
         QTextDocument doc;
         doc.setHtml("A, B · <a href=\"https://a.b\" style=\"color: #000000; text-decoration: underline;\">a.b</a>");
         (void)doc.size();
     });
     if (const fs::path logo = logo_file(); !logo.empty())
-        prefetched_logo() = std::async(std::launch::async, [logo] { return DecodedLogo{logo, decode_logo(logo)}; });
-    prefetched_frame() = std::async(std::launch::async, [] {
+        prefetched_logo() = on_pool([logo] { return DecodedLogo{logo, decode_logo(logo)}; });
+    prefetched_frame() = on_pool([menu_size] {
         DecodedFrame got;
         const std::vector<fs::path> files = frame_files();
         if (files.empty()) return got;
         got.file = files.front();
         QFile file(QString::fromStdString(got.file.string()));
         if (file.open(QIODevice::ReadOnly)) got.bytes = file.readAll();
-        got.image = QImage::fromData(got.bytes);
+        got.image = shaded(QImage::fromData(got.bytes), kFrameShade);
+        if (!got.image.isNull() && !menu_size.isEmpty()) {
+            got.cover = QImage(menu_size, QImage::Format_RGB32);
+            QPainter p(&got.cover);
+            paint_cover(p, got.cover.rect(), got.image);
+        }
         return got;
     });
 }
@@ -474,6 +521,7 @@ void StartMenu::load_frames() {
     else if (auto ahead = take_prefetched(prefetched_frame(), files.front()); ahead && !ahead->image.isNull()) {
         frames.push_back(std::move(ahead->bytes));
         frame = std::move(ahead->image);
+        first_cover_ = std::move(ahead->cover);
         frame_index = 0;
         shown = true;
         next = 1;
@@ -494,7 +542,7 @@ void StartMenu::load_frames() {
     const fs::path bg = asset_path("startscreen_bg.jpg");
     if (fs::is_regular_file(bg, ec)) {
         QImage img(QString::fromStdString(bg.string()));
-        if (!img.isNull()) still = std::move(img);
+        if (!img.isNull()) still = shaded(std::move(img), kStillShade);
     }
     update();
 }
@@ -512,7 +560,7 @@ bool StartMenu::show_frame(int index) {
         index %= static_cast<int>(frames.size());
         QImage img = QImage::fromData(frames[static_cast<size_t>(index)]);
         if (!img.isNull()) {
-            frame = std::move(img);
+            frame = shaded(std::move(img), kFrameShade);
             frame_index = index;
             return true;
         }
@@ -527,9 +575,12 @@ void StartMenu::paintEvent(QPaintEvent*) {
     QPainter p(this);
     if (background_loaded_ && !painted_) {
         painted_ = true;
-        // The start-up benchmark waits for this line.
-        console_line("[Start] Menu painted");
+        // The frame reaches the screen once this paint is over and the window
+        // system has taken the picture: only then is it said (the start-up
+        // benchmark waits for the line).
         QTimer::singleShot(0, this, guarded("MenuScreen.first_painted", [this] {
+                               QGuiApplication::sync();
+                               console_line("[Start] Menu painted");
                                complete_looks();
                                Q_EMIT first_painted();
                            }));
@@ -541,12 +592,17 @@ void StartMenu::paintEvent(QPaintEvent*) {
         p.fillRect(rect(), QColor(pal().BG));
         return;
     }
+    // The first frame as made ahead, when the menu has the size it was made
+    // for: copied, not scaled (scaled here, Qt would start a pool of threads
+    // for it while the first paint waits). Taken once.
+    if (const QImage cover = std::exchange(first_cover_, QImage());
+        !cover.isNull() && cover.size() == size() && pic == &frame && frame_index == 0) {
+        p.drawImage(QPoint(0, 0), cover);
+        return;
+    }
     // Scaled to cover while it is drawn: no picture of the window's size is
     // made fifteen times a second.
-    const QSize cover = pic->size().scaled(size(), Qt::KeepAspectRatioByExpanding);
-    p.setRenderHint(QPainter::SmoothPixmapTransform);
-    p.drawImage(QRect(centred_in(rect(), cover), cover), *pic);
-    p.fillRect(rect(), QColor(0, 0, 0, frames.empty() ? 140 : 130));
+    paint_cover(p, rect(), *pic);
 }
 
 void StartMenu::resizeEvent(QResizeEvent* event) {

@@ -249,6 +249,10 @@ TEST(StartMenu, LogoPictureSmallLogoOrText) {
     EXPECT_EQ(menu.logo_lbl->pixmap().toImage().pixelColor(10, 10), QColor(Qt::blue));
 }
 
+// A full channel of a background frame as the menu holds and paints it:
+// under its shade of black at alpha 130.
+constexpr int kShadedFull = 254 * 125 / 255;
+
 TEST(StartMenu, FramesInNameOrderElseTheStillPicture) {
     tvstart::fresh_start();
     const fs::path dir = tvstart::own_program_dir();
@@ -269,21 +273,21 @@ TEST(StartMenu, FramesInNameOrderElseTheStillPicture) {
     menu.resize(1280, 800);
     menu.load_frames();
     EXPECT_EQ(menu.frames.size(), 1u) << "the first paint waits for the first frame only";
-    EXPECT_GT(menu.frame.pixelColor(5, 5).red(), 200);
+    EXPECT_NEAR(menu.frame.pixelColor(5, 5).red(), kShadedFull, 12);
     EXPECT_TRUE(menu.frame_timer->isActive());
     EXPECT_EQ(menu.frame_timer->interval(), 67);
     menu.show();
     ASSERT_TRUE(tvstart::wait_for([&] { return menu.frames.size() == 3u; }, 2000))
         << "the rest once it is painted, held as bytes, decoded when shown";
     EXPECT_TRUE(tvstart::wait_for([&] { return menu.frame_index == 1; }, 2000));
-    EXPECT_GT(menu.frame.pixelColor(5, 5).blue(), 200);
+    EXPECT_NEAR(menu.frame.pixelColor(5, 5).blue(), kShadedFull, 12);
     EXPECT_TRUE(tvstart::wait_for([&] { return menu.frame_index == 0; }, 2000)) << "back to the first after the last";
     EXPECT_EQ(menu.frames.size(), 2u) << "the broken one is left out once reached";
     // Painted darkened: red at alpha 130 of black over it.
     menu.frame_timer->stop();
     ASSERT_TRUE(menu.show_frame(0));
     const QColor px = menu.grab().toImage().pixelColor(5, 5);
-    EXPECT_NEAR(px.red(), 254 * 125 / 255, 12);
+    EXPECT_NEAR(px.red(), kShadedFull, 12);
     EXPECT_LT(px.green(), 12);
 }
 
@@ -307,7 +311,7 @@ TEST(StartMenu, PicturesDecodedAheadAreTakenOnlyForTheirFiles) {
         menu.resize(1280, 800);
         menu.load_frames();
         ASSERT_EQ(menu.frames.size(), 1u);
-        EXPECT_GT(menu.frame.pixelColor(5, 5).red(), 200);
+        EXPECT_NEAR(menu.frame.pixelColor(5, 5).red(), kShadedFull, 12);
         EXPECT_TRUE(menu.frame_timer->isActive());
         menu.show();
         EXPECT_TRUE(tvstart::wait_for([&] { return menu.frames.size() == 2u; }, 2000)) << "the rest after the paint";
@@ -324,8 +328,46 @@ TEST(StartMenu, PicturesDecodedAheadAreTakenOnlyForTheirFiles) {
     EXPECT_EQ(menu.logo_lbl->pixmap().toImage().pixelColor(10, 10), QColor(Qt::red));
     menu.load_frames();
     ASSERT_FALSE(menu.frames.empty());
-    EXPECT_GT(menu.frame.pixelColor(5, 5).green(), 200);
+    EXPECT_NEAR(menu.frame.pixelColor(5, 5).green(), kShadedFull, 12);
     EXPECT_LT(menu.frame.pixelColor(5, 5).red(), 60);
+}
+
+// The first frame drawn ahead for the menu's size is painted as it stands,
+// once, and looks as the frame scaled in the paint does; made for another
+// size, it is left aside and the frame is scaled.
+TEST(StartMenu, FirstFrameDrawnAheadPaintsAsTheScaledFrame) {
+    tvstart::fresh_start();
+    const fs::path dir = tvstart::own_program_dir();
+    const fs::path first = dir / "assets" / "bg_frames" / "frame_001.jpg";
+    fs::create_directories(first.parent_path());
+    // Wider than the menu's shape, with detail across it: the cover is cut
+    // at the sides and scaled smoothly.
+    QImage stripes(96, 36, QImage::Format_RGB32);
+    for (int y = 0; y < stripes.height(); ++y)
+        for (int x = 0; x < stripes.width(); ++x) stripes.setPixel(x, y, qRgb(x * 8 % 256, y * 7, (x + y) % 2 * 255));
+    ASSERT_TRUE(stripes.save(QString::fromStdString(first.string()), "PNG"));
+
+    for (const QSize made_for : {QSize(640, 400), QSize(600, 400)}) {
+        SCOPED_TRACE(made_for.width());
+        StartMenu::prefetch_pictures(made_for);
+        StartMenu menu(0);
+        menu.resize(640, 400);
+        menu.load_frames();
+        menu.frame_timer->stop();
+        ASSERT_FALSE(menu.first_cover_.isNull());
+        const QImage ahead = menu.grab().toImage();
+        EXPECT_TRUE(menu.first_cover_.isNull()) << "taken by the first paint";
+        const QImage scaled = menu.grab().toImage();
+        ASSERT_EQ(ahead.size(), scaled.size());
+        int worst = 0;
+        for (int y = 0; y < ahead.height(); y += 7)
+            for (int x = 0; x < ahead.width(); x += 5) {
+                const QRgb a = ahead.pixel(x, y), b = scaled.pixel(x, y);
+                worst = std::max({worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                  std::abs(qBlue(a) - qBlue(b))});
+            }
+        EXPECT_LE(worst, 2);
+    }
 }
 
 TEST(StartMenu, FullScreenBoxStoresTheChoiceAndSwitchesTheWindow) {
