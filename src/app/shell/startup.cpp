@@ -206,6 +206,14 @@ int run_game(int argc, char** argv) {
                                if (!picture.isNull()) QApplication::setWindowIcon(QIcon(QPixmap::fromImage(picture)));
                            }));
         after_first_paint(window);
+        // The music, the exit hooks and the library's tracks (which read the
+        // catalogue's index) follow the first frame on screen, however long
+        // a busy machine takes to get there.
+        QTimer::singleShot(1500, &window, guarded("TonvelarApp._start_music", [&window] { window._start_music(); }));
+        QTimer::singleShot(1600, &window, guarded("TonvelarApp._register_exit_hooks",
+                                                  [&window] { window._register_exit_hooks(); }));
+        QTimer::singleShot(1700, &window, guarded("TonvelarApp._load_library_tracks",
+                                                  [&window] { window._load_library_tracks(); }));
     };
     if (auto* menu = window.findChild<StartMenu*>())
         QObject::connect(menu, &StartMenu::first_painted, &window, guarded("Start.first_painted", finish),
@@ -213,12 +221,6 @@ int run_game(int argc, char** argv) {
     else
         finish();
     place_and_show(window, available);
-
-    QTimer::singleShot(1500, &window, guarded("TonvelarApp._start_music", [&window] { window._start_music(); }));
-    QTimer::singleShot(1600, &window,
-                       guarded("TonvelarApp._register_exit_hooks", [&window] { window._register_exit_hooks(); }));
-    QTimer::singleShot(1700, &window,
-                       guarded("TonvelarApp._load_library_tracks", [&window] { window._load_library_tracks(); }));
 
     install_crash_log_hook();
     return app.exec();

@@ -384,7 +384,6 @@ StartMenu::StartMenu(int save_count, QWidget* parent) : MenuScreen(Bare{}, paren
                 update();
             }));
     QTimer::singleShot(0, this, guarded("MenuScreen.load_frames", [this] { load_frames(); }));
-    QTimer::singleShot(1200, this, guarded("MenuScreen.catalog_hint", [this] { show_catalog_hint(); }));
 }
 
 void StartMenu::complete_looks() {
@@ -534,8 +533,12 @@ void StartMenu::load_frames() {
     background_loaded_ = true;
     if (shown) {
         pending_frames_.assign(files.begin() + static_cast<std::ptrdiff_t>(next), files.end());
-        if (painted_) read_pending_frames();
-        frame_timer->start();
+        // The frames play from the first paint on: before it, on a busy
+        // machine, each tick decoded a frame nobody saw.
+        if (painted_) {
+            read_pending_frames();
+            frame_timer->start();
+        }
         update();
         return;
     }
@@ -581,11 +584,18 @@ void StartMenu::paintEvent(QPaintEvent*) {
         QTimer::singleShot(0, this, guarded("MenuScreen.first_painted", [this] {
                                QGuiApplication::sync();
                                console_line("[Start] Menu painted");
+                               if (!pending_frames_.empty()) read_pending_frames();
+                               if (!frames.empty()) frame_timer->start();
                                complete_looks();
+                               // Counted from the first frame on screen: on a
+                               // busy machine a count from the menu's building
+                               // ran out before it, and the hint read the whole
+                               // catalogue's index ahead of the first paint.
+                               QTimer::singleShot(1200, this, guarded("MenuScreen.catalog_hint", [this] {
+                                                      show_catalog_hint();
+                                                  }));
                                Q_EMIT first_painted();
                            }));
-        if (!pending_frames_.empty())
-            QTimer::singleShot(0, this, guarded("MenuScreen.load_frames", [this] { read_pending_frames(); }));
     }
     const QImage* pic = !frames.empty() ? &frame : !still.isNull() ? &still : nullptr;
     if (!pic) {

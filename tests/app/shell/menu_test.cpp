@@ -274,9 +274,10 @@ TEST(StartMenu, FramesInNameOrderElseTheStillPicture) {
     menu.load_frames();
     EXPECT_EQ(menu.frames.size(), 1u) << "the first paint waits for the first frame only";
     EXPECT_NEAR(menu.frame.pixelColor(5, 5).red(), kShadedFull, 12);
-    EXPECT_TRUE(menu.frame_timer->isActive());
+    EXPECT_FALSE(menu.frame_timer->isActive()) << "the frames play from the first paint on";
     EXPECT_EQ(menu.frame_timer->interval(), 67);
     menu.show();
+    ASSERT_TRUE(tvstart::wait_for([&] { return menu.frame_timer->isActive(); }, 2000));
     ASSERT_TRUE(tvstart::wait_for([&] { return menu.frames.size() == 3u; }, 2000))
         << "the rest once it is painted, held as bytes, decoded when shown";
     EXPECT_TRUE(tvstart::wait_for([&] { return menu.frame_index == 1; }, 2000));
@@ -312,8 +313,8 @@ TEST(StartMenu, PicturesDecodedAheadAreTakenOnlyForTheirFiles) {
         menu.load_frames();
         ASSERT_EQ(menu.frames.size(), 1u);
         EXPECT_NEAR(menu.frame.pixelColor(5, 5).red(), kShadedFull, 12);
-        EXPECT_TRUE(menu.frame_timer->isActive());
         menu.show();
+        EXPECT_TRUE(tvstart::wait_for([&] { return menu.frame_timer->isActive(); }, 2000));
         EXPECT_TRUE(tvstart::wait_for([&] { return menu.frames.size() == 2u; }, 2000)) << "the rest after the paint";
     }
 
