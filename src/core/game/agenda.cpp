@@ -86,7 +86,9 @@ AgendaItem gig_item(const Player& p, const BookingOffer& o, int current_week) {
 std::vector<AgendaItem> week_items(const Player& p, int week, int current_week) {
     std::vector<AgendaItem> items;
     for (const BookingOffer& o : p.booking_offers) {
-        if (o.accepted || o.week != week) continue;
+        // An offer whose night has passed is still open, and accepting it
+        // plays it this week: it stands under this week, not a week gone by.
+        if (o.accepted || !o.week || std::max(*o.week, current_week) != week) continue;
         const int n = weeks_to_expiry(o, current_week);
         items.push_back({"📬", "GRAY3", "open", o.venue_name, fmt_money(double(o.fee)) + t("kal_offer_expires", {{"n", n}}),
                          "kal_goto_booking", "booking", n <= 1, false});

@@ -166,6 +166,14 @@ TEST(Agenda, OpenOfferExpiryAndRemixDeadlines) {
     EXPECT_TRUE(build_tasks(p, 4).empty());
     ASSERT_EQ(build_tasks(p, 5).soon.size(), 1u);
     EXPECT_EQ(build_tasks(p, 5).soon[0].sub, t("kal_task_booking_sub", {{"fee", "800,00€"}, {"n", 2}}));
+    // Its night gone by, it is still open and accepting it plays it this
+    // week: it stands under this week, one week left, never under the past one.
+    const auto after = build_agenda(p, 6);
+    EXPECT_FALSE(item_of(week_of(after, 5), "open"));
+    const AgendaItem* late = item_of(week_of(after, 6), "open");
+    ASSERT_TRUE(late);
+    EXPECT_EQ(late->sub, "800,00€" + t("kal_offer_expires", {{"n", 1}}));
+    EXPECT_TRUE(late->urgent);
 
     struct Case {
         int due;
