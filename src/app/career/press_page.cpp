@@ -27,7 +27,7 @@ std::string news_accent(const std::string& type) {
 }
 
 // A keyed entry is translated anew (the language may have changed since),
-// with its player in front, a user's club or a translated venue in its
+// with its player in front (unless the text names them), a user's club or a translated venue in its
 // values named anew; a line of pieces reads in the current language as a
 // plain one would; a plain one shows its stored text. The week stands
 // beside the line (news_card), so the line does not say it again; only an
@@ -38,11 +38,13 @@ QString news_text(const NewsEntry& e) {
         return q(stored_text(e.text_params["parts"]));
     QString s;
     if (e.week <= 0 && !e.week_str.empty()) s = q(e.week_str) + " ";
-    if (e.player) s += q(*e.player) + " ";
     TParams params = params_from_json(e.text_params);
     for (auto& [name, value] : params)
         if (const auto* text = std::get_if<std::string>(&value.get())) value = TValue(name_now(*text));
-    return s + tq(*e.text_key, params);
+    const QString body = tq(*e.text_key, params);
+    // A text that names its player already is not preceded by the name again.
+    if (e.player && !body.contains(q(*e.player))) s += q(*e.player) + " ";
+    return s + body;
 }
 
 QWidget* article_card(const PressArticle& a, size_t i) {

@@ -90,7 +90,9 @@ std::vector<AgendaItem> week_items(const Player& p, int week, int current_week) 
         // plays it this week: it stands under this week, not a week gone by.
         if (o.accepted || !o.week || std::max(*o.week, current_week) != week) continue;
         const int n = weeks_to_expiry(o, current_week);
-        items.push_back({"📬", "GRAY3", "open", o.venue_name, fmt_money(double(o.fee)) + t("kal_offer_expires", {{"n", n}}),
+        // Its last week says so, not "in 0 weeks".
+        const std::string expires = n <= 0 ? t("kal_offer_expires_now") : t("kal_offer_expires", {{"n", n}});
+        items.push_back({"📬", "GRAY3", "open", o.venue_name, fmt_money(double(o.fee)) + expires,
                          "kal_goto_booking", "booking", n <= 1, false});
     }
     for (const TravelPlanEntry& j : p.travel_plan) {

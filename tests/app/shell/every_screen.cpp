@@ -226,6 +226,7 @@ void visit_every_screen(GameWindow& w, const ScreenVisit& visit) {
     r.fee_breakdown.base = 400;
     r.fee_breakdown.factors = {{"city_rep", -5}, {"skill", 10}, {"agent", -10}, {"label_360", -15}};
     r.fee = r.fee_breakdown.final = 319;
+    r.fans_gain = 35;
     show_gig_result(w, r);
     show_week_summary(w, p, WeekResult{}, w.gs()->current_week, w.gs()->current_week_in_year(), w.gs()->current_year());
     show_new_week(w, p, w.gs()->current_week_in_year(), w.gs()->current_year());

@@ -485,7 +485,15 @@ TEST(WeekDialogs, EventDialogsShowAndAnswer) {
         arrow = d.findChild<QLabel*>("stage_arrow")->text();
         click(d, "btn_main_stage");
     };
-    drive.answers["crisis"] = [](QDialog& d) { click(d, "crisis_loan"); };
+    int crisis_gap = -1;
+    drive.answers["crisis"] = [&](QDialog& d) {
+        // The title and the balance under it read together, with no hole between.
+        auto* title = d.findChild<QLabel*>("crisis_title");
+        auto* text = d.findChild<QLabel*>("crisis_text");
+        ASSERT_TRUE(title && text);
+        crisis_gap = text->y() - (title->y() + title->height());
+        click(d, "crisis_loan");
+    };
     drive.answers["burnout"] = [](QDialog& d) { click(d, "burnout_ok"); };
     drive.answers["dilemma"] = [](QWidget& d) { QTest::mouseClick(d.findChild<QWidget*>("option_0"), Qt::LeftButton); };
     drive.answers["gig_result"] = [](QDialog& d) { click(d, "continue"); };
@@ -499,6 +507,8 @@ TEST(WeekDialogs, EventDialogsShowAndAnswer) {
     show_stage_up(*win.w, s, p);
     EXPECT_EQ(arrow, "BEDROOM DJ   →   LOCAL SCENE");
     EXPECT_EQ(show_crisis(*win.w, p), std::optional<std::string>("finanzen"));
+    EXPECT_GE(crisis_gap, 0);
+    EXPECT_LE(crisis_gap, 24);
     show_burnout(*win.w, p);
 
     WeeklyDecision d;
