@@ -175,7 +175,8 @@ TEST(Agenda, OpenOfferExpiryAndRemixDeadlines) {
     EXPECT_EQ(late->sub, "800,00€" + t("kal_offer_expires", {{"n", 1}}));
     EXPECT_TRUE(late->urgent);
     // In its last week it says so, not "in 0 weeks".
-    const AgendaItem* last = item_of(week_of(build_agenda(p, 7), 7), "open");
+    const auto final_week = build_agenda(p, 7);
+    const AgendaItem* last = item_of(week_of(final_week, 7), "open");
     ASSERT_TRUE(last);
     EXPECT_EQ(last->sub, "800,00€" + t("kal_offer_expires_now"));
 
