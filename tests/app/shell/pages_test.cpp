@@ -16,6 +16,7 @@
 #include "app/frame/tab_factory.hpp"
 #include "app/shell/pages.hpp"
 #include "core/base/lang.hpp"
+#include "frame/frame_support.hpp"
 
 using namespace tv;
 using namespace tv::ui;
@@ -92,6 +93,7 @@ TEST(ComposedPages, NavigationNamesAndDescribesEveryPageInBothLanguages) {
 // while one is open, the bar marks and names the page it opens within, not
 // the page shown before (the remix key from the credits said "Credits").
 TEST(ComposedPages, APageOpenedWithinAnotherMarksAndNamesThatPage) {
+    tvtest::qapp();
     compose_pages();
     load_language("en");
     const auto groups = get_nav_groups();
