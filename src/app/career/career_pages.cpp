@@ -14,6 +14,7 @@ void register_career_pages() {
         register_page({"mixtape", "", "", G::none, 0, {}, [](Player& p, GameState& gs, PageContext& app) -> QWidget* {
                            return make_mixtape_tab(p, gs, app);
                        }});
+        place_within("mixtape", "produktion");  // one of the studio's inner pages
         register_page({"resident", "tab_lbl_resident", "tab_tooltip_resident", G::karriere, 0, {},
                        [](Player& p, GameState& gs, PageContext& app) -> QWidget* {
                            return make_resident_tab(p, gs, app);

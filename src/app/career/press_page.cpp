@@ -27,20 +27,24 @@ std::string news_accent(const std::string& type) {
 }
 
 // A keyed entry is translated anew (the language may have changed since),
-// with its week and player in front, a user's club or a translated venue in
-// its values named anew; a line of pieces reads in the current language as
-// a plain one would; a plain one shows its stored text.
+// with its player in front (unless the text names them), a user's club or a translated venue in its
+// values named anew; a line of pieces reads in the current language as a
+// plain one would; a plain one shows its stored text. The week stands
+// beside the line (news_card), so the line does not say it again; only an
+// entry without a week number keeps its stored week in front.
 QString news_text(const NewsEntry& e) {
     if (!e.text_key) return q(e.text);
     if (*e.text_key == "news_parts" && e.text_params.is_object() && e.text_params.contains("parts"))
         return q(stored_text(e.text_params["parts"]));
-    QString s = e.week_str.empty() ? "W" + QString::number(e.week) : q(e.week_str);
-    s += " ";
-    if (e.player) s += q(*e.player) + " ";
+    QString s;
+    if (e.week <= 0 && !e.week_str.empty()) s = q(e.week_str) + " ";
     TParams params = params_from_json(e.text_params);
     for (auto& [name, value] : params)
         if (const auto* text = std::get_if<std::string>(&value.get())) value = TValue(name_now(*text));
-    return s + tq(*e.text_key, params);
+    const QString body = tq(*e.text_key, params);
+    // A text that names its player already is not preceded by the name again.
+    if (e.player && !body.contains(q(*e.player))) s += q(*e.player) + " ";
+    return s + body;
 }
 
 QWidget* article_card(const PressArticle& a, size_t i) {

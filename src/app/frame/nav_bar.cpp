@@ -8,6 +8,7 @@
 #include "app/frame/crash_guard.hpp"
 #include "app/frame/dropdown_panel.hpp"
 #include "app/frame/page_kit.hpp"
+#include "app/frame/page_table.hpp"
 #include "app/frame/theme.hpp"
 
 namespace tv::ui {
@@ -76,11 +77,12 @@ void NavBar::rebuild() {
 
 void NavBar::set_active(const std::string& tab_id) {
     active_tab_ = tab_id;
-    QString label;
+    // A page opened within a navigation page marks that page's group.
+    const std::string place = nav_place(tab_id);
     for (size_t i = 0; i < groups_.size(); ++i) {
         active_[i] = false;
         for (const auto& tab : groups_[i].tabs)
-            if (tab.id == tab_id) active_[i] = true;
+            if (!place.empty() && tab.id == place) active_[i] = true;
     }
     // The name in the current language, not the one the groups were built in.
     const QString name = nav_label_of(tab_id);
@@ -108,7 +110,7 @@ void NavBar::open_panel(int group_index) {
     // one at the button's position (two groups may share a colour).
     std::vector<NavGroup> fresh = get_nav_groups();
     const NavGroup& group = group_index < int(fresh.size()) ? fresh[group_index] : groups_[group_index];
-    auto* panel = new DropdownPanel(group, active_tab_, badges_, this);
+    auto* panel = new DropdownPanel(group, nav_place(active_tab_), badges_, this);
     panel->group_index = group_index;
     connect(panel, &DropdownPanel::sig_tab, this, &NavBar::sig_tab);
     panel->adjustSize();

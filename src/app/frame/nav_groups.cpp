@@ -40,7 +40,7 @@ std::vector<NavGroup> get_nav_groups() {
 }
 
 QString nav_label_of(const std::string& tab_id) {
-    const PageRow* row = page_row(tab_id);
+    const PageRow* row = page_row(nav_place(tab_id));
     if (!row || row->group == NavGroupId::none) return {};
     return label_of(*row);
 }

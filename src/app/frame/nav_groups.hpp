@@ -24,7 +24,8 @@ struct NavGroup {
 
 std::vector<NavGroup> get_nav_groups();
 
-// The navigation label of a tab id; empty for an id no group holds.
+// The navigation label of a tab id (of the page it opens within for a page
+// outside the bar); empty for an id no group holds.
 QString nav_label_of(const std::string& tab_id);
 
 }  // namespace tv::ui

@@ -1,6 +1,7 @@
 #include "app/frame/page_table.hpp"
 
 #include <algorithm>
+#include <map>
 #include <stdexcept>
 
 namespace tv::ui {
@@ -30,6 +31,7 @@ const std::vector<NavColumn>& nav_order() {
 struct Table {
     std::vector<PageRow> rows;
     std::vector<std::string> registered;
+    std::map<std::string, std::string> homes;  // page outside the bar -> the bar's page
 };
 
 Table initial_table() {
@@ -89,6 +91,20 @@ void register_page(PageRow row) {
 const std::vector<PageRow>& page_rows() { return table().rows; }
 
 const PageRow* page_row(const std::string& tab_id) { return find_row(tab_id); }
+
+void place_within(const std::string& tab_id, const std::string& home) {
+    const PageRow* place = find_row(home);
+    if (!place || place->group == G::none) throw std::logic_error("page table: '" + home + "' is no navigation page");
+    table().homes[tab_id] = home;
+}
+
+std::string nav_place(const std::string& tab_id) {
+    const PageRow* row = find_row(tab_id);
+    if (row && row->group != G::none) return tab_id;
+    const auto& homes = table().homes;
+    const auto it = homes.find(tab_id);
+    return it == homes.end() ? std::string() : it->second;
+}
 
 bool override_tab_builder(const std::string& tab_id, TabBuilder builder) {
     PageRow* row = find_row(tab_id);

@@ -58,6 +58,15 @@ const std::vector<PageRow>& page_rows();
 // The row of a tab id; nullptr for an id that is not one.
 const PageRow* page_row(const std::string& tab_id);
 
+// A page outside the navigation that opens inside a navigation page (the
+// studio's inner pages, the journey planner of the world map): while it is
+// shown the bar marks and names that page. Throws std::logic_error for a
+// `home` that is no navigation page.
+void place_within(const std::string& tab_id, const std::string& home);
+// The navigation page a tab id stands under: itself for a navigation page,
+// its home for a page placed within one, empty otherwise.
+std::string nav_place(const std::string& tab_id);
+
 // Replaces only the builder of a tab id, ignoring the taken rule: tests put a
 // probe page in its place and an empty builder takes it out again. Returns
 // false for an id that is not a tab id.

@@ -410,10 +410,16 @@ void BackgroundMusic::stop_round_track() {
 }
 
 std::string BackgroundMusic::track_name(const fs::path& file) const {
-    // The title the music read when it played the file; a file it has not
-    // played yet, or one of the shipped tracks, goes by its file name.
+    // The title the music read when it played the file; a shipped track, or
+    // a file not played yet, by its title tag: a file name is no title.
     for (const auto& [path, meta] : _library_tracks)
-        if (path == file) return meta ? meta->title : std::string();
+        if (path == file && meta) return meta->title;
+    try {
+        if (auto tags = media::read_raw_tags(file)) return tags->title;
+    } catch (...) {
+        console_line("[Musik] Tag-Lesen fehlgeschlagen für " + file.filename().string() + ": " +
+                     error_text(std::current_exception()));
+    }
     return {};
 }
 

@@ -70,6 +70,11 @@ void add_catalogue_line(QVBoxLayout* lay) {
     }
     line->setObjectName("catalogue_line");
     lay->addWidget(line);
+    if (catalogue || present) return;
+    // A missing file is no news a player can act on: say what fills the charts.
+    QLabel* hint = make_label(tq("charts_catalog_missing_hint"), c.GRAY3, 11);
+    hint->setObjectName("catalogue_hint");
+    lay->addWidget(hint);
 }
 
 QWidget* position_box(const ChartSystem& charts, const Player& p, size_t listed) {

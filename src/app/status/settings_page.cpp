@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSlider>
+#include <QUrl>
 #include <QVBoxLayout>
 
 #include "app/frame/scale.hpp"
@@ -12,6 +13,7 @@
 #include "app/frame/kit.hpp"
 #include "app/frame/page_context.hpp"
 #include "app/frame/page_kit.hpp"
+#include "app/frame/publisher.hpp"
 #include "app/frame/theme.hpp"
 #include "core/base/format.hpp"
 #include "core/base/lang.hpp"
@@ -62,7 +64,10 @@ SettingsTab::SettingsTab(Player& p, GameState& gs, PageContext& app, QWidget* pa
     lay->addStretch();
     lay->addWidget(make_sep());
     lay->addWidget(make_label(tq("org_name"), c.GRAY, 10));
-    lay->addWidget(make_label(tq("org_url"), c.GRAY, 10));
+    // The one address the credits and the agreement link to.
+    QLabel* address = make_label(QUrl(publisher_url()).host(), c.GRAY, 10);
+    address->setObjectName("org_url");
+    lay->addWidget(address);
 }
 
 QWidget* SettingsTab::music_section() {

@@ -34,7 +34,8 @@ struct Section {
     const char* label_key;
 };
 // In the order the tabs show them; the records come last.
-constexpr Section kSections[] = {{"dj", "shop_gear_tab"}, {"prod", "tab_produktion_lbl"}, {"software", "shop_sw_tab"}};
+// Named as the shop names its wares, not as the studio's inner page.
+constexpr Section kSections[] = {{"dj", "shop_gear_tab"}, {"prod", "shop_prod_tab"}, {"software", "shop_sw_tab"}};
 
 int section_index(const std::string& id) {
     for (int i = 0; i < 3; ++i)
@@ -100,7 +101,9 @@ QFrame* ShopTab::status_bar() {
         const auto w = p_.equipment_wear.find(p_.dj_equipment);
         const double wear = w == p_.equipment_wear.end() ? 0.0 : w->second;
         const QString colour = wear > 0.7 ? c.RED : wear > 0.4 ? c.YELLOW : c.GREEN;
-        dj = make_label("🎛 " + q(row_text(*in_use)) + " (Q:" + whole_percent(p_.dj_quality()) +
+        // The player's DJ quality (gear and skill), not the gear's own, which
+        // the list below shows: named apart so the two never seem to disagree.
+        dj = make_label("🎛 " + q(row_text(*in_use)) + " (" + tq("shop_status_dj_quality") + whole_percent(p_.dj_quality()) +
                             tq("shop_status_wear") + whole_percent(wear) + ")",
                         colour, 11, false, false);
     }

@@ -46,6 +46,7 @@ void register_studio_pages() {
         register_page({"shop", "tab_lbl_shop", "tab_tooltip_shop", G::karriere, 'S', {}, build<make_shop_tab>});
         register_page({"remix", "", "", G::none, 'R', new_remix_request_badge(),
                        [](Player& p, GameState& gs, PageContext& app) -> QWidget* { return make_remix_tab(p, gs, app); }});
+        place_within("remix", "produktion");  // one of the studio's inner pages
         register_page({"produktion", "tab_lbl_studio", "tab_tooltip_produktion", G::karriere, 'P',
                        unreleased_track_badge(), build<make_studio_tab>});
         return true;

@@ -147,10 +147,17 @@ std::optional<std::string> show_crisis(WindowContext& app, Player& p) {
     auto* lay = new QVBoxLayout(body);
     lay->setContentsMargins(24, 20, 24, 20);
     lay->setSpacing(10);
-    lay->addWidget(make_label(q(t("crisis_title")), fixed_palette().YELLOW, 18, true));
-    lay->addWidget(make_label(q(t("crisis_balance_prefix") + fmt_money(p.money) + "\n\n" + t("debt_warning") + "\n" +
+    QLabel* title = make_label(q(t("crisis_title")), fixed_palette().YELLOW, 18, true);
+    title->setObjectName("crisis_title");
+    lay->addWidget(title);
+    QLabel* text = make_label(q(t("crisis_balance_prefix") + fmt_money(p.money) + "\n\n" + t("debt_warning") + "\n" +
                                 t("crisis_options")),
-                              fixed_palette().GRAY3, 12));
+                              fixed_palette().GRAY3, 12);
+    text->setObjectName("crisis_text");
+    lay->addWidget(text);
+    // The title and its text read together; the room the dialog has to
+    // spare goes above the choices.
+    lay->addStretch(1);
     lay->addWidget(make_sep(fixed_palette().YELLOW));
     auto* row = new QHBoxLayout;
     std::optional<std::string> page;

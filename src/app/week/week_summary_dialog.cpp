@@ -18,6 +18,7 @@
 #include "core/base/format.hpp"
 #include "core/base/lang.hpp"
 #include "core/base/numbers.hpp"
+#include "core/game/gig.hpp"
 #include "core/base/record_fields.hpp"
 #include "core/content/venues.hpp"
 #include "core/week/week_notes.hpp"
@@ -110,7 +111,7 @@ void gig_section(Body& b, Player& p, int week) {
         cl->setSpacing(3);
         auto* head = new QHBoxLayout;
         head->addWidget(make_label(q(name_now(rec::text(g, "venue", "?"))), fixed_palette().WHITE, 13, true), 1);
-        head->addWidget(make_label(q(grade), c, 13, true, false));
+        head->addWidget(make_label(q(grade_text(grade)), c, 13, true, false));
         cl->addLayout(head);
         auto* won = new QHBoxLayout;
         won->setSpacing(0);
@@ -248,11 +249,14 @@ void rival_section(Body& b, WindowContext& app) {
         cl->setContentsMargins(10, 6, 10, 6);
         cl->setSpacing(2);
         auto* head = new QHBoxLayout;
+        // Stage, fans and money are three figures: kept clearly apart.
+        head->setSpacing(sc(14));
         head->addWidget(make_label(q("◆ " + r.name), fixed_palette().RED, 12, true), 1);
         head->addWidget(make_label(q("Stage " + std::to_string(r.stage)), fixed_palette().GRAY3, 10, false, false));
         head->addWidget(make_label(q(t("summary_rival_fans", {{"n", fmt_number(static_cast<double>(r.total_fans()), 0)}})), fixed_palette().CYAN, 10,
                                    false, false));
-        head->addWidget(make_label(q(fmt_money(static_cast<double>(trunc_toward_zero(r.money)))), fixed_palette().YELLOW, 10,
+        // Whole euros read as such: "64€", never "64,00€" for 64,78€.
+        head->addWidget(make_label(q(fmt_money_whole(static_cast<double>(trunc_toward_zero(r.money)))), fixed_palette().YELLOW, 10,
                                    false, false));
         cl->addLayout(head);
         const auto it = app.last_week_results().find(r.name);
@@ -267,14 +271,14 @@ void rival_section(Body& b, WindowContext& app) {
         if (gigs > 0) {
             std::string s = "🎛  " + std::to_string(static_cast<long long>(gigs)) + "× " + t("week_rival_gig");
             const double inc = rec::num(ai, "gig_income", 0.0);
-            if (inc != 0) s += " · +" + fmt_money(static_cast<double>(trunc_toward_zero(inc)));
+            if (inc != 0) s += " · +" + fmt_money_whole(static_cast<double>(trunc_toward_zero(inc)));
             line(s, fixed_palette().YELLOW);
         }
         const double bought = rec::num(ai, "tracks_bought", 0.0);
         if (bought > 0) line("🛒  " + t("week_rival_bought", {{"n", static_cast<long long>(bought)}}), fixed_palette().CYAN);
         const double ti = rec::num(fin, "track_income", 0.0);
         if (ti > 0)
-            line(t("week_rival_streaming", {{"amount", fmt_money(static_cast<double>(trunc_toward_zero(ti)))}}), fixed_palette().GRAY3);
+            line(t("week_rival_streaming", {{"amount", fmt_money_whole(static_cast<double>(trunc_toward_zero(ti)))}}), fixed_palette().GRAY3);
         if (ai.contains("new_resident") && !ai["new_resident"].is_null())
             line("🏠  " + t("week_rival_resident") + ": " +
                      (ai["new_resident"].is_string() ? ai["new_resident"].get<std::string>() : std::string("?")),

@@ -25,6 +25,7 @@ void register_world_pages() {
     register_page({"tour", "tab_lbl_tour", "tab_tooltip_tour", NavGroupId::karriere, 'T', {}, build<make_tour_tab>});
     // Reached only from the map and its own actions.
     register_page({"reise", "", "", NavGroupId::none, 0, {}, build<make_travel_tab>});
+    place_within("reise", "weltkarte");
 }
 
 }  // namespace tv::ui

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -280,13 +281,23 @@ TEST(PressPage, ArticlesAndTheFeedNewestFirst) {
     keyed.player = "Mo";
     keyed.type = "good";
     g.gs().news_feed.push_back(keyed);
+    NewsEntry unnamed = keyed;
+    unnamed.text_key = "ev_viral";
+    unnamed.text_params = Json::object();
+    g.gs().news_feed.push_back(unnamed);
     auto* tab = g.open("presse", "presse_tab");
     ASSERT_TRUE(tab);
     EXPECT_EQ(label_text(tab, "headline_0"), tq("press_art_gigs_headline", {{"name", p.name}}));
-    EXPECT_EQ(label_text(tab, "news_text_0"), "W003 Mo " + tq("press_art_intl_headline", {{"name", "Mo"}}));
-    EXPECT_EQ(label_text(tab, "news_text_1"), "Alte Zeile");
+    // The week stands once, beside the line, not in it as well; the player
+    // goes in front of a text that does not name them, only once otherwise.
+    EXPECT_EQ(label_text(tab, "news_text_0"), "Mo " + tq("ev_viral"));
+    QStringList news_0;
+    for (const QLabel* l : tab->findChild<QWidget*>("news_0")->findChildren<QLabel*>()) news_0 << l->text();
+    EXPECT_EQ(news_0.filter(QRegularExpression("W0*3\\b")).size(), 1) << news_0.join(" | ").toStdString();
+    EXPECT_EQ(label_text(tab, "news_text_1"), tq("press_art_intl_headline", {{"name", "Mo"}}));
+    EXPECT_EQ(label_text(tab, "news_text_2"), "Alte Zeile");
     // The plain line has no week beside it.
-    EXPECT_EQ(tab->findChild<QWidget*>("news_1")->findChildren<QLabel*>().size(), 1);
+    EXPECT_EQ(tab->findChild<QWidget*>("news_2")->findChildren<QLabel*>().size(), 1);
 }
 
 TEST(MerchPage, BuyPostersOnceTheFansAreThere) {

@@ -6,6 +6,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <functional>
 #include <map>
 
 #include "app/frame/exit_dialog.hpp"
@@ -119,12 +120,55 @@ void write_long_custom_content() {
                     2);
 }
 
+namespace {
+
+// A new name everywhere the game keeps one (the statistics, the news, a
+// rival's controller), as if the career had been played under it: a name
+// changed on the player alone leaves flat curves and old names in the feed.
+void rename(GameState& gs, Player& who, const std::string& name) {
+    const std::string old = who.name;
+    if (old == name) return;
+    for (const Player& other : gs.players)
+        if (other.name == name) return;  // names are unique in a game
+    who.name = name;
+    for (StatSnapshot& snap : gs.stat_history)
+        for (auto& [nm, fig] : snap.players)
+            if (nm == old) nm = name;
+    // The news keep the name in their stored pieces too ("NAME: text").
+    auto renamed = [&](std::string text) {
+        for (std::size_t at = 0; (at = text.find(old, at)) != std::string::npos; at += name.size())
+            text.replace(at, old.size(), name);
+        return text;
+    };
+    std::function<void(Json&)> walk = [&](Json& j) {
+        if (j.is_string()) j = renamed(j.get<std::string>());
+        else if (j.is_structured())
+            for (Json& inner : j) walk(inner);
+    };
+    for (NewsEntry& e : gs.news_feed) {
+        if (e.player == old) e.player = name;
+        e.text = renamed(e.text);
+        walk(e.text_params);
+    }
+    if (auto it = gs.ai_controllers.find(old); it != gs.ai_controllers.end()) {
+        auto node = gs.ai_controllers.extract(it);
+        node.key() = name;
+        gs.ai_controllers.insert(std::move(node));
+    }
+}
+
+}  // namespace
+
 void lengthen_career(GameWindow& w) {
     GameState& gs = *w.gs();
     Player& p = *gs.current_player();
-    p.name = "DJ Maximilian-Alexander von der Tiefgarage";
+    rename(gs, p, "DJ Maximilian-Alexander von der Tiefgarage");
+    // The longest of the rivals' names, on the first rival.
     for (Player& other : gs.players)
-        if (&other != &p) other.name = "TONVELARJÄGER";
+        if (&other != &p) {
+            rename(gs, other, "TONVELARJÄGER");
+            break;
+        }
     p.money += 5000;
     for (const OfferView& offer : loan_offers(p))
         if (offer.available()) {
@@ -168,6 +212,7 @@ void visit_every_screen(GameWindow& w, const ScreenVisit& visit) {
     BookingOffer gig;
     gig.id = "every_screen";
     gig.venue_name = "Tresor";
+    gig.fee = 400;
     p.booking_sets["every_screen"] = {Json{{"title", "A"}, {"bpm", 128}}};
     show_gig_minigame(w, p, gig);
     gig.id = "no_set";
@@ -175,8 +220,13 @@ void visit_every_screen(GameWindow& w, const ScreenVisit& visit) {
     GigResult r;
     r.result = "OK";
     r.venue = "Tresor";
-    r.fee = 300;
-    r.fee_breakdown.factors = {{"venue_rep", 10}, {"city_rep", -5}, {"skill", 10}, {"agent", -10}, {"label_360", -20}};
+    // Every deduction the game makes, as it makes them: 400 → 380 → 418 →
+    // 376 → 319 paid out.
+    r.offer_fee = 400;
+    r.fee_breakdown.base = 400;
+    r.fee_breakdown.factors = {{"city_rep", -5}, {"skill", 10}, {"agent", -10}, {"label_360", -15}};
+    r.fee = r.fee_breakdown.final = 319;
+    r.fans_gain = 35;
     show_gig_result(w, r);
     show_week_summary(w, p, WeekResult{}, w.gs()->current_week, w.gs()->current_week_in_year(), w.gs()->current_year());
     show_new_week(w, p, w.gs()->current_week_in_year(), w.gs()->current_year());
@@ -187,7 +237,13 @@ void visit_every_screen(GameWindow& w, const ScreenVisit& visit) {
     up.new_stage = 1;
     up.name = "LOCAL SCENE";
     show_stage_up(w, up, p);
-    show_crisis(w, p);
+    {
+        // The crisis comes only deep in the red.
+        const double money = p.money;
+        p.money = -1250;
+        show_crisis(w, p);
+        p.money = money;
+    }
     show_burnout(w, p);
     show_negotiation(w, Json{{"club_name", "Tresor"}, {"base_fee", 150}, {"max_fee", 320}}, p);
     show_stats_dialog(w);
@@ -210,7 +266,10 @@ void visit_every_screen(GameWindow& w, const ScreenVisit& visit) {
         tvtest::flush_deletes();
         visit(&load, "dialog load");
     }
+    // The game ends with a winner or a bankruptcy, never without either.
+    w.gs()->_bankrupt_player = p.name;
     show_game_over(w);
+    w.gs()->_bankrupt_player.reset();
     stop_pollers();
 }
 

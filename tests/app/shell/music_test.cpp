@@ -10,6 +10,7 @@
 
 #include "app/start/music.hpp"
 #include "app/start/now_playing.hpp"
+#include "core/base/paths.hpp"
 #include "core/base/json_io.hpp"
 #include "core/base/random.hpp"
 #include "core/music/music_catalog.hpp"
@@ -258,8 +259,9 @@ TEST_F(Music, CoinBetweenShippedAndOwnFilesAndNoOwnFileTwiceInARow) {
 }
 
 // A minigame round names its track by the title the music keeps for a
-// library file once it played it; any other file (not yet played, not in
-// the library, or without a title) is left to its file name.
+// library file once it played it, else by the file's title tag (the
+// shipped tracks have one: a player never reads their file names); a file
+// without either is left to its file name.
 TEST_F(Music, ARoundTrackIsNamedByItsLibraryTitle) {
     NowPlayingMeta titled;
     titled.title = "Nachtzug";
@@ -270,6 +272,11 @@ TEST_F(Music, ARoundTrackIsNamedByItsLibraryTitle) {
     EXPECT_EQ(music->track_name("/m/fresh.mp3"), "");
     EXPECT_EQ(music->track_name("/m/bare.mp3"), "");
     EXPECT_EQ(music->track_name("/m/elsewhere.mp3"), "");
+    const fs::path shipped = assets_dir() / "music" / "tonvelar_sunrise_set.mp3";
+    ASSERT_TRUE(fs::exists(shipped)) << "the build makes the shipped tracks";
+    EXPECT_EQ(music->track_name(shipped), "Sunrise Set");
+    tracks({"untagged.mp3"});
+    EXPECT_EQ(music->track_name(dir.path() / "music" / "untagged.mp3"), "");
 }
 
 TEST_F(Music, NowPlayingCardOnePerTrackCutTextsAndPlace) {

@@ -2,16 +2,21 @@
 // page, the navigation in its order and names, the letters and the badges.
 #include <gtest/gtest.h>
 
+#include <QLabel>
+
 #include <algorithm>
 #include <map>
 #include <numeric>
 #include <set>
+#include <stdexcept>
 
+#include "app/frame/nav_bar.hpp"
 #include "app/frame/nav_groups.hpp"
 #include "app/frame/page_table.hpp"
 #include "app/frame/tab_factory.hpp"
 #include "app/shell/pages.hpp"
 #include "core/base/lang.hpp"
+#include "frame/frame_support.hpp"
 
 using namespace tv;
 using namespace tv::ui;
@@ -79,6 +84,40 @@ TEST(ComposedPages, NavigationNamesAndDescribesEveryPageInBothLanguages) {
         EXPECT_EQ(descriptions.size(), pages) << lang;
     }
     EXPECT_EQ(nav_label_of("library"), "Record Collection");
-    EXPECT_EQ(nav_label_of("remix"), QString()) << "reached from other pages only";
+    // A page reached from another one goes by the page it opens within.
+    EXPECT_EQ(nav_label_of("remix"), nav_label_of("produktion"));
+    load_language("de");
+}
+
+// The studio's inner pages and the journey planner have no place in the bar:
+// while one is open, the bar marks and names the page it opens within, not
+// the page shown before (the remix key from the credits said "Credits").
+TEST(ComposedPages, APageOpenedWithinAnotherMarksAndNamesThatPage) {
+    tvtest::qapp();
+    compose_pages();
+    load_language("en");
+    const auto groups = get_nav_groups();
+    auto group_of = [&](const std::string& id) {
+        for (size_t i = 0; i < groups.size(); ++i)
+            for (const auto& tab : groups[i].tabs)
+                if (tab.id == id) return int(i);
+        return -1;
+    };
+    NavBar bar;
+    for (auto [id, home] : {std::pair{"remix", "produktion"}, std::pair{"mixtape", "produktion"},
+                            std::pair{"reise", "weltkarte"}}) {
+        bar.set_active("credits");
+        bar.set_active(id);
+        EXPECT_EQ(nav_place(id), home);
+        EXPECT_EQ(bar.active_label()->text(), "  " + nav_label_of(home) + "  ") << id;
+        ASSERT_GE(group_of(home), 0) << home;
+        for (int g = 0; g < int(groups.size()); ++g) EXPECT_EQ(bar.button_active(g), g == group_of(home)) << id;
+    }
+    // An id that is no page keeps what the bar showed.
+    bar.set_active("weltkarte");
+    bar.set_active("nothing");
+    EXPECT_EQ(nav_place("nothing"), "");
+    EXPECT_EQ(bar.active_label()->text(), "  " + nav_label_of("weltkarte") + "  ");
+    EXPECT_THROW(place_within("reise", "remix"), std::logic_error) << "only a navigation page is a home";
     load_language("de");
 }

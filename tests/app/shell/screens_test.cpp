@@ -11,6 +11,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QTest>
 
@@ -262,6 +264,10 @@ TEST_P(Screens, EveryScreenOnALaptop) {
         for (const auto& toast : game->active_toasts())
             if (toast) toast->hide();
         tvtest::settle_layout(screen->window());
+        // The map turns to the middle of the world once it is laid out, as a
+        // player sees it, not the Pacific edge it starts from.
+        if (auto* map = screen->findChild<QScrollArea*>("map_scroll"); map && map->isVisible())
+            EXPECT_TRUE(QTest::qWaitFor([map] { return map->horizontalScrollBar()->value() > 0; }, 3000));
         if (taken.insert(name).second)
             EXPECT_TRUE(screen->window()->grab().save(kDir + "/laptop/" + name + "_" + GetParam() + ".png"))
                 << name.toStdString();

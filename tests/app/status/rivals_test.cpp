@@ -121,5 +121,10 @@ TEST(ChartsPage, HundredListedAndThePositionBeyond) {
         ASSERT_TRUE(page);
         auto* line = page->findChild<QLabel*>("catalogue_line");
         EXPECT_EQ(line ? std::optional<QString>(line->text()) : std::nullopt, c.line) << (c.file ? c.file : "none");
+        // Only a missing catalogue tells the player what to do about it.
+        auto* hint = page->findChild<QLabel*>("catalogue_hint");
+        EXPECT_EQ(hint ? std::optional<QString>(hint->text()) : std::nullopt,
+                  c.file ? std::nullopt : std::optional<QString>(tq("charts_catalog_missing_hint")))
+            << (c.file ? c.file : "none");
     }
 }

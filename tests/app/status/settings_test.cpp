@@ -13,6 +13,7 @@
 #include "app/frame/top_bar.hpp"
 #include "app/frame/page_context.hpp"
 #include "app/frame/page_kit.hpp"
+#include "app/frame/publisher.hpp"
 #include "app/status/settings_page.hpp"
 #include "core/base/json_io.hpp"
 #include "core/game/game_state.hpp"
@@ -119,6 +120,18 @@ TEST(SettingsPage, VolumeAndMute) {
     QTest::mouseClick(own, Qt::LeftButton);
     EXPECT_EQ(own->text(), before);
     EXPECT_EQ(tab->findChild<QLabel*>("own_music_hint")->text(), tq("settings_library_music_hint_on", {{"n", 0}}));
+}
+
+// The footer names the one address the credits and the agreement link to,
+// never one of its own.
+TEST(SettingsPage, FooterNamesTheAddressTheCreditsLinkTo) {
+    Settings s;
+    SettingsTab* tab = s.open();
+    ASSERT_TRUE(tab);
+    auto* address = tab->findChild<QLabel*>("org_url");
+    ASSERT_TRUE(address);
+    EXPECT_FALSE(address->text().isEmpty());
+    EXPECT_TRUE(tv::ui::publisher_url().contains("//" + address->text())) << address->text().toStdString();
 }
 
 TEST(SettingsPage, ChooseEnglish) {

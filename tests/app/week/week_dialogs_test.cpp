@@ -14,6 +14,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -218,6 +219,44 @@ TEST(WeekDialogs, SummaryListsTheWeeksBooksAndTheirNet) {
         EXPECT_EQ(amounts, (de ? QStringList{"+420,00€", "+500,00€", "−200,00€", "−90,00€"}
                                : QStringList{"+€420.00", "+€500.00", "−€200.00", "−€90.00"}));
         EXPECT_EQ(net, de ? "+630,00€" : "+€630.00");
+    }
+    load_language("de");
+}
+
+// A rival's head row holds three figures: each stands apart from the next,
+// and its money, shown in whole euros, never claims cents it does not show
+// ("64,00€" for 64,78€).
+TEST(WeekDialogs, SummaryRivalFiguresStandApartAndItsMoneyIsWhole) {
+    Window win;
+    Player* rival = nullptr;
+    for (Player& x : win.w->gs()->players)
+        if (!x.is_human) rival = &x;
+    ASSERT_TRUE(rival);
+    rival->money = 64.78;
+    rival->stage = 0;
+    for (const char* lang : {"de", "en"}) {
+        load_language(lang);
+        Driver drive;
+        QStringList texts;
+        int gap = 1000;
+        drive.answers["week_summary"] = [&](QDialog& d) {
+            QWidget* card = d.findChild<QWidget*>("rival_card");
+            ASSERT_TRUE(card);
+            // The head row's four come first: name, stage, fans, money.
+            const QList<QLabel*> all = card->findChildren<QLabel*>(Qt::FindDirectChildrenOnly);
+            ASSERT_GE(all.size(), 4);
+            std::vector<QLabel*> head(all.begin(), all.begin() + 4);
+            std::sort(head.begin(), head.end(), [](QLabel* a, QLabel* b) { return a->x() < b->x(); });
+            for (size_t i = 0; i < head.size(); ++i) {
+                texts << head[i]->text();
+                if (i > 0) gap = std::min(gap, head[i]->x() - (head[i - 1]->x() + head[i - 1]->width()));
+            }
+            click(d, "week_continue");
+        };
+        show_week_summary(*win.w, win.human(), WeekResult{}, 5, 5, 1);
+        ASSERT_EQ(texts.size(), 4) << texts.join(" | ").toStdString();
+        EXPECT_EQ(texts.back(), std::string(lang) == "de" ? "64€" : "€64");
+        EXPECT_GE(gap, 8) << texts.join(" | ").toStdString();
     }
     load_language("de");
 }
@@ -446,7 +485,15 @@ TEST(WeekDialogs, EventDialogsShowAndAnswer) {
         arrow = d.findChild<QLabel*>("stage_arrow")->text();
         click(d, "btn_main_stage");
     };
-    drive.answers["crisis"] = [](QDialog& d) { click(d, "crisis_loan"); };
+    int crisis_gap = -1;
+    drive.answers["crisis"] = [&](QDialog& d) {
+        // The title and the balance under it read together, with no hole between.
+        auto* title = d.findChild<QLabel*>("crisis_title");
+        auto* text = d.findChild<QLabel*>("crisis_text");
+        ASSERT_TRUE(title && text);
+        crisis_gap = text->y() - (title->y() + title->height());
+        click(d, "crisis_loan");
+    };
     drive.answers["burnout"] = [](QDialog& d) { click(d, "burnout_ok"); };
     drive.answers["dilemma"] = [](QWidget& d) { QTest::mouseClick(d.findChild<QWidget*>("option_0"), Qt::LeftButton); };
     drive.answers["gig_result"] = [](QDialog& d) { click(d, "continue"); };
@@ -460,6 +507,8 @@ TEST(WeekDialogs, EventDialogsShowAndAnswer) {
     show_stage_up(*win.w, s, p);
     EXPECT_EQ(arrow, "BEDROOM DJ   →   LOCAL SCENE");
     EXPECT_EQ(show_crisis(*win.w, p), std::optional<std::string>("finanzen"));
+    EXPECT_GE(crisis_gap, 0);
+    EXPECT_LE(crisis_gap, 24);
     show_burnout(*win.w, p);
 
     WeeklyDecision d;

@@ -108,6 +108,14 @@ TEST(Agenda, AGigsVenueReadsInTheLanguageOfTheMoment) {
     const AgendaItem* gig = item_of(week_of(weeks, 12), "gig");
     ASSERT_TRUE(gig);
     EXPECT_EQ(gig->title, t("venue_wohnzimmer"));
+    // An offer still open, in the agenda and among the tasks, reads the same.
+    p.booking_offers.front().accepted = false;
+    const AgendaItem* open = item_of(week_of(build_agenda(p, 12), 12), "open");
+    ASSERT_TRUE(open);
+    EXPECT_EQ(open->title, t("venue_wohnzimmer"));
+    const TaskList tasks = build_tasks(p, 14);  // a week before it expires
+    ASSERT_FALSE(tasks.soon.empty());
+    EXPECT_NE(tasks.soon.back().title.find(t("venue_wohnzimmer")), std::string::npos) << tasks.soon.back().title;
     load_language("de");
 }
 
@@ -166,6 +174,19 @@ TEST(Agenda, OpenOfferExpiryAndRemixDeadlines) {
     EXPECT_TRUE(build_tasks(p, 4).empty());
     ASSERT_EQ(build_tasks(p, 5).soon.size(), 1u);
     EXPECT_EQ(build_tasks(p, 5).soon[0].sub, t("kal_task_booking_sub", {{"fee", "800,00€"}, {"n", 2}}));
+    // Its night gone by, it is still open and accepting it plays it this
+    // week: it stands under this week, one week left, never under the past one.
+    const auto after = build_agenda(p, 6);
+    EXPECT_FALSE(item_of(week_of(after, 5), "open"));
+    const AgendaItem* late = item_of(week_of(after, 6), "open");
+    ASSERT_TRUE(late);
+    EXPECT_EQ(late->sub, "800,00€" + t("kal_offer_expires", {{"n", 1}}));
+    EXPECT_TRUE(late->urgent);
+    // In its last week it says so, not "in 0 weeks".
+    const auto final_week = build_agenda(p, 7);
+    const AgendaItem* last = item_of(week_of(final_week, 7), "open");
+    ASSERT_TRUE(last);
+    EXPECT_EQ(last->sub, "800,00€" + t("kal_offer_expires_now"));
 
     struct Case {
         int due;

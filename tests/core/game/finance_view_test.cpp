@@ -7,6 +7,7 @@
 
 #include "core/base/lang.hpp"
 #include "core/player/player.hpp"
+#include "core/player/transaction_entry.hpp"
 #include "support/outcome_text.hpp"
 #include "support/player_snapshot.hpp"
 
@@ -117,6 +118,14 @@ TEST(FinanceView, TakeAndRepayTheBankLoan) {
     ASSERT_EQ(p._all_transactions.size(), 1u);
     EXPECT_EQ(p._all_transactions[0].category, "Kredit");
     EXPECT_EQ(p._all_transactions[0].description, t("finance_loan_taken_news", {{"name", "BANKKREDIT"}}));
+    // The list shows the category beside the text: the text does not say it
+    // again ("Kredit  Kredit aufgenommen"), in either language.
+    for (const char* lang : {"en", "de"}) {
+        load_language(lang);
+        const std::string text = transaction_text(p._all_transactions[0]);
+        EXPECT_FALSE(text.starts_with(category_label("Kredit"))) << lang << ": " << text;
+        EXPECT_NE(text.find(t("loan_name_mittel")), std::string::npos) << lang << ": " << text;
+    }
     EXPECT_DOUBLE_EQ(loan_weekly_sum(p), 5600.0 / 24);
     EXPECT_DOUBLE_EQ(monthly_total(p), p.monthly_costs + 4 * 5600.0 / 24);
 
