@@ -582,8 +582,12 @@ void StartMenu::paintEvent(QPaintEvent*) {
         // system has taken the picture: only then is it said (the start-up
         // benchmark waits for the line).
         QTimer::singleShot(0, this, guarded("MenuScreen.first_painted", [this] {
+                               // The wait for the window system lets other
+                               // events run, which may close this menu.
+                               const QPointer<StartMenu> self(this);
                                QGuiApplication::sync();
                                console_line("[Start] Menu painted");
+                               if (!self) return;
                                if (!pending_frames_.empty()) read_pending_frames();
                                if (!frames.empty()) frame_timer->start();
                                complete_looks();
