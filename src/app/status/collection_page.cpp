@@ -116,7 +116,7 @@ CollectionTab::CollectionTab(Player& p, GameState& gs, PageContext& app, QWidget
         [this](size_t row) {
             const LibraryTrack& r = p_.music_library[listed_[row]];
             RowButton b;
-            b.text = tq("lib_sell_btn") + "\n" + q(fmt_number(sell_price(r, hot_), 2)) + " EUR";
+            b.text = tq("lib_sell_btn") + "\n" + qmoney(sell_price(r, hot_));
             b.outline = is_hot(r, hot_) ? pal().ORANGE : pal().GRAY3;
             return b;
         },

@@ -242,10 +242,10 @@ TEST_F(AssetsPageTest, VideoSizesAndTheConversionQuestion) {
         QString mb, verdict;
     };
     const Case cases[] = {
-        {15728640, false, "15.0", ui::tq("asset_optimized")},
-        {15728641, true, "15.0", "⚠ Konvertierung empfohlen"},
-        {52428800, true, "50.0", "⚠ Konvertierung empfohlen"},
-        {52428801, true, "50.0", "⚠ Zu groß – konvertieren!"},
+        {15728640, false, "15,0", ui::tq("asset_optimized")},
+        {15728641, true, "15,0", "⚠ Konvertierung empfohlen"},
+        {52428800, true, "50,0", "⚠ Konvertierung empfohlen"},
+        {52428801, true, "50,0", "⚠ Zu groß – konvertieren!"},
     };
     for (const Case& c : cases) {
         const fs::path source = sized_file("clip.mp4", c.bytes);
@@ -305,7 +305,7 @@ TEST_F(AssetsPageTest, ConvertsPreviewsAndDeletes) {
     EXPECT_TRUE(*shown);
     EXPECT_TRUE(muted);
     if (!paused.isEmpty()) {
-        EXPECT_EQ(paused, "▶  Play");
+        EXPECT_EQ(paused, "▶  Abspielen");
     }
 
     // Deleted after the question, the card is an empty slot again at once: no delete, no preview.
@@ -331,7 +331,7 @@ TEST_F(AssetsPageTest, PreviewPlaysMutedAndPauses) {
     auto* play = d.findChild<QPushButton*>("ed_preview_play");
     EXPECT_EQ(play->text(), ui::tq("ed_pause_btn"));
     QTest::mouseClick(play, Qt::LeftButton);
-    EXPECT_EQ(play->text(), "▶  Play");
+    EXPECT_EQ(play->text(), "▶  Abspielen");
     ASSERT_TRUE(tvtest::becomes([&] { return qt_player(d)->playbackState(); }, QMediaPlayer::PausedState));
     QTest::mouseClick(play, Qt::LeftButton);
     EXPECT_EQ(play->text(), ui::tq("ed_pause_btn"));
