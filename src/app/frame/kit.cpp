@@ -106,6 +106,14 @@ QString btn_text(const QString& text) {
     return out;
 }
 
+QString keep_last_word(const QString& text) {
+    const qsizetype blank = text.lastIndexOf(' ');
+    if (blank <= 0 || text.size() - blank - 1 > 3 || blank + 1 == text.size() || text.at(blank - 1) == ' ') return text;
+    QString out = text;
+    out[blank] = QChar(0x00A0);  // a blank no line breaks at
+    return out;
+}
+
 QLabel* make_label(const QString& text, const QString& color, int size, bool bold, bool wrap) {
     auto* l = new MeasuredLabel(text);
     l->setStyleSheet(QString("color: %1; font-size: %2px; font-weight: %3; font-family: \"Courier New\";"

@@ -21,6 +21,10 @@ namespace tv::ui {
 QLabel* make_label(const QString& text, const QString& color = {}, int size = 13, bool bold = false,
                    bool wrap = true);
 
+// A name as a wrapped label shows it: a short last word (a number, a unit)
+// stays with the word before it and never stands alone on a line.
+QString keep_last_word(const QString& text);
+
 // A 1 px line filled with the colour (BORDER when empty).
 QFrame* make_sep(const QString& color = {}, bool vertical = false);
 

@@ -95,9 +95,16 @@ CollectionTab::CollectionTab(Player& p, GameState& gs, PageContext& app, QWidget
     filters->addWidget(sort_, 1);
     search_ = new QLineEdit;
     search_->setObjectName("search_field");
-    search_->setFixedWidth(150);
     search_->setPlaceholderText(tq("lib_search_placeholder"));
     set_kind(search_, "lib_filter");
+    {
+        // As wide as its hint in the look's font, with the field's own frame
+        // and margins (what its size hint adds to its 17 characters).
+        search_->ensurePolished();
+        const QFontMetrics fm(search_->font());
+        const int frame = search_->sizeHint().width() - 17 * fm.horizontalAdvance(QLatin1Char('x'));
+        search_->setFixedWidth(fm.horizontalAdvance(search_->placeholderText()) + frame + fm.averageCharWidth());
+    }
     filters->addWidget(search_);
     faded_ = new QCheckBox(tq("lib_filter_old"));
     faded_->setObjectName("faded_only");
@@ -107,7 +114,9 @@ CollectionTab::CollectionTab(Player& p, GameState& gs, PageContext& app, QWidget
 
     empty_ = make_label(tq("library_no_tracks"), c.GRAY3, 12);
     empty_->setObjectName("no_records");
-    lay->addWidget(empty_);
+    // Without records the message stands under the filters and the room
+    // below stays empty, not spread between the rows above.
+    lay->addWidget(empty_, 1, Qt::AlignTop);
     list_ = new CardList;
     list_->setObjectName("record_list");
     lay->addWidget(list_, 1);

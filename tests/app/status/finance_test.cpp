@@ -71,7 +71,7 @@ TEST(FinancePage, TakeAndRepayTheBankLoan) {
     EXPECT_DOUBLE_EQ(p.money, 0);
     EXPECT_EQ(p._all_transactions.back().description, "Vollrückzahlung BANKKREDIT");
     EXPECT_EQ(g.w->findChild<QLabel*>("balance")->text(), "0,00€");
-    auto* recent = wait_for<CardList>(*g.w, "recent_list");
+    auto* recent = wait_for<RecentList>(*g.w, "recent_list");
     ASSERT_TRUE(recent);
     EXPECT_EQ(recent->count(), 2u);
 }
