@@ -325,7 +325,7 @@ RecentList::Columns RecentList::columns(int width) const {
         cols.category = std::max(cols.category, text.horizontalAdvance(q(lines_[i].category)));
         cols.amount = std::max(cols.amount, amount.horizontalAdvance(amount_text(i)));
     }
-    cols.category += cols.pad;
+    cols.category += 2 * cols.pad;
     // The text keeps room for a dozen characters however narrow the list.
     cols.text = std::max(12 * cols.pad, width - 4 * cols.pad - cols.category - cols.amount);
     return cols;

@@ -284,6 +284,9 @@ TEST_P(Fit, EveryWindowFitsTheScreenAndShowsItsTextsWhole) {
     // Built and placed as start-up does it, after the theme and the screen.
     auto w = std::make_unique<GameWindow>();
     place_and_show(*w, available);
+    // The page kit's looks, which start-up adds after the menu's first frame:
+    // their paddings and fonts are what a text must fit in.
+    apply_global_qss();
     QApplication::setActiveWindow(w.get());
     tvstart::play_some_weeks(*w);
     tvtest::flush_deletes();
