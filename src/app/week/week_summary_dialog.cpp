@@ -248,6 +248,7 @@ void rival_section(Body& b, WindowContext& app) {
         cl->setContentsMargins(10, 6, 10, 6);
         cl->setSpacing(2);
         auto* head = new QHBoxLayout;
+        head->setSpacing(sc(12));  // the figures stand apart, not run together
         head->addWidget(make_label(q("◆ " + r.name), fixed_palette().RED, 12, true), 1);
         head->addWidget(make_label(q("Stage " + std::to_string(r.stage)), fixed_palette().GRAY3, 10, false, false));
         head->addWidget(make_label(q(t("summary_rival_fans", {{"n", fmt_number(static_cast<double>(r.total_fans()), 0)}})), fixed_palette().CYAN, 10,
