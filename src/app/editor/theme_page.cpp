@@ -27,6 +27,7 @@
 #include "app/editor/editor_kit.hpp"
 #include "app/editor/editor_pages.hpp"
 #include "app/frame/crash_guard.hpp"
+#include "app/frame/kit.hpp"
 #include "app/frame/page_kit.hpp"
 #include "app/frame/scale.hpp"
 #include "app/frame/theme.hpp"
@@ -257,14 +258,8 @@ private:
 };
 
 // A colour field as wide as "#RRGGBB" in its look's font, at least the 90
-// pixels it had: the field's size hint adds its frame and margins to its 17
-// characters.
-int hex_width(QLineEdit* field) {
-    field->ensurePolished();
-    const QFontMetrics fm(field->font());
-    const int frame = field->sizeHint().width() - 17 * fm.horizontalAdvance(QLatin1Char('x'));
-    return std::max(90, fm.horizontalAdvance(QStringLiteral("#WWWWWW")) + frame);
-}
+// pixels it had.
+int hex_width(QLineEdit* field) { return std::max(90, ui::field_width_for(field, QStringLiteral("#WWWWWW"))); }
 
 // A text as a style sheet may take it: only a colour "#RRGGBB" as it stands.
 std::optional<QString> plain_colour(const QString& text) {

@@ -4,6 +4,7 @@
 #include <QFrame>
 #include <QHash>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTextDocument>
 
@@ -112,6 +113,13 @@ QString keep_last_word(const QString& text) {
     QString out = text;
     out[blank] = QChar(0x00A0);  // a blank no line breaks at
     return out;
+}
+
+int field_width_for(QLineEdit* field, const QString& text) {
+    field->ensurePolished();
+    const QFontMetrics fm(field->font());
+    const int frame = field->sizeHint().width() - 17 * fm.horizontalAdvance(QLatin1Char('x'));
+    return fm.horizontalAdvance(text) + frame;
 }
 
 QLabel* make_label(const QString& text, const QString& color, int size, bool bold, bool wrap) {

@@ -184,13 +184,8 @@ SaveDialog::SaveDialog(WindowContext& app, QWidget* parent) : QDialog(parent), a
     set_kind(name_edit, "save_field");
     col->addWidget(name_edit);
     {
-        // Wide enough for the longest name the field takes, in the look's
-        // font: what the field's size hint adds to its 17 characters is its
-        // frame and margins.
-        name_edit->ensurePolished();
-        const QFontMetrics fm(name_edit->font());
-        const int frame = name_edit->sizeHint().width() - 17 * fm.horizontalAdvance(QLatin1Char('x'));
-        const int field = fm.horizontalAdvance(QString(static_cast<int>(kMaxNameLength), QLatin1Char('W'))) + frame;
+        // Wide enough for the longest name the field takes, in the look's font.
+        const int field = field_width_for(name_edit, QString(static_cast<int>(kMaxNameLength), QLatin1Char('W')));
         const QMargins m = col->contentsMargins();
         setFixedWidth(std::max(width(), field + m.left() + m.right()));
     }

@@ -97,14 +97,8 @@ CollectionTab::CollectionTab(Player& p, GameState& gs, PageContext& app, QWidget
     search_->setObjectName("search_field");
     search_->setPlaceholderText(tq("lib_search_placeholder"));
     set_kind(search_, "lib_filter");
-    {
-        // As wide as its hint in the look's font, with the field's own frame
-        // and margins (what its size hint adds to its 17 characters).
-        search_->ensurePolished();
-        const QFontMetrics fm(search_->font());
-        const int frame = search_->sizeHint().width() - 17 * fm.horizontalAdvance(QLatin1Char('x'));
-        search_->setFixedWidth(fm.horizontalAdvance(search_->placeholderText()) + frame + fm.averageCharWidth());
-    }
+    // As wide as its hint in the look's font, and a character more.
+    search_->setFixedWidth(field_width_for(search_, search_->placeholderText() + ' '));
     filters->addWidget(search_);
     faded_ = new QCheckBox(tq("lib_filter_old"));
     faded_->setObjectName("faded_only");
