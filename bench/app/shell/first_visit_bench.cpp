@@ -71,11 +71,14 @@ void BM_EditorFirstVisit(benchmark::State& state, int index) {
         editor->show();
         tvbench::settle();
     }
-    tvbench::time_in_fresh_process(state, "BM_EditorFirstVisit/" + std::to_string(index), [index] {
-        editor->switch_to(index);
-        tvbench::settle();
-        tvbench::settle();
-    });
+    tvbench::time_in_fresh_process(
+        state, "BM_EditorFirstVisit/" + std::to_string(index),
+        [index] {
+            editor->switch_to(index);
+            tvbench::settle();
+            tvbench::settle();
+        },
+        [] { editor->switch_to(0); });
     editor.reset();
 }
 #define TV_EDITOR_FIRST_VISIT(index, name)                                          \
