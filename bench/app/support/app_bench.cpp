@@ -173,9 +173,12 @@ void time_in_fresh_process(benchmark::State& state, const std::string& name, con
     if (std::getenv("TV_FRESH_PROCESS")) {
         // The pass itself: what start-up left for the event loop runs first,
         // as it would while the player looks at the page the game opened on.
-        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
-        while (std::chrono::steady_clock::now() < until) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        settle();
+        auto linger = [] {
+            const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
+            while (std::chrono::steady_clock::now() < until) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            settle();
+        };
+        linger();
         auto measure = [&timed] {
             const double cpu = thread_cpu_ms();
             const auto start = std::chrono::steady_clock::now();
@@ -186,13 +189,14 @@ void time_in_fresh_process(benchmark::State& state, const std::string& name, con
         for (auto _ : state) {
             const auto [wall, cpu] = measure();
             state.SetIterationTime(wall / 1e3);
-            // The same visit again, from where the first one started: what
-            // the first one paid more is what a process pays only once.
+            // The same visit again, from where the first one started and
+            // after the same pause (a visit straight after another would
+            // find the processor's caches warm): what the first one paid
+            // more is what a process pays only once.
             std::pair<double, double> later{0, 0};
             if (back) {
                 back();
-                settle();
-                settle();
+                linger();
                 later = measure();
             }
             std::printf("%s%.3f %.3f %.3f %.3f\n", kFreshMark, wall, cpu, later.first, later.second);
