@@ -15,6 +15,7 @@
 #include "core/base/format.hpp"
 #include "core/base/lang.hpp"
 #include "core/base/numbers.hpp"
+#include "core/game/gig.hpp"
 #include "core/base/utf8.hpp"
 #include "core/content/venues.hpp"
 
@@ -58,7 +59,7 @@ void show_gig_result(WindowContext& app, const GigResult& r) {
     lay->setSpacing(8);
     lay->addWidget(make_label(q(std::string(icon) + "  " + utf8::to_upper(venue)), colour, 15, true));
     lay->addWidget(make_sep(colour));
-    lay->addWidget(make_label(q(t("gig_result_grade_prefix") + grade + "  |  Crowd: " +
+    lay->addWidget(make_label(q(t("gig_result_grade_prefix") + grade_text(grade) + "  |  Crowd: " +
                                 std::to_string(trunc_toward_zero(r.crowd_score * 100)) + "%  |  +" +
                                 fmt_number(static_cast<double>(r.fans_gain), 0) + " Fans"),
                               fixed_palette().WHITE, 12));

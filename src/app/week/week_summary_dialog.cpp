@@ -18,6 +18,7 @@
 #include "core/base/format.hpp"
 #include "core/base/lang.hpp"
 #include "core/base/numbers.hpp"
+#include "core/game/gig.hpp"
 #include "core/base/record_fields.hpp"
 #include "core/content/venues.hpp"
 #include "core/week/week_notes.hpp"
@@ -110,7 +111,7 @@ void gig_section(Body& b, Player& p, int week) {
         cl->setSpacing(3);
         auto* head = new QHBoxLayout;
         head->addWidget(make_label(q(name_now(rec::text(g, "venue", "?"))), fixed_palette().WHITE, 13, true), 1);
-        head->addWidget(make_label(q(grade), c, 13, true, false));
+        head->addWidget(make_label(q(grade_text(grade)), c, 13, true, false));
         cl->addLayout(head);
         auto* won = new QHBoxLayout;
         won->setSpacing(0);

@@ -17,6 +17,7 @@
 #include "core/base/format.hpp"
 #include "core/base/utf8.hpp"
 #include "core/game/game_state.hpp"
+#include "core/game/gig.hpp"
 #include "core/growth/tour.hpp"
 #include "core/player/player.hpp"
 
@@ -52,7 +53,7 @@ void running_tour(QVBoxLayout* lay, const Tour& tour, PageContext& app, Player& 
         const TourStop& s = tour.stops[i];
         QLabel* line = nullptr;
         if (s.played) {
-            const std::string result = s.result ? utf8::to_upper(*s.result) : std::string("?");
+            const std::string result = s.result ? grade_text(*s.result) : std::string("?");
             const QString colour = s.result == "great" ? c.GREEN : s.result == "ok" ? c.YELLOW : c.RED;
             line = make_label(tq("tour_stop_done", {{"city", s.city},
                                                     {"result", result},

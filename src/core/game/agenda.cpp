@@ -88,7 +88,7 @@ std::vector<AgendaItem> week_items(const Player& p, int week, int current_week) 
     for (const BookingOffer& o : p.booking_offers) {
         if (o.accepted || o.week != week) continue;
         const int n = weeks_to_expiry(o, current_week);
-        items.push_back({"📬", "GRAY3", "open", o.venue_name, fmt_money(double(o.fee)) + t("kal_offer_expires", {{"n", n}}),
+        items.push_back({"📬", "GRAY3", "open", name_now(o.venue_name), fmt_money(double(o.fee)) + t("kal_offer_expires", {{"n", n}}),
                          "kal_goto_booking", "booking", n <= 1, false});
     }
     for (const TravelPlanEntry& j : p.travel_plan) {
@@ -190,7 +190,7 @@ TaskList build_tasks(const Player& p, int current_week) {
                                                                {"deadline", r.deadline}}),
                                   "produktion", "kal_goto_studio"});
     for (const TravelWarning& w : get_travel_warning(p, current_week)) {
-        TaskEntry e{"⚠", w.urgent ? "RED" : "YELLOW", t("kal_task_travel", {{"venue", or_unknown(w.offer.venue_name)}}),
+        TaskEntry e{"⚠", w.urgent ? "RED" : "YELLOW", t("kal_task_travel", {{"venue", or_unknown(name_now(w.offer.venue_name))}}),
                     t("kal_task_travel_sub", {{"week", w.gig_week}, {"n", w.weeks_left}}), "weltkarte",
                     "kal_goto_weltkarte"};
         (w.weeks_left <= 1 ? tasks.urgent : tasks.soon).push_back(std::move(e));
@@ -199,7 +199,7 @@ TaskList build_tasks(const Player& p, int current_week) {
         if (o.accepted) continue;
         const int n = weeks_to_expiry(o, current_week);
         if (n <= 2)
-            tasks.soon.push_back({"📬", "GRAY3", t("kal_task_booking", {{"venue", o.venue_name}}),
+            tasks.soon.push_back({"📬", "GRAY3", t("kal_task_booking", {{"venue", name_now(o.venue_name)}}),
                                   t("kal_task_booking_sub", {{"fee", fmt_money(double(o.fee))}, {"n", std::max(0, n)}}),
                                   "booking", "kal_goto_booking"});
     }

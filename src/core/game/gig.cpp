@@ -10,6 +10,7 @@
 #include "core/base/numbers.hpp"
 #include "core/base/random.hpp"
 #include "core/base/record_fields.hpp"
+#include "core/base/utf8.hpp"
 #include "core/content/venues.hpp"
 #include "core/content/world_venues.hpp"
 #include "core/economy/equipment_wear.hpp"
@@ -146,6 +147,14 @@ FeeBreakdown gig_fee(const Player& player, const BookingOffer& offer) {
     }
     breakdown.final = fee;
     return breakdown;
+}
+
+std::string grade_text(const std::string& grade) {
+    const std::string upper = utf8::to_upper(grade);
+    if (upper == "GREAT") return t("gig_grade_great");
+    if (upper == "OK") return t("gig_grade_ok");
+    if (upper == "BAD") return t("gig_grade_bad");
+    return upper;
 }
 
 std::optional<GigResult> simulate_gig(GameState& gs, Player& player, const BookingOffer& offer,

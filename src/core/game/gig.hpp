@@ -32,6 +32,10 @@ FeeBreakdown gig_fee(const Player& player, const BookingOffer& offer);
 bool misses_gig(const Player& player, const BookingOffer& offer);
 long long no_show_penalty(const BookingOffer& offer);
 
+// A gig's or tour stop's verdict ("GREAT", "OK", "BAD", in either case) in
+// the words of the current language; an unknown one as it stands, in capitals.
+std::string grade_text(const std::string& grade);
+
 // Appends the result to the player's history (its newest 50 kept).
 void _record_gig_history(const GameState& gs, Player& player, const GigResult& result);
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/base/numbers.hpp"
+#include "core/content/venues.hpp"
 #include "core/player/player.hpp"
 
 namespace tv {
@@ -52,7 +53,7 @@ std::vector<SetBooking> set_bookings(const Player& p) {
         if (!o.accepted) continue;
         SetBooking b;
         b.id = o.id ? *o.id : (o.venue_id.empty() ? "?" : o.venue_id);
-        b.venue_name = o.venue_name.empty() ? "?" : o.venue_name;
+        b.venue_name = o.venue_name.empty() ? "?" : name_now(o.venue_name);
         b.label = "GIG: " + b.venue_name + " (W" + (o.week ? std::to_string(*o.week) : std::string("?")) + ")";
         b.venue_id = o.venue_id.empty() ? "_default" : o.venue_id;
         out.push_back(std::move(b));
@@ -60,7 +61,7 @@ std::vector<SetBooking> set_bookings(const Player& p) {
     for (const auto& c : p.resident_contracts) {
         SetBooking b;
         b.id = "resident_" + (c.club_id.empty() ? std::string("?") : c.club_id);
-        b.venue_name = c.club_name.empty() ? "?" : c.club_name;
+        b.venue_name = c.club_name.empty() ? "?" : name_now(c.club_name);
         b.label = "RESIDENT: " + b.venue_name;
         b.venue_id = c.club_id.empty() ? "_default" : c.club_id;
         b.is_resident = true;

@@ -13,8 +13,8 @@ namespace tv {
 namespace {
 
 std::string entry_name(const GigHistoryEntry& g) {
-    if (g.venue_name && !g.venue_name->empty()) return *g.venue_name;
-    if (g.venue && !g.venue->empty()) return *g.venue;
+    if (g.venue_name && !g.venue_name->empty()) return name_now(*g.venue_name);
+    if (g.venue && !g.venue->empty()) return name_now(*g.venue);
     return {};
 }
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <map>
+#include <set>
 
 #include "core/base/json_io.hpp"
 #include "core/base/lang.hpp"
@@ -160,6 +162,35 @@ TEST(ShippedTranslations, BothFilesParseAndAgreeOnPlaceholders) {
         const auto got = placeholders(en[it.key()].get<std::string>());
         for (const auto& p : want) {
             EXPECT_TRUE(got.count(p)) << it.key() << " lacks {" << p << "} in English";
+        }
+    }
+}
+
+// A count written before a plural word ("{n} Tracks") must have a text of its
+// own for one, or a single record reads "1 Tracks". Abbreviations ("Wo.")
+// read the same for one and many.
+TEST(ShippedTranslations, ACountBeforeAPluralWordHasItsOwnTextForOne) {
+    const fs::path dir = tvtest::project_dir() / "assets" / "lang";
+    const std::map<std::string, std::set<std::string>> plurals = {
+        {"de", {"Tracks", "Wochen", "Platten", "Slots", "Angebote", "Einträge", "Ereignisse", "Geräte", "Übergänge",
+                "Spielstände", "Stopps", "Gigs", "Kredite", "Tage", "Stunden", "Releases", "Remixe", "Dateien",
+                "Demos", "eigene", "verblasste", "harmonisch"}},
+        {"en", {"tracks", "weeks", "records", "slots", "offers", "entries", "events", "transitions", "saves", "stops",
+                "gigs", "loans", "days", "hours", "releases", "remixes", "files", "demos", "characters", "faded", "own"}}};
+    for (const auto& [code, words] : plurals) {
+        const Json texts = read_json_file_strict(dir / (code + ".json"));
+        for (auto it = texts.begin(); it != texts.end(); ++it) {
+            const std::string& key = it.key();
+            if (!it.value().is_string() || key.ends_with("_one")) continue;
+            const std::string text = it.value().get<std::string>();
+            for (const std::string count : {"{n} ", "{weeks} "}) {
+                const size_t at = text.find(count);
+                if (at == std::string::npos) continue;
+                const size_t from = at + count.size();
+                std::string word = text.substr(from, text.find_first_of(" .,)", from) - from);
+                if (words.count(word))
+                    EXPECT_TRUE(texts.contains(key + "_one")) << code << " " << key << ": \"" << text << "\"";
+            }
         }
     }
 }

@@ -108,6 +108,14 @@ TEST(Agenda, AGigsVenueReadsInTheLanguageOfTheMoment) {
     const AgendaItem* gig = item_of(week_of(weeks, 12), "gig");
     ASSERT_TRUE(gig);
     EXPECT_EQ(gig->title, t("venue_wohnzimmer"));
+    // An offer still open, in the agenda and among the tasks, reads the same.
+    p.booking_offers.front().accepted = false;
+    const AgendaItem* open = item_of(week_of(build_agenda(p, 12), 12), "open");
+    ASSERT_TRUE(open);
+    EXPECT_EQ(open->title, t("venue_wohnzimmer"));
+    const TaskList tasks = build_tasks(p, 14);  // a week before it expires
+    ASSERT_FALSE(tasks.soon.empty());
+    EXPECT_NE(tasks.soon.back().title.find(t("venue_wohnzimmer")), std::string::npos) << tasks.soon.back().title;
     load_language("de");
 }
 
