@@ -168,20 +168,38 @@ double median(std::vector<double> v) {
 
 }  // namespace
 
-void time_in_fresh_process(benchmark::State& state, const std::string& name, const std::function<void()>& timed) {
+void time_in_fresh_process(benchmark::State& state, const std::string& name, const std::function<void()>& timed,
+                           const std::function<void()>& back) {
     if (std::getenv("TV_FRESH_PROCESS")) {
         // The pass itself: what start-up left for the event loop runs first,
         // as it would while the player looks at the page the game opened on.
-        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
-        while (std::chrono::steady_clock::now() < until) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        settle();
-        for (auto _ : state) {
+        auto linger = [] {
+            const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
+            while (std::chrono::steady_clock::now() < until) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            settle();
+        };
+        linger();
+        auto measure = [&timed] {
             const double cpu = thread_cpu_ms();
             const auto start = std::chrono::steady_clock::now();
             timed();
             const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - start;
-            state.SetIterationTime(wall.count());
-            std::printf("%s%.3f %.3f\n", kFreshMark, wall.count() * 1e3, thread_cpu_ms() - cpu);
+            return std::pair{wall.count() * 1e3, thread_cpu_ms() - cpu};
+        };
+        for (auto _ : state) {
+            const auto [wall, cpu] = measure();
+            state.SetIterationTime(wall / 1e3);
+            // The same visit again, from where the first one started and
+            // after the same pause (a visit straight after another would
+            // find the processor's caches warm): what the first one paid
+            // more is what a process pays only once.
+            std::pair<double, double> later{0, 0};
+            if (back) {
+                back();
+                linger();
+                later = measure();
+            }
+            std::printf("%s%.3f %.3f %.3f %.3f\n", kFreshMark, wall, cpu, later.first, later.second);
             std::fflush(stdout);
         }
         return;
@@ -190,6 +208,8 @@ void time_in_fresh_process(benchmark::State& state, const std::string& name, con
     const int runs = std::max(1, runs_env ? std::atoi(runs_env) : 5);
     std::vector<double> walls;
     std::vector<double> cpus;
+    std::vector<double> later_walls;
+    std::vector<double> later_cpus;
     for (auto _ : state) {
         for (int i = 0; i < runs; ++i) {
             QProcess child;
@@ -205,9 +225,17 @@ void time_in_fresh_process(benchmark::State& state, const std::string& name, con
                 if (line.rfind(kFreshMark, 0) != 0) continue;
                 double wall = 0;
                 double cpu = 0;
-                if (std::sscanf(line.c_str() + std::char_traits<char>::length(kFreshMark), "%lf %lf", &wall, &cpu) == 2) {
+                double later_wall = 0;
+                double later_cpu = 0;
+                const int n = std::sscanf(line.c_str() + std::char_traits<char>::length(kFreshMark), "%lf %lf %lf %lf",
+                                          &wall, &cpu, &later_wall, &later_cpu);
+                if (n >= 2) {
                     walls.push_back(wall);
                     cpus.push_back(cpu);
+                }
+                if (n == 4 && back) {
+                    later_walls.push_back(later_wall);
+                    later_cpus.push_back(later_cpu);
                 }
             }
         }
@@ -218,15 +246,23 @@ void time_in_fresh_process(benchmark::State& state, const std::string& name, con
         state.SetIterationTime(median(walls) / 1e3);
     }
     state.counters["cpu_ms"] = median(cpus);
+    if (!later_walls.empty()) {
+        state.counters["later_ms"] = median(later_walls);
+        state.counters["later_cpu_ms"] = median(later_cpus);
+    }
     state.counters["runs"] = static_cast<double>(walls.size());
 }
 
 void time_first_visit(benchmark::State& state, tv::ui::TonvelarApp& window, const char* to, const char* sub_tab) {
-    time_in_fresh_process(state, std::string("BM_FirstVisit/") + to, [&] {
-        window.switch_tab(to, false, sub_tab ? std::optional<std::string>(sub_tab) : std::nullopt);
-        settle();
-        settle();
-    });
+    const std::string from = window.active_tab().value_or("dashboard");
+    time_in_fresh_process(
+        state, std::string("BM_FirstVisit/") + to,
+        [&] {
+            window.switch_tab(to, false, sub_tab ? std::optional<std::string>(sub_tab) : std::nullopt);
+            settle();
+            settle();
+        },
+        [&window, from] { window.switch_tab(from); });
 }
 
 int run_benchmarks(int& argc, char** argv, std::unique_ptr<tv::ui::TonvelarApp>& window,

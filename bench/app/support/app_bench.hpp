@@ -72,11 +72,16 @@ void time_page_build(benchmark::State& state, tv::ui::TonvelarApp& window, const
 // event loop runs a moment untimed, and `timed` runs once, timed. Reports the
 // median of the passes' wall times as the benchmark's time (register it with
 // UseManualTime and one iteration) and the median of their main-thread CPU
-// times as `cpu_ms`. TV_FRESH_RUNS sets the number of passes (5).
-void time_in_fresh_process(benchmark::State& state, const std::string& name, const std::function<void()>& timed);
+// times as `cpu_ms`. With `back`, each pass then runs `back` untimed and
+// `timed` once more, and the medians of that later visit are reported
+// beside as `later_ms` and `later_cpu_ms`. TV_FRESH_RUNS sets the number of
+// passes (5).
+void time_in_fresh_process(benchmark::State& state, const std::string& name, const std::function<void()>& timed,
+                           const std::function<void()>& back = {});
 
 // The first visit of page `to` in a fresh process, from the dashboard a game
-// opens on, timed as time_page_switch times a switch. Registered as
+// opens on, timed as time_page_switch times a switch, and a later one after
+// going back to the dashboard. Registered as
 // BM_FirstVisit/<to>: FIRST_VISIT(to) in a benchmark program with its own
 // BM_FirstVisit.
 void time_first_visit(benchmark::State& state, tv::ui::TonvelarApp& window, const char* to,

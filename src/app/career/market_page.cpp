@@ -83,7 +83,7 @@ BgWidget* make_markt_tab(Player&, GameState& gs, PageContext& app) {
     genre->setObjectName("trend_genre");
     info_col->addWidget(genre);
     QLabel* fee = make_label(tq("popularity_fee_mod", {{"pop", percent(trend_pop).toStdString()},
-                                                      {"mod", QString::number(m.get_fee_modifier(), 'f', 2).toStdString()}}),
+                                                      {"mod", fmt_number(m.get_fee_modifier(), 2)}}),
                              c.GRAY3);
     fee->setObjectName("trend_fee");
     info_col->addWidget(fee);

@@ -1,5 +1,6 @@
 #include "app/career/skilltree_page.hpp"
 
+#include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -14,6 +15,7 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include "app/frame/crash_guard.hpp"
@@ -102,9 +104,28 @@ SkillCanvas::SkillCanvas(const Player& p, const SkillTreeLayout& layout, const s
                 view_->horizontalScrollBar()->setValue(fix_scroll_.x());
                 view_->verticalScrollBar()->setValue(fix_scroll_.y());
             }));
+    view_->viewport()->installEventFilter(this);
 }
 
 QSize SkillCanvas::zoomed_size() const { return {z_int(layout_.width, zoom_), z_int(layout_.height, zoom_)}; }
+
+void SkillCanvas::fit_view_width(int view_width) {
+    if (wheeled_ || layout_.branches.empty() || view_width <= 0) return;
+    const BranchExtent& first = layout_.branches.front();
+    const double needs = first.x + first.width + M::left;
+    // In whole hundredths, as the wheel's steps are.
+    const double fit = std::clamp(std::floor(view_width / needs * 100) / 100, 0.5, 1.0);
+    if (fit == zoom_) return;
+    zoom_ = fit;
+    resize(zoomed_size());
+    update();
+}
+
+bool SkillCanvas::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == view_->viewport() && event->type() == QEvent::Resize)
+        guard("skill canvas fit", [this] { fit_view_width(view_->viewport()->width()); });
+    return QWidget::eventFilter(watched, event);
+}
 
 void SkillCanvas::select(const std::string& id) {
     selected_ = id;
@@ -259,6 +280,7 @@ void SkillCanvas::wheelEvent(QWheelEvent* event) {
 void SkillCanvas::zoom_by(int angle, QPointF at) {
     const double next = skilltree_zoom_step(zoom_, angle);
     if (next == zoom_) return;
+    wheeled_ = true;
     const double k = next / zoom_;
     const QPoint s(view_->horizontalScrollBar()->value(), view_->verticalScrollBar()->value());
     const QPointF v = at - QPointF(s);  // the pointer within the visible area

@@ -40,6 +40,10 @@ public:
     void select(const std::string& id);
     // The canvas's size at the zoom, in whole pixels.
     QSize zoomed_size() const;
+    // The zoom the map opens with: 1, or less where the view is narrower
+    // than the first branch, whose nodes would otherwise stand cut at the
+    // view's edge. Once the wheel has zoomed, the player's zoom stays.
+    void fit_view_width(int view_width);
 
 Q_SIGNALS:
     void skill_clicked(const QString& id);
@@ -50,6 +54,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void paint(QPainter& g, const QRect& area);
@@ -62,6 +67,7 @@ private:
     QTimer* scroll_fix_;
     std::string selected_;
     double zoom_ = 1.0;
+    bool wheeled_ = false;
     // The drag: where the press was on the screen, the scroll values then,
     // and whether the pointer has gone far enough to count as a drag.
     bool pressed_ = false;

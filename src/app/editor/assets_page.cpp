@@ -127,8 +127,15 @@ public:
     AssetCard(QWidget* parent, const std::string& file, const QString& title, const QString& desc, bool video,
               bool converter);
 
+protected:
+    // The card's picture or thumbnail is read once the card is first painted
+    // on screen: a card scrolled out of sight, or a page built out of sight,
+    // starts no reader and no converter.
+    void paintEvent(QPaintEvent* event) override;
+
 private:
     fs::path target() const { return asset_override_path(file_); }
+    void start_picture_load();
     fs::path shown() const { return asset_path(file_); }
     void picture_area(QVBoxLayout* lay);
     void video_area(QVBoxLayout* lay);
@@ -159,6 +166,7 @@ private:
     QPushButton* delete_ = nullptr;
     QLabel* picture_ = nullptr;
     int picture_gen_ = 0;  // counts the pictures asked for and put up
+    bool load_when_seen_ = false;
     QLabel* thumb_ = nullptr;
     QLabel* info_ = nullptr;
     QPushButton* preview_ = nullptr;
@@ -246,6 +254,24 @@ void AssetCard::picture_area(QVBoxLayout* lay) {
         picture_->setText(ui::tq("asset_no_image"));
         return;
     }
+    load_when_seen_ = true;
+}
+
+void AssetCard::paintEvent(QPaintEvent* event) {
+    QFrame::paintEvent(event);
+    if (!load_when_seen_ || !isVisible()) return;
+    load_when_seen_ = false;
+    // After this paint: the page's first showing waits for neither.
+    QTimer::singleShot(0, this, ui::guarded("AssetsPage.seen", [this] {
+                           if (video_)
+                               load_thumbnail(shown());
+                           else
+                               start_picture_load();
+                       }));
+}
+
+void AssetCard::start_picture_load() {
+    if (!is_file(shown())) return;
     // Decoded and scaled on the pool: five full-size pictures would hold up the page's first
     // showing. The label's height is fixed, so the picture arriving moves nothing; one put up in
     // the meantime (an import) is not replaced by it.
@@ -267,6 +293,7 @@ void AssetCard::picture_area(QVBoxLayout* lay) {
 
 void AssetCard::show_file_picture() {
     ++picture_gen_;  // what the pool may still bring is older than this
+    load_when_seen_ = false;
     picture_->setPixmap(QPixmap());
     if (!is_file(shown())) {
         picture_->setText(ui::tq("asset_no_image"));
@@ -321,9 +348,7 @@ void AssetCard::video_area(QVBoxLayout* lay) {
     row->addWidget(info_, 1);
     if (is_file(shown())) {
         info_->setText(video_info(shown()));
-        // Started once the page is up: five converters starting at once would hold up its first
-        // showing.
-        QTimer::singleShot(0, this, ui::guarded("AssetsPage.thumbnail", [this] { load_thumbnail(shown()); }));
+        load_when_seen_ = true;
     } else {
         info_->setText(ui::tq("asset_no_video"));
         thumb_->setText("○");
@@ -473,6 +498,7 @@ void AssetCard::convert(const fs::path& source) {
 
 void AssetCard::update_video_card(const fs::path& path) {
     if (!is_file(path)) return;
+    load_when_seen_ = false;
     info_->setText(video_info(path));
     load_thumbnail(path);
     preview_->setEnabled(true);

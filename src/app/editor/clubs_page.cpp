@@ -113,7 +113,7 @@ private:
         id_->setPlaceholderText("club_id");
         name_ = new QLineEdit;
         name_->setObjectName("ed_club_name");
-        name_->setPlaceholderText("Club Name");
+        name_->setPlaceholderText(ui::tq("ed_club_name_ph"));
         auto* row1 = new QHBoxLayout;
         row1->setSpacing(8);
         row1->addWidget(captioned(ui::tq("ed_col_city"), city_), 2);

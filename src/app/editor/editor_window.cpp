@@ -11,10 +11,12 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <cmath>
 #include <functional>
+#include <memory>
 
 #include "app/editor/editor_kit.hpp"
 #include "app/frame/crash_guard.hpp"
@@ -180,6 +182,43 @@ void EditorWindow::build_first_page() {
     splash->hide();
     splash->close();
     ui::repaint_without_input();
+}
+
+void EditorWindow::paintEvent(QPaintEvent* event) {
+    QDialog::paintEvent(event);
+    if (rehearsal_ != Rehearsal::not_started) return;
+    rehearsal_ = Rehearsal::running;
+    QTimer::singleShot(0, this, ui::guarded("editor.rehearsal", [this] { rehearse_next(); }));
+}
+
+void EditorWindow::rehearse_next() {
+    int index = 1;
+    while (index < kPageCount && (pages_[static_cast<std::size_t>(index)] || rehearsed_[static_cast<std::size_t>(index)]))
+        ++index;
+    if (index >= kPageCount || !isVisible()) {
+        rehearsal_ = Rehearsal::done;
+        return;
+    }
+    rehearsed_[static_cast<std::size_t>(index)] = true;
+    // Out of sight, inside the window so that its sheet styles the page as
+    // it will on the visit; built, laid out, painted and dropped. What is
+    // kept is what a page pays once in a process: the first styling of its
+    // kinds of widget, its fonts and glyphs, its code brought in.
+    QWidget host(this);
+    host.setAttribute(Qt::WA_DontShowOnScreen);
+    host.hide();
+    host.resize(stack_->size());
+    try {
+        std::unique_ptr<QWidget> page(page_defs()[static_cast<std::size_t>(index)].build({}, &host));
+        if (page) {
+            page->setParent(&host);
+            page->resize(stack_->size());
+            (void)page->grab();
+        }
+    } catch (...) {
+        // The visit builds it again and says what went wrong then.
+    }
+    QTimer::singleShot(0, this, ui::guarded("editor.rehearsal", [this] { rehearse_next(); }));
 }
 
 void EditorWindow::switch_to(int index, const ProgressFn& progress) {

@@ -1,7 +1,8 @@
 #pragma once
 // The content editor's window: a header with the page menu and the backup
 // buttons, the pages (each built on its first visit and kept with its unsaved
-// edits while the window is open) and a footer.
+// edits while the window is open; rehearsed out of sight before) and a
+// footer.
 
 #include <QDialog>
 
@@ -48,6 +49,9 @@ public:
     // Drops every built page (the backup import does, after restoring).
     void clear_pages();
     TabHost& tab_host() { return host_; }
+    // True until every page not yet visited has been rehearsed (see
+    // paintEvent) or the window was hidden.
+    bool rehearsing() const { return rehearsal_ != Rehearsal::done; }
     // Opens the page menu under the navigation button.
     void open_menu();
 
@@ -56,9 +60,18 @@ protected:
     // own field and goes no further (the page menu is no default), and
     // Escape would drop every unsaved edit without a word.
     void keyPressEvent(QKeyEvent* event) override;
+    // After the window's first paint, the pages not yet visited are built
+    // once out of sight and dropped, one per turn of the event loop, so that
+    // a page's first visit costs what building it again does.
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void build_first_page();
+    void rehearse_next();
+
+    enum class Rehearsal { not_started, running, done };
+    Rehearsal rehearsal_ = Rehearsal::not_started;
+    std::array<bool, kPageCount> rehearsed_{};
 
     QPushButton* nav_ = nullptr;
     QStackedWidget* stack_ = nullptr;

@@ -330,13 +330,16 @@ private:
                 if (per_language(col)) return qs(_loc(entry, col.key));
                 return qs(plain_text(v, ""));
             case Cell::TwoDecimals:
-                if (v.is_number() || v.is_null()) return qs(two_decimals(v.is_number() ? v.get<double>() : 0.0));
+                if (v.is_number() || v.is_null())
+                    return qs(decimal_in_language(two_decimals(v.is_number() ? v.get<double>() : 0.0)));
                 return qs(plain_text(v));
             case Cell::Effect:
                 return qs(effect_summary(entry));
             case Cell::Type:
                 return type_label(shown_type(v));
             case Cell::Number:
+                // A number shows the language's decimal mark; a text stays as the file has it.
+                if (!v.is_string()) return qs(decimal_in_language(plain_text(v, col.missing)));
                 break;
         }
         return qs(plain_text(v, col.missing));

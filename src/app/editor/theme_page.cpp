@@ -27,6 +27,7 @@
 #include "app/editor/editor_kit.hpp"
 #include "app/editor/editor_pages.hpp"
 #include "app/frame/crash_guard.hpp"
+#include "app/frame/kit.hpp"
 #include "app/frame/page_kit.hpp"
 #include "app/frame/scale.hpp"
 #include "app/frame/theme.hpp"
@@ -177,7 +178,8 @@ public:
         QString name, desc;
     };
     // `column` is the grid's column this widget fills, over all lines;
-    // `gap` the grid's spacing, kept between a name and its description.
+    // `gap` the grid's spacing, the least kept between a name and its
+    // description.
     Captions(QGridLayout* grid, int column, std::vector<Line> lines, int gap)
         : grid_(grid), column_(column), lines_(std::move(lines)), gap_(gap) {
         set_look(this, "ed_clear");
@@ -187,7 +189,7 @@ public:
 
     QSize sizeHint() const override {
         measure();
-        return {name_width_ + gap_ + desc_width_, 0};
+        return {name_width_ + space_ + desc_width_, 0};
     }
     QSize minimumSizeHint() const override { return sizeHint(); }
 
@@ -203,7 +205,7 @@ protected:
             // The line's height is the grid's, as a label's in that cell would be.
             const QRect cell = grid_->cellRect(r, column_).translated(-pos());
             const QRect name(0, cell.top(), name_width_, cell.height());
-            const QRect desc(name_width_ + gap_, cell.top(), width() - name_width_ - gap_, cell.height());
+            const QRect desc(name_width_ + space_, cell.top(), width() - name_width_ - space_, cell.height());
             p.setFont(name_font());
             p.setPen(QColor(colour(C::WHITE)));
             p.drawText(name, kAlign, lines_[static_cast<std::size_t>(r)].name);
@@ -233,8 +235,12 @@ private:
         if (name_width_ >= 0) return;
         const QFontMetrics names(name_font()), descs(desc_font());
         auto width = [](const QFontMetrics& fm, const QString& text) {
-            return fm.boundingRect(0, 0, 2000, 2000, Qt::AlignLeft | Qt::TextExpandTabs, text).width();
+            return std::max(fm.horizontalAdvance(text),
+                            fm.boundingRect(0, 0, 2000, 2000, Qt::AlignLeft | Qt::TextExpandTabs, text).width());
         };
+        // The longest name and its description stay two blanks apart, as
+        // plainly apart as the columns of a table.
+        space_ = std::max(gap_, 2 * descs.horizontalAdvance(QLatin1Char(' ')));
         name_width_ = desc_width_ = 0;
         for (const Line& l : lines_) {
             name_width_ = std::max(name_width_, width(names, l.name));
@@ -248,7 +254,12 @@ private:
     int gap_;
     mutable int name_width_ = -1;
     mutable int desc_width_ = 0;
+    mutable int space_ = 0;
 };
+
+// A colour field as wide as "#RRGGBB" in its look's font, at least the 90
+// pixels it had.
+int hex_width(QLineEdit* field) { return std::max(90, ui::field_width_for(field, QStringLiteral("#WWWWWW"))); }
 
 // A text as a style sheet may take it: only a colour "#RRGGBB" as it stands.
 std::optional<QString> plain_colour(const QString& text) {
@@ -337,9 +348,9 @@ private:
             f.swatch->setToolTip(ui::tq("ed_theme_tip_swatch"));
             f.hex = new QLineEdit;
             f.hex->setObjectName("ed_theme_hex_" + key);
-            f.hex->setFixedWidth(90);
             f.hex->setMaxLength(7);
             set_look(f.hex, "ed_hex");
+            f.hex->setFixedWidth(hex_width(f.hex));
             const QString def = default_of(key);
             auto* reset = reset_button(ui::tq("ed_theme_tip_reset", {{"colour", def.toStdString()}}));
             reset->setObjectName("ed_theme_reset_" + key);

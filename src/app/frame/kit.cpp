@@ -4,6 +4,7 @@
 #include <QFrame>
 #include <QHash>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTextDocument>
 
@@ -104,6 +105,21 @@ QString btn_text(const QString& text) {
     QString out = text;
     out.replace('&', "&&");
     return out;
+}
+
+QString keep_last_word(const QString& text) {
+    const qsizetype blank = text.lastIndexOf(' ');
+    if (blank <= 0 || text.size() - blank - 1 > 3 || blank + 1 == text.size() || text.at(blank - 1) == ' ') return text;
+    QString out = text;
+    out[blank] = QChar(0x00A0);  // a blank no line breaks at
+    return out;
+}
+
+int field_width_for(QLineEdit* field, const QString& text) {
+    field->ensurePolished();
+    const QFontMetrics fm(field->font());
+    const int frame = field->sizeHint().width() - 17 * fm.horizontalAdvance(QLatin1Char('x'));
+    return fm.horizontalAdvance(text) + frame;
 }
 
 QLabel* make_label(const QString& text, const QString& color, int size, bool bold, bool wrap) {

@@ -12,6 +12,7 @@
 
 class QLabel;
 class QFrame;
+class QLineEdit;
 class QPushButton;
 
 namespace tv::ui {
@@ -20,6 +21,15 @@ namespace tv::ui {
 // `wrap` is false.
 QLabel* make_label(const QString& text, const QString& color = {}, int size = 13, bool bold = false,
                    bool wrap = true);
+
+// A name as a wrapped label shows it: a short last word (a number, a unit)
+// stays with the word before it and never stands alone on a line.
+QString keep_last_word(const QString& text);
+
+// The width a text field takes to show `text` whole in its look's font:
+// the text and what the field's size hint adds to its 17 characters (its
+// frame and margins).
+int field_width_for(QLineEdit* field, const QString& text);
 
 // A 1 px line filled with the colour (BORDER when empty).
 QFrame* make_sep(const QString& color = {}, bool vertical = false);

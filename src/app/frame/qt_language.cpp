@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QTranslator>
 
 #include <memory>
@@ -22,6 +23,10 @@ std::string g_code;
 
 bool follow_language_in_qt() {
     const std::string code = get_current_language();
+    // Number boxes write and read numbers in the game's language ("0,50" in
+    // German) whatever the system's locale; only boxes made from now on.
+    QLocale::setDefault(code == "de" ? QLocale(QLocale::German, QLocale::Germany)
+                                     : QLocale(QLocale::English, QLocale::UnitedKingdom));
     if (code == g_code) return code == "en" || g_translator != nullptr;
     if (g_translator) QCoreApplication::removeTranslator(g_translator.get());
     g_translator.reset();

@@ -1,7 +1,8 @@
 #pragma once
 // Qt's own texts (the Yes and No of a message box, the file dialog's
 // captions) in the game's language: Qt's German translation is installed
-// while German is current and taken out again for English.
+// while German is current and taken out again for English. Qt's number
+// boxes take the language's number form.
 
 namespace tv::ui {
 

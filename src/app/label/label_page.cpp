@@ -39,9 +39,8 @@ const char* const SECTIONS[] = {"distributor", "demo", "contract", "own_label"};
 
 QLabel* hint(const QString& text) { return make_label(text, pal().GRAY3, 11); }
 
-// A figure as the tables hold it: 9.99, 10, 49.5.
-// A fee in the language's number form: whole fees without decimals.
-QString figure(double v) { return q(fmt_number(v, v == std::trunc(v) ? 0 : 2)); }
+// A fee as the shop writes prices: whole euros without cents, others with.
+std::string price(double v) { return v == std::trunc(v) ? fmt_money_whole(v) : fmt_money(v); }
 
 const LabelRosterEntry* roster_row(const LabelDemo& d) { return find_label(d.label_id); }
 QString roster_name(const LabelDemo& d) {
@@ -144,7 +143,7 @@ private:
             const Json& r = *active;
             lay->addWidget(plain(make_label(tq("label_distributor_active", {{"name", row_text(r)}}), c.GREEN, 14, true)));
             auto* terms = make_label(tq("label_distributor_terms",
-                                        {{"fee", figure(rec::num(r, "monthly", 0.0)).toStdString()},
+                                        {{"fee", price(rec::num(r, "monthly", 0.0))},
                                          {"royalty", whole_percent(rec::num(r, "royalty", 0.0))},
                                          {"playlist", whole_percent(rec::num(r, "playlist_chance", 0.0))}}),
                                      c.WHITE, 12);
@@ -179,7 +178,7 @@ private:
             head->addWidget(plain(make_label(q(row_text(r)), c.CYAN, 13, true, false)));
             head->addStretch();
             const double monthly = rec::num(r, "monthly", 0.0);
-            head->addWidget(make_label(tq("label_distributor_fee", {{"fee", figure(monthly).toStdString()}}), c.YELLOW, 13,
+            head->addWidget(make_label(tq("label_distributor_fee", {{"fee", price(monthly)}}), c.YELLOW, 13,
                                        true, false));
             col->addLayout(head);
             col->addWidget(plain(make_label(q(row_text(r, "desc")), c.GRAY3, 11)));
@@ -189,7 +188,7 @@ private:
                 perks << tq("label_perk_playlist", {{"pct", whole_percent(pl)}});
             if (!perks.isEmpty()) col->addWidget(make_label(perks.join(" + "), c.GREEN, 11));
             auto* buy = label_kit::button(
-                tq("label_distributor_buy", {{"monthly", fmt_number(monthly, 2)}}), app_,
+                tq("label_distributor_buy", {{"monthly", fmt_money(monthly)}}), app_,
                 [this, id] { return subscribe_distributor(p_, id); });
             buy->setObjectName(q("label_distributor_buy_" + id));
             col->addWidget(buy, 0, Qt::AlignLeft);

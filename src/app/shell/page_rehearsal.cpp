@@ -16,9 +16,13 @@
 #include "core/base/random.hpp"
 #include "core/content/names.hpp"
 #include "core/content/palette.hpp"
+#include "core/career/residency.hpp"
 #include "core/economy/balance.hpp"
+#include "core/economy/charts.hpp"
 #include "core/economy/market.hpp"
 #include "core/game/game_state.hpp"
+#include "core/growth/network.hpp"
+#include "core/growth/travel.hpp"
 #include "core/player/player.hpp"
 
 namespace tv::ui {
@@ -32,6 +36,94 @@ namespace {
 // game's sequence.
 ScopedRng own_draws() { return ScopedRng(std::make_shared<SystemRandom>(1)); }
 
+// A career some months in, so that every kind of row a page shows only with
+// content (booked and open gigs, travel, own tracks released and not, chart
+// entries, records, mixtapes, played gigs, news, contacts) is built once
+// here: their widgets' first styling, the glyphs and pictures of their texts
+// at their sizes, and the names looked up in both languages.
+void furnish(GameState& gs, Player& p) {
+    constexpr int kWeek = 20;
+    gs.current_week = kWeek;
+    p.stage = 2;
+    p.money = 40000;
+    p.fans_local = 6000;
+    p.reputation = 45;
+    p.gigs_played = 24;
+    p.skill_points_earned = 6;
+    p.skill_production = 55;
+    p.prod_equipment = {"synth", "monitors"};
+    p.software = {"ableton_intro"};
+    p.merch_items = {"poster"};
+    p.distributor = "distrokid";
+    init_network_for_player(p);
+    if (p.network)
+        for (std::size_t i = 0; i < p.network->npcs.size(); i += 2) p.network->npcs[i].unlocked = true;
+
+    const char* venues[][2] = {{"bar_klein", "KIEZ-BAR"}, {"club_klein", "UNDERGROUND CLUB"}, {"club_mittel", "STADTCLUB"}};
+    const char* results[] = {"GREAT", "OK", "BAD", "NO_SHOW"};
+    for (int i = 0; i < 24; ++i) {
+        GigHistoryEntry g;
+        g.venue_id = venues[i % 3][0];
+        if (results[i % 4] != std::string("NO_SHOW")) g.venue = g.venue_name = venues[i % 3][1];
+        g.result = results[i % 4];
+        g.crowd_score = 0.2 + (i % 8) / 10.0;
+        g.fee = g.venue ? 150 + 25 * i : -100;
+        g.fans_gain = 10 * i;
+        g.week = i % kWeek;
+        p.gig_history.push_back(g);
+    }
+    const char* places[] = {"hamburg", "london", "paris"};
+    p.city_rep.emplace();
+    for (int i = 0; i < 3; ++i) p.city_rep->add(places[i], 10 + 7 * i);
+    for (int i = 0; i < 4; ++i) {
+        TravelPlanEntry& e = plan_travel(p, places[i % 3], kWeek - 3 + 2 * i, find_route("berlin", places[i % 3], 3));
+        if (i < 2) e.status = "completed";
+    }
+    // Open and booked offers, at home and away; none in the running week,
+    // so the dashboard starts no venue video.
+    for (int i = 0; i < 8; ++i) {
+        BookingOffer o;
+        o.id = "rehearsal_" + std::to_string(i);
+        o.venue_id = venues[i % 3][0];
+        o.venue_name = venues[i % 3][1];
+        o.week = kWeek + 1 + i % 3;
+        o.fee = 300 + 40 * i;
+        o.accepted = i < 3;
+        o.needs_travel = i % 3 == 0;
+        o.city_id = o.city_name = o.needs_travel ? "hamburg" : "berlin";
+        o.travel_cost = o.needs_travel ? 120 : 0;
+        p.booking_offers.push_back(o);
+    }
+    const char* genres[] = {"Techno", "House", "Minimal", "Melodic Techno"};
+    for (int i = 0; i < 40; ++i) {
+        Json r{{"title", "Rehearsal " + std::to_string(i)},
+               {"artist", "Artist " + std::to_string(i % 9)},
+               {"style", genres[i % 4]},
+               {"hype", (i % 10) / 10.0},
+               {"energy", 0.4 + (i % 5) / 10.0},
+               {"bpm", 120 + i % 12},
+               {"key", std::to_string(1 + i % 12) + (i % 2 ? "A" : "B")}};
+        p.music_library.push_back(r);
+    }
+    const std::vector<Json> tapes(p.music_library.begin(), p.music_library.begin() + 12);
+    for (int i = 0; i < 2; ++i) save_mixtape(p, kWeek, tapes, "Tape " + std::to_string(i), std::nullopt);
+    for (int i = 0; i < 8; ++i) {
+        Track track("Track " + std::to_string(i), genres[i % 4], 0.3 + (i % 7) / 10.0, p.name, kWeek - 8 + i);
+        track.released = i < 5;
+        track.streams = 1000L * i;
+        p.tracks.push_back(track);
+        if (track.released && i % 2 == 0) {
+            ChartEntry e;
+            e.title = track.title;
+            e.owner = "human";
+            e.hype = 0.5;
+            e._promo_weeks = i % 4 == 0 ? 1 : 0;
+            gs.chart_system->entries.push_back(e);
+        }
+    }
+    for (int i = 0; i < 12; ++i) gs.add_news("News " + std::to_string(i), &p, i % 2 ? "good" : "neutral");
+}
+
 class RehearsalContext final : public PageContext {
 public:
     RehearsalContext() {
@@ -43,6 +135,7 @@ public:
         gs_.market = std::make_shared<MarketSystem>();
         gs_.chart_system.emplace();
         gs_.phase = "playing";
+        furnish(gs_, *gs_.current_player());
         host_.setAttribute(Qt::WA_DontShowOnScreen);
     }
 

@@ -41,7 +41,10 @@ std::string clean_typed_save_name(const std::string& typed, const std::string& d
 
 std::string default_save_name(const GameState& gs) {
     const Player* p = gs.current_player();
-    return (p ? p->name : t("save_default_name")) + "_W" + std::to_string(gs.current_week);
+    const std::string week = "_W" + std::to_string(gs.current_week);
+    // Within what the field takes: a long name gives way at a word's end,
+    // the week stays.
+    return utf8::truncate_words(p ? p->name : t("save_default_name"), SaveDialog::kMaxNameLength - week.size()) + week;
 }
 
 // ---------------------------------------------------------------------------
@@ -163,7 +166,8 @@ void LoadDialog::fill() {
 
 SaveDialog::SaveDialog(WindowContext& app, QWidget* parent) : QDialog(parent), app_(app) {
     setWindowTitle(q(t("save_window_title")));
-    // 220 high, more while the notes under the name need it.
+    // 420 × 220, wider where the font asks it, higher while the notes under
+    // the name need it.
     setFixedSize(420, 220);
     set_kind(this, "save_dialog");
     use_shell_looks(this);
@@ -179,6 +183,12 @@ SaveDialog::SaveDialog(WindowContext& app, QWidget* parent) : QDialog(parent), a
     name_edit = new QLineEdit(q(default_name_));
     set_kind(name_edit, "save_field");
     col->addWidget(name_edit);
+    {
+        // Wide enough for the longest name the field takes, in the look's font.
+        const int field = field_width_for(name_edit, QString(static_cast<int>(kMaxNameLength), QLatin1Char('W')));
+        const QMargins m = col->contentsMargins();
+        setFixedWidth(std::max(width(), field + m.left() + m.right()));
+    }
     warning_lbl = new QLabel;
     warning_lbl->setWordWrap(true);
     set_kind(warning_lbl, "save_warning");

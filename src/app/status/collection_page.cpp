@@ -95,9 +95,10 @@ CollectionTab::CollectionTab(Player& p, GameState& gs, PageContext& app, QWidget
     filters->addWidget(sort_, 1);
     search_ = new QLineEdit;
     search_->setObjectName("search_field");
-    search_->setFixedWidth(150);
     search_->setPlaceholderText(tq("lib_search_placeholder"));
     set_kind(search_, "lib_filter");
+    // As wide as its hint in the look's font, and a character more.
+    search_->setFixedWidth(field_width_for(search_, search_->placeholderText() + ' '));
     filters->addWidget(search_);
     faded_ = new QCheckBox(tq("lib_filter_old"));
     faded_->setObjectName("faded_only");
@@ -107,7 +108,9 @@ CollectionTab::CollectionTab(Player& p, GameState& gs, PageContext& app, QWidget
 
     empty_ = make_label(tq("library_no_tracks"), c.GRAY3, 12);
     empty_->setObjectName("no_records");
-    lay->addWidget(empty_);
+    // Without records the message stands under the filters and the room
+    // below stays empty, not spread between the rows above.
+    lay->addWidget(empty_, 1, Qt::AlignTop);
     list_ = new CardList;
     list_->setObjectName("record_list");
     lay->addWidget(list_, 1);
@@ -116,7 +119,7 @@ CollectionTab::CollectionTab(Player& p, GameState& gs, PageContext& app, QWidget
         [this](size_t row) {
             const LibraryTrack& r = p_.music_library[listed_[row]];
             RowButton b;
-            b.text = tq("lib_sell_btn") + "\n" + q(fmt_number(sell_price(r, hot_), 2)) + " EUR";
+            b.text = tq("lib_sell_btn") + "\n" + qmoney(sell_price(r, hot_));
             b.outline = is_hot(r, hot_) ? pal().ORANGE : pal().GRAY3;
             return b;
         },

@@ -1,5 +1,6 @@
 #include "app/status/finance_page.hpp"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -79,32 +80,11 @@ void add_recent(QVBoxLayout* col, const Player& p) {
     const ThemePalette& c = pal();
     // Category and text in the language the page is built in: a switch
     // rebuilds the page and relabels them.
-    auto recent = std::make_shared<std::vector<RecentLine>>(recent_lines(p));
-    if (recent->empty()) return;
+    std::vector<RecentLine> recent = recent_lines(p);
+    if (recent.empty()) return;
     col->addWidget(make_label(tq("finanzen_last_transactions"), c.GRAY2, 13, true));
-    // Painted rows: fifteen rows of three labels each cost more than the
-    // rest of the page.
-    auto* list = new CardList;
+    auto* list = new RecentList(std::move(recent));
     list->setObjectName("recent_list");
-    const int row_height = sc(12) + 10;
-    list->set_rows(recent->size(), row_height, 0, [recent](QPainter& painter, const QRect& box, size_t row) {
-        const ThemePalette& c = pal();
-        const RecentLine& e = (*recent)[row];
-        painter.fillRect(box, QColor(c.PANEL));
-        painter.fillRect(QRect(box.left(), box.bottom(), box.width(), 1), QColor(c.BORDER));
-        const QRect in = box.adjusted(8, 0, -8, -1);
-        const int amount_width = 140;
-        painter.setFont(painted_font(11));
-        const QString category = q(e.category);
-        const int cw = painter.fontMetrics().horizontalAdvance(category + " ");
-        paint_text(painter, QRect(in.left(), in.top(), cw, in.height()), category, c.GRAY3, 11);
-        paint_text(painter, QRect(in.left() + cw, in.top(), in.width() - cw - amount_width, in.height()),
-                   q(e.text), c.GRAY3, 11);
-        paint_text(painter, QRect(in.right() - amount_width, in.top(), amount_width, in.height()),
-                   (e.amount >= 0 ? "+" : "") + money(e.amount), e.amount >= 0 ? c.GREEN : c.RED, 12, true,
-                   Qt::AlignRight | Qt::AlignVCenter);
-    });
-    list->setFixedHeight(std::min(160, int(recent->size()) * row_height));
     col->addWidget(list);
     col->addWidget(make_sep());
 }
@@ -322,6 +302,99 @@ void BarChart::paintEvent(QPaintEvent*) {
     painter.drawEllipse(w - 115, 32, 6, 6);
     painter.setPen(QColor(c.CYAN));
     painter.drawText(w - 97, 42, tq("fin_col_netto"));
+}
+
+// Painted rows: fifteen rows of three labels each cost more than the rest
+// of the page.
+RecentList::RecentList(std::vector<RecentLine> lines, QWidget* parent) : QWidget(parent), lines_(std::move(lines)) {
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+}
+
+QString RecentList::amount_text(size_t row) const {
+    const double amount = lines_[row].amount;
+    return (amount >= 0 ? "+" : "") + money(amount);
+}
+
+RecentList::Columns RecentList::columns(int width) const {
+    const QFontMetrics text(painted_font(11)), amount(painted_font(12, true));
+    Columns cols;
+    cols.pad = text.averageCharWidth();
+    for (size_t i = 0; i < lines_.size(); ++i) {
+        cols.category = std::max(cols.category, text.horizontalAdvance(q(lines_[i].category)));
+        cols.amount = std::max(cols.amount, amount.horizontalAdvance(amount_text(i)));
+    }
+    cols.category += 2 * cols.pad;
+    // The text keeps room for a dozen characters however narrow the list.
+    cols.text = std::max(12 * cols.pad, width - 4 * cols.pad - cols.category - cols.amount);
+    return cols;
+}
+
+const std::vector<int>& RecentList::row_heights(int width) const {
+    if (width == heights_width_) return heights_;
+    const QFontMetrics text(painted_font(11)), amount(painted_font(12, true));
+    const Columns cols = columns(width);
+    const int line = std::max(text.height(), amount.height());
+    heights_.clear();
+    for (const RecentLine& l : lines_) {
+        const QRect need = text.boundingRect(QRect(0, 0, cols.text, 100000), Qt::TextWordWrap, q(l.text));
+        heights_.push_back(std::max(line, need.height()) + line / 2 + 1);
+    }
+    heights_width_ = width;
+    return heights_;
+}
+
+int RecentList::heightForWidth(int width) const {
+    int total = 0;
+    for (int h : row_heights(width)) total += h;
+    return total;
+}
+
+QSize RecentList::sizeHint() const {
+    const QSize least = minimumSizeHint();
+    return {least.width(), heightForWidth(least.width())};
+}
+
+QSize RecentList::minimumSizeHint() const {
+    const Columns cols = columns(0);
+    const int width = 4 * cols.pad + cols.category + cols.text + cols.amount;
+    return {width, heightForWidth(width)};
+}
+
+void RecentList::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
+        heights_width_ = -1;
+        updateGeometry();
+    }
+    QWidget::changeEvent(event);
+}
+
+void RecentList::paintEvent(QPaintEvent*) {
+    const ThemePalette& c = pal();
+    QPainter painter(this);
+    const Columns cols = columns(width());
+    const std::vector<int>& heights = row_heights(width());
+    const int line = QFontMetrics(painted_font(11)).height();
+    int top = 0;
+    for (size_t row = 0; row < lines_.size(); ++row) {
+        const RecentLine& e = lines_[row];
+        const QRect box(0, top, width(), heights[row]);
+        top += heights[row];
+        painter.fillRect(box, QColor(c.PANEL));
+        painter.fillRect(QRect(box.left(), box.bottom(), box.width(), 1), QColor(c.BORDER));
+        const QRect in = box.adjusted(cols.pad, line / 4, -cols.pad, -1 - line / 4);
+        painter.setFont(painted_font(11));
+        painter.setPen(QColor(c.GRAY3));
+        painter.drawText(QRect(in.left(), in.top(), cols.category, in.height()), Qt::AlignLeft | Qt::AlignTop,
+                         q(e.category));
+        painter.drawText(QRect(in.left() + cols.category, in.top(), cols.text, in.height()),
+                         Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, q(e.text));
+        painter.setFont(painted_font(12, true));
+        painter.setPen(QColor(e.amount >= 0 ? c.GREEN : c.RED));
+        painter.drawText(QRect(in.right() + 1 - cols.amount, in.top(), cols.amount, in.height()),
+                         Qt::AlignRight | Qt::AlignTop, amount_text(row));
+    }
 }
 
 BgWidget* make_finance_tab(Player& p, GameState&, PageContext& app) {

@@ -169,7 +169,7 @@ void RemixTab::add_offer_card(QVBoxLayout* list, const RemixOffer& o) {
     col->setContentsMargins(10, 6, 8, 6);
     col->setSpacing(3);
     col->addWidget(make_label(q(o.artist), c.WHITE, 13, true));
-    col->addWidget(make_label("\"" + q(o.track_name) + "\"  " + q(o.style) + "  " + remix_tempo_text(o.orig_bpm) + " BPM",
+    col->addWidget(make_label(keep_last_word("\"" + q(o.track_name) + "\"  " + q(o.style) + "  " + remix_tempo_text(o.orig_bpm) + " BPM"),
                               c.CYAN, 10));
     auto* facts = new QHBoxLayout;
     col->addLayout(facts);

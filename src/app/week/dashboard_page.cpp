@@ -140,11 +140,11 @@ QPixmap DashboardTab::_placeholder_studio(const Player& p, int W, int H) {
     g.setFont(f);
     g.setPen(QColor(pal().CYAN));
     g.drawText(W - 200, 18, tq("dash_upgrades_prefix") + QString("█").repeated(L) + QString("░").repeated(4 - L) +
-                                QString("  LVL %1/4").arg(L));
+                                tq("dash_studio_level", {{"level", L}}));
     f.setPointSize(8);
     g.setFont(f);
     g.setPen(QColor(r.CAPTION_DIM));
-    g.drawText(W / 2 - 80, H - 8, QString("[ eigene Grafik: studio_%1.png ]").arg(L));
+    g.drawText(W / 2 - 80, H - 8, tq("dash_own_picture", {{"file", "studio_" + std::to_string(L) + ".png"}}));
     return pix;
 }
 
@@ -195,7 +195,8 @@ QPixmap DashboardTab::_placeholder_venue(const Player& p, int W, int H) {
         g.drawRect(x - z / 3, y, z, z + 4);
     }
     const char* names[5] = {"BEDROOM", "LOCAL", "REGIONAL", "NATIONAL", "GLOBAL"};
-    const char* crowds[5] = {"10–30", "50–150", "200–800", "1.000–5.000", "10.000+"};
+    const int crowd_from[5] = {10, 50, 200, 1000, 10000};
+    const int crowd_to[5] = {30, 150, 800, 5000, 0};
     QFont f(pal().FONT_FAMILY, 9, QFont::Bold);
     g.setFont(f);
     g.setPen(QColor(pal().ORANGE));
@@ -203,11 +204,14 @@ QPixmap DashboardTab::_placeholder_venue(const Player& p, int W, int H) {
     f.setBold(false);
     g.setFont(f);
     g.setPen(QColor(pal().CYAN));
-    g.drawText(W - 120, 18, QString("CROWD: ") + QString::fromUtf8(crowds[s]));
+    const QString crowd_size = q(fmt_number(crowd_from[s], 0)) +
+                               (crowd_to[s] ? "–" + q(fmt_number(crowd_to[s], 0)) : QString("+"));
+    g.drawText(W - 120, 18, tq("dash_crowd_caption") + crowd_size);
     f.setPointSize(8);
     g.setFont(f);
     g.setPen(QColor(r.CAPTION_DIM));
-    g.drawText(W / 2 - 90, H - 8, QString("[ eigene Grafik: venue_%1.mp4 / .png ]").arg(s));
+    g.drawText(W / 2 - 90, H - 8,
+               tq("dash_own_picture", {{"file", "venue_" + std::to_string(s) + ".mp4 / .png"}}));
     return pix;
 }
 

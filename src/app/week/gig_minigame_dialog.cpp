@@ -120,7 +120,7 @@ public:
         count_->setObjectName("tap_count");
         count_->setAlignment(Qt::AlignCenter);
         lay->addWidget(count_);
-        tap_ = week_button(q(t("gig_mini_tap_btn")) + "  [SPACE]", "ORANGE", 52);
+        tap_ = week_button(q(t("gig_mini_tap_btn") + t("gig_mini_tap_key")), "ORANGE", 52);
         tap_->setObjectName("tap");
         tap_->setFocusPolicy(Qt::NoFocus);
         lay->addWidget(tap_);
@@ -156,7 +156,7 @@ public:
         QTimer::singleShot(90, this,
                            guarded("GigMini.dot", [this] { restyle_label(dot_, fixed_palette().GRAY3, 36, true); }));
         const auto n = taps_.size();
-        count_->setText(QString("%1 TAP%2").arg(n).arg(n == 1 ? "" : "S"));
+        count_->setText(q(t("gig_mini_tap_count", {{"n", static_cast<long long>(n)}})));
         if (n >= 2) {
             if (auto bpm = tap_tempo(taps_)) {
                 const double c = tap_consistency(taps_);

@@ -403,7 +403,8 @@ ConsentDialog::ConsentDialog(WindowContext& app, QWidget* parent) : QDialog(pare
     name_->setObjectName("consent_name");
     name_->setPlaceholderText(tx("consent_name_placeholder"));
     set_kind(name_, "name_field");
-    if (game_running(app)) name_->setText(q(utf8::truncate(first_player(app)->name, HIGHSCORE_NAME_MAX)));
+    // A name longer than the list takes gives way at a word's end.
+    if (game_running(app)) name_->setText(q(utf8::truncate_words(first_player(app)->name, HIGHSCORE_NAME_MAX)));
     // Qt's own limit counts UTF-16 units, so a name of emoji would be cut
     // short; the service counts code points.
     connect(name_, &QLineEdit::textEdited, this, guarded("ConsentDialog.name", [this](const QString& text) {

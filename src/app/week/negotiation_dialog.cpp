@@ -71,7 +71,7 @@ void show_negotiation(WindowContext& app, const Json& club, Player& player) {
     auto* demand = make_label("", fixed_palette().GREEN, 14, true);
     demand->setObjectName("demand_label");
     lay->addWidget(demand);
-    auto show_demand = [demand](int v) { demand->setText(q(t("negotiation_demand_per_night", {{"n", v}}))); };
+    auto show_demand = [demand](int v) { demand->setText(q(t("negotiation_demand_per_night", {{"amount", fmt_money_whole(v)}}))); };
     show_demand(slider->value());
     QObject::connect(slider, &QSlider::valueChanged, slider, guarded("Negotiation.slide", [&n, show_demand](int v) {
                          n.set_demand(v);
@@ -81,7 +81,7 @@ void show_negotiation(WindowContext& app, const Json& club, Player& player) {
     auto* args = new QHBoxLayout;
     const std::vector<std::tuple<std::string, std::string, int>> arguments = {
         {"rep", t("negotiation_arg_rep", {{"n", trunc_toward_zero(player.reputation)}}), 8},
-        {"fans", std::to_string(player.fans_social / 1000) + "k Fans", 6},
+        {"fans", t("negotiation_arg_fans", {{"fans", fmt_fans(player.fans_social)}}), 6},
         {"history", t("negotiation_arg_history"), 10}};
     for (const auto& [id, text, gain] : arguments) {
         auto* b = new QPushButton(btn_text(q(text)));
@@ -152,19 +152,19 @@ void show_negotiation(WindowContext& app, const Json& club, Player& player) {
                              restyle_kind(cancel, "deal_button", "refused");
                              break;
                          case Negotiation::Reply::agreed:
-                             op->setText(q(t("negotiation_ok_fair", {{"amount", n.offer()}})));
+                             op->setText(q(t("negotiation_ok_fair", {{"amount", fmt_money_whole(n.offer())}})));
                              colour_line(op, fixed_palette().GREEN, 12);
                              sign();
                              break;
                          case Negotiation::Reply::final_offer:
-                             op->setText(q(t("negotiation_final", {{"amount", n.offer()}})));
+                             op->setText(q(t("negotiation_final", {{"amount", fmt_money_whole(n.offer())}})));
                              colour_line(op, fixed_palette().ORANGE, 12);
                              accept->setEnabled(true);
                              counter->setEnabled(false);
                              show_demand(n.offer());
                              break;
                          case Negotiation::Reply::countered: {
-                             op->setText(q(t("negotiation_too_much", {{"amount", n.offer()}})));
+                             op->setText(q(t("negotiation_too_much", {{"amount", fmt_money_whole(n.offer())}})));
                              colour_line(op, fixed_palette().YELLOW, 12);
                              const QSignalBlocker block(slider);
                              slider->setMinimum(n.offer());

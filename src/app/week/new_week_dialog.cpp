@@ -61,7 +61,7 @@ void show_new_week(WindowContext& app, Player& p, int wiy, int year) {
             row->setContentsMargins(12, 8, 12, 8);
             row->setSpacing(8);
             auto* left = new QVBoxLayout;
-            left->addWidget(make_label(q(name_now(o.venue_name)), fixed_palette().WHITE, 13, true));
+            left->addWidget(make_label(keep_last_word(q(name_now(o.venue_name))), fixed_palette().WHITE, 13, true));
             const std::string city = !o.city_name.empty() ? o.city_name
                                      : !o.city_id.empty() ? utf8::title(o.city_id)
                                                           : std::string("Berlin");

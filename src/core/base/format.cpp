@@ -7,6 +7,7 @@
 
 #include "core/base/lang.hpp"
 #include "core/base/numbers.hpp"
+#include "core/base/utf8.hpp"
 
 namespace tv {
 
@@ -69,6 +70,26 @@ std::string fmt_money_whole(double amount) { return money_with(round_half_even(a
 
 std::string fmt_number(double value, int decimals) {
     return english() ? group_thousands(value, decimals, ',', '.') : group_thousands(value, decimals, '.', ',');
+}
+
+std::string decimal_in_language(std::string plain) {
+    if (!english())
+        for (char& c : plain)
+            if (c == '.') c = ',';
+    return plain;
+}
+
+std::optional<double> read_decimal(std::string_view text) {
+    std::string typed(text);
+    if (!english() && typed.find(',') != std::string::npos) {
+        // One mark per number: "1.234,5" is no number a cell takes.
+        if (typed.find('.') != std::string::npos) return std::nullopt;
+        for (char& c : typed)
+            if (c == ',') c = '.';
+    }
+    const auto v = utf8::parse_decimal(typed);
+    if (!v || !std::isfinite(*v)) return std::nullopt;
+    return v;
 }
 
 std::string fmt_date(const std::string& kept) {

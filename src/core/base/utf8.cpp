@@ -166,6 +166,17 @@ std::string substr(std::string_view s, size_t start, size_t n) {
 
 std::string truncate(std::string_view s, size_t n) { return substr(s, 0, n); }
 
+std::string truncate_words(std::string_view s, size_t n) {
+    std::u32string points = decode(s);
+    if (points.size() <= n) return std::string(s);
+    // Cut in a word: back to the blank before it, when there is one.
+    if (points[n] != U' ')
+        if (const size_t blank = points.find_last_of(U' ', n); blank != std::u32string::npos && blank > 0) n = blank;
+    points.resize(n);
+    while (!points.empty() && points.back() == U' ') points.pop_back();
+    return encode(points);
+}
+
 std::string to_lower(std::string_view s) {
     return map_code_points(s, [](char32_t c) { return static_cast<char32_t>(u_tolower(static_cast<UChar32>(c))); });
 }

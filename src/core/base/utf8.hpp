@@ -23,6 +23,10 @@ size_t length(std::string_view s);
 // The first n code points.
 std::string truncate(std::string_view s, size_t n);
 
+// At most n code points, ending at a word's end where the text is longer:
+// a name cut to fit reads as whole words. A first word longer than n is cut.
+std::string truncate_words(std::string_view s, size_t n);
+
 // Code points [start, start + n).
 std::string substr(std::string_view s, size_t start, size_t n = std::string::npos);
 

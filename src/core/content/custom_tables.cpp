@@ -81,11 +81,7 @@ int next_custom_number(const std::string& prefix, const std::vector<Json>& entri
     return n;
 }
 
-std::optional<double> cell_number(std::string_view text) {
-    auto v = utf8::parse_decimal(text);
-    if (!v || !std::isfinite(*v)) return std::nullopt;
-    return v;
-}
+std::optional<double> cell_number(std::string_view text) { return read_decimal(text); }
 
 std::string plain_text(const Json& value, const std::string& missing) {
     if (value.is_null()) return missing;

@@ -31,8 +31,9 @@ void fill_gear_texts(Json& entry, const std::string& cat);
 // an id already in `entries` (after a delete the count alone can repeat one).
 int next_custom_number(const std::string& prefix, const std::vector<Json>& entries);
 
-// A table cell's text as a number: a finite decimal, else nothing ("abc",
-// "128,5", "inf" leave the stored value as it is).
+// A table cell's text as a number: a finite decimal in the current
+// language's form ("0.5" always, "0,5" in German), else nothing ("abc",
+// "inf", and "128,5" in English leave the stored value as it is).
 std::optional<double> cell_number(std::string_view text);
 
 // A stored value as an editable cell shows it: texts as they are, whole

@@ -6,7 +6,6 @@
 
 #include "core/base/lang.hpp"
 #include "core/base/numbers.hpp"
-#include "core/base/utf8.hpp"
 #include "core/player/transaction_entry.hpp"
 #include "core/player/player.hpp"
 
@@ -125,7 +124,7 @@ std::vector<RecentLine> recent_lines(const Player& player) {
     std::vector<RecentLine> out;
     for (const TransactionEntry& e : recent_transactions(player))
         out.push_back({e.category.empty() ? std::string("?") : category_label(e.category),
-                       utf8::substr(transaction_text(e), 0, 30), e.amount});
+                       transaction_text(e), e.amount});
     return out;
 }
 

@@ -65,7 +65,7 @@ BarLayout bar_layout(const std::vector<PeriodRow>& rows, int width, int height);
 std::vector<TransactionEntry> recent_transactions(const Player& player);
 
 // Those movements as the page lists them, in the current language: the
-// category's label ("?" for none) and the text cut to 30 characters.
+// category's label ("?" for none) and the whole text, which the page wraps.
 struct RecentLine {
     std::string category;
     std::string text;

@@ -15,8 +15,8 @@ std::vector<LoanOption> get_loan_options() {
     return {
         {"klein", t("loan_name_klein"), 1000, 0.08, 12, 0, 0, t("loan_quick")},
         {"mittel", t("loan_name_mittel"), 5000, 0.12, 24, 0, 10, t("loan_bank")},
-        {"label", "LABEL ADVANCE", 15000, 0.2, 52, 2, 30, t("loan_label")},
-        {"investor", "INVESTOR", 50000, 0.15, 104, 3, 50, t("investor_deal")},
+        {"label", t("loan_name_label"), 15000, 0.2, 52, 2, 30, t("loan_label")},
+        {"investor", t("loan_name_investor"), 50000, 0.15, 104, 3, 50, t("investor_deal")},
     };
 }
 
@@ -62,7 +62,7 @@ Outcome apply_for_loan(Player& player, const std::string& loan_id) {
 }
 
 Json loan_name_value(const std::string& id, const std::string& name) {
-    if (id == "klein" || id == "mittel") return Json{{"key", "loan_name_" + id}};
+    if (id == "klein" || id == "mittel" || id == "label" || id == "investor") return Json{{"key", "loan_name_" + id}};
     return name;
 }
 
@@ -78,7 +78,7 @@ std::vector<WeekEvent> process_loans(Player& player) {
         loan.weeks_left -= 1;
         // A remainder of a cent or less is forgiven.
         if (loan.remaining <= 0.01 || loan.weeks_left <= 0) {
-            events.emplace_back(t("loan_repaid_msg", {{"name", loan.name}}), "good");
+            events.emplace_back(t("loan_repaid_msg", {{"name", loan_name(loan)}}), "good");
         } else {
             staying.push_back(std::move(loan));
         }

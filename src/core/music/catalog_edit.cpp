@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <stdexcept>
 
+#include "core/base/format.hpp"
 #include "core/base/md5.hpp"
 #include "core/base/named_format.hpp"
 #include "core/base/numbers.hpp"
@@ -116,11 +117,11 @@ std::string catalog_cell_text(const Json& track, CatalogColumn column) {
     switch (column) {
         case CatalogColumn::bpm:
             if (missing) return "0";
-            return it->is_string() ? it->get<std::string>() : number_text(*it);
+            return it->is_string() ? it->get<std::string>() : decimal_in_language(number_text(*it));
         case CatalogColumn::hype:
         case CatalogColumn::price:
-            if (missing) return "0.00";
-            if (it->is_number()) return two_decimals(it->get<double>());
+            if (missing) return decimal_in_language("0.00");
+            if (it->is_number()) return decimal_in_language(two_decimals(it->get<double>()));
             return it->is_string() ? it->get<std::string>() : dump_json(*it, -1);
         default:
             if (missing) return {};
@@ -132,8 +133,8 @@ bool set_catalog_cell(CatalogEdit& edit, std::size_t index, CatalogColumn column
     if (index >= edit.tracks.size()) return false;
     Json value;
     if (is_number_column(column)) {
-        const auto number = utf8::parse_decimal(text);
-        if (!number || !std::isfinite(*number)) return false;
+        const auto number = read_decimal(text);
+        if (!number) return false;
         value = *number;
     } else {
         value = text;

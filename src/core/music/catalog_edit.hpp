@@ -72,11 +72,13 @@ CatalogEdit load_catalog_edit();
 Json catalog_edit_track(const CatalogEdit& edit, std::size_t index, Covers covers = Covers::without);
 
 // What a cell shows: texts as they are, the tempo as a number's text, hype
-// and price with two decimals; a missing number shows 0.
+// and price with two decimals, numbers with the language's decimal mark
+// ("0,50" in German); a missing number shows 0.
 std::string catalog_cell_text(const Json& track, CatalogColumn column);
 
 // A committed cell. Texts are taken as typed (the year too, as text);
-// numbers only when the text is a finite decimal number, else the track
+// numbers only when the text is a finite decimal number in the language's
+// form ("0.5" always, "0,5" in German), else the track
 // stays as it was. False when nothing changed.
 bool set_catalog_cell(CatalogEdit& edit, std::size_t index, CatalogColumn column, const std::string& text);
 

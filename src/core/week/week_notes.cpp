@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <exception>
 
+#include "core/base/format.hpp"
 #include "core/base/lang.hpp"
 #include "core/base/numbers.hpp"
 #include "core/base/record_fields.hpp"
@@ -94,9 +95,7 @@ std::vector<WeekNote> new_week_hints(const GameState& gs, const Player& p) {
         hints.push_back({"", t("week_burnout_warning", {{"pct", trunc_toward_zero(p.burnout_risk)}}), "RED"});
     const auto [mod, season] = gs.get_season_modifier();
     if (mod >= 1.3) {
-        char buf[32];
-        std::snprintf(buf, sizeof buf, "%.1f", mod);
-        hints.push_back({"🎉  ", season + t("week_hint_season_bonus", {{"mod", std::string(buf)}}), "GREEN"});
+        hints.push_back({"🎉  ", season + t("week_hint_season_bonus", {{"mod", fmt_number(mod, 1)}}), "GREEN"});
     }
     long long expiring = 0;
     for (const BookingOffer& o : p.booking_offers)

@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "core/base/child_process.hpp"
+#include "core/base/format.hpp"
 #include "core/base/json_io.hpp"
 #include "core/base/utf8.hpp"
 
@@ -43,7 +44,7 @@ std::string size_mb_text(std::uintmax_t bytes) {
     char buf[64];
     // printf rounds the exact binary value, ties to even: 262,144 bytes are 0.25 MB, shown "0.2".
     std::snprintf(buf, sizeof buf, "%.1f", static_cast<double>(bytes) / static_cast<double>(kMiB));
-    return buf;
+    return decimal_in_language(buf);
 }
 
 SizeVerdict size_verdict(std::uintmax_t bytes) {

@@ -19,7 +19,8 @@ namespace tv::media {
 // The converter: an executable named ffmpeg on the search path.
 std::optional<std::filesystem::path> find_ffmpeg();
 
-// Bytes in megabytes with one decimal, ties to even on the exact value: "15.0".
+// Bytes in megabytes with one decimal, ties to even on the exact value, with
+// the language's decimal mark: "15.0", German "15,0".
 std::string size_mb_text(std::uintmax_t bytes);
 
 // What a video's size means for the game's playback. The bounds are strict

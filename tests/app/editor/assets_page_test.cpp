@@ -9,6 +9,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
+#include <QThreadPool>
 
 #include <gtest/gtest.h>
 
@@ -167,6 +168,28 @@ TEST_F(AssetsPageTest, EmptyFoldersGiveTenGreyCards) {
 
 // A JPEG goes byte for byte under the ".png" name into the override place, which is what the
 // dashboard reads; files that are no picture or too large are refused and nothing is replaced.
+// A page built out of sight reads no picture and starts no thumbnail; shown, it does both.
+TEST_F(AssetsPageTest, CardsReadTheirFilesOnlyOnceSeen) {
+    only_stand_ins();
+    QImage img(160, 90, QImage::Format_RGB32);
+    img.fill(Qt::darkCyan);
+    ASSERT_TRUE(img.save(QString::fromStdString((shipped / "studio_0.png").string()), "PNG"));
+    write_file(shipped / "venue_0.mp4", "video");
+    std::unique_ptr<QWidget> page(build_assets_page());
+    page->resize(1280, 720);
+    (void)page->grab();
+    QCoreApplication::processEvents();
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(part<QLabel>(page.get(), "studio_0.png", "asset_picture")->pixmap().isNull());
+    EXPECT_TRUE(part<QLabel>(page.get(), "venue_0.mp4", "asset_thumb")->text().isEmpty());
+
+    page->show();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !part<QLabel>(page.get(), "studio_0.png", "asset_picture")->pixmap().isNull(); }));
+    EXPECT_TRUE(tvtest::becomes([&] { return part<QLabel>(page.get(), "venue_0.mp4", "asset_thumb")->text(); },
+                                ui::tq("ffmpeg_needed")));
+}
+
 TEST_F(AssetsPageTest, PictureImportIsCheckedByContent) {
     const fs::path jpeg = work.path() / "photo.jpg";
     QImage img(700, 230, QImage::Format_RGB32);
@@ -216,6 +239,7 @@ TEST_F(AssetsPageTest, PictureImportIsCheckedByContent) {
     // A page built afresh shows the own picture once it has been read; deleting the own copy
     // brings the shipped picture back, which stays as it was.
     page.reset(build_assets_page());
+    page->show();  // a card reads its picture once it is seen
     ASSERT_TRUE(QTest::qWaitFor([&] { return !part<QLabel>(page.get(), "studio_1.png", "asset_picture")->pixmap().isNull(); }));
     // Asked first: "no" keeps the file.
     EXPECT_TRUE(*click_delete(page.get(), "studio_1.png", false));
@@ -242,10 +266,10 @@ TEST_F(AssetsPageTest, VideoSizesAndTheConversionQuestion) {
         QString mb, verdict;
     };
     const Case cases[] = {
-        {15728640, false, "15.0", ui::tq("asset_optimized")},
-        {15728641, true, "15.0", "⚠ Konvertierung empfohlen"},
-        {52428800, true, "50.0", "⚠ Konvertierung empfohlen"},
-        {52428801, true, "50.0", "⚠ Zu groß – konvertieren!"},
+        {15728640, false, "15,0", ui::tq("asset_optimized")},
+        {15728641, true, "15,0", "⚠ Konvertierung empfohlen"},
+        {52428800, true, "50,0", "⚠ Konvertierung empfohlen"},
+        {52428801, true, "50,0", "⚠ Zu groß – konvertieren!"},
     };
     for (const Case& c : cases) {
         const fs::path source = sized_file("clip.mp4", c.bytes);
@@ -305,7 +329,7 @@ TEST_F(AssetsPageTest, ConvertsPreviewsAndDeletes) {
     EXPECT_TRUE(*shown);
     EXPECT_TRUE(muted);
     if (!paused.isEmpty()) {
-        EXPECT_EQ(paused, "▶  Play");
+        EXPECT_EQ(paused, "▶  Abspielen");
     }
 
     // Deleted after the question, the card is an empty slot again at once: no delete, no preview.
@@ -331,7 +355,7 @@ TEST_F(AssetsPageTest, PreviewPlaysMutedAndPauses) {
     auto* play = d.findChild<QPushButton*>("ed_preview_play");
     EXPECT_EQ(play->text(), ui::tq("ed_pause_btn"));
     QTest::mouseClick(play, Qt::LeftButton);
-    EXPECT_EQ(play->text(), "▶  Play");
+    EXPECT_EQ(play->text(), "▶  Abspielen");
     ASSERT_TRUE(tvtest::becomes([&] { return qt_player(d)->playbackState(); }, QMediaPlayer::PausedState));
     QTest::mouseClick(play, Qt::LeftButton);
     EXPECT_EQ(play->text(), ui::tq("ed_pause_btn"));
@@ -373,6 +397,7 @@ TEST_F(AssetsPageTest, InstallerThroughThePackageManager) {
     write_file(asset_override_path("venue_0.mp4"), "video");
     {
         std::unique_ptr<QWidget> page(build_assets_page());
+        page->show();
         EXPECT_FALSE(page->findChild<QPushButton*>("asset_install"));
         EXPECT_TRUE(page->findChild<QLabel*>("asset_banner_text")->text().contains(ui::tq("asset_ffmpeg_package")));
         EXPECT_FALSE(part<QPushButton>(page.get(), "venue_0.mp4", "asset_convert"));

@@ -105,12 +105,12 @@ TEST_F(CataloguePageTest, EditsUnderASearchReachTheMatchingTrackAndSaveWritesAll
     ASSERT_TRUE(type_into_cell(table, 1, 0, "Gamma Edit"));
     ASSERT_TRUE(type_into_cell(table, 1, 3, "word"));    // no number: tempo stays
     ASSERT_TRUE(type_into_cell(table, 1, 4, "1999"));
-    ASSERT_TRUE(type_into_cell(table, 1, 6, "0.875"));
+    ASSERT_TRUE(type_into_cell(table, 1, 6, "0,875"));  // German's decimal comma
     // Changing the search keeps the edits.
     search->clear();
     ASSERT_TRUE(tvtest::becomes([&] { return table->model()->rowCount(); }, 4));
     EXPECT_EQ(column_texts(table, 0), (std::vector<std::string>{"Alpha", "Beta", "Gamma Edit", "Delta"}));
-    EXPECT_EQ(column_texts(table, 6)[2], "0.88");
+    EXPECT_EQ(column_texts(table, 6)[2], "0,88");
 
     QTest::keyClicks(search, "deep");
     ASSERT_TRUE(tvtest::becomes([&] { return table->model()->rowCount(); }, 2));
@@ -143,8 +143,8 @@ TEST_F(CataloguePageTest, NewAndRandomTracksDrawFromTheEditorsGenerator) {
     ASSERT_TRUE(tvtest::becomes([&] { return table->model()->rowCount(); }, 3));
     EXPECT_EQ(column_texts(table, 0), (std::vector<std::string>{"Old", ui::tq("ed_music_new").toStdString(),
                                                                  "CARBON LOOP"}));
-    EXPECT_EQ(column_texts(table, 3)[1], "135.0");
-    EXPECT_EQ(column_texts(table, 6)[2], "0.62");
+    EXPECT_EQ(column_texts(table, 3)[1], "135,0");
+    EXPECT_EQ(column_texts(table, 6)[2], "0,62");
 
     save();
     const Json e = read_back()["entries"];

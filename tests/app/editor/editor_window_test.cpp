@@ -51,8 +51,14 @@ TEST_F(EditorTest, OpensOnTheCatalogueAndBuildsOtherPagesOnTheirVisit) {
     EXPECT_TRUE(w.page(0));
     for (int i = 1; i < kPageCount; ++i) EXPECT_FALSE(w.page(i)) << i;
 
-    // Chosen through the menu, as a player does.
+    // Shown, the other pages are rehearsed out of sight and kept nowhere:
+    // each is still built on its visit, and nothing of them is left over.
     w.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !w.rehearsing(); }, 20000));
+    for (int i = 1; i < kPageCount; ++i) EXPECT_FALSE(w.page(i)) << i;
+    EXPECT_FALSE(w.findChild<QWidget*>("ed_assets_page"));
+
+    // Chosen through the menu, as a player does.
     QTest::mouseClick(nav, Qt::LeftButton);
     QMenu* menu = nullptr;
     ASSERT_TRUE(

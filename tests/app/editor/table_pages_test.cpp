@@ -144,7 +144,7 @@ TEST_F(TablePagesTest, GearPageAddsTypesEditsDeletesAndSavesBesideTheOtherCatego
 ])");
     Page page(build_equipment_page("dj"));
     ASSERT_EQ(page.table->rowCount(), 2);
-    EXPECT_EQ(page.cell(0, 3), "0.62");  // shown rounded, kept as read
+    EXPECT_EQ(page.cell(0, 3), "0,62");  // shown rounded in German form, kept as read
 
     page.click("ed_btn_new");
     ASSERT_EQ(page.table->rowCount(), 3);
@@ -153,9 +153,11 @@ TEST_F(TablePagesTest, GearPageAddsTypesEditsDeletesAndSavesBesideTheOtherCatego
     EXPECT_EQ(page.cell(2, 2), "500");
 
     page.type_into(0, 1, "Pult X");
-    page.type_into(0, 2, "128,5");  // no number: the price stays
+    page.type_into(0, 2, "1.234,5");  // no number: the price stays
     EXPECT_EQ(page.cell(0, 2), "100");
     page.type_into(0, 2, "120");
+    page.type_into(0, 3, "0,75");  // the decimal comma is German's mark
+    EXPECT_EQ(page.cell(0, 3), "0,75");
 
     // A delete and a New keep what was typed (edits live in the list).
     page.select_row(1);
@@ -171,7 +173,7 @@ TEST_F(TablePagesTest, GearPageAddsTypesEditsDeletesAndSavesBesideTheOtherCatego
         ok(d);
     });
     EXPECT_EQ(page.cell(1, 1), "Neu");
-    EXPECT_EQ(page.cell(1, 2), "123.45");
+    EXPECT_EQ(page.cell(1, 2), "123,45");
 
     EXPECT_EQ(page.save(), ui::tq("ed_eq_saved", {{"n", 2}, {"label", t("ed_eq_dj_label")}}));
     const std::string desc = t("ed_clubs_desc_ph");
@@ -187,7 +189,7 @@ TEST_F(TablePagesTest, GearPageAddsTypesEditsDeletesAndSavesBesideTheOtherCatego
     "name": "Pult X",
     "cat": "dj",
     "price": 120.0,
-    "quality": 0.625,
+    "quality": 0.75,
     "desc": "alt",
     "extra": [
       1
@@ -273,7 +275,7 @@ TEST_F(TablePagesTest, SoftwarePageShowsBuiltInFiguresAndSavesTypedBonuses) {
         EXPECT_EQ(field<QDoubleSpinBox>(d, "ed_field_prod_quality")->value(), 0.0);
         ok(d);
     });
-    EXPECT_EQ(page.cell(0, 4), "0.0");
+    EXPECT_EQ(page.cell(0, 4), "0,0");
     page.save();
     EXPECT_EQ(user_json("custom_software.json")[0]["prod_quality"], 0.0);
 }
@@ -289,7 +291,7 @@ TEST_F(TablePagesTest, EventsPageEditsEffectsTypeAndChance) {
     page.click("ed_btn_new");
     ASSERT_EQ(page.table->rowCount(), 2);
     EXPECT_EQ(page.cell(1, 2), ui::tq("ed_type_neutral"));
-    EXPECT_EQ(page.cell(1, 3), "0.03");
+    EXPECT_EQ(page.cell(1, 3), "0,03");
 
     page.edit_in_dialog(1, [](EditDialog& d) {
         field<QSpinBox>(d, "ed_field_money")->setValue(500);

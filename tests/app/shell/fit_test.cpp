@@ -3,7 +3,8 @@
 // offscreen platform's screen set to that size), per language and at the
 // smallest and largest font size the theme allows, over a game some weeks
 // in with long custom names and seven new offers: a window larger than the
-// screen's free area, a label or button whose text is clipped, a painted
+// screen's free area, a label, button or text field whose text is clipped,
+// a wrapped text that leaves a short word alone on its last line, a painted
 // text cut short with "…", or a drop-down list that hides entries names
 // itself. Beside it, always: the main window's place on a small screen and
 // the catalogue hint.
@@ -15,13 +16,16 @@
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
+#include <QStyleOptionFrame>
 #include <QTableWidget>
+#include <QTextLayout>
 
 #include <algorithm>
 #include <cstdlib>
@@ -75,6 +79,7 @@ public:
         for (QLabel* l : with_root<QLabel>(root)) check_label(l, root);
         for (QAbstractButton* b : with_root<QAbstractButton>(root)) check_button(b, root);
         for (QComboBox* c : with_root<QComboBox>(root)) check_combo(c, root);
+        for (QLineEdit* e : with_root<QLineEdit>(root)) check_line_edit(e, root);
         // A page may scroll down, never sideways: wider than the window it hides its right side.
         if (auto* holder = root->findChild<QScrollArea*>("page_scroll"); holder && holder->isVisibleTo(root))
             if (const int over = holder->horizontalScrollBar()->maximum(); over > 0)
@@ -118,6 +123,7 @@ private:
         const QSize has = l->size();
         QSize needs = l->sizeHint();
         if (l->wordWrap()) needs = QSize(l->minimumSizeHint().width(), l->heightForWidth(has.width()));
+        if (l->wordWrap()) check_lone_word(l);
         // A pixel of rounding either way is no cut.
         if (needs.width() <= has.width() + 1 && needs.height() <= has.height() + 1) return;
         add(place_, QString("label %1 \"%2\" needs %3x%4, has %5x%6")
@@ -153,6 +159,50 @@ private:
                         .arg(needs.height())
                         .arg(room.width())
                         .arg(room.height()));
+    }
+
+    // A wrapped text whose last line holds one short word alone, such as a
+    // name's number torn from the name.
+    void check_lone_word(QLabel* l) {
+        if (l->textFormat() == Qt::RichText || (l->textFormat() == Qt::AutoText && Qt::mightBeRichText(l->text())))
+            return;
+        const int width = l->contentsRect().width() - 2 * l->margin() - std::max(0, l->indent());
+        if (width <= 0) return;
+        for (const QString& paragraph : l->text().split('\n')) {
+            if (!paragraph.trimmed().contains(' ')) continue;
+            QTextLayout layout(paragraph, l->font());
+            QTextOption option;
+            option.setWrapMode(QTextOption::WordWrap);
+            layout.setTextOption(option);
+            layout.beginLayout();
+            int lines = 0;
+            QString last;
+            for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+                line.setLineWidth(width);
+                last = paragraph.mid(line.textStart(), line.textLength()).trimmed();
+                ++lines;
+            }
+            layout.endLayout();
+            if (lines > 1 && !last.contains(' ') && last.size() <= 3)
+                add(place_, QString("label %1 \"%2\" leaves \"%3\" alone on its last line")
+                                .arg(name_of(l), l->text().left(50), last));
+        }
+    }
+
+    // A line's text, or its hint while empty, in full within its field.
+    void check_line_edit(QLineEdit* e, QWidget* root) {
+        const QString text = e->text().isEmpty() ? e->placeholderText() : e->text();
+        if (!e->isVisibleTo(root) || text.trimmed().isEmpty()) return;
+        QStyleOptionFrame opt;
+        opt.initFrom(e);
+        opt.lineWidth = e->hasFrame() ? e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, e) : 0;
+        const QMargins margins = e->textMargins();
+        // Qt keeps two pixels free at either end of the text.
+        const int room = e->style()->subElementRect(QStyle::SE_LineEditContents, &opt, e).width() - margins.left() -
+                         margins.right() - 4;
+        const int needs = QFontMetrics(e->font()).horizontalAdvance(text);
+        if (needs <= room + 1) return;
+        add(place_, QString("text field %1 \"%2\" needs %3 px, has %4").arg(name_of(e), text.left(50)).arg(needs).arg(room));
     }
 
     void check_combo(QComboBox* c, QWidget* root) {
@@ -234,6 +284,9 @@ TEST_P(Fit, EveryWindowFitsTheScreenAndShowsItsTextsWhole) {
     // Built and placed as start-up does it, after the theme and the screen.
     auto w = std::make_unique<GameWindow>();
     place_and_show(*w, available);
+    // The page kit's looks, which start-up adds after the menu's first frame:
+    // their paddings and fonts are what a text must fit in.
+    apply_global_qss();
     QApplication::setActiveWindow(w.get());
     tvstart::play_some_weeks(*w);
     tvtest::flush_deletes();

@@ -8,9 +8,13 @@
 // built and looked at again. A text fails when it holds a word only the
 // other language's texts have, is a whole text only the other language has,
 // is one of the user's texts of the other language, or, in English, has a
-// letter only German writes. Names of places, clubs, rivals, labels and
-// tracks are the same in both languages and are left out. A failure names
-// the place and the widget.
+// letter only German writes. Words a language's own file could hold by
+// mistake (an English text left in the German file) are caught by lists of
+// words and phrases of one language only. Numbers and money must take the
+// language's form: no decimal point in German, no decimal comma in English,
+// no "EUR" written out. What a widget paints itself is read from its paint
+// calls. Names of places, clubs, rivals, labels and tracks are the same in
+// both languages and are left out. A failure names the place and the widget.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -23,7 +27,11 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QPaintDevice>
+#include <QPaintEngine>
 #include <QPlainTextEdit>
+#include <QAbstractScrollArea>
+#include <QAbstractSpinBox>
 #include <QRegularExpression>
 #include <QTabBar>
 #include <QTabWidget>
@@ -34,6 +42,7 @@
 
 #include <algorithm>
 #include <set>
+#include <utility>
 
 #include "app/editor/editor_window.hpp"
 #include "app/label/artist_negotiation_dialog.hpp"
@@ -75,11 +84,43 @@ using namespace tv::ui;
 namespace {
 
 // What only one language says: its whole texts and its words (three letters
-// and more, placeholders left out) that no text of the other language has.
+// and more, placeholders left out) that no text of the other language has,
+// and phrases.
 struct OnlyIn {
     std::set<QString> texts;
     std::set<QString> words;
+    std::vector<QString> phrases;
 };
+
+// Words and phrases of one language that the other never uses. The words
+// found by comparing the two files miss a text left untranslated in a file
+// (it is then in both); these lists do not. Loanwords both languages use
+// ("Gig", "Label", "Stage", "Score", "House" as a style) are not in them.
+struct OneLanguage {
+    std::vector<const char*> words;
+    std::vector<const char*> phrases;
+};
+
+const OneLanguage& only_english() {
+    static const OneLanguage lists{
+        {"the", "and", "with", "your", "you", "this", "that", "from", "have", "first", "one", "year", "week", "weeks",
+         "played", "reached", "tree", "tap", "taps", "hero", "advance", "recouped", "seasoned", "respected", "legend",
+         "million", "touring", "money", "moves", "residencies", "artist", "virality"},
+        {"stage up", "skill tree", "house party", "club name", "on tour", "first gig", "local hero", "[space]"}};
+    return lists;
+}
+
+const OneLanguage& only_german() {
+    static const OneLanguage lists{
+        {"und", "der", "das", "mit", "für", "nicht", "kein", "keine", "eigene", "eigenes", "verdient", "erreicht",
+         "gespielt", "woche", "wochen", "abend", "spielstand", "stadt", "oder", "auch", "noch", "schon", "jetzt", "dein",
+         "deine", "deinen", "ist", "sind", "wird", "werden", "bei", "nach", "über", "zum", "zur", "einen", "einer",
+         "eine", "grafik", "kredit", "miete", "reise", "ausrüstung", "musik", "gelegenheit"},
+        {"[leertaste]", "eigene grafik"}};
+    return lists;
+}
+
+const OneLanguage& one_language(const std::string& code) { return code == "de" ? only_german() : only_english(); }
 
 // The words of a text in lower case, leaving out what is no word of a
 // language: addresses, file names and paths, ids ("club_bahnhof").
@@ -127,7 +168,107 @@ OnlyIn only_in(const std::string& own, const std::string& other, const tvstart::
         for (const QString& w : words_of(text))
             if (!their_words.count(w)) out.words.insert(w);
     }
+    for (const char* w : one_language(own).words) out.words.insert(QString::fromUtf8(w));
+    for (const char* ph : one_language(own).phrases) out.phrases.push_back(QString::fromUtf8(ph));
     return out;
+}
+
+// A number or an amount of money not in the form of `code`: a decimal point
+// in German ("0.50", "×1.02"; "1.234" groups thousands, "26.06.2026" is a
+// date), a decimal comma in English, the euro sign on the wrong side, or
+// "EUR" written out. Versions ("1.2.3", "LGPL-2.1") are no amounts. Empty
+// when fine.
+QString number_form_fault(const QString& text, const std::string& code) {
+    static const QRegularExpression version("\\d+\\.\\d+\\.\\d+|[A-Za-z]+-\\d+(\\.\\d+)+");
+    static const QRegularExpression point("(?<![\\d.,])\\d+\\.\\d{1,2}(?![\\d.])");
+    static const QRegularExpression comma("(?<![\\d.,])\\d+,\\d{1,2}(?![\\d,])");
+    static const QRegularExpression sign_first("€-?\\d");
+    static const QRegularExpression sign_after("\\d\\s?€");
+    static const QRegularExpression eur("\\bEUR\\b");
+    const QString t = QString(text).remove(version);
+    if (t.contains(eur)) return "\"EUR\" written out";
+    if (code == "de") {
+        if (const auto m = point.match(t); m.hasMatch()) return "decimal point \"" + m.captured() + "\"";
+        if (const auto m = sign_first.match(t); m.hasMatch()) return "English money \"" + m.captured() + "\"";
+    } else {
+        if (const auto m = comma.match(t); m.hasMatch()) return "decimal comma \"" + m.captured() + "\"";
+        if (const auto m = sign_after.match(t); m.hasMatch()) return "German money \"" + m.captured() + "\"";
+    }
+    return {};
+}
+
+// A paint engine that keeps the texts drawn through it and draws nothing:
+// what a widget paints itself (painted lists, maps, charts) becomes texts
+// the finder can read.
+class TextRecorder : public QPaintEngine {
+public:
+    TextRecorder() : QPaintEngine(QPaintEngine::AllFeatures) {}
+    QStringList texts;
+    bool begin(QPaintDevice*) override { return true; }
+    bool end() override { return true; }
+    void updateState(const QPaintEngineState&) override {}
+    void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+    void drawImage(const QRectF&, const QImage&, const QRectF&, Qt::ImageConversionFlags) override {}
+    void drawTiledPixmap(const QRectF&, const QPixmap&, const QPointF&) override {}
+    void drawPath(const QPainterPath&) override {}
+    void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
+    void drawPolygon(const QPoint*, int, PolygonDrawMode) override {}
+    void drawRects(const QRectF*, int) override {}
+    void drawLines(const QLineF*, int) override {}
+    void drawEllipse(const QRectF&) override {}
+    void drawPoints(const QPointF*, int) override {}
+    void drawTextItem(const QPointF&, const QTextItem& item) override { texts << item.text(); }
+    Type type() const override { return QPaintEngine::User; }
+};
+
+class TextDevice : public QPaintDevice {
+public:
+    QPaintEngine* paintEngine() const override { return &engine_; }
+    QStringList take() { return std::exchange(engine_.texts, {}); }
+
+protected:
+    int metric(PaintDeviceMetric m) const override {
+        switch (m) {
+            case PdmWidth:
+            case PdmHeight:
+                return 4000;
+            case PdmWidthMM:
+            case PdmHeightMM:
+                return 1000;
+            case PdmDpiX:
+            case PdmDpiY:
+            case PdmPhysicalDpiX:
+            case PdmPhysicalDpiY:
+                return 96;
+            case PdmDepth:
+                return 32;
+            case PdmNumColors:
+                return 1 << 24;
+            case PdmDevicePixelRatio:
+                return 1;
+            case PdmDevicePixelRatioScaled:
+                return static_cast<int>(devicePixelRatioFScale());
+            default:
+                return 0;
+        }
+    }
+
+private:
+    mutable TextRecorder engine_;
+};
+
+// The texts `w` paints itself, its children left out. Only the game's own
+// widgets paint texts of their own; Qt's are read through their properties.
+QStringList painted_texts(QWidget* w) {
+    const QWidget* owner = w;
+    if (qobject_cast<QAbstractScrollArea*>(w->parentWidget()) &&
+        static_cast<QAbstractScrollArea*>(w->parentWidget())->viewport() == w)
+        owner = w->parentWidget();
+    if (QString(owner->metaObject()->className()).startsWith('Q')) return {};
+    if (qobject_cast<const QAbstractScrollArea*>(w)) return {};  // its viewport paints
+    static TextDevice device;
+    w->render(&device, QPoint(), QRegion(), QWidget::RenderFlags());
+    return device.take();
 }
 
 QString widget_name(const QWidget* w) {
@@ -237,8 +378,12 @@ private:
                 look(w, place, QString(b->text()).remove('&'));
             else if (auto* g = qobject_cast<QGroupBox*>(w))
                 look(w, place, QString(g->title()).remove('&'));
-            else if (auto* e = qobject_cast<QLineEdit*>(w))
+            else if (auto* e = qobject_cast<QLineEdit*>(w)) {
                 look(w, place, e->placeholderText());
+                // What the game fills in and the player cannot change.
+                if (e->isReadOnly()) look(w, place, e->text());
+            } else if (auto* spin = qobject_cast<QAbstractSpinBox*>(w))
+                look(w, place, spin->text());
             else if (auto* c = qobject_cast<QComboBox*>(w))
                 for (int i = 0; i < c->count(); ++i) look(w, place, c->itemText(i));
             else if (auto* t = qobject_cast<QTabBar*>(w))
@@ -251,6 +396,7 @@ private:
                 look_at_items(view, place);
             look(w, place, w->toolTip());
             if (w->isWindow()) look(w, place, w->windowTitle());
+            for (const QString& painted : painted_texts(w)) look(w, place, painted);
         }
     }
 
@@ -260,7 +406,10 @@ private:
         const int rows = std::min(model->rowCount(), 60);
         for (int c = 0; c < model->columnCount(); ++c) {
             look(view, place, model->headerData(c, Qt::Horizontal).toString());
-            for (int r = 0; r < rows; ++r) look(view, place, model->index(r, c).data().toString());
+            for (int r = 0; r < rows; ++r) {
+                look(view, place, model->index(r, c).data().toString());
+                look(view, place, model->index(r, c).data(Qt::ToolTipRole).toString());
+            }
         }
     }
 
@@ -283,6 +432,9 @@ private:
                 why = "text";
         for (const QString& word : words_of(common))
             if (why.isEmpty() && other_.words.count(word)) why = "word \"" + word + "\"";
+        for (const QString& phrase : other_.phrases)
+            if (why.isEmpty() && common.toLower().contains(phrase)) why = "phrase \"" + phrase + "\"";
+        if (why.isEmpty()) why = number_form_fault(common, code_);
         if (why.isEmpty()) return;
         const std::string entry = (place + ": " + widget_name(w) + ": \"" + text.left(160) + "\" (" + why + ")").toStdString();
         if (seen_.insert(entry).second) found.push_back(entry);
@@ -510,6 +662,39 @@ void play_in_then_switch(const std::string& first, const std::string& second) {
 }
 
 }  // namespace
+
+// Each file keeps to its language, also for texts no page shows in the
+// played year: no German text holds a word or phrase only English uses, no
+// English text one only German uses, and none writes "EUR" out or a number
+// in the other language's form. Names are left out as on the pages.
+TEST(Language, EachFileKeepsToItsLanguage) {
+    tvstart::fresh_start();
+    const GameState none;
+    const std::vector<QString> names = proper_names(none);
+    std::vector<std::string> found;
+    for (const auto& [code, other] : {std::pair<std::string, std::string>{"de", "en"}, {"en", "de"}}) {
+        const OneLanguage& foreign = one_language(other);
+        const Json file = read_json_file(assets_dir() / "lang" / (code + ".json"), Json::object());
+        for (auto it = file.begin(); it != file.end(); ++it) {
+            QString text = text_of(it.value());
+            for (const QString& name : names) text.remove(name);
+            QString why;
+            for (const QString& word : words_of(text))
+                for (const char* w : foreign.words)
+                    if (why.isEmpty() && word == QString::fromUtf8(w)) why = "word \"" + word + "\"";
+            for (const char* phrase : foreign.phrases)
+                if (why.isEmpty() && text.toLower().contains(QString::fromUtf8(phrase)))
+                    why = QString("phrase \"") + phrase + "\"";
+            if (why.isEmpty()) why = number_form_fault(text, code);
+            if (!why.isEmpty())
+                found.push_back(code + ".json " + it.key() + ": \"" + text_of(it.value()).toStdString() + "\" (" +
+                                why.toStdString() + ")");
+        }
+    }
+    std::string all;
+    for (const std::string& f : found) all += "  " + f + "\n";
+    EXPECT_TRUE(found.empty()) << found.size() << " texts of the other language:\n" << all;
+}
 
 TEST(Language, EnglishGameThenGermanAfterASwitch) { play_in_then_switch("en", "de"); }
 

@@ -251,6 +251,7 @@ TEST_P(Screens, EveryScreenOnALaptop) {
     configure_application(tvstart::qapp(), laptop);
     auto game = std::make_unique<GameWindow>();
     place_and_show(*game, laptop);
+    apply_global_qss();  // the page kit's looks, as start-up adds them after the menu's first frame
     tvstart::play_some_weeks(*game);
     Player& p = *game->gs()->current_player();
     tvstart::lengthen_career(*game);

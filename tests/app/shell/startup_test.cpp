@@ -267,9 +267,10 @@ TEST(Startup, MenuDialogsHaveTheirLooksBeforeTheFirstFrame) {
     StartMenu::set_credits_action({});
 }
 
-// Every page builds for a new player in the rehearsal's own game, and the
-// rehearsal changes nothing: the window's game, the game's random numbers
-// and the crash log stay as they were, and no widget is left behind.
+// Every page builds in the rehearsal's own game (a career some months in,
+// with gigs, tracks, records and travel), and the rehearsal changes nothing:
+// the window's game, the game's random numbers and the crash log stay as
+// they were, and no widget is left behind.
 TEST(Rehearsal, EveryPageBuildsAndNothingChanges) {
     auto w = tvstart::make_window();
     tvstart::flush_deletes();

@@ -71,7 +71,7 @@ TEST(FinancePage, TakeAndRepayTheBankLoan) {
     EXPECT_DOUBLE_EQ(p.money, 0);
     EXPECT_EQ(p._all_transactions.back().description, "Vollrückzahlung BANKKREDIT");
     EXPECT_EQ(g.w->findChild<QLabel*>("balance")->text(), "0,00€");
-    auto* recent = wait_for<CardList>(*g.w, "recent_list");
+    auto* recent = wait_for<RecentList>(*g.w, "recent_list");
     ASSERT_TRUE(recent);
     EXPECT_EQ(recent->count(), 2u);
 }
@@ -152,4 +152,28 @@ TEST(FinancePage, HistoryViews) {
     EXPECT_EQ(months->item(7, 0)->text(), "J1 M8");
     EXPECT_EQ(g.w->findChild<QWidget*>("years_tab")->findChild<QLabel*>("period_net")->text(),
               tq("fin_net_line", {{"amount", "+1.250€"}}));
+}
+
+// A movement's whole text shows however long it is: the row wraps it, and the
+// list is as high as its rows, so nothing is cut at either end.
+TEST(FinancePage, ALongMovementWrapsWhole) {
+    tvtest::StatusGame g;
+    Player& p = g.p();
+    const std::string text = "Ein Sturm legt die Lichtanlage im Kesselhaus für eine ganze Nacht lahm, und die Crew "
+                             "baut bis zum Morgen alles wieder auf.";
+    p._all_transactions.push_back({-250, "Event", text});
+    p._all_transactions.push_back({12, "Gig", "Kiez-Bar"});
+    ASSERT_TRUE(g.open("finanzen", "finance_tab"));
+    auto* recent = wait_for<RecentList>(*g.w, "recent_list");
+    ASSERT_TRUE(recent);
+    const std::vector<RecentLine> lines = recent_lines(p);
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[1].text, text);
+    // Narrow, the long row takes more lines than the short one; wide, no more
+    // than it needs; shown, the list has the height its rows ask.
+    const int line = QFontMetrics(painted_font(11)).height();
+    EXPECT_GT(recent->heightForWidth(recent->minimumSizeHint().width()),
+              recent->heightForWidth(4000) + line);
+    EXPECT_LE(recent->minimumSizeHint().width(), g.w->width());
+    EXPECT_EQ(recent->height(), recent->heightForWidth(recent->width()));
 }

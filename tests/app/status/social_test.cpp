@@ -43,7 +43,7 @@ TEST(SocialPage, PostADjSetAfterAGig) {
         QTest::mouseClick(b, Qt::LeftButton);
     }
     EXPECT_TRUE(r->finished());
-    EXPECT_EQ(g.w->footer()->msg_lbl->text(), "🎧 Gepostet! +396 Follower (Kontext-Bonus ×1.5!)");
+    EXPECT_EQ(g.w->footer()->msg_lbl->text(), "🎧 Gepostet! +396 Follower (Kontext-Bonus ×1,5!)");
     EXPECT_EQ(p.fans_social, before + 396);
     ASSERT_TRUE(QTest::qWaitFor([&] {
         flush_deletes();

@@ -73,6 +73,23 @@ TEST(Utf8, CutsByCodePointsAndRepairsBrokenBytes) {
     EXPECT_EQ(utf8::decode("a\xE9"), std::u32string(U"a\u00E9"));
 }
 
+TEST(Utf8, ANameCutToFitEndsAtAWord) {
+    const struct {
+        std::string s;
+        size_t n;
+        std::string want;
+    } cases[] = {
+        {"DJ Maximilian-Alexander von der Tiefgarage", 40, "DJ Maximilian-Alexander von der"},
+        {"DJ Müller", 40, "DJ Müller"},              // short enough: as it stands
+        {"Köln Mühle", 5, "Köln"},                   // cut at the blank itself
+        {"Köln Mühle", 4, "Köln"},
+        {"Oberschöneweide", 5, "Obers"},             // one word longer than the room
+        {"🎧 Über Nacht", 8, "🎧 Über"},             // counted in letters, not bytes
+        {"Ab    Cdefghij", 8, "Ab"},                 // no blank left at the end
+    };
+    for (const auto& c : cases) EXPECT_EQ(utf8::truncate_words(c.s, c.n), c.want) << c.s << " " << c.n;
+}
+
 TEST(Utf8, AsciiLowerAndSplitWorkOnBytes) {
     EXPECT_EQ(utf8::ascii_lower(".MP3"), ".mp3");
     EXPECT_EQ(utf8::ascii_lower("ÄBC"), "Äbc");  // only A-Z

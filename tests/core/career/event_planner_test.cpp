@@ -89,12 +89,12 @@ TEST(PlannedEvent, SmallHousePartyFillsTheFloorOfTenAndBreaksEvenWithoutGain) {
     EXPECT_EQ(s->result, "WEAK");
     EXPECT_DOUBLE_EQ(s->profit, 0);
     EXPECT_EQ(s->fan_gain, 0);
-    EXPECT_EQ(s->name, "HOUSE PARTY");
+    EXPECT_EQ(s->name, tv::t("event_fmt_house_party"));
     EXPECT_DOUBLE_EQ(p.money, money + 100);  // the ticket income alone, never the profit on top
     EXPECT_DOUBLE_EQ(p.total_earned, 0);
     EXPECT_DOUBLE_EQ(p.reputation, 3);  // no profit costs 2
     EXPECT_EQ(e.status, "played");
-    EXPECT_EQ(e.result_text(), "HOUSE PARTY: " + tv::t("event_result_weak") + " \u2014 +0€");
+    EXPECT_EQ(e.result_text(), tv::t("event_fmt_house_party") + ": " + tv::t("event_result_weak") + " \u2014 +0€");
 
     // Played once only.
     EXPECT_FALSE(tv::simulate_event(e, p).has_value());
@@ -154,7 +154,7 @@ TEST(PlannedEvent, TroubleCanDropBelowTheFloor) {
     auto r = std::make_shared<ScriptedRandom>(Script{U(0.0), R(0.01), U(0.08)});
     tv::ScopedRng scope(r);
     EXPECT_EQ(tv::simulate_event(e, p)->attendance, 3);
-    EXPECT_EQ(e.result_text(), "HOUSE PARTY: " + tv::t("event_result_problem") + " \u2014 -70€");
+    EXPECT_EQ(e.result_text(), tv::t("event_fmt_house_party") + ": " + tv::t("event_result_problem") + " \u2014 -70€");
 }
 
 TEST(PlannedEvent, CancellingCostsHalfTheVenueAsFarAsTheMoneyGoes) {
@@ -177,7 +177,7 @@ TEST(PlannedEvent, CancellingCostsHalfTheVenueAsFarAsTheMoneyGoes) {
 TEST(PlannedEvent, SaveRecordKeepsItsFifteenFieldsAndItsGenre) {
     tv::Player p("Kim", "#fff");
     auto e = tv::plan_event("open_air", p, 30, act("SCENE DJ"), std::string("Acid Techno"));
-    EXPECT_EQ(e.result_text(), "OPEN AIR FESTIVAL: " + tv::t("plan_planned_events") + " (W32)");
+    EXPECT_EQ(e.result_text(), tv::t("event_fmt_open_air") + ": " + tv::t("plan_planned_events") + " (W32)");
     const tv::Json d = e.to_dict();
     std::vector<std::string> keys;
     for (auto it = d.begin(); it != d.end(); ++it) keys.push_back(it.key());

@@ -63,9 +63,23 @@ TEST_F(CustomTables, GearTextsFilledOnlyWhereMissing) {
 }
 
 TEST_F(CustomTables, CellTextsAndNumbers) {
-    for (const char* bad : {"abc", "128,5", "inf", "nan", "", "1e999"}) EXPECT_FALSE(cell_number(bad)) << bad;
-    EXPECT_EQ(cell_number(" -0.2 "), -0.2);
-    EXPECT_EQ(cell_number("1.5"), 1.5);
+    // The point is the decimal mark in both languages, the comma in German too.
+    struct Read {
+        const char* lang;
+        const char* text;
+        std::optional<double> value;
+    };
+    const Read reads[] = {
+        {"en", "abc", {}},     {"en", "128,5", {}},   {"en", "inf", {}},        {"en", "nan", {}},
+        {"en", "", {}},        {"en", "1e999", {}},   {"en", " -0.2 ", -0.2},   {"en", "1.5", 1.5},
+        {"de", "128,5", 128.5}, {"de", " -0,2 ", -0.2}, {"de", "0.50", 0.5},     {"de", "1.234,5", {}},
+        {"de", "1,2,3", {}},   {"de", "inf", {}},     {"de", ",", {}},
+    };
+    for (const Read& r : reads) {
+        load_language(r.lang);
+        EXPECT_EQ(cell_number(r.text), r.value) << r.lang << " \"" << r.text << "\"";
+    }
+    load_language("de");
 
     struct Case {
         Json value;

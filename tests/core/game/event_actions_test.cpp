@@ -33,7 +33,7 @@ TEST(EventActions, BookingPaysLogsAndPlansTwoWeeksAhead) {
     EXPECT_EQ(out.text(), "EIGENE CLUB NIGHT + " + act.name + t("event_booked_sep") + fmt_money(total) +
                               t("event_booked_week") + "12");
     EXPECT_EQ(book_event(p, "house_party", std::nullopt, 10).text(),
-              "HOUSE PARTY" + t("event_booked_sep") + fmt_money(100) + t("event_booked_week") + "12");
+              t("event_fmt_house_party") + t("event_booked_sep") + fmt_money(100) + t("event_booked_week") + "12");
 }
 
 TEST(EventActions, BookingRefusedWithoutTheMoneyOrForAnUnknownFormat) {

@@ -187,7 +187,7 @@ TEST_F(LabelActions, AnOfferSignsWithItsOwnTermsAndRecoupsWeekByWeek) {
     EXPECT_EQ(c.end_week, 82);
     EXPECT_TRUE(c.active);
     EXPECT_DOUBLE_EQ(p.money, 45100);
-    EXPECT_EQ(p._all_transactions.back().description, "Advance SUBKLANG MAJOR");
+    EXPECT_EQ(p._all_transactions.back().description, t("tx_label_advance", {{"label", "SUBKLANG MAJOR"}}));
     EXPECT_EQ(p.label_demos[0].status, "accepted");
     EXPECT_TRUE(p._label_deal_this_week);
 

@@ -348,12 +348,12 @@ TEST(Achievements, FortyThreeWithExactIcons) {
     }
     EXPECT_EQ(ids.size(), 43u);
     EXPECT_EQ(all.front().id, "first_gig");
-    EXPECT_EQ(all.front().name, "FIRST GIG");
+    EXPECT_EQ(all.front().name, t("ach_name_first_gig"));
     EXPECT_EQ(all.back().id, "abroad");
     EXPECT_EQ(all.back().icon, "\u2708\uFE0F");
     const auto hardcore = std::find_if(all.begin(), all.end(), [](const Achievement& a) { return a.id == "hardcore_5k"; });
     EXPECT_EQ(hardcore->icon, "\u2764\uFE0F\u200D\U0001F525");
-    EXPECT_EQ(all[11].desc, "1M streams reached");
+    EXPECT_EQ(all[11].desc, t("ach_streams_1m_desc"));
 }
 
 TEST(Achievements, MetOnceInListOrder) {

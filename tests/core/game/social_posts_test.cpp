@@ -47,7 +47,7 @@ TEST(SocialPosts, DjSetAfterAGigWithContextBonus) {
     const SocialPostResult res = post_social(f.p, f.gs, "dj_set_video");
     EXPECT_TRUE(r->finished());
     ASSERT_TRUE(res.outcome);
-    EXPECT_EQ(res.outcome.text(), "🎧 Gepostet! +396 Follower (Kontext-Bonus ×1.5!)");
+    EXPECT_EQ(res.outcome.text(), "🎧 Gepostet! +396 Follower (Kontext-Bonus ×1,5!)");
     EXPECT_EQ(f.p.fans_social, 100 + 396);
     EXPECT_EQ(f.p.fans_local, 50 + 50);
     EXPECT_EQ(f.p.fans_streaming, 10 + 39);

@@ -32,7 +32,7 @@ TEST(Loans, FourOffersWithTheirInstalments) {
         EXPECT_EQ(round_half_even(options[i].weekly_instalment(), 2), rows[i].instalment) << rows[i].id;
     }
     EXPECT_EQ(options[0].name, t("loan_name_klein"));
-    EXPECT_EQ(options[2].name, "LABEL ADVANCE");
+    EXPECT_EQ(options[2].name, t("loan_name_label"));
     EXPECT_EQ(options[3].desc, t("investor_deal"));
 }
 
@@ -51,9 +51,9 @@ TEST(Loans, RefusalsComeInTheirFixedOrder) {
          "klein", t("loan_max_reached")},
         {"same kind running", {"mittel"}, 0, 0, "mittel",
          t("loan_already_active", {{"name", t("loan_name_mittel")}})},
-        {"stage", {}, 1, 100, "label", t("loan_stage_needed", {{"stage", 2}, {"name", "LABEL ADVANCE"}})},
+        {"stage", {}, 1, 100, "label", t("loan_stage_needed", {{"stage", 2}, {"name", t("loan_name_label")}})},
         {"reputation", {}, 3, 49.9, "investor",
-         t("loan_rep_needed", {{"rep", 50}, {"name", "INVESTOR"}})},
+         t("loan_rep_needed", {{"rep", 50}, {"name", t("loan_name_investor")}})},
     };
     for (const auto& c : cases) {
         Player p("Anna", "#FA4C29");

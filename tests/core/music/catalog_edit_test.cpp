@@ -6,7 +6,9 @@
 #include <chrono>
 #include <filesystem>
 
+#include "core/base/format.hpp"
 #include "core/base/json_io.hpp"
+#include "core/base/lang.hpp"
 #include "core/music/catalog_edit.hpp"
 #include "core/music/catalog_index.hpp"
 #include "core/music/music_catalog.hpp"
@@ -56,13 +58,14 @@ TEST(CatalogEdit, NewTrackDrawsHypePriceAndId) {
     EXPECT_EQ(dump_json(t, -1),
               R"({"title":"New track","artist":"Unknown","style":"Techno","bpm":135.0,"year":"2026",)"
               R"("label":"","hype":0.8,"price":13.99,"id":"d310cb36"})");
-    EXPECT_EQ(catalog_cell_text(t, CatalogColumn::bpm), "135.0");
+    EXPECT_EQ(catalog_cell_text(t, CatalogColumn::bpm), decimal_in_language("135.0"));
 }
 
 TEST(CatalogEdit, CellsShowAndTakeValues) {
     write_catalogue(scanned(Json::array({track("A", "B")})));
     CatalogEdit e = load_catalog_edit();
     ASSERT_EQ(e.tracks.size(), 1u);
+    load_language("en");
     const Json t = catalog_edit_track(e, 0);
     EXPECT_EQ(catalog_cell_text(t, CatalogColumn::bpm), "128");
     EXPECT_EQ(catalog_cell_text(t, CatalogColumn::hype), "0.62");
@@ -95,6 +98,23 @@ TEST(CatalogEdit, CellsShowAndTakeValues) {
         EXPECT_EQ(dump_json(v), dump_json(c.stored)) << c.text;  // no whole number turned fractional
     }
     EXPECT_EQ(catalog_edit_track(e, 0, Covers::with).value("cover_b64", ""), "AAAA");
+
+    // German shows the decimal comma and takes it back unchanged; the point
+    // still counts as the decimal mark, one number holds only one mark.
+    load_language("de");
+    EXPECT_EQ(catalog_cell_text(catalog_edit_track(e, 0), CatalogColumn::bpm), "129,5");
+    EXPECT_EQ(catalog_cell_text(catalog_edit_track(e, 0), CatalogColumn::price), "9,00");
+    EXPECT_FALSE(set_catalog_cell(e, 0, CatalogColumn::bpm, "129,5"));
+    const std::vector<Case> german = {
+        {CatalogColumn::hype, "0,75", true, 0.75},
+        {CatalogColumn::hype, "0.5", true, 0.5},
+        {CatalogColumn::hype, "1.234,5", false, 0.5},
+        {CatalogColumn::hype, "0,5,1", false, 0.5},
+    };
+    for (const auto& c : german) {
+        EXPECT_EQ(set_catalog_cell(e, 0, c.column, c.text), c.changed) << c.text;
+        EXPECT_EQ(catalog_edit_track(e, 0)["hype"], c.stored) << c.text;
+    }
 }
 
 TEST(CatalogEdit, SearchMatchesTitleAndArtistCaseFolded) {

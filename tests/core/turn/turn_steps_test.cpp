@@ -991,7 +991,7 @@ TEST(ProbeGigs, WithoutAGigTheInvitationLapsesAfterFourWeeks) {
         } else {
             EXPECT_EQ(p.resident_applications[0].status, "rejected");
             EXPECT_TRUE(has_event(w.res,
-                                  t("ev_resident_rejected", {{"club", "Kater Blau Berlin"}}) + " (no probe gig played)",
+                                  t("ev_resident_rejected", {{"club", "Kater Blau Berlin"}}) + t("resident_no_probe_gig"),
                                   "bad"));
         }
     }

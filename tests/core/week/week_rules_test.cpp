@@ -349,7 +349,7 @@ TEST(WeekNotes, HintsAndDialogConditions) {
     p.burnout_risk = 65;
     auto hints = new_week_hints(gs, p);
     ASSERT_EQ(hints.size(), 3u);
-    EXPECT_NE(hints[1].text.find("×1.4"), std::string::npos);
+    EXPECT_NE(hints[1].text.find("×1,4"), std::string::npos);  // in German form
     gs.current_week = 10;
     p.burnout_risk = 50;
     EXPECT_TRUE(new_week_hints(gs, p).empty());  // expiring only from week 11

@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "core/base/json_io.hpp"
+#include "core/base/lang.hpp"
 #include "media/video/media_copy.hpp"
 #include "media/video/video_convert.hpp"
 #include "support/file_faults.hpp"
@@ -78,10 +79,15 @@ TEST(VideoSize, MegabytesAndVerdict) {
         {52428801, "50.0", SizeVerdict::too_big},
         {0, "0.0", SizeVerdict::optimized},
     };
+    tv::load_language("en");
     for (const Case& c : cases) {
         EXPECT_EQ(size_mb_text(c.bytes), c.mb) << c.bytes;
         EXPECT_EQ(size_verdict(c.bytes), c.verdict) << c.bytes;
     }
+    // German writes the decimal comma.
+    tv::load_language("de");
+    EXPECT_EQ(size_mb_text(262144), "0,2");
+    EXPECT_EQ(size_mb_text(15728641), "15,0");
 }
 
 TEST(VideoArgs, SafeHeadThenTheConvertersArgumentsInOrder) {
