@@ -229,7 +229,8 @@ QVBoxLayout* BookingTab::offer_facts(const BookingOffer& o, size_t i) {
         left->addWidget(make_label(tq("booking_local_info"), c.GREEN, 11));
     }
     const int left_weeks = offer_weeks_left(o, gs_.current_week);
-    auto* exp = make_label(tq("booking_expires", {{"weeks", left_weeks}}),
+    // In its last week an offer says so, not "in 0 weeks".
+    auto* exp = make_label(left_weeks == 0 ? tq("booking_expires_now") : tq("booking_expires", {{"weeks", left_weeks}}),
                            left_weeks <= 1 ? c.RED : left_weeks == 2 ? c.YELLOW : c.GRAY3, 11);
     exp->setObjectName(QString("expires_%1").arg(i));
     left->addWidget(exp);

@@ -136,13 +136,14 @@ TEST(BookingPage, ExpiryCountsFromTheGigWeek) {
     Player& p = g.p();
     const ThemePalette& c = pal();
     struct Case { int now; int left; QString color; };
-    for (const Case& k : {Case{10, 4, c.GRAY3}, Case{12, 2, c.YELLOW}, Case{13, 1, c.RED}}) {
+    for (const Case& k : {Case{10, 4, c.GRAY3}, Case{12, 2, c.YELLOW}, Case{13, 1, c.RED}, Case{14, 0, c.RED}}) {
         g.gs().current_week = k.now;
         p.booking_offers = {offer("x", 12, false, 2)};
         BookingTab tab(p, g.gs(), *g.w);
         auto* l = tab.findChild<QLabel*>("expires_0");
         ASSERT_TRUE(l);
-        EXPECT_EQ(l->text(), tq("booking_expires", {{"weeks", k.left}})) << k.now;
+        // Its last week reads as such, never "in 0 weeks".
+        EXPECT_EQ(l->text(), k.left ? tq("booking_expires", {{"weeks", k.left}}) : tq("booking_expires_now")) << k.now;
         EXPECT_TRUE(styled(l, k.color)) << k.now << " " << l->styleSheet().toStdString();
     }
 }
