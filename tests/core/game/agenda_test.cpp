@@ -110,7 +110,8 @@ TEST(Agenda, AGigsVenueReadsInTheLanguageOfTheMoment) {
     EXPECT_EQ(gig->title, t("venue_wohnzimmer"));
     // An offer still open, in the agenda and among the tasks, reads the same.
     p.booking_offers.front().accepted = false;
-    const AgendaItem* open = item_of(week_of(build_agenda(p, 12), 12), "open");
+    const auto open_weeks = build_agenda(p, 12);
+    const AgendaItem* open = item_of(week_of(open_weeks, 12), "open");
     ASSERT_TRUE(open);
     EXPECT_EQ(open->title, t("venue_wohnzimmer"));
     const TaskList tasks = build_tasks(p, 14);  // a week before it expires
