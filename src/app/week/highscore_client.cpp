@@ -1,13 +1,11 @@
 #include "app/week/highscore_client.hpp"
 
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QTimer>
 
 #include "app/frame/crash_guard.hpp"
 #include "core/base/lang.hpp"
 #include "core/base/version.hpp"
+#include "media/player/net_port.hpp"
 #include "media/scan/cover_loader.hpp"
 
 namespace tv::ui {
@@ -16,39 +14,35 @@ namespace {
 
 QString tr_q(const std::string& key) { return QString::fromStdString(t(key)); }
 
-// Errors below 100 are Qt's network layer: nothing usable came back.
-bool is_connection_error(QNetworkReply::NetworkError e) {
-    return e != QNetworkReply::NoError && e < QNetworkReply::ProxyConnectionRefusedError;
-}
-
-QString reason_of(const QNetworkReply& reply) {
-    const auto e = reply.error();
+QString reason_of(const media::HttpsReply& reply) {
     // A transfer time-out surfaces as a cancel; say what it was.
-    if (e == QNetworkReply::OperationCanceledError || e == QNetworkReply::TimeoutError) return tr_q("hs_timed_out");
-    return reply.errorString();
+    if (reply.error == media::HttpsError::timed_out) return tr_q("hs_timed_out");
+    return reply.error_text;
 }
 
-QNetworkRequest base_request(const QUrl& url, UploadKind agent, int timeout_ms) {
-    QNetworkRequest req(url);
-    req.setSslConfiguration(media::program_tls_configuration());
+media::HttpsRequest base_request(const QUrl& url, UploadKind agent, int timeout_ms) {
+    media::HttpsRequest req;
+    req.url = url;
+    req.ca_file = media::program_ca_file();
     // A hop to another scheme, host or port would carry the score elsewhere.
-    req.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
-    req.setTransferTimeout(timeout_ms);
-    req.setRawHeader("User-Agent", highscore_user_agent(agent));
+    req.redirects = media::Redirects::same_origin;
+    req.timeout_ms = timeout_ms;
+    req.headers.emplace_back("User-Agent", highscore_user_agent(agent));
     return req;
 }
 
-UploadResult upload_outcome(QNetworkReply& reply, UploadKind kind) {
-    const int status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    const QByteArray body = reply.isOpen() ? reply.readAll() : QByteArray();
+UploadResult upload_outcome(const media::HttpsReply& reply, UploadKind kind) {
+    const int status = reply.status;
+    const QByteArray& body = reply.body;
     if (status >= 400) {
         const SubmissionReply r = read_submission_reply(parse_json(body.toStdString()));
         if (r.message) return {false, QString::fromStdString(*r.message), 0};
-        const QString phrase = reply.attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
-        return {false, QString("HTTP Error %1: %2").arg(status).arg(phrase), 0};
+        return {false, QString("HTTP Error %1: %2").arg(status).arg(reply.reason), 0};
     }
-    if (is_connection_error(reply.error())) return {false, tr_q("hs_no_connection_prefix") + reason_of(reply), 0};
-    if (reply.error() != QNetworkReply::NoError) return {false, tr_q("hs_error_prefix") + reply.errorString(), 0};
+    // Nothing usable came back from the network.
+    const bool connection = reply.error == media::HttpsError::timed_out || reply.error == media::HttpsError::connection;
+    if (connection) return {false, tr_q("hs_no_connection_prefix") + reason_of(reply), 0};
+    if (reply.error != media::HttpsError::none) return {false, tr_q("hs_error_prefix") + reply.error_text, 0};
     const Json j = parse_json(body.toStdString(), Json());
     if (!j.is_object()) return {false, tr_q("hs_error_prefix") + tr_q("hs_reply_not_json"), 0};
     const SubmissionReply r = read_submission_reply(j);
@@ -80,68 +74,71 @@ QByteArray highscore_user_agent(UploadKind kind) {
     return QByteArray(prefix) + VERSION;
 }
 
-HighscoreClient::HighscoreClient(QObject* parent) : QObject(parent), nam_(new QNetworkAccessManager(this)) {}
+HighscoreClient::HighscoreClient(QObject* parent) : QObject(parent) {}
 
-HighscoreClient::~HighscoreClient() {
-    // Replies go with the manager; make sure none reports into a caller
-    // that is already being torn down.
-    if (list_) list_->disconnect(this);
-    if (upload_) upload_->disconnect(this);
+// Transfers still under way go with the session, their callbacks never run.
+HighscoreClient::~HighscoreClient() = default;
+
+media::HttpsSession* HighscoreClient::session() {
+    if (!session_)
+        if (media::NetPort* net = media::net_port()) session_ = net->make_session();
+    return session_.get();
 }
 
 void HighscoreClient::get_scores(int limit, ScoresDone done) {
     cancel_scores();
     const std::optional<QUrl> api = highscore_api_url();
-    if (!api || !has_consent()) {
+    media::HttpsSession* net = api && has_consent() ? session() : nullptr;
+    if (!net) {
         QTimer::singleShot(0, this, guarded("HighscoreClient.get_scores", [done] { done({}); }));
         return;
     }
     QUrl url = *api;
     url.setQuery("limit=" + QString::number(limit));
-    QNetworkReply* reply =
-        nam_->get(base_request(url, UploadKind::consent, highscore_client_settings().list_timeout_ms));
-    list_ = reply;
-    connect(reply, &QNetworkReply::finished, this, guarded("HighscoreClient.scores", [this, reply, done] {
-                if (list_ == reply) list_.clear();
-                reply->deleteLater();
-                const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-                std::vector<GlobalScoreRow> rows;
-                if (reply->error() == QNetworkReply::NoError && status >= 200 && status < 300)
-                    rows = read_global_scores(parse_json(reply->readAll().toStdString()));
-                done(std::move(rows));
-            }));
+    auto finished = guarded("HighscoreClient.scores", [this, done](const media::HttpsReply& reply) {
+        list_ = 0;
+        std::vector<GlobalScoreRow> rows;
+        if (reply.error == media::HttpsError::none && reply.status >= 200 && reply.status < 300)
+            rows = read_global_scores(parse_json(reply.body.toStdString()));
+        done(std::move(rows));
+    });
+    list_ = net->start(base_request(url, UploadKind::consent, highscore_client_settings().list_timeout_ms),
+                       [finished](const media::HttpsReply& reply) mutable { finished(reply); });
 }
 
 void HighscoreClient::cancel_scores() {
     if (!list_) return;
-    QNetworkReply* reply = list_.data();
-    list_.clear();
-    reply->disconnect(this);
-    reply->abort();
-    reply->deleteLater();
+    const int id = list_;
+    list_ = 0;
+    if (session_) session_->cancel(id);
 }
 
 void HighscoreClient::submit(const HighscoreSubmission& s, UploadKind kind, UploadDone done) {
     const std::optional<QUrl> api = highscore_api_url();
-    if (!api || !has_consent()) {
-        const UploadResult refused{false,
-                                   !api ? tr_q("hs_no_connection_prefix") + tr_q("hs_no_https")
-                                        : tr_q("setup_consent_error"),
-                                   0};
-        QTimer::singleShot(0, this, guarded("HighscoreClient.submit", [done, refused] { done(refused); }));
+    media::HttpsSession* net = api && has_consent() ? session() : nullptr;
+    if (!net) {
+        QString refused;
+        if (!api)
+            refused = tr_q("hs_no_connection_prefix") + tr_q("hs_no_https");
+        else if (!has_consent())
+            refused = tr_q("setup_consent_error");
+        else
+            refused = tr_q("hs_no_connection_prefix") + tr_q("hs_no_network");
+        QTimer::singleShot(0, this, guarded("HighscoreClient.submit", [done, refused] { done({false, refused, 0}); }));
         return;
     }
     const HighscoreClientSettings& cfg = highscore_client_settings();
-    QNetworkRequest req =
+    media::HttpsRequest req =
         base_request(*api, kind, kind == UploadKind::dialog ? cfg.upload_timeout_ms : cfg.consent_upload_timeout_ms);
-    req.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
-    QNetworkReply* reply = nam_->post(req, QByteArray::fromStdString(submission_body(s)));
-    upload_ = reply;
-    connect(reply, &QNetworkReply::finished, this, guarded("HighscoreClient.upload", [this, reply, kind, done] {
-                if (upload_ == reply) upload_.clear();
-                reply->deleteLater();
-                done(upload_outcome(*reply, kind));
-            }));
+    req.post = true;
+    req.body = QByteArray::fromStdString(submission_body(s));
+    req.headers.emplace_back("Content-Type", "application/json");
+    auto finished = guarded("HighscoreClient.upload", [this, kind, done](int id, const media::HttpsReply& reply) {
+        if (upload_ == id) upload_ = 0;
+        done(upload_outcome(reply, kind));
+    });
+    auto id = std::make_shared<int>(0);
+    *id = upload_ = net->start(req, [finished, id](const media::HttpsReply& reply) mutable { finished(*id, reply); });
 }
 
 }  // namespace tv::ui

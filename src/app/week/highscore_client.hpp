@@ -2,7 +2,8 @@
 // The online highscore client: sends a score to the publisher's highscore
 // service and fetches the top of its list, JSON over HTTPS. Everything runs
 // on the GUI thread through one asynchronous network manager; a result comes
-// back by a callback once its reply has finished. Nothing is sent before the
+// back by a callback once its reply has finished. The transfers go through
+// the network module, loaded when the first request is sent. Nothing is sent before the
 // user consented (has_consent), and nothing but https is ever spoken.
 //
 // Replies belong to the client: delete the client (or its parent) and every
@@ -14,13 +15,15 @@
 #include <QUrl>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
 #include "core/game/highscore_submission.hpp"
 
-class QNetworkAccessManager;
-class QNetworkReply;
+namespace tv::media {
+class HttpsSession;
+}
 
 namespace tv::ui {
 
@@ -78,12 +81,16 @@ public:
     // anything else.
     void submit(const HighscoreSubmission& s, UploadKind kind, UploadDone done);
 
-    bool busy() const { return !list_.isNull() || !upload_.isNull(); }
+    bool busy() const { return list_ != 0 || upload_ != 0; }
 
 private:
-    QNetworkAccessManager* nam_;
-    QPointer<QNetworkReply> list_;
-    QPointer<QNetworkReply> upload_;
+    // The client's transfers, made with the first request; nullptr without
+    // the network module.
+    media::HttpsSession* session();
+
+    std::unique_ptr<media::HttpsSession> session_;
+    int list_ = 0;    // the transfer under way, 0 when none
+    int upload_ = 0;
 };
 
 }  // namespace tv::ui

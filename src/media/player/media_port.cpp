@@ -1,3 +1,4 @@
+#include "media/player/net_port.hpp"
 #include "media/player/player_port.hpp"
 #include "media/player/video_port.hpp"
 
@@ -68,6 +69,7 @@ struct PortSlot {
 
 PortSlot<MediaPort> g_media;
 PortSlot<VideoPort> g_video;
+PortSlot<NetPort> g_net;
 
 }  // namespace
 
@@ -88,5 +90,14 @@ VideoPort* load_video_port(const std::filesystem::path& dir) {
 void set_video_port(VideoPort* port) { g_video.set(port); }
 
 VideoPort* video_port() { return g_video.get(kVideoModuleName, kVideoModuleEntry, kVideoModuleCarries); }
+
+NetPort* load_net_port(const std::filesystem::path& dir) {
+    std::string why;
+    return open_module<NetPort>(dir / kNetModuleName, kNetModuleEntry, why);
+}
+
+void set_net_port(NetPort* port) { g_net.set(port); }
+
+NetPort* net_port() { return g_net.get(kNetModuleName, kNetModuleEntry, kNetModuleCarries); }
 
 }  // namespace tv::media

@@ -1,6 +1,7 @@
 #pragma once
-// Sound, video, picture scaling, audio decoding and beat tracking as the
-// game reaches them. Qt Multimedia, swscale, libsndfile and qm-dsp (and the
+// Sound, video, picture scaling, audio decoding, beat tracking and tag
+// reading as the game reaches them. Qt Multimedia, swscale, libsndfile,
+// qm-dsp and TagLib (and the
 // audio, video, acceleration, codec and maths stacks under them) are heavy
 // to load and the menu needs none of them for its first frame, so they
 // live in a module of their own that is loaded on first use; the game itself
@@ -14,8 +15,10 @@
 #include <atomic>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 class QObject;
@@ -54,6 +57,18 @@ public:
     std::function<void(const QString&)> on_error;
 };
 
+// What TagLib read from one audio file, not yet cleaned: the first value
+// of each tag field by its property name (TITLE, ARTIST, BPM ...) as UTF-8,
+// the tag's own year number (0 when none), whether an audio stream was
+// found (a sample rate and channels), and the embedded picture marked as
+// front cover, else the first one.
+struct TagFile {
+    std::map<std::string, std::string> fields;
+    unsigned year = 0;
+    bool audio = false;
+    std::optional<std::string> picture;
+};
+
 class MediaPort {
 public:
     virtual ~MediaPort() = default;
@@ -73,6 +88,10 @@ public:
     // The tempo of a steady beat in mono samples, not yet rounded or
     // range-checked; nothing without one.
     virtual std::optional<double> beat_bpm(const std::vector<float>& samples, int sample_rate) = 0;
+    // The tags (`tags`: fields, year, audio) and the picture (`picture`) of
+    // a file, opening it once; nothing when TagLib does not recognise the
+    // file or cannot read it.
+    virtual std::optional<TagFile> read_tags(const std::filesystem::path& file, bool tags, bool picture) = 0;
 };
 
 // The players, loaded beside the program on the first call; nullptr (and
@@ -90,9 +109,9 @@ inline constexpr const char* kMediaModuleName = "tonvelar_media.so";
 // The name of its one exported function: `MediaPort* tonvelar_media_port()`.
 inline constexpr const char* kMediaModuleEntry = "tonvelar_media_port";
 // What the game goes on without when it is missing: every sound, the
-// covers (all of them are scaled through it), the scan's tempo analysis
-// and the editor's video preview. The venue videos have a module of their
+// covers (all of them are scaled through it), the tags of the scan and the
+// music, the scan's tempo analysis and the editor's video preview. The venue videos have a module of their
 // own.
-inline constexpr const char* kMediaModuleCarries = "Ton, Cover, Tempoanalyse und Videovorschau im Editor";
+inline constexpr const char* kMediaModuleCarries = "Ton, Cover, Tags, Tempoanalyse und Videovorschau im Editor";
 
 }  // namespace tv::media

@@ -11,6 +11,7 @@
 #include <algorithm>
 
 #include "media/player/beat_tempo.hpp"
+#include "media/player/taglib_tags.hpp"
 #include "media/player/lanczos.hpp"
 #include "media/player/sndfile_decode.hpp"
 
@@ -116,6 +117,9 @@ public:
     }
     std::optional<double> beat_bpm(const std::vector<float>& samples, int sample_rate) override {
         return media::beat_bpm(samples, sample_rate);
+    }
+    std::optional<TagFile> read_tags(const std::filesystem::path& file, bool tags, bool picture) override {
+        return taglib_read(file, tags, picture);
     }
 };
 

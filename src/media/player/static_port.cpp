@@ -1,9 +1,10 @@
-// Linked into programs that carry the players themselves (tests and
-// benchmarks): they use them without looking for the modules. The video
+// Linked into programs that carry the players and the HTTPS transfers
+// themselves (tests and benchmarks): they use them without looking for the modules. The video
 // decoder stays a module, loaded from the build folder when a video first
 // plays, as the game loads it from beside itself: its libraries are not in
 // such a program's memory before a video needs them.
 #include "media/player/qt_media.hpp"
+#include "media/player/qt_net.hpp"
 #include "media/player/video_port.hpp"
 
 namespace {
@@ -25,6 +26,7 @@ const bool g_set = [] {
     static BuiltVideoPort video;
     tv::media::set_media_port(tv::media::qt_media_port());
     tv::media::set_video_port(&video);
+    tv::media::set_net_port(tv::media::qt_net_port());
     return true;
 }();
 

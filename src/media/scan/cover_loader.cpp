@@ -1,14 +1,6 @@
 #include "media/scan/cover_loader.hpp"
 
 #include <QCoreApplication>
-#include <QEventLoop>
-#include <QFile>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
-#include <QSslCertificate>
-#include <QSslConfiguration>
-#include <QTimer>
 #include <QUrl>
 
 #include <fstream>
@@ -20,6 +12,7 @@
 #include "core/base/md5.hpp"
 #include "core/base/paths.hpp"
 #include "core/base/utf8.hpp"
+#include "media/player/net_port.hpp"
 #include "media/scan/cover_thumb.hpp"
 
 namespace tv::media {
@@ -63,76 +56,45 @@ struct Fetched {
 // One GET with manual redirects, so that every hop is checked: https only,
 // and the token only while the host is the one first asked and a Discogs host.
 Fetched fetch(const std::string& url, const std::string& token) {
+    NetPort* net = net_port();
+    if (!net) return {};  // said once by the loader: the game goes on offline
     const CoverLoaderSettings& s = cover_loader_settings();
     QUrl current(QString::fromStdString(url), QUrl::StrictMode);
     const QString first_host = current.host().toLower();
-    QNetworkAccessManager nam;
-    nam.setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
-    const QSslConfiguration tls = program_tls_configuration();
+    const fs::path ca = program_ca_file();
 
     for (int hop = 0; hop <= s.max_redirects; ++hop) {
         if (!current.isValid() || current.scheme().toLower() != "https" || current.host().isEmpty())
             return {std::nullopt, Failure{"AddressError", "only https addresses are fetched: " +
                                                           current.toString().toStdString()}};
-        QNetworkRequest req(current);
-        req.setSslConfiguration(tls);
-        req.setTransferTimeout(s.timeout_ms);
-        req.setRawHeader("User-Agent", QByteArray::fromStdString("TonvelarDJSim/2.0 +" + s.publisher_site));
-        req.setRawHeader("Accept", "image/webp,image/jpeg,image/*,*/*");
-        req.setRawHeader("Referer", QByteArray::fromStdString(s.discogs_site));
+        HttpsRequest req;
+        req.url = current;
+        req.ca_file = ca;
+        req.timeout_ms = s.timeout_ms;
+        req.max_body_bytes = s.max_body_bytes;
+        req.headers = {{"User-Agent", QByteArray::fromStdString("TonvelarDJSim/2.0 +" + s.publisher_site)},
+                       {"Accept", "image/webp,image/jpeg,image/*,*/*"},
+                       {"Referer", QByteArray::fromStdString(s.discogs_site)}};
         const std::string here = current.toString().toStdString();
         if (!token.empty() && current.host().toLower() == first_host && token_allowed_for(here))
-            req.setRawHeader("Authorization", QByteArray::fromStdString("Discogs token=" + token));
+            req.headers.emplace_back("Authorization", QByteArray::fromStdString("Discogs token=" + token));
 
-        QNetworkReply* reply = nam.get(req);
-        bool too_large = false;
-        QEventLoop loop;
-        QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-        QObject::connect(reply, &QNetworkReply::metaDataChanged, [&] {
-            const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
-            if (length.isValid() && length.toLongLong() > s.max_body_bytes) {
-                too_large = true;
-                reply->abort();
-            }
-        });
-        QObject::connect(reply, &QNetworkReply::downloadProgress, [&](qint64 received, qint64) {
-            if (received > s.max_body_bytes) {
-                too_large = true;
-                reply->abort();
-            }
-        });
-        if (!reply->isFinished()) loop.exec();
-
-        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        if (too_large) {
-            reply->deleteLater();
+        const HttpsReply reply = net->fetch(req);
+        if (reply.too_large)
             return {std::nullopt, Failure{"BodyTooLarge", "the picture is larger than the cover limit"}};
-        }
-        if (status >= 300 && status < 400) {
-            const QUrl target = reply->attribute(QNetworkRequest::RedirectionTargetAttribute).toUrl();
-            reply->deleteLater();
-            if (target.isEmpty()) return {std::nullopt, Failure{"HTTPError", "HTTP Error " + std::to_string(status)}};
-            current = current.resolved(target);
+        if (reply.status >= 300 && reply.status < 400) {
+            if (reply.redirect.isEmpty())
+                return {std::nullopt, Failure{"HTTPError", "HTTP Error " + std::to_string(reply.status)}};
+            current = current.resolved(reply.redirect);
             continue;
         }
-        if (status >= 400) {
-            const std::string reason =
-                reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString().toStdString();
-            reply->deleteLater();
-            return {std::nullopt, Failure{"HTTPError", "HTTP Error " + std::to_string(status) + ": " + reason}};
-        }
-        if (reply->error() != QNetworkReply::NoError) {
-            const std::string message = reply->errorString().toStdString();
-            const bool timed_out = reply->error() == QNetworkReply::OperationCanceledError ||
-                                   reply->error() == QNetworkReply::TimeoutError;
-            reply->deleteLater();
-            return {std::nullopt, Failure{timed_out ? "TimeoutError" : "AddressError", message}};
-        }
-        const QByteArray body = reply->readAll();
-        reply->deleteLater();
-        if (body.size() > s.max_body_bytes)
-            return {std::nullopt, Failure{"BodyTooLarge", "the picture is larger than the cover limit"}};
-        return {std::string(body.constData(), static_cast<size_t>(body.size())), std::nullopt};
+        if (reply.status >= 400)
+            return {std::nullopt, Failure{"HTTPError", "HTTP Error " + std::to_string(reply.status) + ": " +
+                                                       reply.reason.toStdString()}};
+        if (reply.error != HttpsError::none)
+            return {std::nullopt, Failure{reply.error == HttpsError::timed_out ? "TimeoutError" : "AddressError",
+                                          reply.error_text.toStdString()}};
+        return {std::string(reply.body.constData(), static_cast<size_t>(reply.body.size())), std::nullopt};
     }
     return {std::nullopt, Failure{"HTTPError", "too many redirects"}};
 }
@@ -144,14 +106,9 @@ void remember(const std::string& key, const QImage& img) {
 
 }  // namespace
 
-QSslConfiguration program_tls_configuration() {
-    QSslConfiguration conf = QSslConfiguration::defaultConfiguration();
-    conf.setPeerVerifyMode(QSslSocket::VerifyPeer);
+fs::path program_ca_file() {
     const CoverLoaderSettings& s = cover_loader_settings();
-    const fs::path ca = s.ca_file.empty() ? program_dir() / "assets" / "certs" / "cacert.pem" : s.ca_file;
-    const QList<QSslCertificate> certs = QSslCertificate::fromPath(QString::fromStdString(ca.string()));
-    if (!certs.isEmpty()) conf.setCaCertificates(certs);
-    return conf;
+    return s.ca_file.empty() ? program_dir() / "assets" / "certs" / "cacert.pem" : s.ca_file;
 }
 
 CoverLoaderSettings& cover_loader_settings() {

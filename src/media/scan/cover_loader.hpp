@@ -6,7 +6,6 @@
 
 #include <QImage>
 #include <QSize>
-#include <QSslConfiguration>
 
 #include <cstdint>
 #include <filesystem>
@@ -32,10 +31,10 @@ struct CoverLoaderSettings {
 // The settings in force; tests change them before any download runs.
 CoverLoaderSettings& cover_loader_settings();
 
-// Peer verification against the CA certificates of `ca_file` (the
-// platform's trust store when they cannot be loaded). Every HTTPS request
-// the program makes uses it, so one setting decides whom it trusts.
-QSslConfiguration program_tls_configuration();
+// The CA certificates every HTTPS request the program makes verifies its
+// peer against (the platform's trust store when they cannot be loaded), so
+// one setting decides whom it trusts: `ca_file`, else the shipped ones.
+std::filesystem::path program_ca_file();
 
 // `.tonvelarwerkhof/covers` in the home folder.
 std::filesystem::path cover_cache_dir();

@@ -1,6 +1,7 @@
 #pragma once
-// Reading tags and embedded pictures with TagLib. TagLib has no picture
-// interface common to all containers, so each container gets a small adapter.
+// Reading tags and embedded pictures: TagLib reads them in the media
+// module; the values are cleaned and chosen here. Without the module no
+// file has tags.
 
 #include <filesystem>
 #include <optional>

@@ -80,8 +80,8 @@ TEST(MediaModule, MissingModuleIsNullAndSaidOnce) {
     };
     const Case cases[] = {
         {"media", [] { return media_port() == nullptr; },
-         "[Medien] tonvelar_media.so nicht geladen, weiter ohne Ton, Cover, Tempoanalyse und Videovorschau im "
-         "Editor: "},
+         "[Medien] tonvelar_media.so nicht geladen, weiter ohne Ton, Cover, Tags, Tempoanalyse und Videovorschau "
+         "im Editor: "},
         {"video", [] { return video_port() == nullptr; },
          "[Medien] tonvelar_video.so nicht geladen, weiter ohne Venue-Videos: "},
     };
