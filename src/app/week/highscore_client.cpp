@@ -81,7 +81,7 @@ HighscoreClient::~HighscoreClient() = default;
 
 media::HttpsSession* HighscoreClient::session() {
     if (!session_)
-        if (media::NetPort* net = media::net_port()) session_ = net->make_session();
+        if (media::NetPort* net = media::net_port()) session_ = net->make_session(this);
     return session_.get();
 }
 

@@ -18,6 +18,8 @@
 #include <utility>
 #include <vector>
 
+class QObject;
+
 namespace tv::media {
 
 // Who follows a redirect: nobody (the caller gets its target and checks the
@@ -71,7 +73,9 @@ public:
 class NetPort {
 public:
     virtual ~NetPort() = default;
-    virtual std::unique_ptr<HttpsSession> make_session() = 0;
+    // Its Qt objects are children of `owner` (may be null) while they live,
+    // so they show in the owner's object tree.
+    virtual std::unique_ptr<HttpsSession> make_session(QObject* owner) = 0;
     // One transfer run to its end on the calling thread (a worker's own
     // event loop); needs the running Qt application.
     virtual HttpsReply fetch(const HttpsRequest& request) = 0;

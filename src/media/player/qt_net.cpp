@@ -81,16 +81,20 @@ QNetworkReply* send(QNetworkAccessManager& nam, const HttpsRequest& r) {
 
 class QtHttpsSession final : public HttpsSession {
 public:
+    explicit QtHttpsSession(QObject* owner) : nam_(new QNetworkAccessManager(owner)) {}
     ~QtHttpsSession() override {
         // The replies go with the manager; none may report into an owner
         // that is already being torn down.
         for (auto& [id, reply] : live_)
             if (reply) reply->disconnect();
+        delete nam_;
     }
+    QtHttpsSession(const QtHttpsSession&) = delete;
+    QtHttpsSession& operator=(const QtHttpsSession&) = delete;
 
     int start(const HttpsRequest& request, Done done) override {
         const int id = ++last_id_;
-        QNetworkReply* reply = send(nam_, request);
+        QNetworkReply* reply = send(*nam_, request);
         auto too_large = std::make_shared<bool>(false);
         watch_size(reply, request.max_body_bytes, too_large);
         live_[id] = reply;
@@ -115,14 +119,16 @@ public:
     }
 
 private:
-    QNetworkAccessManager nam_;
+    QNetworkAccessManager* nam_;
     std::map<int, QPointer<QNetworkReply>> live_;
     int last_id_ = 0;
 };
 
 class QtNetPort final : public NetPort {
 public:
-    std::unique_ptr<HttpsSession> make_session() override { return std::make_unique<QtHttpsSession>(); }
+    std::unique_ptr<HttpsSession> make_session(QObject* owner) override {
+        return std::make_unique<QtHttpsSession>(owner);
+    }
 
     HttpsReply fetch(const HttpsRequest& request) override {
         QNetworkAccessManager nam;
