@@ -38,9 +38,13 @@ std::function<QString(QWidget*)>& folder_picker() {
     return p;
 }
 
+MusicCatalog scan_the_folder(const std::string& folder, const media::ProgressCallback& progress,
+                             const media::CancelCheck& cancel) {
+    return media::scan_directory(folder, progress, cancel);
+}
+
 ScanFunction& scan_function() {
-    static ScanFunction f = [](const std::string& folder, const media::ProgressCallback& progress,
-                               const media::CancelCheck& cancel) { return media::scan_directory(folder, progress, cancel); };
+    static ScanFunction f = scan_the_folder;
     return f;
 }
 
@@ -61,6 +65,8 @@ void _ScanThread::run() {
             },
             [this] { return cancel_.load(); }));
         Q_EMIT sig_done(std::move(result));
+    } catch (const media::TagReaderMissing&) {
+        Q_EMIT sig_error(QString::fromStdString(t("scan_no_tag_reader")));
     } catch (const std::exception& e) {
         // C++ keeps no trace of the throw; the error's type stands in for it.
         int status = 0;
@@ -74,7 +80,9 @@ void _ScanThread::run() {
 }
 
 void ScannerDialog::set_folder_picker(std::function<QString(QWidget*)> picker) { folder_picker() = std::move(picker); }
-void ScannerDialog::set_scan_function(ScanFunction scan) { scan_function() = std::move(scan); }
+void ScannerDialog::set_scan_function(ScanFunction scan) {
+    scan_function() = scan ? std::move(scan) : ScanFunction(scan_the_folder);
+}
 
 ScannerDialog::ScannerDialog(QWidget* parent) : QDialog(parent) {
     const ThemePalette& c = pal();

@@ -334,6 +334,7 @@ MusicCatalog scan_directory(const std::string& root_dir, const ProgressCallback&
     const int total = static_cast<int>(files.size());
     result.total_files = total;
     if (files.empty()) return result;
+    if (!tags_readable()) throw TagReaderMissing();
 
     unsigned threads = options.threads;
     if (threads == 0) threads = std::max(1u, std::thread::hardware_concurrency());

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,6 +40,13 @@ struct ScanOptions {
     unsigned threads = 0;  // 0: one per core
     // Filled with the tempo source of every kept track, in entry order.
     std::vector<TempoSource>* tempo_sources = nullptr;
+};
+
+// Thrown by a scan that finds files while no tag can be read: without the
+// media module every file would look like no audio, and the player's
+// catalogue would be replaced by an empty one.
+struct TagReaderMissing : std::runtime_error {
+    TagReaderMissing() : std::runtime_error("tags cannot be read: the media module is not loaded") {}
 };
 
 // Scans a folder. Progress is reported once per file before its track is

@@ -47,6 +47,8 @@ RawTags tags_of(const TagFile& file) {
 
 }  // namespace
 
+bool tags_readable() { return media_port() != nullptr; }
+
 std::optional<RawTags> read_raw_tags(const std::filesystem::path& file) {
     auto got = read(file, true, false);
     if (!got) return std::nullopt;

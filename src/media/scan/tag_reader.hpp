@@ -9,6 +9,9 @@
 
 namespace tv::media {
 
+// Whether tags can be read at all, that is whether the media module loads.
+bool tags_readable();
+
 // The tag values the scan uses, each the first value of its field, trimmed;
 // empty when missing. Texts are well-formed UTF-8.
 struct RawTags {

@@ -17,7 +17,9 @@
 #include "core/base/json_io.hpp"
 #include "core/base/lang.hpp"
 #include "core/music/music_catalog.hpp"
+#include "media/player/player_port.hpp"
 #include "start_support.hpp"
+#include "support/temp_dir.hpp"
 
 using namespace tv;
 using namespace tv::ui;
@@ -178,6 +180,31 @@ TEST_F(Scanner, ErrorsShowTheErrorBoxAndLeaveTheCatalogue) {
     EXPECT_TRUE(lines[1].startsWith("Der Katalog konnte nicht gespeichert werden: "));
     EXPECT_TRUE(fs::is_directory(catalog_path()));
     EXPECT_LE(lines[1].toStdU32String().size(), 200u);
+}
+
+// Without the media module no tag can be read: the real scan refuses
+// instead of taking every file for no audio and saving an empty catalogue.
+TEST_F(Scanner, WithoutTheTagReaderTheCatalogueStays) {
+    MusicCatalog old = catalogue_of(2);
+    save_catalog(old);
+    const std::string before = read_file(catalog_path());
+    tvtest::TempDir dir;
+    const fs::path music = dir.path();
+    write_file_atomic(music / "a.mp3", std::string(4096, 'x'));
+    ScannerDialog::set_folder_picker([music](QWidget*) { return QString::fromStdString(music.string()); });
+    ScannerDialog::set_scan_function(nullptr);  // the game's own scan
+    media::MediaPort* port = media::media_port();
+    media::set_media_port(nullptr);
+    ScannerDialog d;
+    QTest::mouseClick(d.scan_btn, Qt::LeftButton);
+    const bool ended = tvstart::wait_for([&] { return !d.scanning(); });
+    media::set_media_port(port);
+    ASSERT_TRUE(ended);
+    const QStringList lines = d.info_lines();
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_EQ(lines[0].toStdString(), "Scan-Fehler:");
+    EXPECT_EQ(lines[1], q(t("scan_no_tag_reader")));
+    EXPECT_EQ(read_file(catalog_path()), before);
 }
 
 TEST_F(Scanner, EmptyFolderAndNoFolder) {
