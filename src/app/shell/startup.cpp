@@ -181,10 +181,8 @@ int run_game(int argc, char** argv) {
     GuardedApplication app(argc, argv);
     QScreen* screen = QGuiApplication::primaryScreen();
     const QRect available = screen ? screen->availableGeometry() : QRect(0, 0, 1280, 800);
-    // The pictures are decoded while the window is built, the first frame
-    // drawn for the size the menu will have (it fills the window).
-    StartMenu::prefetch_pictures(fullscreen_setting() && screen ? screen->geometry().size()
-                                                                : window_geometry(available).size());
+    // The pictures are decoded while the window is built.
+    StartMenu::prefetch_pictures();
     theme.get();
     configure_application(app, available);
 

@@ -164,9 +164,6 @@ struct DecodedFrame {
     fs::path file;
     QByteArray bytes;
     QImage image;
-    // The image already drawn to cover the menu's expected size, when one
-    // was given: the first paint then copies it as it stands.
-    QImage cover;
 };
 
 // The pictures decoded ahead by prefetch_pictures, each taken once.
@@ -469,7 +466,7 @@ void StartMenu::on_fullscreen(bool on) {
     }
 }
 
-void StartMenu::prefetch_pictures(QSize menu_size) {
+void StartMenu::prefetch_pictures() {
     // A worker still laying out text or decoding when the application goes
     // would touch a toolkit torn down under it.
     static const bool waited_at_exit = [] {
@@ -489,7 +486,7 @@ void StartMenu::prefetch_pictures(QSize menu_size) {
     });
     if (const fs::path logo = logo_file(); !logo.empty())
         prefetched_logo() = on_pool([logo] { return DecodedLogo{logo, decode_logo(logo)}; });
-    prefetched_frame() = on_pool([menu_size] {
+    prefetched_frame() = on_pool([] {
         DecodedFrame got;
         const std::vector<fs::path> files = frame_files();
         if (files.empty()) return got;
@@ -497,11 +494,6 @@ void StartMenu::prefetch_pictures(QSize menu_size) {
         QFile file(QString::fromStdString(got.file.string()));
         if (file.open(QIODevice::ReadOnly)) got.bytes = file.readAll();
         got.image = shaded(QImage::fromData(got.bytes), kFrameShade);
-        if (!got.image.isNull() && !menu_size.isEmpty()) {
-            got.cover = QImage(menu_size, QImage::Format_RGB32);
-            QPainter p(&got.cover);
-            paint_cover(p, got.cover.rect(), got.image);
-        }
         return got;
     });
 }
@@ -520,7 +512,6 @@ void StartMenu::load_frames() {
     else if (auto ahead = take_prefetched(prefetched_frame(), files.front()); ahead && !ahead->image.isNull()) {
         frames.push_back(std::move(ahead->bytes));
         frame = std::move(ahead->image);
-        first_cover_ = std::move(ahead->cover);
         frame_index = 0;
         shown = true;
         next = 1;
@@ -606,16 +597,10 @@ void StartMenu::paintEvent(QPaintEvent*) {
         p.fillRect(rect(), QColor(pal().BG));
         return;
     }
-    // The first frame as made ahead, when the menu has the size it was made
-    // for: copied, not scaled (scaled here, Qt would start a pool of threads
-    // for it while the first paint waits). Taken once.
-    if (const QImage cover = std::exchange(first_cover_, QImage());
-        !cover.isNull() && cover.size() == size() && pic == &frame && frame_index == 0) {
-        p.drawImage(QPoint(0, 0), cover);
-        return;
-    }
-    // Scaled to cover while it is drawn: no picture of the window's size is
-    // made fifteen times a second.
+    // Scaled to cover while it is drawn, the first frame too: a picture of
+    // the window's size made ahead of it was a second pass over as much
+    // fresh memory as the window's own, and that, not the scaling, was what
+    // it cost.
     paint_cover(p, rect(), *pic);
 }
 

@@ -333,42 +333,41 @@ TEST(StartMenu, PicturesDecodedAheadAreTakenOnlyForTheirFiles) {
     EXPECT_LT(menu.frame.pixelColor(5, 5).red(), 60);
 }
 
-// The first frame drawn ahead for the menu's size is painted as it stands,
-// once, and looks as the frame scaled in the paint does; made for another
-// size, it is left aside and the frame is scaled.
-TEST(StartMenu, FirstFrameDrawnAheadPaintsAsTheScaledFrame) {
+// The first frame, decoded ahead, covers the menu from its first paint:
+// scaled to the menu's height, centred, its sides cut.
+TEST(StartMenu, FirstFrameDecodedAheadCoversTheMenu) {
     tvstart::fresh_start();
     const fs::path dir = tvstart::own_program_dir();
     const fs::path first = dir / "assets" / "bg_frames" / "frame_001.jpg";
     fs::create_directories(first.parent_path());
-    // Wider than the menu's shape, with detail across it: the cover is cut
-    // at the sides and scaled smoothly.
-    QImage stripes(96, 36, QImage::Format_RGB32);
-    for (int y = 0; y < stripes.height(); ++y)
-        for (int x = 0; x < stripes.width(); ++x) stripes.setPixel(x, y, qRgb(x * 8 % 256, y * 7, (x + y) % 2 * 255));
-    ASSERT_TRUE(stripes.save(QString::fromStdString(first.string()), "PNG"));
-
-    for (const QSize made_for : {QSize(640, 400), QSize(600, 400)}) {
-        SCOPED_TRACE(made_for.width());
-        StartMenu::prefetch_pictures(made_for);
-        StartMenu menu(0);
-        menu.resize(640, 400);
-        menu.load_frames();
-        menu.frame_timer->stop();
-        ASSERT_FALSE(menu.first_cover_.isNull());
-        const QImage ahead = menu.grab().toImage();
-        EXPECT_TRUE(menu.first_cover_.isNull()) << "taken by the first paint";
-        const QImage scaled = menu.grab().toImage();
-        ASSERT_EQ(ahead.size(), scaled.size());
-        int worst = 0;
-        for (int y = 0; y < ahead.height(); y += 7)
-            for (int x = 0; x < ahead.width(); x += 5) {
-                const QRgb a = ahead.pixel(x, y), b = scaled.pixel(x, y);
-                worst = std::max({worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
-                                  std::abs(qBlue(a) - qBlue(b))});
-            }
-        EXPECT_LE(worst, 2);
+    // Wider than the menu's shape: green edges that the cover cuts away, red
+    // and blue halves between them.
+    QImage bands(96, 36, QImage::Format_RGB32);
+    for (int x = 0; x < bands.width(); ++x) {
+        const QRgb colour = x < 10 || x >= 86 ? qRgb(0, 255, 0) : x < 48 ? qRgb(255, 0, 0) : qRgb(0, 0, 255);
+        for (int y = 0; y < bands.height(); ++y) bands.setPixel(x, y, colour);
     }
+    ASSERT_TRUE(bands.save(QString::fromStdString(first.string()), "PNG"));
+
+    StartMenu::prefetch_pictures();
+    StartMenu menu(0);
+    menu.resize(1000, 600);
+    menu.load_frames();
+    menu.frame_timer->stop();
+    ASSERT_EQ(menu.frame_index, 0);
+    const QImage shown = menu.grab().toImage();
+    ASSERT_EQ(shown.size(), QSize(1000, 600));
+    for (const int y : {2, 300, 597}) {
+        SCOPED_TRACE(y);
+        const QColor left = shown.pixelColor(2, y), right = shown.pixelColor(997, y);
+        EXPECT_NEAR(left.red(), kShadedFull, 12);
+        EXPECT_LT(left.green() + left.blue(), 12) << "the green edge is cut away";
+        EXPECT_NEAR(right.blue(), kShadedFull, 12);
+        EXPECT_LT(right.green() + right.red(), 12);
+    }
+    // Centred: the halves meet in the middle (above the menu's column).
+    EXPECT_NEAR(shown.pixelColor(480, 2).red(), kShadedFull, 12);
+    EXPECT_NEAR(shown.pixelColor(520, 2).blue(), kShadedFull, 12);
 }
 
 TEST(StartMenu, FullScreenBoxStoresTheChoiceAndSwitchesTheWindow) {
