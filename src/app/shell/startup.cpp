@@ -152,6 +152,7 @@ void tidy_leftovers_at_start() {
     try {
         LeftoverPlaces places = default_leftover_places();
         places.own_folders.push_back(media::cover_cache_dir());
+        places.own_folders.push_back(screen_picture_dir());
         places.shared_files.push_back(crash_log_path());
         tidy_leftovers(places);
         media::remove_abandoned_conversions(places.backup.media);

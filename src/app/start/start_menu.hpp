@@ -33,6 +33,10 @@ QImage flag_image(const std::string& code);
 // other; nothing when neither is there.
 std::optional<std::filesystem::path> manual_for_language(const std::string& lang);
 
+// Where the menu keeps its logo and first frame in the screen's pixel
+// format between starts.
+std::filesystem::path screen_picture_dir();
+
 // Whether the catalogue hint is due: not switched off in the home
 // configuration, and no catalogue entries to be had.
 bool catalog_hint_due();

@@ -3,6 +3,10 @@
 // full-screen box and the background frames.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <fstream>
+#include <functional>
+
 #include <QCheckBox>
 #include <QImage>
 #include <QLabel>
@@ -18,6 +22,7 @@
 #include "app/start/scanner_dialog.hpp"
 #include "app/start/start_menu.hpp"
 #include "core/base/config_files.hpp"
+#include "core/base/deferred_write.hpp"
 #include "core/base/json_io.hpp"
 #include "core/base/lang.hpp"
 #include "core/base/paths.hpp"
@@ -368,6 +373,94 @@ TEST(StartMenu, FirstFrameDecodedAheadCoversTheMenu) {
     // Centred: the halves meet in the middle (above the menu's column).
     EXPECT_NEAR(shown.pixelColor(480, 2).red(), kShadedFull, 12);
     EXPECT_NEAR(shown.pixelColor(520, 2).blue(), kShadedFull, 12);
+}
+
+// A start that decoded the logo and the first frame keeps them as shown once
+// its first frame is up; the next start takes those copies as they stand,
+// unless the picture's file changed since or the copy is damaged.
+TEST(StartMenu, PicturesKeptAsShownAreTakenWhileTheirFilesAreUnchanged) {
+    tvstart::fresh_start();
+    const fs::path dir = tvstart::own_program_dir();
+    const fs::path logo = dir / "assets" / "startscreen_logo.png";
+    const fs::path frame = dir / "assets" / "bg_frames" / "frame_001.jpg";
+    QImage blue(1280, 200, QImage::Format_RGB32);
+    blue.fill(Qt::blue);
+    ASSERT_TRUE(blue.save(QString::fromStdString(logo.string())));
+    write_jpeg(frame, Qt::red);
+    const fs::path logo_copy = screen_picture_dir() / "menu_logo.pixels";
+    const fs::path frame_copy = screen_picture_dir() / "menu_frame.pixels";
+
+    // What a start shows: the logo's colour and the first frame's.
+    auto start = [] {
+        StartMenu::prefetch_pictures();
+        StartMenu menu(0);
+        menu.load_frames();
+        return std::pair{menu.logo_lbl->pixmap().toImage().pixelColor(10, 10), menu.frame.pixelColor(5, 5)};
+    };
+    {
+        StartMenu::prefetch_pictures();
+        StartMenu menu(0);
+        menu.resize(1000, 600);
+        menu.load_frames();
+        menu.show();
+        ASSERT_TRUE(tvstart::wait_for([&] { return fs::exists(logo_copy) && fs::exists(frame_copy); }, 5000));
+        wait_for_file_writes();
+    }
+    // Copies whose pixels say where they came from: green.
+    auto green = [](const fs::path& copy, QSize size) {
+        std::string bytes = read_file(copy);
+        const std::size_t pixels = static_cast<std::size_t>(size.width() * size.height()) * 4;
+        EXPECT_GT(bytes.size(), pixels);
+        for (std::size_t i = bytes.size() - pixels; i < bytes.size(); i += 4) bytes.replace(i, 4, "\x00\xFF\x00\xFF", 4);
+        return bytes;
+    };
+    const std::string good_logo = green(logo_copy, QSize(640, 100));
+    const std::string good_frame = green(frame_copy, QSize(32, 18));
+    auto write = [](const fs::path& path, const std::string& bytes) {
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+    };
+
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        bool taken;
+    } cases[] = {
+        {"unchanged", [] {}, true},
+        {"files touched", [&] {
+             for (const fs::path& f : {logo, frame}) fs::last_write_time(f, fs::last_write_time(f) + std::chrono::seconds(2));
+         }, false},
+        {"copies cut short", [&] {
+             write(logo_copy, good_logo.substr(0, good_logo.size() - 1));
+             write(frame_copy, good_frame.substr(0, good_frame.size() - 1));
+         }, false},
+        {"copies of another kind", [&] {
+             write(logo_copy, "X" + good_logo.substr(1));
+             write(frame_copy, "X" + good_frame.substr(1));
+         }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        write(logo_copy, good_logo);
+        write(frame_copy, good_frame);
+        c.change();
+        const auto [logo_colour, frame_colour] = start();
+        if (c.taken) {
+            EXPECT_EQ(logo_colour, QColor(Qt::green));
+            EXPECT_EQ(frame_colour, QColor(Qt::green));
+        } else {
+            EXPECT_EQ(logo_colour, QColor(Qt::blue));
+            EXPECT_NEAR(frame_colour.red(), kShadedFull, 12);
+            EXPECT_LT(frame_colour.green(), 12);
+        }
+    }
+    // The small logo in place of the large one: a copy of the other file is
+    // not taken for it.
+    write(logo_copy, good_logo);
+    fs::remove(logo);
+    QImage red(320, 80, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    ASSERT_TRUE(red.save(QString::fromStdString((dir / "assets" / "tw_logo.png").string())));
+    EXPECT_EQ(start().first, QColor(Qt::red));
 }
 
 TEST(StartMenu, FullScreenBoxStoresTheChoiceAndSwitchesTheWindow) {
