@@ -159,14 +159,18 @@ void ensure_loaded() {
     if (!g_loaded) load_theme();
 }
 
-const QString& built_base() {
+// A sheet as the theme last applied gives it, built on the first ask.
+template <class Build>
+const QString& built(QString& sheet, bool& is_built, Build build) {
     ensure_loaded();
-    if (!g_base_built) {
-        g_base_qss = build_base_qss(g_live);
-        g_base_built = true;
+    if (!is_built) {
+        sheet = build();
+        is_built = true;
     }
-    return g_base_qss;
+    return sheet;
 }
+
+const QString& built_base() { return built(g_base_qss, g_base_built, [] { return build_base_qss(g_live); }); }
 
 }  // namespace
 
@@ -209,12 +213,7 @@ const ThemePalette& pal() {
 void retake_palette_snapshot() { g_snapshot = live(); }
 
 const QString& global_qss() {
-    ensure_loaded();
-    if (!g_qss_built) {
-        g_qss = built_base() + kit_qss(g_live);
-        g_qss_built = true;
-    }
-    return g_qss;
+    return built(g_qss, g_qss_built, [] { return built_base() + kit_qss(g_live); });
 }
 
 void apply_global_qss() { qApp->setStyleSheet(global_qss()); }
@@ -223,14 +222,7 @@ const QString& base_qss() { return built_base(); }
 
 void apply_base_qss() { qApp->setStyleSheet(base_qss()); }
 
-const QString& shell_sheet() {
-    ensure_loaded();
-    if (!g_shell_built) {
-        g_shell_qss = shell_qss(g_live);
-        g_shell_built = true;
-    }
-    return g_shell_qss;
-}
+const QString& shell_sheet() { return built(g_shell_qss, g_shell_built, [] { return shell_qss(g_live); }); }
 
 void use_menu_looks(QWidget* menu) { menu->setStyleSheet(start_menu_qss(live())); }
 
