@@ -33,9 +33,15 @@ ThemePalette g_live;
 bool g_loaded = false;
 Json g_theme;  // the theme last applied
 std::optional<ThemePalette> g_snapshot;
+// The sheets as the palette and scale last applied give them, each built
+// when first asked for: start-up applies the theme twice (read, then at the
+// screen's scale) and its first frame needs only the base sheet.
 QString g_qss;
 QString g_base_qss;
 QString g_shell_qss;
+bool g_base_built = false;
+bool g_qss_built = false;
+bool g_shell_built = false;
 
 // The widgets that carry the shell's sheet and are still alive.
 std::vector<QPointer<QWidget>>& shell_tops() {
@@ -133,12 +139,18 @@ void apply(const Json& theme) {
     // The window's own dialogs carry their kinds in the fixed colours in a
     // sheet of their own (use_fixed_palette): copies of every kind in the
     // global sheet made every page's widgets try twice the rules.
-    g_base_qss = build_base_qss(g_live);
-    g_qss = g_base_qss + kit_qss(g_live);
-    const QString shell = shell_qss(g_live);
-    const bool changed = shell != g_shell_qss;
-    g_shell_qss = shell;
+    g_base_built = g_qss_built = false;
     g_loaded = true;
+    // Widgets that carry the shell's sheet take the new one now, when it
+    // changed; with none, it waits until asked for.
+    if (shell_tops().empty()) {
+        g_shell_built = false;
+        return;
+    }
+    const QString shell = shell_qss(g_live);
+    const bool changed = !g_shell_built || shell != g_shell_qss;
+    g_shell_qss = shell;
+    g_shell_built = true;
     if (!changed) return;
     for (const auto& w : shell_tops()) w->setStyleSheet(g_shell_qss);
 }
@@ -146,6 +158,19 @@ void apply(const Json& theme) {
 void ensure_loaded() {
     if (!g_loaded) load_theme();
 }
+
+// A sheet as the theme last applied gives it, built on the first ask.
+template <class Build>
+const QString& built(QString& sheet, bool& is_built, Build build) {
+    ensure_loaded();
+    if (!is_built) {
+        sheet = build();
+        is_built = true;
+    }
+    return sheet;
+}
+
+const QString& built_base() { return built(g_base_qss, g_base_built, [] { return build_base_qss(g_live); }); }
 
 }  // namespace
 
@@ -188,23 +213,16 @@ const ThemePalette& pal() {
 void retake_palette_snapshot() { g_snapshot = live(); }
 
 const QString& global_qss() {
-    ensure_loaded();
-    return g_qss;
+    return built(g_qss, g_qss_built, [] { return built_base() + kit_qss(g_live); });
 }
 
 void apply_global_qss() { qApp->setStyleSheet(global_qss()); }
 
-const QString& base_qss() {
-    ensure_loaded();
-    return g_base_qss;
-}
+const QString& base_qss() { return built_base(); }
 
 void apply_base_qss() { qApp->setStyleSheet(base_qss()); }
 
-const QString& shell_sheet() {
-    ensure_loaded();
-    return g_shell_qss;
-}
+const QString& shell_sheet() { return built(g_shell_qss, g_shell_built, [] { return shell_qss(g_live); }); }
 
 void use_menu_looks(QWidget* menu) { menu->setStyleSheet(start_menu_qss(live())); }
 

@@ -152,6 +152,7 @@ void tidy_leftovers_at_start() {
     try {
         LeftoverPlaces places = default_leftover_places();
         places.own_folders.push_back(media::cover_cache_dir());
+        places.own_folders.push_back(screen_picture_dir());
         places.shared_files.push_back(crash_log_path());
         tidy_leftovers(places);
         media::remove_abandoned_conversions(places.backup.media);
@@ -181,10 +182,8 @@ int run_game(int argc, char** argv) {
     GuardedApplication app(argc, argv);
     QScreen* screen = QGuiApplication::primaryScreen();
     const QRect available = screen ? screen->availableGeometry() : QRect(0, 0, 1280, 800);
-    // The pictures are decoded while the window is built, the first frame
-    // drawn for the size the menu will have (it fills the window).
-    StartMenu::prefetch_pictures(fullscreen_setting() && screen ? screen->geometry().size()
-                                                                : window_geometry(available).size());
+    // The pictures are decoded while the window is built.
+    StartMenu::prefetch_pictures();
     theme.get();
     configure_application(app, available);
 

@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cstring>
 #include <future>
 #include <memory>
 #include <utility>
@@ -37,6 +38,7 @@
 #include "app/start/scanner_dialog.hpp"
 #include "core/base/config_files.hpp"
 #include "core/base/console.hpp"
+#include "core/base/deferred_write.hpp"
 #include "core/base/lang.hpp"
 #include "core/base/paths.hpp"
 #include "core/base/version.hpp"
@@ -155,18 +157,118 @@ auto on_pool(Work work) -> std::future<decltype(work())> {
     return result;
 }
 
+// The menu's logo and first frame as it shows them, kept in the screen's
+// pixel format after a start that had to decode them: the next start reads
+// them as they stand, with no image reader (the JPEG one is a plugin to
+// load), decoding, scaling or shading ahead of its first frame. A copy
+// names the file it was made from, with its size and time, and is taken
+// only while they still match.
+constexpr char kCopyMagic[8] = {'T', 'V', 'S', 'C', 'R', 'P', 'X', '1'};
+
+struct CopyHead {
+    char magic[8];
+    quint32 width, height, format, bytes_per_line;
+    quint64 source_size;
+    qint64 source_time;
+    quint32 path_bytes, reserved;
+};
+
+struct SourceStamp {
+    std::uintmax_t size;
+    std::int64_t time;
+};
+
+std::optional<SourceStamp> stamp_of(const fs::path& source) {
+    std::error_code ec;
+    const std::uintmax_t size = fs::file_size(source, ec);
+    if (ec) return std::nullopt;
+    const auto time = fs::last_write_time(source, ec);
+    if (ec) return std::nullopt;
+    return SourceStamp{size, static_cast<std::int64_t>(time.time_since_epoch().count())};
+}
+
+fs::path copy_path(const char* kind) { return screen_picture_dir() / (std::string(kind) + ".pixels"); }
+
+// The copy of `kind` made from `source`; a null image when there is none,
+// or it was made from another file or another state of it, or is damaged.
+QImage read_copy(const char* kind, const fs::path& source) {
+    const auto stamp = stamp_of(source);
+    if (!stamp) return {};
+    QFile file(QString::fromStdString(copy_path(kind).string()));
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    CopyHead head{};
+    if (file.read(reinterpret_cast<char*>(&head), sizeof head) != static_cast<qint64>(sizeof head)) return {};
+    const std::string path = source.string();
+    const auto format = static_cast<QImage::Format>(head.format);
+    if (std::memcmp(head.magic, kCopyMagic, sizeof kCopyMagic) != 0 || head.source_size != stamp->size ||
+        head.source_time != stamp->time || head.path_bytes != path.size() || head.width == 0 ||
+        head.height == 0 || head.width > 8192 || head.height > 8192 ||
+        (format != QImage::Format_RGB32 && format != QImage::Format_ARGB32_Premultiplied) ||
+        head.bytes_per_line != head.width * 4)
+        return {};
+    const qint64 pixels = static_cast<qint64>(head.bytes_per_line) * head.height;
+    if (file.size() != static_cast<qint64>(sizeof head + path.size()) + pixels) return {};
+    if (file.read(static_cast<qint64>(path.size())).toStdString() != path) return {};
+    QImage image(static_cast<int>(head.width), static_cast<int>(head.height), format);
+    if (image.isNull() || image.bytesPerLine() != static_cast<qsizetype>(head.bytes_per_line)) return {};
+    if (file.read(reinterpret_cast<char*>(image.bits()), pixels) != pixels) return {};
+    return image;
+}
+
+struct Copy {
+    const char* kind;
+    fs::path source;
+    SourceStamp stamp;  // the source's as it was decoded
+    QImage image;
+};
+
+// Copies to make once the first frame is on screen.
+std::vector<Copy>& copies_to_keep() {
+    static std::vector<Copy> c;
+    return c;
+}
+
+void keep_copies() {
+    for (Copy& c : std::exchange(copies_to_keep(), {})) {
+        if (c.image.isNull()) continue;
+        const QImage image = c.image.format() == QImage::Format_RGB32 ||
+                                     c.image.format() == QImage::Format_ARGB32_Premultiplied
+                                 ? c.image
+                                 : c.image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        const std::string path = c.source.string();
+        CopyHead head{};
+        std::memcpy(head.magic, kCopyMagic, sizeof kCopyMagic);
+        head.width = static_cast<quint32>(image.width());
+        head.height = static_cast<quint32>(image.height());
+        head.format = static_cast<quint32>(image.format());
+        head.bytes_per_line = head.width * 4;
+        head.source_size = c.stamp.size;
+        head.source_time = c.stamp.time;
+        head.path_bytes = static_cast<quint32>(path.size());
+        std::string bytes(reinterpret_cast<const char*>(&head), sizeof head);
+        bytes += path;
+        for (int y = 0; y < image.height(); ++y)
+            bytes.append(reinterpret_cast<const char*>(image.constScanLine(y)), head.bytes_per_line);
+        std::error_code ec;
+        fs::create_directories(screen_picture_dir(), ec);
+        write_file_later(
+            copy_path(c.kind), std::move(bytes), {},
+            [](const std::string& why) { log_tagged("Start", "picture not kept: " + why); }, {}, WriteLane::lists);
+    }
+}
+
 struct DecodedLogo {
     fs::path file;
     QImage image;
+    // The file's size and time when it was decoded, not read from its copy.
+    std::optional<SourceStamp> decoded_from;
 };
 
 struct DecodedFrame {
     fs::path file;
     QByteArray bytes;
     QImage image;
-    // The image already drawn to cover the menu's expected size, when one
-    // was given: the first paint then copies it as it stands.
-    QImage cover;
+    std::optional<SourceStamp> decoded_from;
 };
 
 // The pictures decoded ahead by prefetch_pictures, each taken once.
@@ -239,6 +341,8 @@ std::optional<fs::path> manual_for_language(const std::string& lang) {
     return std::nullopt;
 }
 
+fs::path screen_picture_dir() { return home_dir() / ".tonvelarwerkhof" / "start_pictures"; }
+
 bool catalog_hint_due() {
     if (home_config_flag("hide_catalog_hint")) return false;
     // Counted on the shared index: the catalogue may hold thousands of
@@ -271,6 +375,7 @@ StartMenu::StartMenu(int save_count, QWidget* parent) : MenuScreen(Bare{}, paren
     if (!logo.empty()) {
         const auto ahead = take_prefetched(prefetched_logo(), logo);
         const QImage pic = ahead ? ahead->image : decode_logo(logo);
+        if (ahead && ahead->decoded_from) copies_to_keep().push_back({"menu_logo", logo, *ahead->decoded_from, pic});
         if (!pic.isNull()) logo_lbl->setPixmap(QPixmap::fromImage(pic));
     } else {
         logo_is_text_ = true;
@@ -469,7 +574,7 @@ void StartMenu::on_fullscreen(bool on) {
     }
 }
 
-void StartMenu::prefetch_pictures(QSize menu_size) {
+void StartMenu::prefetch_pictures() {
     // A worker still laying out text or decoding when the application goes
     // would touch a toolkit torn down under it.
     static const bool waited_at_exit = [] {
@@ -488,20 +593,23 @@ void StartMenu::prefetch_pictures(QSize menu_size) {
         (void)doc.size();
     });
     if (const fs::path logo = logo_file(); !logo.empty())
-        prefetched_logo() = on_pool([logo] { return DecodedLogo{logo, decode_logo(logo)}; });
-    prefetched_frame() = on_pool([menu_size] {
+        prefetched_logo() = on_pool([logo] {
+            if (QImage copy = read_copy("menu_logo", logo); !copy.isNull()) return DecodedLogo{logo, std::move(copy), {}};
+            const auto stamp = stamp_of(logo);
+            return DecodedLogo{logo, decode_logo(logo), stamp};
+        });
+    prefetched_frame() = on_pool([] {
         DecodedFrame got;
         const std::vector<fs::path> files = frame_files();
         if (files.empty()) return got;
         got.file = files.front();
+        const auto stamp = stamp_of(got.file);
         QFile file(QString::fromStdString(got.file.string()));
         if (file.open(QIODevice::ReadOnly)) got.bytes = file.readAll();
+        got.image = read_copy("menu_frame", got.file);
+        if (!got.image.isNull()) return got;
+        got.decoded_from = stamp;
         got.image = shaded(QImage::fromData(got.bytes), kFrameShade);
-        if (!got.image.isNull() && !menu_size.isEmpty()) {
-            got.cover = QImage(menu_size, QImage::Format_RGB32);
-            QPainter p(&got.cover);
-            paint_cover(p, got.cover.rect(), got.image);
-        }
         return got;
     });
 }
@@ -519,8 +627,9 @@ void StartMenu::load_frames() {
     if (files.empty()) prefetched_frame() = {};
     else if (auto ahead = take_prefetched(prefetched_frame(), files.front()); ahead && !ahead->image.isNull()) {
         frames.push_back(std::move(ahead->bytes));
+        if (ahead->decoded_from)
+            copies_to_keep().push_back({"menu_frame", files.front(), *ahead->decoded_from, ahead->image});
         frame = std::move(ahead->image);
-        first_cover_ = std::move(ahead->cover);
         frame_index = 0;
         shown = true;
         next = 1;
@@ -589,6 +698,8 @@ void StartMenu::paintEvent(QPaintEvent*) {
                                console_line("[Start] Menu painted");
                                if (!self) return;
                                if (!pending_frames_.empty()) read_pending_frames();
+                               // Not urgent, and a copy of megabytes to hand over.
+                               QTimer::singleShot(1000, this, guarded("MenuScreen.keep_pictures", [] { keep_copies(); }));
                                if (!frames.empty()) frame_timer->start();
                                complete_looks();
                                // Counted from the first frame on screen: on a
@@ -606,16 +717,10 @@ void StartMenu::paintEvent(QPaintEvent*) {
         p.fillRect(rect(), QColor(pal().BG));
         return;
     }
-    // The first frame as made ahead, when the menu has the size it was made
-    // for: copied, not scaled (scaled here, Qt would start a pool of threads
-    // for it while the first paint waits). Taken once.
-    if (const QImage cover = std::exchange(first_cover_, QImage());
-        !cover.isNull() && cover.size() == size() && pic == &frame && frame_index == 0) {
-        p.drawImage(QPoint(0, 0), cover);
-        return;
-    }
-    // Scaled to cover while it is drawn: no picture of the window's size is
-    // made fifteen times a second.
+    // Scaled to cover while it is drawn, the first frame too: a picture of
+    // the window's size made ahead of it was a second pass over as much
+    // fresh memory as the window's own, and that, not the scaling, was what
+    // it cost.
     paint_cover(p, rect(), *pic);
 }
 

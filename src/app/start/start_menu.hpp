@@ -33,6 +33,10 @@ QImage flag_image(const std::string& code);
 // other; nothing when neither is there.
 std::optional<std::filesystem::path> manual_for_language(const std::string& lang);
 
+// Where the menu keeps its logo and first frame in the screen's pixel
+// format between starts.
+std::filesystem::path screen_picture_dir();
+
 // Whether the catalogue hint is due: not switched off in the home
 // configuration, and no catalogue entries to be had.
 bool catalog_hint_due();
@@ -45,10 +49,8 @@ public:
     // Starts decoding the first menu's logo and first background frame on
     // worker threads, so the pictures are ready when the menu is built; the
     // next menu built takes them. Lays the footer's text out on one too.
-    // With the size the menu will have, the first frame is also drawn to
-    // cover it there. Needs the application to exist (the JPEG reader is a
-    // plugin).
-    static void prefetch_pictures(QSize menu_size = QSize());
+    // Needs the application to exist (the JPEG reader is a plugin).
+    static void prefetch_pictures();
 
     // Opens a file with the desktop's opener; returns false and sets the
     // reason on failure. Tests put a stub in place; nothing restores Qt's.
@@ -87,8 +89,6 @@ public:
     QImage frame;
     int frame_index = 0;
     QImage still;
-    // The first frame drawn ahead to cover the menu, until its first paint.
-    QImage first_cover_;
     QTimer* frame_timer;
 
 Q_SIGNALS:

@@ -189,11 +189,11 @@ std::string too_large_message(const fs::path& path, std::uintmax_t max_bytes) {
 namespace {
 
 // The text of a JSON file the game reads, or the reason it is not read
-// (with its "[JSON]" line for a size or a depth refused).
-std::optional<Json> read_json_checked(const fs::path& path, std::uintmax_t max_bytes, std::string* error) {
+// (with its "[JSON]" line for a size refused).
+std::optional<std::string> read_text_checked(const fs::path& path, std::uintmax_t max_bytes, std::string* error) {
     std::string text;
     const FileRead r = read_regular_file(path, max_bytes, text);
-    auto fail = [error](std::string why) -> std::optional<Json> {
+    auto fail = [error](std::string why) -> std::optional<std::string> {
         if (error) *error = std::move(why);
         return std::nullopt;
     };
@@ -206,13 +206,25 @@ std::optional<Json> read_json_checked(const fs::path& path, std::uintmax_t max_b
             log_tagged("JSON", too_large_message(path, max_bytes));
             return fail(too_large_message(path, max_bytes));
     }
+    return text;
+}
+
+// The parsed file, or the reason it is not read (with its "[JSON]" line
+// for a size or a depth refused).
+std::optional<Json> read_json_checked(const fs::path& path, std::uintmax_t max_bytes, std::string* error) {
+    std::optional<std::string> text = read_text_checked(path, max_bytes, error);
+    if (!text) return std::nullopt;
+    auto fail = [error](std::string why) -> std::optional<Json> {
+        if (error) *error = std::move(why);
+        return std::nullopt;
+    };
     Refused why;
-    Json parsed = parse_checked(text, why);
+    Json parsed = parse_checked(*text, why);
     if (why == Refused::too_deep) {
         log_tagged("JSON", too_deep_message(path));
         return fail(too_deep_message(path));
     }
-    if (why == Refused::broken) return fail(path.filename().string() + ": not valid JSON");
+    if (why == Refused::broken) return fail(not_json_message(path));
     return parsed;
 }
 
@@ -228,6 +240,20 @@ Json read_json_file_strict(const fs::path& path, std::uintmax_t max_bytes) {
     std::optional<Json> parsed = read_json_checked(path, max_bytes, &error);
     if (!parsed) throw std::runtime_error(error);
     return std::move(*parsed);
+}
+
+std::string not_json_message(const fs::path& path) { return path.filename().string() + ": not valid JSON"; }
+
+std::string read_json_text_strict(const fs::path& path, std::uintmax_t max_bytes) {
+    std::string error;
+    std::optional<std::string> text = read_text_checked(path, max_bytes, &error);
+    if (!text) throw std::runtime_error(error);
+    if (!json_depth_within_limit(*text)) {
+        log_tagged("JSON", too_deep_message(path));
+        throw std::runtime_error(too_deep_message(path));
+    }
+    if (text->find('\0') != std::string::npos) throw std::runtime_error(not_json_message(path));
+    return std::move(*text);
 }
 
 bool is_json_object(const Json& value) { return value.is_object(); }

@@ -75,6 +75,15 @@ Json read_json_file(const std::filesystem::path& path, Json fallback = Json(),
 Json read_json_file_strict(const std::filesystem::path& path,
                            std::uintmax_t max_bytes = kMaxSmallFileBytes);
 
+// The text of a JSON file, refused for the same reasons and with the same
+// messages as read_json_file_strict (size, kind of file, nesting, a NUL),
+// for a reader that parses it itself; a text that does not parse is the
+// caller's to report with not_json_message.
+std::string read_json_text_strict(const std::filesystem::path& path,
+                                  std::uintmax_t max_bytes = kMaxSmallFileBytes);
+// "<file>: not valid JSON".
+std::string not_json_message(const std::filesystem::path& path);
+
 // Before a file the game writes back is replaced: an existing file that is
 // not one `readable` accepts (or not JSON at all, too deep, too large, not a
 // regular file) is renamed beside itself to

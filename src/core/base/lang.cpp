@@ -36,18 +36,64 @@ LangState g_state;
 // changed file is read anew.
 std::unordered_map<std::string, std::shared_ptr<const TextMap>> g_other;
 
+// The texts of a language file, taken straight from the parser: the files
+// are the largest the start reads before its first frame, and a tree of
+// one built only to be copied into the map cost as much again. Keeps the
+// top level's texts (a key given twice keeps its last one, as the tree
+// did); "_meta" and values of other kinds are left out.
+class TopLevelTexts final : public nlohmann::json_sax<Json> {
+public:
+    explicit TopLevelTexts(TextMap& into) : into_(into) {}
+    bool is_object = false;
+
+    bool null() override { return true; }
+    bool boolean(bool) override { return true; }
+    bool number_integer(number_integer_t) override { return true; }
+    bool number_unsigned(number_unsigned_t) override { return true; }
+    bool number_float(number_float_t, const string_t&) override { return true; }
+    bool binary(binary_t&) override { return true; }
+    bool string(string_t& value) override {
+        if (depth_ == 1 && key_ != "_meta") into_[key_] = std::move(value);
+        return true;
+    }
+    bool start_object(std::size_t) override {
+        if (depth_++ == 0) is_object = true;
+        return true;
+    }
+    bool key(string_t& key) override {
+        if (depth_ == 1) key_ = std::move(key);
+        return true;
+    }
+    bool end_object() override {
+        --depth_;
+        return true;
+    }
+    bool start_array(std::size_t) override {
+        ++depth_;
+        return true;
+    }
+    bool end_array() override {
+        --depth_;
+        return true;
+    }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override { return false; }
+
+private:
+    TextMap& into_;
+    int depth_ = 0;
+    std::string key_;
+};
+
 std::shared_ptr<const TextMap> load_file(const std::string& code) {
     auto map = std::make_shared<TextMap>();
     const fs::path path = assets_dir() / "lang" / (code + ".json");
     std::error_code ec;
     if (!fs::exists(path, ec)) return map;
     try {
-        Json data = read_json_file_strict(path, kMaxLanguageBytes);
-        if (!data.is_object()) throw std::runtime_error("not a JSON object");
-        for (auto it = data.begin(); it != data.end(); ++it) {
-            if (it.key() == "_meta") continue;
-            if (it.value().is_string()) (*map)[it.key()] = it.value().get<std::string>();
-        }
+        const std::string text = read_json_text_strict(path, kMaxLanguageBytes);
+        TopLevelTexts texts(*map);
+        if (!Json::sax_parse(text, &texts)) throw std::runtime_error(not_json_message(path));
+        if (!texts.is_object) throw std::runtime_error("not a JSON object");
     } catch (const std::exception& e) {
         console_line("[LANG] Fehler beim Laden von " + code + ".json: " + e.what());
         return std::make_shared<TextMap>();

@@ -3,6 +3,10 @@
 // full-screen box and the background frames.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <fstream>
+#include <functional>
+
 #include <QCheckBox>
 #include <QImage>
 #include <QLabel>
@@ -18,6 +22,7 @@
 #include "app/start/scanner_dialog.hpp"
 #include "app/start/start_menu.hpp"
 #include "core/base/config_files.hpp"
+#include "core/base/deferred_write.hpp"
 #include "core/base/json_io.hpp"
 #include "core/base/lang.hpp"
 #include "core/base/paths.hpp"
@@ -333,42 +338,129 @@ TEST(StartMenu, PicturesDecodedAheadAreTakenOnlyForTheirFiles) {
     EXPECT_LT(menu.frame.pixelColor(5, 5).red(), 60);
 }
 
-// The first frame drawn ahead for the menu's size is painted as it stands,
-// once, and looks as the frame scaled in the paint does; made for another
-// size, it is left aside and the frame is scaled.
-TEST(StartMenu, FirstFrameDrawnAheadPaintsAsTheScaledFrame) {
+// The first frame, decoded ahead, covers the menu from its first paint:
+// scaled to the menu's height, centred, its sides cut.
+TEST(StartMenu, FirstFrameDecodedAheadCoversTheMenu) {
     tvstart::fresh_start();
     const fs::path dir = tvstart::own_program_dir();
     const fs::path first = dir / "assets" / "bg_frames" / "frame_001.jpg";
     fs::create_directories(first.parent_path());
-    // Wider than the menu's shape, with detail across it: the cover is cut
-    // at the sides and scaled smoothly.
-    QImage stripes(96, 36, QImage::Format_RGB32);
-    for (int y = 0; y < stripes.height(); ++y)
-        for (int x = 0; x < stripes.width(); ++x) stripes.setPixel(x, y, qRgb(x * 8 % 256, y * 7, (x + y) % 2 * 255));
-    ASSERT_TRUE(stripes.save(QString::fromStdString(first.string()), "PNG"));
-
-    for (const QSize made_for : {QSize(640, 400), QSize(600, 400)}) {
-        SCOPED_TRACE(made_for.width());
-        StartMenu::prefetch_pictures(made_for);
-        StartMenu menu(0);
-        menu.resize(640, 400);
-        menu.load_frames();
-        menu.frame_timer->stop();
-        ASSERT_FALSE(menu.first_cover_.isNull());
-        const QImage ahead = menu.grab().toImage();
-        EXPECT_TRUE(menu.first_cover_.isNull()) << "taken by the first paint";
-        const QImage scaled = menu.grab().toImage();
-        ASSERT_EQ(ahead.size(), scaled.size());
-        int worst = 0;
-        for (int y = 0; y < ahead.height(); y += 7)
-            for (int x = 0; x < ahead.width(); x += 5) {
-                const QRgb a = ahead.pixel(x, y), b = scaled.pixel(x, y);
-                worst = std::max({worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
-                                  std::abs(qBlue(a) - qBlue(b))});
-            }
-        EXPECT_LE(worst, 2);
+    // Wider than the menu's shape: green edges that the cover cuts away, red
+    // and blue halves between them.
+    QImage bands(96, 36, QImage::Format_RGB32);
+    for (int x = 0; x < bands.width(); ++x) {
+        const QRgb colour = x < 10 || x >= 86 ? qRgb(0, 255, 0) : x < 48 ? qRgb(255, 0, 0) : qRgb(0, 0, 255);
+        for (int y = 0; y < bands.height(); ++y) bands.setPixel(x, y, colour);
     }
+    ASSERT_TRUE(bands.save(QString::fromStdString(first.string()), "PNG"));
+
+    StartMenu::prefetch_pictures();
+    StartMenu menu(0);
+    menu.resize(1000, 600);
+    menu.load_frames();
+    menu.frame_timer->stop();
+    ASSERT_EQ(menu.frame_index, 0);
+    const QImage shown = menu.grab().toImage();
+    ASSERT_EQ(shown.size(), QSize(1000, 600));
+    for (const int y : {2, 300, 597}) {
+        SCOPED_TRACE(y);
+        const QColor left = shown.pixelColor(2, y), right = shown.pixelColor(997, y);
+        EXPECT_NEAR(left.red(), kShadedFull, 12);
+        EXPECT_LT(left.green() + left.blue(), 12) << "the green edge is cut away";
+        EXPECT_NEAR(right.blue(), kShadedFull, 12);
+        EXPECT_LT(right.green() + right.red(), 12);
+    }
+    // Centred: the halves meet in the middle (above the menu's column).
+    EXPECT_NEAR(shown.pixelColor(480, 2).red(), kShadedFull, 12);
+    EXPECT_NEAR(shown.pixelColor(520, 2).blue(), kShadedFull, 12);
+}
+
+// A start that decoded the logo and the first frame keeps them as shown once
+// its first frame is up; the next start takes those copies as they stand,
+// unless the picture's file changed since or the copy is damaged.
+TEST(StartMenu, PicturesKeptAsShownAreTakenWhileTheirFilesAreUnchanged) {
+    tvstart::fresh_start();
+    const fs::path dir = tvstart::own_program_dir();
+    const fs::path logo = dir / "assets" / "startscreen_logo.png";
+    const fs::path frame = dir / "assets" / "bg_frames" / "frame_001.jpg";
+    QImage blue(1280, 200, QImage::Format_RGB32);
+    blue.fill(Qt::blue);
+    ASSERT_TRUE(blue.save(QString::fromStdString(logo.string())));
+    write_jpeg(frame, Qt::red);
+    const fs::path logo_copy = screen_picture_dir() / "menu_logo.pixels";
+    const fs::path frame_copy = screen_picture_dir() / "menu_frame.pixels";
+
+    // What a start shows: the logo's colour and the first frame's.
+    auto start = [] {
+        StartMenu::prefetch_pictures();
+        StartMenu menu(0);
+        menu.load_frames();
+        return std::pair{menu.logo_lbl->pixmap().toImage().pixelColor(10, 10), menu.frame.pixelColor(5, 5)};
+    };
+    {
+        StartMenu::prefetch_pictures();
+        StartMenu menu(0);
+        menu.resize(1000, 600);
+        menu.load_frames();
+        menu.show();
+        ASSERT_TRUE(tvstart::wait_for([&] { return fs::exists(logo_copy) && fs::exists(frame_copy); }, 5000));
+        wait_for_file_writes();
+    }
+    // Copies whose pixels say where they came from: green.
+    auto green = [](const fs::path& copy, QSize size) {
+        std::string bytes = read_file(copy);
+        const std::size_t pixels = static_cast<std::size_t>(size.width() * size.height()) * 4;
+        EXPECT_GT(bytes.size(), pixels);
+        for (std::size_t i = bytes.size() - pixels; i < bytes.size(); i += 4) bytes.replace(i, 4, "\x00\xFF\x00\xFF", 4);
+        return bytes;
+    };
+    const std::string good_logo = green(logo_copy, QSize(640, 100));
+    const std::string good_frame = green(frame_copy, QSize(32, 18));
+    auto write = [](const fs::path& path, const std::string& bytes) {
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+    };
+
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        bool taken;
+    } cases[] = {
+        {"unchanged", [] {}, true},
+        {"files touched", [&] {
+             for (const fs::path& f : {logo, frame}) fs::last_write_time(f, fs::last_write_time(f) + std::chrono::seconds(2));
+         }, false},
+        {"copies cut short", [&] {
+             write(logo_copy, good_logo.substr(0, good_logo.size() - 1));
+             write(frame_copy, good_frame.substr(0, good_frame.size() - 1));
+         }, false},
+        {"copies of another kind", [&] {
+             write(logo_copy, "X" + good_logo.substr(1));
+             write(frame_copy, "X" + good_frame.substr(1));
+         }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        write(logo_copy, good_logo);
+        write(frame_copy, good_frame);
+        c.change();
+        const auto [logo_colour, frame_colour] = start();
+        if (c.taken) {
+            EXPECT_EQ(logo_colour, QColor(Qt::green));
+            EXPECT_EQ(frame_colour, QColor(Qt::green));
+        } else {
+            EXPECT_EQ(logo_colour, QColor(Qt::blue));
+            EXPECT_NEAR(frame_colour.red(), kShadedFull, 12);
+            EXPECT_LT(frame_colour.green(), 12);
+        }
+    }
+    // The small logo in place of the large one: a copy of the other file is
+    // not taken for it.
+    write(logo_copy, good_logo);
+    fs::remove(logo);
+    QImage red(320, 80, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    ASSERT_TRUE(red.save(QString::fromStdString((dir / "assets" / "tw_logo.png").string())));
+    EXPECT_EQ(start().first, QColor(Qt::red));
 }
 
 TEST(StartMenu, FullScreenBoxStoresTheChoiceAndSwitchesTheWindow) {

@@ -10,6 +10,7 @@
 #include "support/temp_dir.hpp"
 
 using namespace tv;
+using namespace std::string_view_literals;
 namespace fs = std::filesystem;
 
 namespace {
@@ -82,6 +83,40 @@ TEST_F(LangFixture, BrokenFileGivesEmptyMapAndWriteFailureStillSwitches) {
     save_language("en");
     EXPECT_NE(testing::internal::GetCapturedStdout().find("[LANG] Fehler beim Speichern der Sprache: "), std::string::npos);
     EXPECT_EQ(get_current_language(), "en");
+}
+
+// Only the top level's texts count, a key given twice keeps its last text,
+// and a file that is not one whole JSON object gives no texts at all, not
+// the ones read before the fault.
+TEST_F(LangFixture, OnlyAWholeObjectsTopLevelTextsAreRead) {
+    struct Case {
+        std::string_view file;
+        std::map<std::string, std::string> texts;  // what t gives for a, b, c and x
+        bool error;
+    } cases[] = {
+        {R"({"a": "A", "b": 1, "c": ["C"], "x": {"a": "inner"}})", {{"a", "A"}}, false},
+        {R"({"_meta": {"a": "no", "x": ["no"]}, "a": "first", "a": "second", "b": null})", {{"a", "second"}}, false},
+        {R"({"a": "A", "b": "B",)", {}, true},
+        {R"({"a": "A"} {"b": "B"})", {}, true},
+        {R"({"a": "A", "b": "Bü"} trailing)", {}, true},
+        {R"(["a", "A"])", {}, true},
+        {R"("a")", {}, true},
+        {R"({"a": "A", "b": "B\u0000"})", {{"a", "A"}, {"b", std::string("B\0", 2)}}, false},
+        {"{\"a\": \"A\0\"}"sv, {}, true},
+        {R"({"a": "A", "b": [[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]})", {}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        std::ofstream(prog.path() / "assets" / "lang" / "de.json", std::ios::binary | std::ios::trunc) << c.file;
+        testing::internal::CaptureStdout();
+        load_language("de");
+        const std::string said = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(said.find("[LANG] Fehler beim Laden von de.json: ") != std::string::npos, c.error) << said;
+        for (const char* key : {"a", "b", "c", "x"}) {
+            const auto want = c.texts.find(key);
+            EXPECT_EQ(t(key), want == c.texts.end() ? std::string(key) : want->second) << key;
+        }
+    }
 }
 
 // The shipped files: both parse, and every German placeholder is in English too.
