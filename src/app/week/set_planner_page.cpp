@@ -3,11 +3,11 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QFontMetrics>
-#include <QHelpEvent>
-#include <QPainter>
 #include <QHBoxLayout>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTimer>
@@ -448,6 +448,16 @@ private:
     bool own_, remix_, fits_;
 };
 
+// A card's button in the kit's dark look, taken from the window's sheet by
+// its kind: a sheet of its own would be read and matched anew for each of
+// a long list's buttons.
+QPushButton* row_button(const QString& text) {
+    auto* b = new QPushButton(btn_text(text));
+    set_kind(b, "secondary");
+    b->setCursor(Qt::PointingHandCursor);
+    return b;
+}
+
 // The artist above the title, in a column of `card`'s row; marks after the
 // title go into `title_row`. The card already hangs in its list, so each
 // widget made here is styled once.
@@ -535,7 +545,8 @@ void SetPlanerTab::add_library_card(size_t i) {
     if (RecordMarks::any(type, fits)) title_row->addWidget(new RecordMarks(type, fits, card));
     row->addWidget(new RecordFigures(t, p_, card));
     const Json copy = t;
-    auto* add = dark_btn("+ SET", [this, copy] { add_track(copy); });
+    auto* add = row_button("+ SET");
+    connect(add, &QPushButton::clicked, this, guarded("SetPlanerTab.add", [this, copy] { add_track(copy); }));
     add->setObjectName(QString("lib_add_%1").arg(i));
     add->setFixedWidth(62);
     row->addWidget(add);
