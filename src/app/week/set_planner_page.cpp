@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <utility>
 
 #include "app/frame/crash_guard.hpp"
 #include "app/frame/kit.hpp"
@@ -223,7 +224,7 @@ QFont label_font(const QWidget* w, int px, bool bold, const QString& family = QS
 }
 
 // What the painted parts of a card need to sit where the kit's labels sat:
-// those labels' own sizes, measured once per text scale on a few of them.
+// those labels' own sizes, measured once per text scale and font on a few.
 struct CardMetrics {
     int line = 0;      // a BPM or HYPE line
     QSize key;         // "KEY"
@@ -234,8 +235,8 @@ struct CardMetrics {
 };
 
 const CardMetrics& card_metrics() {
-    static std::map<int, CardMetrics> by_scale;
-    auto [it, made] = by_scale.try_emplace(sc(100));
+    static std::map<std::pair<int, QString>, CardMetrics> by_scale;
+    auto [it, made] = by_scale.try_emplace({sc(100), pal().FONT_FAMILY});
     if (!made) return it->second;
     const ThemePalette& c = pal();
     QWidget probe;
@@ -246,10 +247,10 @@ const CardMetrics& card_metrics() {
     QLabel* own = tag_label("★", c.CYAN, 10, "own");
     QLabel* remix = tag_label("RMX", c.ORANGE, 9, "remix");
     QLabel* tick = make_label("✓", c.GREEN, 9, false, false);
-    const QLabel* all[] = {line, key, badge, own, remix, tick};
-    for (const QLabel* l : all) row->addWidget(const_cast<QLabel*>(l));
+    QLabel* const all[] = {line, key, badge, own, remix, tick};
+    for (QLabel* l : all) row->addWidget(l);
     probe.ensurePolished();
-    for (const QLabel* l : all) const_cast<QLabel*>(l)->ensurePolished();
+    for (QLabel* l : all) l->ensurePolished();
     row->activate();
     CardMetrics& m = it->second;
     m.line = line->sizeHint().height();
