@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 
 #include "app/frame/crash_guard.hpp"
 #include "app/frame/looks.hpp"
@@ -158,8 +159,12 @@ struct TabDef {
     void (*fill)(Column&, const CreditsLook&);
 };
 
-// A tab's column inside a borderless scroll area that resizes it.
-QScrollArea* tab_page(const CreditsLook& look, const TabDef& def) {
+// A tab's column inside a borderless scroll area that resizes it. The area
+// goes into its place (`place`) and the column into the area before the
+// column is filled: a widget is styled again, with all it holds, each time
+// it or a box around it moves into another parent, and a column filled
+// first and placed after styled its every text several times.
+void tab_page(const CreditsLook& look, const TabDef& def, const std::function<void(QScrollArea*)>& place) {
     auto* scroll = new QScrollArea;
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
@@ -169,14 +174,14 @@ QScrollArea* tab_page(const CreditsLook& look, const TabDef& def) {
         scroll->verticalScrollBar()->setProperty("kind", "credits_scroll");
         inner->setProperty("kind", "credits_column");
     }
+    place(scroll);
     auto* col = new QVBoxLayout(inner);
     col->setContentsMargins(look.margin_x, look.margin_top, look.margin_x, look.margin_bottom);
     col->setSpacing(def.spacing);
+    scroll->setWidget(inner);
     Column c(col, look);
     def.fill(c, look);
     col->addStretch();
-    scroll->setWidget(inner);
-    return scroll;
 }
 
 void credits_tab(Column& c, const CreditsLook& look) {
@@ -438,7 +443,7 @@ void fill_credits_tabs(QTabWidget* tabs, const CreditsLook& look, bool lazily) {
     for (int i = 0; i < 4; ++i) {
         const TabDef& d = defs[i];
         if (!lazily || i == 0) {
-            tabs->addTab(tab_page(look, d), q(t(d.title_key)));
+            tab_page(look, d, [tabs, &d](QScrollArea* scroll) { tabs->addTab(scroll, q(t(d.title_key))); });
             continue;
         }
         // A tab not shown yet holds an empty frame until it is first chosen:
@@ -456,7 +461,8 @@ void fill_credits_tabs(QTabWidget* tabs, const CreditsLook& look, bool lazily) {
                          QWidget* holder = tabs->widget(i);
                          if (!holder || !holder->property("unfilled").toBool()) return;
                          holder->setProperty("unfilled", false);
-                         holder->layout()->addWidget(tab_page(look, later[size_t(i)]));
+                         tab_page(look, later[size_t(i)],
+                                  [holder](QScrollArea* scroll) { holder->layout()->addWidget(scroll); });
                      }));
 }
 

@@ -8,6 +8,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QStackedWidget>
 #include <QTextEdit>
@@ -188,7 +189,7 @@ void TonvelarApp::_end_week_if_no_input() {
     if (playing()) Q_EMIT footer()->sig_end_week();
 }
 
-QWidget* TonvelarApp::page_home() { return page_scroll_ ? page_scroll_->viewport() : static_cast<QWidget*>(stack_); }
+QWidget* TonvelarApp::page_home() { return page_scroll_ ? page_scroll_->widget() : static_cast<QWidget*>(stack_); }
 
 void TonvelarApp::switch_tab(const std::string& tab_id, bool force, std::optional<std::string> sub_tab) {
     _pending_sub_tab = std::move(sub_tab);
@@ -212,8 +213,15 @@ void TonvelarApp::_render_tab(const std::string& tab_id) {
             stack_->removeWidget(old);
             drop(old);
         }
+    // The old page leaves its holder's column but keeps its parent until it
+    // is deleted: taken out of the scroll area it had every widget it holds
+    // styled again, for nothing, on each switch.
     if (page_scroll_)
-        if (QWidget* old = page_scroll_->takeWidget()) drop(old);
+        if (QLayout* column = page_scroll_->widget()->layout())
+            while (QLayoutItem* item = column->takeAt(0)) {
+                if (QWidget* old = item->widget()) drop(old);
+                delete item;
+            }
     // The section asked for is read once, by the page built now: whatever
     // builds a page later (a language switch, a rebuild) opens it plainly.
     struct ClearPending {
@@ -235,6 +243,14 @@ void TonvelarApp::_render_tab(const std::string& tab_id) {
         page_scroll_->setFrameShape(QFrame::NoFrame);
         page_scroll_->setFocusPolicy(Qt::NoFocus);
         page_scroll_->setWidgetResizable(true);
+        // Page after page is built in this holder, in place.
+        auto* holder = new QWidget;
+        holder->setObjectName("page_holder");
+        auto* column = new QVBoxLayout(holder);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(0);
+        page_scroll_->setWidget(holder);
+        holder->setAutoFillBackground(false);  // the page paints its own ground
         stack_->addWidget(page_scroll_);
     }
     stack_->setCurrentWidget(page_scroll_);
@@ -245,8 +261,11 @@ void TonvelarApp::_render_tab(const std::string& tab_id) {
         drop_page_scroll();  // a page that fails to build leaves the area empty
         throw;
     }
-    page_scroll_->setWidget(page);
-    page->setAutoFillBackground(false);  // the page paints its own ground
+    page_scroll_->widget()->layout()->addWidget(page);
+    page->show();
+    // A new page starts at its top.
+    page_scroll_->verticalScrollBar()->setValue(0);
+    page_scroll_->horizontalScrollBar()->setValue(0);
     _clear_badge(tab_id, *p);
 }
 
@@ -259,7 +278,10 @@ void TonvelarApp::drop_page_scroll() {
 }
 
 QWidget* TonvelarApp::current_page() const {
-    if (page_scroll_ && stack_->currentWidget() == page_scroll_) return page_scroll_->widget();
+    if (page_scroll_ && stack_->currentWidget() == page_scroll_) {
+        const QLayout* column = page_scroll_->widget()->layout();
+        return column->count() ? column->itemAt(0)->widget() : nullptr;
+    }
     return stack_->currentWidget();
 }
 

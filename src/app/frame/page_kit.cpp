@@ -178,12 +178,16 @@ LazyList::LazyList(QWidget* parent) : ScrollWidget(parent) {
 }
 
 void LazyList::set_rows(size_t count, RowMaker make, size_t chunk) {
+    // Nothing is built while the old rows go: hiding the row that has the
+    // focus can scroll the list, and a row made then would read the old
+    // count against the page's new rows.
+    rest_ = nullptr;
+    count_ = 0;
+    built_ = 0;
     clear();
     make_ = std::move(make);
     count_ = count;
-    built_ = 0;
     chunk_ = std::max<size_t>(1, chunk);
-    rest_ = nullptr;
     if (count == 0) return;
     rest_ = new QWidget;
     rest_->setObjectName("lazy_rest");

@@ -1,18 +1,27 @@
 #include "app/week/set_planner_page.hpp"
 
 #include <QComboBox>
+#include <QEvent>
+#include <QFontMetrics>
 #include <QHBoxLayout>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTimer>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
+#include <map>
+#include <utility>
 
 #include "app/frame/crash_guard.hpp"
 #include "app/frame/kit.hpp"
+#include "app/frame/looks.hpp"
 #include "app/frame/page_context.hpp"
 #include "app/frame/page_kit.hpp"
 #include "app/frame/marquee_label.hpp"
@@ -205,49 +214,270 @@ void SetPlanerTab::clear() {
 
 namespace {
 
-// The card builders below make every widget inside a card that already
-// hangs in its list: a widget is styled again, with all it holds, each time
-// it or a box around it moves into another parent, and a card that is
-// filled first and placed after would style its contents twice.
-QWidget* value_column(const Json& t, const Player& p, QWidget* card) {
-    const ThemePalette& c = pal();
-    auto* w = new QWidget(card);
-    w->setFixedWidth(90);
-    auto* v = new QVBoxLayout(w);
-    v->setContentsMargins(0, 0, 0, 0);
-    v->setSpacing(0);
-    v->addWidget(make_label("BPM " + q(bpm_text(t)), c.CYAN, 10, false, false));
-    const double h = hype(t);
-    v->addWidget(make_label(QString("HYPE %1%").arg(round_half_even_int(h * 100)),
-                            h > 0.7 ? c.GREEN : h > 0.4 ? c.YELLOW : c.RED, 10, false, false));
-    const bool harmonic = std::find(p.skill_tree_unlocked.begin(), p.skill_tree_unlocked.end(), "harmonic_mix") !=
-                          p.skill_tree_unlocked.end();
-    if (QLabel* badge = _key_badge(t, p.skill_djing, harmonic)) {
-        auto* row = new QHBoxLayout;
-        row->addWidget(make_label("KEY", c.GRAY3, 9, false, false));
-        row->addWidget(badge);
-        v->addLayout(row);
-    }
-    return w;
+// The text font of the kit's labels at `px` (scaled), on the widget's own.
+QFont label_font(const QWidget* w, int px, bool bold, const QString& family = QStringLiteral("Courier New")) {
+    QFont f = w->font();
+    f.setFamilies({family});
+    f.setPixelSize(sc(px));
+    f.setBold(bold);
+    return f;
 }
 
-// The artist above the title; marks after the title go into `title_row`.
-QWidget* names(const Json& t, QWidget* card, QHBoxLayout** title_row = nullptr) {
+// What the painted parts of a card need to sit where the kit's labels sat:
+// those labels' own sizes, measured once per text scale and font on a few.
+struct CardMetrics {
+    int line = 0;      // a BPM or HYPE line
+    QSize key;         // "KEY"
+    int badge = 0;     // the key's framed badge, high
+    QSize own, remix;  // the tags after a title
+    QSize tick;        // the tick of a fitting record
+    int gap = 0;       // between two of them in a row
+};
+
+const CardMetrics& card_metrics() {
+    static std::map<std::pair<int, QString>, CardMetrics> by_scale;
+    auto [it, made] = by_scale.try_emplace({sc(100), pal().FONT_FAMILY});
+    if (!made) return it->second;
     const ThemePalette& c = pal();
-    auto* w = new QWidget(card);
-    auto* v = new QVBoxLayout(w);
+    QWidget probe;
+    auto* row = new QHBoxLayout(&probe);
+    QLabel* line = make_label("BPM 128", c.CYAN, 10, false, false);
+    QLabel* key = make_label("KEY", c.GRAY3, 9, false, false);
+    QLabel* badge = _key_badge(Json{{"key", "8A"}}, 0, true);
+    QLabel* own = tag_label("★", c.CYAN, 10, "own");
+    QLabel* remix = tag_label("RMX", c.ORANGE, 9, "remix");
+    QLabel* tick = make_label("✓", c.GREEN, 9, false, false);
+    QLabel* const all[] = {line, key, badge, own, remix, tick};
+    for (QLabel* l : all) row->addWidget(l);
+    probe.ensurePolished();
+    for (QLabel* l : all) l->ensurePolished();
+    row->activate();
+    CardMetrics& m = it->second;
+    m.line = line->sizeHint().height();
+    m.key = key->sizeHint();
+    m.badge = badge->sizeHint().height();
+    m.own = own->sizeHint();
+    m.remix = remix->sizeHint();
+    m.tick = tick->sizeHint();
+    m.gap = key->geometry().left() - line->geometry().right() - 1;
+    return m;
+}
+
+// A framed label's text starts half an x inside its frame.
+int framed_indent(const QFont& font) { return QFontMetrics(font).horizontalAdvance(QLatin1Char('x')) / 2; }
+
+// Sizes of items in a row or column that share `space` as Qt's box layouts
+// share it among items that neither expand nor stretch: equal parts, an item
+// never below its own size.
+std::vector<int> share_equally(const std::vector<int>& hints, int space) {
+    std::vector<int> sizes(hints.size(), -1);
+    size_t open = hints.size();
+    int left = space;
+    for (bool settled = false; !settled && open > 0;) {
+        settled = true;
+        for (size_t i = 0; i < hints.size(); ++i)
+            if (sizes[i] < 0 && hints[i] * int(open) > left) {
+                sizes[i] = hints[i];
+                left -= hints[i];
+                --open;
+                settled = false;
+            }
+    }
+    double carry = 0;
+    for (size_t i = 0; i < hints.size(); ++i) {
+        if (sizes[i] >= 0) continue;
+        carry += double(left) / double(open);
+        const int part = int(std::lround(carry));
+        sizes[i] = part;
+        carry -= part;
+    }
+    return sizes;
+}
+
+// A record's tempo, hype and (with the skill for it) key as one painted
+// column in the place and look of the labels a card once held for them: a
+// card of a long list then makes a handful of widgets, not a dozen.
+class RecordFigures final : public QWidget {
+public:
+    RecordFigures(const Json& t, const Player& p, QWidget* parent) : QWidget(parent) {
+        const ThemePalette& c = pal();
+        setFixedWidth(90);
+        setAttribute(Qt::WA_TranslucentBackground);
+        bpm_ = "BPM " + q(bpm_text(t));
+        const double h = hype(t);
+        hype_ = QString("HYPE %1%").arg(round_half_even_int(h * 100));
+        hype_colour_ = QColor(h > 0.7 ? c.GREEN : h > 0.4 ? c.YELLOW : c.RED);
+        const bool harmonic = std::find(p.skill_tree_unlocked.begin(), p.skill_tree_unlocked.end(),
+                                        "harmonic_mix") != p.skill_tree_unlocked.end();
+        key_ = key_badge_look(t, p.skill_djing, harmonic);
+    }
+
+    QSize sizeHint() const override {
+        const auto h = line_heights();
+        int sum = 0;
+        for (int x : h) sum += x;
+        return {90, sum};
+    }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        guard("RecordFigures.paint", [&] {
+            const ThemePalette& c = pal();
+            QPainter painter(this);
+            const std::vector<int> slots = share_equally(line_heights(), height());
+            const auto text = [&](const QRect& r, const QFont& f, const QColor& colour, const QString& s) {
+                painter.setFont(f);
+                painter.setPen(colour);
+                painter.drawText(r, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, s);
+            };
+            const QFont small = label_font(this, 10, false);
+            int y = 0;
+            text(QRect(0, y, width(), slots[0]), small, QColor(c.CYAN), bpm_);
+            y += slots[0];
+            text(QRect(0, y, width(), slots[1]), small, hype_colour_, hype_);
+            y += slots[1];
+            if (!key_) return;
+            const QRect badge = badge_rect();
+            text(QRect(0, y, width() - badge.width(), slots[2]), label_font(this, 9, false), QColor(c.GRAY3), "KEY");
+            const QColor colour(key_->colour);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setPen(QPen(colour, 1));
+            painter.setBrush(QColor(key_->ground));
+            painter.drawRoundedRect(QRectF(badge).adjusted(0.5, 0.5, -0.5, -0.5), 2, 2);
+            painter.setRenderHint(QPainter::Antialiasing, false);
+            const QFont code = label_font(this, 9, true, c.FONT_FAMILY);
+            text(badge.adjusted(4 + framed_indent(code), 1, -4, -1), code, colour, key_->text);
+        });
+    }
+
+    bool event(QEvent* e) override {
+        if (e->type() != QEvent::ToolTip) return QWidget::event(e);
+        const auto* help = static_cast<QHelpEvent*>(e);
+        if (key_ && badge_rect().contains(help->pos()))
+            QToolTip::showText(help->globalPos(), key_->tooltip, this, badge_rect());
+        else
+            QToolTip::hideText();
+        return true;
+    }
+
+private:
+    // BPM, HYPE and the key's row, each as high as its text.
+    std::vector<int> line_heights() const {
+        const CardMetrics& m = card_metrics();
+        if (!key_) return {m.line, m.line};
+        return {m.line, m.line, std::max(m.key.height(), m.badge)};
+    }
+    // The key's row halves the column between "KEY" and the framed badge.
+    QRect badge_rect() const {
+        const std::vector<int> slots = share_equally(line_heights(), height());
+        const CardMetrics& m = card_metrics();
+        const std::vector<int> halves = share_equally({m.key.width(), badge_width()}, width());
+        return {halves[0], slots[0] + slots[1], halves[1], slots[2]};
+    }
+
+    // The badge's own width: its code, frame and padding, and the indent a
+    // framed label keeps on either side.
+    int badge_width() const {
+        const QFontMetrics code(label_font(this, 9, true, pal().FONT_FAMILY));
+        return code.boundingRect(QRect(0, 0, 2000, 2000), Qt::AlignLeft | Qt::AlignVCenter, key_->text).width() + 8 +
+               code.horizontalAdvance(QLatin1Char('x'));
+    }
+
+    QString bpm_, hype_;
+    QColor hype_colour_;
+    std::optional<KeyBadgeLook> key_;
+};
+
+// The marks after a record's title in the collection: its kind (own
+// production, remix) framed, and a tick when it fits the venue.
+class RecordMarks final : public QWidget {
+public:
+    RecordMarks(const std::string& type, bool fits, QWidget* parent)
+        : QWidget(parent), own_(type == "own_production"), remix_(type == "remix"), fits_(fits) {
+        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+        setAttribute(Qt::WA_TranslucentBackground);
+    }
+    static bool any(const std::string& type, bool fits) { return fits || type == "own_production" || type == "remix"; }
+
+    QSize sizeHint() const override {
+        const CardMetrics& m = card_metrics();
+        int w = 0;
+        int h = 0;
+        if (own_ || remix_) {
+            w = tag_width();
+            h = (own_ ? m.own : m.remix).height();
+        }
+        if (fits_) {
+            w += (w ? m.gap : 0) + m.tick.width();
+            h = std::max(h, m.tick.height());
+        }
+        return {w, h};
+    }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        guard("RecordMarks.paint", [&] {
+            const ThemePalette& c = pal();
+            QPainter painter(this);
+            int x = 0;
+            if (own_ || remix_) {
+                const QRect tag(0, 0, tag_width(), height());
+                const QColor colour(own_ ? c.CYAN : c.ORANGE);
+                painter.fillRect(tag, QColor(own_ ? looks().OWN_TAG_BG : looks().REMIX_TAG_BG));
+                if (own_) {
+                    painter.setPen(colour);
+                    painter.drawRect(tag.adjusted(0, 0, -1, -1));
+                }
+                painter.setFont(tag_font());
+                painter.setPen(colour);
+                painter.drawText(own_ ? tag.adjusted(1 + framed_indent(tag_font()), 1, -1, -1) : tag,
+                                 Qt::AlignLeft | Qt::AlignVCenter, own_ ? QStringLiteral("★") : QStringLiteral("RMX"));
+                x = tag.width() + card_metrics().gap;
+            }
+            if (!fits_) return;
+            painter.setFont(label_font(this, 9, false));
+            painter.setPen(QColor(c.GREEN));
+            painter.drawText(QRect(x, 0, width() - x, height()), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("✓"));
+        });
+    }
+
+private:
+    QFont tag_font() const { return label_font(this, own_ ? 10 : 9, true); }
+    int tag_width() const { return own_ ? 16 : 28; }
+    bool own_, remix_, fits_;
+};
+
+// A card's button in the kit's dark look, taken from the window's sheet by
+// its kind: a sheet of its own would be read and matched anew for each of
+// a long list's buttons.
+QPushButton* row_button(const QString& text) {
+    auto* b = new QPushButton(btn_text(text));
+    set_kind(b, "secondary");
+    b->setCursor(Qt::PointingHandCursor);
+    return b;
+}
+
+// The artist above the title, in a column of `card`'s row; marks after the
+// title go into `title_row`. The card already hangs in its list, so each
+// widget made here is styled once.
+QVBoxLayout* names(const Json& t, QHBoxLayout** title_row = nullptr) {
+    const ThemePalette& c = pal();
+    auto* v = new QVBoxLayout;
     v->setContentsMargins(0, 0, 0, 0);
     v->setSpacing(0);
     auto* artist = new MarqueeLabel(field(t, "artist"), c.GRAY3, pal().FONT_FAMILY, sc(10), false);
     artist->setFixedHeight(15);
     v->addWidget(artist);
     auto* row = new QHBoxLayout;
+    row->setContentsMargins(0, 0, 0, 0);
     v->addLayout(row);
     auto* title = new MarqueeLabel(field(t, "title"), c.WHITE, pal().FONT_FAMILY, sc(11), true);
     title->setFixedHeight(17);
     row->addWidget(title, 1);
     if (title_row) *title_row = row;
-    return w;
+    return v;
 }
 
 }  // namespace
@@ -277,8 +507,8 @@ void SetPlanerTab::_refresh_set() {
         auto* pos = make_label(QString("%1.").arg(i + 1), c.GRAY3, 12, true, false);
         pos->setFixedWidth(22);
         row->addWidget(pos);
-        row->addWidget(names(t, card), 1);
-        row->addWidget(value_column(t, p_, card));
+        row->addLayout(names(t), 1);
+        row->addWidget(new RecordFigures(t, p_, card));
         auto* x = dark_btn("✕", [this, i] { remove_track(i); });
         x->setObjectName(QString("set_remove_%1").arg(i));
         x->setFixedWidth(28);
@@ -304,7 +534,6 @@ void SetPlanerTab::_refresh_library(const QString& query) {
 }
 
 void SetPlanerTab::add_library_card(size_t i) {
-    const ThemePalette& c = pal();
     const Json& t = shown_[i];
     const bool fits = track_fits_venue(t, profile_);
     QFrame* card = tv::ui::card(QString("lib_card_%1").arg(i), "stripe", fits ? "lib_fits" : "lib_misfit");
@@ -312,26 +541,13 @@ void SetPlanerTab::add_library_card(size_t i) {
     auto* row = new QHBoxLayout(card);
     row->setContentsMargins(6, 3, 6, 3);
     QHBoxLayout* title_row = nullptr;
-    QWidget* text = names(t, card, &title_row);
-    auto* badges = new QWidget(text);
-    title_row->addWidget(badges);
-    auto* bl = new QHBoxLayout(badges);
-    bl->setContentsMargins(0, 0, 0, 0);
+    row->addLayout(names(t, &title_row), 1);
     const std::string type = t.is_object() ? t.value("track_type", std::string()) : std::string();
-    if (type == "own_production") {
-        QLabel* s = tag_label("★", c.CYAN, 10, "own");
-        s->setFixedWidth(16);
-        bl->addWidget(s);
-    } else if (type == "remix") {
-        QLabel* s = tag_label("RMX", c.ORANGE, 9, "remix");
-        s->setFixedWidth(28);
-        bl->addWidget(s);
-    }
-    if (fits) bl->addWidget(make_label("✓", c.GREEN, 9, false, false));
-    row->addWidget(text, 1);
-    row->addWidget(value_column(t, p_, card));
+    if (RecordMarks::any(type, fits)) title_row->addWidget(new RecordMarks(type, fits, card));
+    row->addWidget(new RecordFigures(t, p_, card));
     const Json copy = t;
-    auto* add = dark_btn("+ SET", [this, copy] { add_track(copy); });
+    auto* add = row_button("+ SET");
+    connect(add, &QPushButton::clicked, this, guarded("SetPlanerTab.add", [this, copy] { add_track(copy); }));
     add->setObjectName(QString("lib_add_%1").arg(i));
     add->setFixedWidth(62);
     row->addWidget(add);

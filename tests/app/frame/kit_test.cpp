@@ -32,6 +32,7 @@
 #include "app/frame/skill_bar.hpp"
 #include <stdexcept>
 
+#include "app/frame/page_kit.hpp"
 #include "app/frame/page_table.hpp"
 #include "app/frame/tab_factory.hpp"
 #include "app/frame/theme.hpp"
@@ -225,6 +226,55 @@ TEST_F(Kit, ScrollWidgetKeepsItsStretchLast) {
     sw.add(c);
     EXPECT_EQ(sw.column()->itemAt(0)->widget(), c);
     EXPECT_NE(sw.column()->itemAt(1)->spacerItem(), nullptr);
+}
+
+// Rows shown anew while a row's button has the focus: hiding that button
+// hands the focus on and scrolls the list, and no row may be made then from
+// the rows that are going.
+TEST_F(Kit, LazyListShownAnewFromAFocusedRowMakesOnlyNewRows) {
+    QWidget window;
+    auto* col = new QVBoxLayout(&window);
+    auto* list = new LazyList;
+    col->addWidget(list);
+    window.resize(300, 200);
+    std::vector<QPointer<QPushButton>> buttons;
+    bool replacing = false;
+    int old_rows_made_late = 0;
+    list->set_rows(
+        40,
+        [&](size_t i) {
+            if (replacing) ++old_rows_made_late;
+            auto* b = new QPushButton(QString("row %1").arg(i));
+            b->setFixedHeight(40);
+            list->place(b);
+            buttons.push_back(b);
+        },
+        12);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    tvtest::settle_layout(&window);
+    // The last button in view has the focus; the next one is below the view.
+    QPushButton* last_seen = nullptr;
+    for (const auto& b : buttons)
+        if (b && b->geometry().bottom() <= list->viewport()->height()) last_seen = b;
+    ASSERT_TRUE(last_seen);
+    last_seen->setFocus();
+    ASSERT_TRUE(last_seen->hasFocus());
+    replacing = true;
+    size_t made_past_end = 0;
+    list->set_rows(
+        3,
+        [&](size_t i) {
+            if (i >= 3) ++made_past_end;
+            list->place(new QLabel(QString("new %1").arg(i)));
+        },
+        12);
+    tvtest::flush_deletes();
+    EXPECT_EQ(old_rows_made_late, 0);
+    EXPECT_EQ(made_past_end, 0u);
+    EXPECT_EQ(list->built(), 3u);
+    EXPECT_EQ(list->count(), 3u);
 }
 
 TEST_F(Kit, KeyBadgeShowsMoreWithMoreSkill) {

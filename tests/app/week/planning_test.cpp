@@ -781,7 +781,14 @@ TEST(Screens, PlanningPages) {
         p.music_library.push_back(Json{{"title", "Record " + std::to_string(i)}, {"artist", "Artist"},
                                        {"style", i % 2 ? "Techno" : "House"}, {"hype", 0.01 * (i % 90)},
                                        {"bpm", 124 + i % 8}, {"key", "8A"}});
+    // With harmonic mixing the keys show; some records are the player's own.
+    p.music_library[87]["track_type"] = "own_production";
+    p.music_library[85]["track_type"] = "remix";
+    p.music_library[83]["key"] = "3B";
+    const auto unlocked = p.skill_tree_unlocked;
+    p.skill_tree_unlocked.push_back("harmonic_mix");
     shoot("set", "de_set_long");
+    p.skill_tree_unlocked = unlocked;
     p.music_library = shelf;
     load_language("de");
     // The studio placeholder at every level, and the venue at stage 4.
