@@ -1,6 +1,8 @@
 #include "app/frame/page_kit.hpp"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QHash>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -9,6 +11,8 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStyle>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -69,6 +73,76 @@ QLabel* section_header(QVBoxLayout* column, const QString& title, const QString&
     QLabel* l = make_label(title, colour, size, true);
     column->addWidget(l);
     return l;
+}
+
+namespace {
+
+// Remembers each tab's size by everything the style's rules for it read: the
+// text and font, the tab's place in the row (first, last, selected, beside
+// the selected one), and the sheets and names the rules are matched by.
+class MeasuredTabBar final : public QTabBar {
+public:
+    explicit MeasuredTabBar(QWidget* parent) : QTabBar(parent) { setElideMode(Qt::ElideNone); }
+
+protected:
+    QSize tabSizeHint(int index) const override {
+        if (!tabIcon(index).isNull() || tabButton(index, LeftSide) || tabButton(index, RightSide))
+            return QTabBar::tabSizeHint(index);
+        ensurePolished();  // the style sheet sets the font
+        const int current = currentIndex();
+        const int last = count() - 1;
+        const int place = (index == current) | (index == 0) << 1 | (index == last) << 2 | (index - 1 == current) << 3 |
+                          (index + 1 == current) << 4 | int(shape()) << 5 | documentMode() << 10 | expanding() << 11;
+        const QWidget* owner = parentWidget();
+        Key k{tabText(index), font(), place, look_of(owner), size_t(quintptr(style()))};
+        auto& cache = sizes();
+        if (auto it = cache.constFind(k); it != cache.constEnd()) return *it;
+        const QSize size = QTabBar::tabSizeHint(index);
+        if (cache.size() > 2000) cache.clear();
+        cache.insert(std::move(k), size);
+        return size;
+    }
+
+private:
+    struct Key {
+        QString text;
+        QFont font;
+        int place;
+        size_t look;
+        size_t style;
+        bool operator==(const Key& o) const {
+            return place == o.place && look == o.look && style == o.style && text == o.text && font == o.font;
+        }
+        friend size_t qHash(const Key& k, size_t seed = 0) { return qHashMulti(seed, k.text, k.place, k.look); }
+    };
+
+    // The sheets and names the tab rules are matched by.
+    size_t look_of(const QWidget* owner) const {
+        size_t h = qHashMulti(0, qApp->styleSheet(), styleSheet(), objectName(), property("kind").toString());
+        if (owner)
+            h = qHashMulti(h, owner->styleSheet(), owner->objectName(), owner->property("kind").toString(),
+                           owner->property("variant").toString());
+        return h;
+    }
+
+    static QHash<Key, QSize>& sizes() {
+        static QHash<Key, QSize> cache;
+        return cache;
+    }
+};
+
+class MeasuredTabs final : public QTabWidget {
+public:
+    MeasuredTabs() { setTabBar(new MeasuredTabBar(this)); }
+};
+
+}  // namespace
+
+QTabWidget* inner_tabs(const QString& object_name, const char* kind) {
+    auto* tabs = new MeasuredTabs;
+    tabs->setObjectName(object_name);
+    set_kind(tabs, kind);
+    return tabs;
 }
 
 QFrame* card(const QString& object_name, const char* kind, const QString& variant) {

@@ -304,9 +304,7 @@ BgWidget* make_studio_tab(Player& p, GameState& gs, PageContext& app) {
     QVBoxLayout* lay = page_column(page);
     lay->addWidget(make_label(tq("produktion_studio"), c.PURPLE, 16, true));
     lay->addWidget(make_sep(c.PURPLE));
-    auto* tabs = new QTabWidget;
-    tabs->setObjectName("studio_tabs");
-    set_kind(tabs, "studio_tabs");
+    QTabWidget* tabs = inner_tabs("studio_tabs", "studio_tabs");
     lay->addWidget(tabs, 1);
     auto* production = new ProductionContent(p, gs, app);
     tabs->addTab(production, tq("tab_produktion_lbl"));
