@@ -10,7 +10,10 @@
 #include <QScrollArea>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QHoverEvent>
+#include <QMouseEvent>
 #include <QStyle>
+#include <QStyleOptionTab>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QScrollBar>
@@ -103,7 +106,85 @@ protected:
         return size;
     }
 
+    // Qt's own measures each text to elide it, at every paint and layout,
+    // even when nothing may be elided; these tabs never elide, so the text
+    // goes in as it is. Everything else as Qt fills it.
+    void initStyleOption(QStyleOptionTab* option, int index) const override {
+        if (!option || index < 0 || index >= count()) return;
+        option->initFrom(this);
+        option->state &= ~(QStyle::State_HasFocus | QStyle::State_MouseOver);
+        option->rect = tabRect(index);
+        const int current = currentIndex();
+        option->row = 0;
+        if (index == pressed_) option->state |= QStyle::State_Sunken;
+        if (index == current) option->state |= QStyle::State_Selected;
+        if (index == current && hasFocus()) option->state |= QStyle::State_HasFocus;
+        if (!isTabEnabled(index)) option->state &= ~QStyle::State_Enabled;
+        if (isActiveWindow()) option->state |= QStyle::State_Active;
+        if (hovering_ && option->rect.contains(hover_)) option->state |= QStyle::State_MouseOver;
+        option->shape = shape();
+        option->text = tabText(index);
+        if (const QColor colour = tabTextColor(index); colour.isValid())
+            option->palette.setColor(foregroundRole(), colour);
+        option->icon = tabIcon(index);
+        option->iconSize = iconSize();
+        const QWidget* left = tabButton(index, LeftSide);
+        const QWidget* right = tabButton(index, RightSide);
+        option->leftButtonSize = left ? left->size() : QSize();
+        option->rightButtonSize = right ? right->size() : QSize();
+        option->documentMode = documentMode();
+        if (index > 0 && index - 1 == current)
+            option->selectedPosition = QStyleOptionTab::PreviousIsSelected;
+        else if (index + 1 < count() && index + 1 == current)
+            option->selectedPosition = QStyleOptionTab::NextIsSelected;
+        else
+            option->selectedPosition = QStyleOptionTab::NotAdjacent;
+        int first = 0;
+        while (first < count() && !isTabVisible(first)) ++first;
+        int last = count() - 1;
+        while (last >= 0 && !isTabVisible(last)) --last;
+        if (index == first)
+            option->position = index == last ? QStyleOptionTab::OnlyOneTab : QStyleOptionTab::Beginning;
+        else
+            option->position = index == last ? QStyleOptionTab::End : QStyleOptionTab::Middle;
+        if (const auto* tabs = qobject_cast<const QTabWidget*>(parentWidget())) {
+            option->features |= QStyleOptionTab::HasFrame;
+            if (tabs->cornerWidget(Qt::TopLeftCorner) || tabs->cornerWidget(Qt::BottomLeftCorner))
+                option->cornerWidgets |= QStyleOptionTab::LeftCornerWidget;
+            if (tabs->cornerWidget(Qt::TopRightCorner) || tabs->cornerWidget(Qt::BottomRightCorner))
+                option->cornerWidgets |= QStyleOptionTab::RightCornerWidget;
+        }
+        option->tabIndex = index;
+    }
+
+    // The pressed and hovered tab, which Qt keeps to itself.
+    bool event(QEvent* e) override {
+        const bool done = QTabBar::event(e);
+        if (e->type() == QEvent::HoverEnter || e->type() == QEvent::HoverMove) {
+            hovering_ = true;
+            hover_ = static_cast<QHoverEvent*>(e)->position().toPoint();
+        } else if (e->type() == QEvent::HoverLeave) {
+            hovering_ = false;
+        }
+        return done;
+    }
+    void mousePressEvent(QMouseEvent* e) override {
+        QTabBar::mousePressEvent(e);
+        if (e->button() == Qt::LeftButton) {
+            const int at = tabAt(e->position().toPoint());
+            pressed_ = at >= 0 && isTabEnabled(at) ? at : -1;
+        }
+    }
+    void mouseReleaseEvent(QMouseEvent* e) override {
+        QTabBar::mouseReleaseEvent(e);
+        if (e->button() == Qt::LeftButton) pressed_ = -1;
+    }
+
 private:
+    int pressed_ = -1;
+    bool hovering_ = false;
+    QPoint hover_;
+
     struct Key {
         QString text;
         QFont font;
