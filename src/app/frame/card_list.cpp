@@ -1,6 +1,8 @@
 #include "app/frame/card_list.hpp"
 
 #include <QBuffer>
+#include <QFontMetricsF>
+#include <QHash>
 #include <QImageReader>
 #include <QMouseEvent>
 #include <QPainter>
@@ -205,6 +207,66 @@ CutTextWatch& cut_text_watch() {
 
 void set_cut_text_watch(CutTextWatch watch) { cut_text_watch() = std::move(watch); }
 
+namespace {
+
+// Code points drawn from the colour emoji font, with what joins them into
+// one picture (variation selector, joiner, skin tones, keycap, tag letters).
+bool emoji_part(char32_t c) {
+    return (c >= 0x1F000 && c <= 0x1FAFF) || (c >= 0x2600 && c <= 0x27BF) || (c >= 0x2300 && c <= 0x23FF) ||
+           (c >= 0x2B00 && c <= 0x2BFF) || c == 0xFE0F || c == 0x200D || c == 0x20E3 || (c >= 0xE0020 && c <= 0xE007F);
+}
+
+struct EmojiKey {
+    QFont font;
+    QString emoji;
+    bool operator==(const EmojiKey& o) const { return emoji == o.emoji && font == o.font; }
+    friend size_t qHash(const EmojiKey& k, size_t seed = 0) { return qHashMulti(seed, k.emoji, k.font); }
+};
+
+}  // namespace
+
+int text_width(const QFont& font, const QString& text) {
+    // Text and emoji come from different fonts, which Qt shapes apart and
+    // whose widths it adds up exactly (in 64ths of a pixel) before rounding:
+    // the parts' widths add up to the whole's.
+    static QHash<EmojiKey, qreal> emoji_widths;
+    const QFontMetricsF fm(font);
+    qreal width = 0;
+    qsizetype from = 0;
+    const qsizetype n = text.size();
+    auto code_at = [&text, n](qsizetype i, int* units) -> char32_t {
+        const QChar c = text.at(i);
+        if (c.isHighSurrogate() && i + 1 < n && text.at(i + 1).isLowSurrogate()) {
+            *units = 2;
+            return QChar::surrogateToUcs4(c, text.at(i + 1));
+        }
+        *units = 1;
+        return c.unicode();
+    };
+    qsizetype i = 0;
+    while (i < n) {
+        int units = 1;
+        if (!emoji_part(code_at(i, &units))) {
+            i += units;
+            continue;
+        }
+        qsizetype end = i + units;
+        while (end < n && emoji_part(code_at(end, &units))) end += units;
+        if (i > from) width += fm.horizontalAdvance(text.mid(from, i - from));
+        EmojiKey key{font, text.mid(i, end - i)};
+        auto it = emoji_widths.constFind(key);
+        if (it == emoji_widths.constEnd()) {
+            if (emoji_widths.size() > 4000) emoji_widths.clear();
+            it = emoji_widths.insert(key, fm.horizontalAdvance(key.emoji));
+        }
+        width += *it;
+        from = i = end;
+    }
+    if (from == 0) return QFontMetrics(font).horizontalAdvance(text);
+    if (from < n) width += fm.horizontalAdvance(text.mid(from));
+    return qRound(width);
+}
+
 void paint_text(QPainter& painter, const QRect& box, const QString& text, const QString& colour, int size, bool bold,
                 int align) {
     painter.setFont(painted_font(size, bold));
@@ -212,7 +274,8 @@ void paint_text(QPainter& painter, const QRect& box, const QString& text, const 
     // A text as wide as its box, measured in whole pixels, is not cut: the
     // eliding counts fractions of a pixel and took "◀ YOU" for too long.
     const QFontMetrics fm = painter.fontMetrics();
-    const QString shown = fm.horizontalAdvance(text) <= box.width() ? text : fm.elidedText(text, Qt::ElideRight, box.width());
+    const QString shown =
+        text_width(painter.font(), text) <= box.width() ? text : fm.elidedText(text, Qt::ElideRight, box.width());
     if (shown != text && cut_text_watch()) cut_text_watch()(dynamic_cast<const QWidget*>(painter.device()), text);
     painter.drawText(box, align, shown);
 }

@@ -95,6 +95,11 @@ void paint_card(QPainter& painter, const QRect& box, const QString& ground, cons
                 int radius);
 void paint_text(QPainter& painter, const QRect& box, const QString& text, const QString& colour, int size,
                 bool bold = false, int align = Qt::AlignLeft | Qt::AlignVCenter);
+// A text's width in `font`, as QFontMetrics::horizontalAdvance gives it.
+// Colour emoji are dear to measure (their glyphs are decoded again each
+// time), so each is measured once per font and its width reused; the rest of
+// the text is measured as it stands.
+int text_width(const QFont& font, const QString& text);
 
 // Told of every painted text too long for its box (and so cut short with
 // "…"), with the widget painted on; the fit test names them. Nothing is

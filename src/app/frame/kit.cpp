@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTextDocument>
 
+#include "app/frame/card_list.hpp"
 #include "app/frame/crash_guard.hpp"
 #include "app/frame/scale.hpp"
 #include "app/frame/theme.hpp"
@@ -36,7 +37,7 @@ public:
         const Key k = key(w);
         auto& cache = height_cache();
         if (auto it = cache.constFind(k); it != cache.constEnd()) return *it;
-        const int h = QLabel::heightForWidth(w);
+        const int h = fits_unwrapped(w) ? heightForWidth(QWIDGETSIZE_MAX) : QLabel::heightForWidth(w);
         if (cache.size() > kMaxEntries) cache.clear();
         cache.insert(k, h);
         return h;
@@ -69,6 +70,27 @@ private:
     static QHash<Key, Hints>& hint_cache() {
         static QHash<Key, Hints> c;
         return c;
+    }
+
+    // Whether no line of the text wraps at width `w`: then the label is as
+    // high as at any larger width, and one measure serves all those widths
+    // (a layout asks for many). The lines are measured with their emoji's
+    // widths remembered, and with room to spare for the label's margins.
+    bool fits_unwrapped(int w) const {
+        if (w == QWIDGETSIZE_MAX || !wordWrap() || text().contains(QLatin1Char('\t')) ||
+            text().contains(QLatin1Char('&')))
+            return false;
+        const QFont f = font();
+        const int room = w - (width() - contentsRect().width()) - 2 * margin() - std::max(indent(), 0) -
+                         QFontMetrics(f).horizontalAdvance(QLatin1Char('x')) - 2;
+        const QString& all = text();
+        qsizetype from = 0;
+        for (qsizetype i = 0; i <= all.size(); ++i) {
+            if (i < all.size() && all.at(i) != QLatin1Char('\n') && all.at(i) != QChar::LineSeparator) continue;
+            if (text_width(f, all.mid(from, i - from)) > room) return false;
+            from = i + 1;
+        }
+        return true;
     }
 
     // Plain text only: pictures and rich text take Qt's own way.

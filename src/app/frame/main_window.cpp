@@ -189,7 +189,7 @@ void TonvelarApp::_end_week_if_no_input() {
     if (playing()) Q_EMIT footer()->sig_end_week();
 }
 
-QWidget* TonvelarApp::page_home() { return page_scroll_ ? page_scroll_->widget() : static_cast<QWidget*>(stack_); }
+QWidget* TonvelarApp::page_home() { return page_scroll_ ? page_holder_ : static_cast<QWidget*>(stack_); }
 
 void TonvelarApp::switch_tab(const std::string& tab_id, bool force, std::optional<std::string> sub_tab) {
     _pending_sub_tab = std::move(sub_tab);
@@ -213,15 +213,13 @@ void TonvelarApp::_render_tab(const std::string& tab_id) {
             stack_->removeWidget(old);
             drop(old);
         }
-    // The old page leaves its holder's column but keeps its parent until it
-    // is deleted: taken out of the scroll area it had every widget it holds
-    // styled again, for nothing, on each switch.
-    if (page_scroll_)
-        if (QLayout* column = page_scroll_->widget()->layout())
-            while (QLayoutItem* item = column->takeAt(0)) {
-                if (QWidget* old = item->widget()) drop(old);
-                delete item;
-            }
+    // The old page leaves the holder's layout but keeps its parent: moved out
+    // of the window, every widget of it would be styled anew on its way out.
+    if (page_) {
+        page_holder_->layout()->removeWidget(page_);
+        drop(page_);
+        page_ = nullptr;
+    }
     // The section asked for is read once, by the page built now: whatever
     // builds a page later (a language switch, a rebuild) opens it plainly.
     struct ClearPending {
@@ -243,14 +241,13 @@ void TonvelarApp::_render_tab(const std::string& tab_id) {
         page_scroll_->setFrameShape(QFrame::NoFrame);
         page_scroll_->setFocusPolicy(Qt::NoFocus);
         page_scroll_->setWidgetResizable(true);
-        // Page after page is built in this holder, in place.
-        auto* holder = new QWidget;
-        holder->setObjectName("page_holder");
-        auto* column = new QVBoxLayout(holder);
-        column->setContentsMargins(0, 0, 0, 0);
-        column->setSpacing(0);
-        page_scroll_->setWidget(holder);
-        holder->setAutoFillBackground(false);  // the page paints its own ground
+        page_holder_ = new QWidget;
+        page_holder_->setObjectName("page_holder");
+        auto* holder_column = new QVBoxLayout(page_holder_);
+        holder_column->setContentsMargins(0, 0, 0, 0);
+        holder_column->setSpacing(0);
+        page_scroll_->setWidget(page_holder_);
+        page_holder_->setAutoFillBackground(false);  // the page paints its own ground
         stack_->addWidget(page_scroll_);
     }
     stack_->setCurrentWidget(page_scroll_);
@@ -261,8 +258,11 @@ void TonvelarApp::_render_tab(const std::string& tab_id) {
         drop_page_scroll();  // a page that fails to build leaves the area empty
         throw;
     }
-    page_scroll_->widget()->layout()->addWidget(page);
+    // The holder scrolls and sizes as its page would.
+    page_holder_->setSizePolicy(page->sizePolicy());
+    page_holder_->layout()->addWidget(page);
     page->show();
+    page_ = page;
     // A new page starts at its top.
     page_scroll_->verticalScrollBar()->setValue(0);
     page_scroll_->horizontalScrollBar()->setValue(0);
@@ -275,13 +275,12 @@ void TonvelarApp::drop_page_scroll() {
     page_scroll_->hide();
     page_scroll_->deleteLater();
     page_scroll_ = nullptr;
+    page_holder_ = nullptr;
+    page_ = nullptr;
 }
 
 QWidget* TonvelarApp::current_page() const {
-    if (page_scroll_ && stack_->currentWidget() == page_scroll_) {
-        const QLayout* column = page_scroll_->widget()->layout();
-        return column->count() ? column->itemAt(0)->widget() : nullptr;
-    }
+    if (page_scroll_ && stack_->currentWidget() == page_scroll_) return page_;
     return stack_->currentWidget();
 }
 

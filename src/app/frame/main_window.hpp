@@ -151,6 +151,8 @@ private:
     TopBar* topbar_ = nullptr;
     QStackedWidget* stack_;
     QPointer<QScrollArea> page_scroll_;  // the one holding the current page
+    QWidget* page_holder_ = nullptr;     // its widget, the parent of every page
+    QPointer<QWidget> page_;             // the current page
     void drop_page_scroll();
     NavBar* navbar_ = nullptr;
     FooterBar* footer_ = nullptr;

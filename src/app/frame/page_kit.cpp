@@ -1,6 +1,8 @@
 #include "app/frame/page_kit.hpp"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QHash>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -8,7 +10,12 @@
 #include <QScrollArea>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QHoverEvent>
+#include <QMouseEvent>
 #include <QStyle>
+#include <QStyleOptionTab>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -69,6 +76,154 @@ QLabel* section_header(QVBoxLayout* column, const QString& title, const QString&
     QLabel* l = make_label(title, colour, size, true);
     column->addWidget(l);
     return l;
+}
+
+namespace {
+
+// Remembers each tab's size by everything the style's rules for it read: the
+// text and font, the tab's place in the row (first, last, selected, beside
+// the selected one), and the sheets and names the rules are matched by.
+class MeasuredTabBar final : public QTabBar {
+public:
+    explicit MeasuredTabBar(QWidget* parent) : QTabBar(parent) { setElideMode(Qt::ElideNone); }
+
+protected:
+    QSize tabSizeHint(int index) const override {
+        if (!tabIcon(index).isNull() || tabButton(index, LeftSide) || tabButton(index, RightSide))
+            return QTabBar::tabSizeHint(index);
+        ensurePolished();  // the style sheet sets the font
+        const int current = currentIndex();
+        const int last = count() - 1;
+        const int place = (index == current) | (index == 0) << 1 | (index == last) << 2 | (index - 1 == current) << 3 |
+                          (index + 1 == current) << 4 | int(shape()) << 5 | documentMode() << 10 | expanding() << 11;
+        const QWidget* owner = parentWidget();
+        Key k{tabText(index), font(), place, look_of(owner), size_t(quintptr(style()))};
+        auto& cache = sizes();
+        if (auto it = cache.constFind(k); it != cache.constEnd()) return *it;
+        const QSize size = QTabBar::tabSizeHint(index);
+        if (cache.size() > 2000) cache.clear();
+        cache.insert(std::move(k), size);
+        return size;
+    }
+
+    // Qt's own measures each text to elide it, at every paint and layout,
+    // even when nothing may be elided; these tabs never elide, so the text
+    // goes in as it is. Everything else as Qt fills it.
+    void initStyleOption(QStyleOptionTab* option, int index) const override {
+        if (!option || index < 0 || index >= count()) return;
+        option->initFrom(this);
+        option->state &= ~(QStyle::State_HasFocus | QStyle::State_MouseOver);
+        option->rect = tabRect(index);
+        const int current = currentIndex();
+        option->row = 0;
+        if (index == pressed_) option->state |= QStyle::State_Sunken;
+        if (index == current) option->state |= QStyle::State_Selected;
+        if (index == current && hasFocus()) option->state |= QStyle::State_HasFocus;
+        if (!isTabEnabled(index)) option->state &= ~QStyle::State_Enabled;
+        if (isActiveWindow()) option->state |= QStyle::State_Active;
+        if (hovering_ && option->rect.contains(hover_)) option->state |= QStyle::State_MouseOver;
+        option->shape = shape();
+        option->text = tabText(index);
+        if (const QColor colour = tabTextColor(index); colour.isValid())
+            option->palette.setColor(foregroundRole(), colour);
+        option->icon = tabIcon(index);
+        option->iconSize = iconSize();
+        const QWidget* left = tabButton(index, LeftSide);
+        const QWidget* right = tabButton(index, RightSide);
+        option->leftButtonSize = left ? left->size() : QSize();
+        option->rightButtonSize = right ? right->size() : QSize();
+        option->documentMode = documentMode();
+        if (index > 0 && index - 1 == current)
+            option->selectedPosition = QStyleOptionTab::PreviousIsSelected;
+        else if (index + 1 < count() && index + 1 == current)
+            option->selectedPosition = QStyleOptionTab::NextIsSelected;
+        else
+            option->selectedPosition = QStyleOptionTab::NotAdjacent;
+        int first = 0;
+        while (first < count() && !isTabVisible(first)) ++first;
+        int last = count() - 1;
+        while (last >= 0 && !isTabVisible(last)) --last;
+        if (index == first)
+            option->position = index == last ? QStyleOptionTab::OnlyOneTab : QStyleOptionTab::Beginning;
+        else
+            option->position = index == last ? QStyleOptionTab::End : QStyleOptionTab::Middle;
+        if (const auto* tabs = qobject_cast<const QTabWidget*>(parentWidget())) {
+            option->features |= QStyleOptionTab::HasFrame;
+            if (tabs->cornerWidget(Qt::TopLeftCorner) || tabs->cornerWidget(Qt::BottomLeftCorner))
+                option->cornerWidgets |= QStyleOptionTab::LeftCornerWidget;
+            if (tabs->cornerWidget(Qt::TopRightCorner) || tabs->cornerWidget(Qt::BottomRightCorner))
+                option->cornerWidgets |= QStyleOptionTab::RightCornerWidget;
+        }
+        option->tabIndex = index;
+    }
+
+    // The pressed and hovered tab, which Qt keeps to itself.
+    bool event(QEvent* e) override {
+        const bool done = QTabBar::event(e);
+        if (e->type() == QEvent::HoverEnter || e->type() == QEvent::HoverMove) {
+            hovering_ = true;
+            hover_ = static_cast<QHoverEvent*>(e)->position().toPoint();
+        } else if (e->type() == QEvent::HoverLeave) {
+            hovering_ = false;
+        }
+        return done;
+    }
+    void mousePressEvent(QMouseEvent* e) override {
+        QTabBar::mousePressEvent(e);
+        if (e->button() == Qt::LeftButton) {
+            const int at = tabAt(e->position().toPoint());
+            pressed_ = at >= 0 && isTabEnabled(at) ? at : -1;
+        }
+    }
+    void mouseReleaseEvent(QMouseEvent* e) override {
+        QTabBar::mouseReleaseEvent(e);
+        if (e->button() == Qt::LeftButton) pressed_ = -1;
+    }
+
+private:
+    int pressed_ = -1;
+    bool hovering_ = false;
+    QPoint hover_;
+
+    struct Key {
+        QString text;
+        QFont font;
+        int place;
+        size_t look;
+        size_t style;
+        bool operator==(const Key& o) const {
+            return place == o.place && look == o.look && style == o.style && text == o.text && font == o.font;
+        }
+        friend size_t qHash(const Key& k, size_t seed = 0) { return qHashMulti(seed, k.text, k.place, k.look); }
+    };
+
+    // The sheets and names the tab rules are matched by.
+    size_t look_of(const QWidget* owner) const {
+        size_t h = qHashMulti(0, qApp->styleSheet(), styleSheet(), objectName(), property("kind").toString());
+        if (owner)
+            h = qHashMulti(h, owner->styleSheet(), owner->objectName(), owner->property("kind").toString(),
+                           owner->property("variant").toString());
+        return h;
+    }
+
+    static QHash<Key, QSize>& sizes() {
+        static QHash<Key, QSize> cache;
+        return cache;
+    }
+};
+
+class MeasuredTabs final : public QTabWidget {
+public:
+    MeasuredTabs() { setTabBar(new MeasuredTabBar(this)); }
+};
+
+}  // namespace
+
+QTabWidget* inner_tabs(const QString& object_name, const char* kind) {
+    auto* tabs = new MeasuredTabs;
+    tabs->setObjectName(object_name);
+    set_kind(tabs, kind);
+    return tabs;
 }
 
 QFrame* card(const QString& object_name, const char* kind, const QString& variant) {

@@ -23,6 +23,7 @@ class QHBoxLayout;
 class QLabel;
 class QProgressBar;
 class QScrollArea;
+class QTabWidget;
 class QVBoxLayout;
 class QWidget;
 
@@ -89,6 +90,13 @@ public:
 // or a frame of another kind ("glass_card", "stripe" with its variant, …).
 QFrame* card(const QString& object_name, const char* kind = "card", const QString& variant = {});
 QFrame* accent_card(const QString& object_name, const std::string& accent);
+
+// A page's inner tabs in the look of `kind`. A tab's size is measured once
+// per text and look and shared by every tab bar made here: the tab texts
+// carry colour emoji, whose glyphs are decoded again for each measurement,
+// and a tab bar measures its tabs many times while it is laid out. Tab texts
+// are never elided (a tab that does not fit scrolls instead).
+QTabWidget* inner_tabs(const QString& object_name, const char* kind);
 
 // A label and its value side by side; the value stretches to the right.
 QHBoxLayout* stat_row(const QString& label, const QString& value, const QString& label_colour,

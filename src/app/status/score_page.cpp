@@ -32,7 +32,7 @@ namespace {
 int paint_run(QPainter& painter, int x, const QRect& box, const QString& text, const QString& colour, int size,
               bool bold, int gap) {
     painter.setFont(painted_font(size, bold));
-    const int w = painter.fontMetrics().horizontalAdvance(text);
+    const int w = text_width(painter.font(), text);
     paint_text(painter, QRect(x, box.top(), w + 2, box.height()), text, colour, size, bold);
     return x + w + gap;
 }
@@ -55,13 +55,13 @@ void paint_player(QPainter& painter, const QRect& box, const Player& pl, int ran
     int right = in.right();
     if (pl.is_human) {
         painter.setFont(painted_font(11, true));
-        const int w = painter.fontMetrics().horizontalAdvance(tq("score_you"));
+        const int w = text_width(painter.font(), tq("score_you"));
         paint_text(painter, QRect(right - w, in.top(), w, in.height()), tq("score_you"), c.GREEN, 11, true);
         right -= w + 12;
     }
     for (int i = int(texts.size()) - 1; i >= 0; --i) {
         painter.setFont(painted_font(12, true));
-        const int w = painter.fontMetrics().horizontalAdvance(texts[i]) + 2;
+        const int w = text_width(painter.font(), texts[i]) + 2;
         paint_text(painter, QRect(right - w, in.top(), w, in.height()), texts[i], colours[i], 12, true);
         right -= w + 12;
     }

@@ -36,6 +36,8 @@ namespace tv::ui {
 namespace {
 
 constexpr size_t kReleasedShown = 8;
+// Track rows built at once, about a screenful; the others as they come into view.
+constexpr size_t kRowsAtOnce = 10;
 const char* const kStyles[] = {"Standard", "Experimental", "Commercial", "Underground"};
 
 QString percent(double share) { return QString::number(round_half_even_int(share * 100)); }
@@ -83,10 +85,13 @@ public:
         lay->addWidget(studio_strip());
         add_choice(lay);
 
-        QVBoxLayout* col = scroll_column(lay, 4);
-        add_unreleased(col);
-        add_released(col);
-        col->addStretch();
+        auto* list = new LazyList;
+        list->setObjectName("production_list");
+        set_kind(list, "page_scroll");
+        set_kind(list->widget(), "transparent");
+        list->column()->setSpacing(4);
+        lay->addWidget(list, 1);
+        fill_list(list);
     }
 
 private:
@@ -194,89 +199,105 @@ private:
                 }));
     }
 
-    void add_unreleased(QVBoxLayout* col) {
+    // The unfinished tracks, then the last released ones, as rows of one
+    // list: a player with many tracks sees the first screenful built and the
+    // rest as it scrolls into view.
+    void fill_list(LazyList* list) {
         const ThemePalette& c = pal();
         std::vector<size_t> open;
-        for (size_t i = 0; i < p_.tracks.size(); ++i)
-            if (!p_.tracks[i].released) open.push_back(i);
-        col->addWidget(make_label(tq("finished_tracks", {{"count", static_cast<long long>(open.size())}}), c.YELLOW, 13,
-                                  true));
+        std::vector<size_t> released;
+        for (size_t i = 0; i < p_.tracks.size(); ++i) (p_.tracks[i].released ? released : open).push_back(i);
+        if (released.size() > kReleasedShown) released.erase(released.begin(), released.end() - kReleasedShown);
+        const size_t released_total = std::count_if(p_.tracks.begin(), p_.tracks.end(), [](const Track& t) { return t.released; });
+        const size_t rows = open.size() + (released.empty() ? 0 : 1 + released.size());
+        const bool can_release = p_.distributor || (p_.label_contract && p_.label_contract->active);
+        list->set_rows(
+            rows,
+            [this, list, open, released, released_total, can_release](size_t row) {
+                if (row < open.size()) return add_unreleased(list, open[row], can_release);
+                if (row == open.size()) return add_released_header(list, released_total);
+                add_released(list, released[row - open.size() - 1]);
+            },
+            kRowsAtOnce);
+        // Above the rows, which the list builds in front of its blank.
+        QVBoxLayout* col = list->column();
+        col->insertWidget(0, make_label(tq("finished_tracks", {{"count", static_cast<long long>(open.size())}}), c.YELLOW,
+                                        13, true));
         if (open.empty()) {
             auto* none = make_label(tq("prod_no_tracks"), c.GRAY3, 13);
             none->setObjectName("prod_no_tracks");
-            col->addWidget(none);
-            return;
-        }
-        const bool can_release = p_.distributor || (p_.label_contract && p_.label_contract->active);
-        for (size_t i : open) {
-            const Track& t = p_.tracks[i];
-            QFrame* f = card(QString("track_%1").arg(i), "stripe", QString("q_") + scale_accent(t.quality));
-            col->addWidget(f);
-            auto* row = new QHBoxLayout(f);
-            row->setContentsMargins(10, 5, 10, 5);
-            row->addWidget(card_text(q(t.title), "track_title"), 1);
-            row->addWidget(card_text(q(t.genre), "track_facts", "PURPLE"));
-            row->addWidget(card_text("Q:" + percent(t.quality) + "%", "track_facts", scale_accent(t.quality), true));
-            row->addWidget(card_text("Hype:" + percent(t.hype) + "%", "track_facts", scale_accent(t.hype)));
-            auto* b = new QPushButton(btn_text(can_release ? tq("studio_release_btn") : tq("no_distributor")));
-            b->setObjectName(QString("release_%1").arg(i));
-            b->setCursor(Qt::PointingHandCursor);
-            set_kind(b, "release");
-            b->setEnabled(can_release);
-            PageContext* app = &app_;
-            connect(b, &QPushButton::clicked, this, guarded("StudioTab.release", [this, app, i] {
-                        answer(*app, "produktion", release_own_track(gs_, p_, i));
-                    }));
-            row->addWidget(b);
+            col->insertWidget(1, none);
         }
     }
 
-    void add_released(QVBoxLayout* col) {
-        const ThemePalette& c = pal();
-        std::vector<size_t> released;
-        for (size_t i = 0; i < p_.tracks.size(); ++i)
-            if (p_.tracks[i].released) released.push_back(i);
-        if (released.empty()) return;
+    void add_unreleased(LazyList* list, size_t i, bool can_release) {
+        const Track& t = p_.tracks[i];
+        QFrame* f = card(QString("track_%1").arg(i), "stripe", QString("q_") + scale_accent(t.quality));
+        list->place(f);
+        auto* row = new QHBoxLayout(f);
+        row->setContentsMargins(10, 5, 10, 5);
+        row->addWidget(card_text(q(t.title), "track_title"), 1);
+        row->addWidget(card_text(q(t.genre), "track_facts", "PURPLE"));
+        row->addWidget(card_text("Q:" + percent(t.quality) + "%", "track_facts", scale_accent(t.quality), true));
+        row->addWidget(card_text("Hype:" + percent(t.hype) + "%", "track_facts", scale_accent(t.hype)));
+        auto* b = new QPushButton(btn_text(can_release ? tq("studio_release_btn") : tq("no_distributor")));
+        b->setObjectName(QString("release_%1").arg(i));
+        b->setCursor(Qt::PointingHandCursor);
+        set_kind(b, "release");
+        b->setEnabled(can_release);
+        PageContext* app = &app_;
+        connect(b, &QPushButton::clicked, this, guarded("StudioTab.release", [this, app, i] {
+                    answer(*app, "produktion", release_own_track(gs_, p_, i));
+                }));
+        row->addWidget(b);
+    }
+
+    void add_released_header(LazyList* list, size_t total) {
+        auto* head = new QWidget;
+        set_kind(head, "transparent");
+        list->place(head);
+        auto* col = new QVBoxLayout(head);
+        col->setContentsMargins(0, 0, 0, 0);
+        col->setSpacing(list->column()->spacing());
         col->addWidget(make_sep());
-        col->addWidget(make_label(tq("prod_released_header", {{"n", static_cast<long long>(released.size())}}), c.GREEN,
-                                  13, true));
-        const size_t from = released.size() > kReleasedShown ? released.size() - kReleasedShown : 0;
-        for (size_t k = from; k < released.size(); ++k) {
-            const size_t i = released[k];
-            const Track& t = p_.tracks[i];
-            QFrame* f = card(QString("released_%1").arg(i), "stripe", "q_GREEN");
-            col->addWidget(f);
-            auto* row = new QHBoxLayout(f);
-            row->setContentsMargins(10, 4, 10, 4);
-            row->addWidget(card_text(q(t.title), "track_title"), 1);
-            row->addWidget(card_text(q(t.genre), "track_facts", "PURPLE"));
-            row->addWidget(card_text("Q:" + percent(t.quality) + "%", "track_facts", "GREEN"));
-            if (t.streams > 0)
-                row->addWidget(card_text(q(fmt_number(double(t.streams), 0)) + " Streams", "track_facts", "CYAN"));
-            const ChartEntry* entry = own_entry(gs_, t);
-            if (entry && entry->_promo_weeks > 0) {
-                auto* l = card_text(QString::fromUtf8("📢 PROMO (") + QString::number(entry->_promo_weeks) + "W)",
-                                    "track_facts", "ORANGE", true);
-                l->setObjectName(QString("promo_running_%1").arg(i));
-                row->addWidget(l);
-            } else if (entry) {
-                auto* b = new QPushButton(btn_text(tq("promo_btn", {{"cost", static_cast<long long>(PROMO_COST)}})));
-                b->setObjectName(QString("promo_%1").arg(i));
-                b->setCursor(Qt::PointingHandCursor);
-                b->setFixedHeight(26);
-                set_kind(b, "promo");
-                PageContext* app = &app_;
-                connect(b, &QPushButton::clicked, this, guarded("StudioTab.promote", [this, app, i] {
-                            answer(*app, "produktion", promote_track(gs_, p_, i));
-                        }));
-                if (p_.money < PROMO_COST) {
-                    b->setEnabled(false);
-                    b->setToolTip(tq("promo_no_money"));
-                }
-                row->addWidget(b);
-            } else {
-                row->addWidget(card_text(tq("promo_not_in_charts"), "track_facts", "GRAY"));
+        col->addWidget(make_label(tq("prod_released_header", {{"n", static_cast<long long>(total)}}), pal().GREEN, 13,
+                                  true));
+    }
+
+    void add_released(LazyList* list, size_t i) {
+        const Track& t = p_.tracks[i];
+        QFrame* f = card(QString("released_%1").arg(i), "stripe", "q_GREEN");
+        list->place(f);
+        auto* row = new QHBoxLayout(f);
+        row->setContentsMargins(10, 4, 10, 4);
+        row->addWidget(card_text(q(t.title), "track_title"), 1);
+        row->addWidget(card_text(q(t.genre), "track_facts", "PURPLE"));
+        row->addWidget(card_text("Q:" + percent(t.quality) + "%", "track_facts", "GREEN"));
+        if (t.streams > 0)
+            row->addWidget(card_text(q(fmt_number(double(t.streams), 0)) + " Streams", "track_facts", "CYAN"));
+        const ChartEntry* entry = own_entry(gs_, t);
+        if (entry && entry->_promo_weeks > 0) {
+            auto* l = card_text(QString::fromUtf8("📢 PROMO (") + QString::number(entry->_promo_weeks) + "W)",
+                                "track_facts", "ORANGE", true);
+            l->setObjectName(QString("promo_running_%1").arg(i));
+            row->addWidget(l);
+        } else if (entry) {
+            auto* b = new QPushButton(btn_text(tq("promo_btn", {{"cost", static_cast<long long>(PROMO_COST)}})));
+            b->setObjectName(QString("promo_%1").arg(i));
+            b->setCursor(Qt::PointingHandCursor);
+            b->setFixedHeight(26);
+            set_kind(b, "promo");
+            PageContext* app = &app_;
+            connect(b, &QPushButton::clicked, this, guarded("StudioTab.promote", [this, app, i] {
+                        answer(*app, "produktion", promote_track(gs_, p_, i));
+                    }));
+            if (p_.money < PROMO_COST) {
+                b->setEnabled(false);
+                b->setToolTip(tq("promo_no_money"));
             }
+            row->addWidget(b);
+        } else {
+            row->addWidget(card_text(tq("promo_not_in_charts"), "track_facts", "GRAY"));
         }
     }
 
@@ -304,9 +325,7 @@ BgWidget* make_studio_tab(Player& p, GameState& gs, PageContext& app) {
     QVBoxLayout* lay = page_column(page);
     lay->addWidget(make_label(tq("produktion_studio"), c.PURPLE, 16, true));
     lay->addWidget(make_sep(c.PURPLE));
-    auto* tabs = new QTabWidget;
-    tabs->setObjectName("studio_tabs");
-    set_kind(tabs, "studio_tabs");
+    QTabWidget* tabs = inner_tabs("studio_tabs", "studio_tabs");
     lay->addWidget(tabs, 1);
     auto* production = new ProductionContent(p, gs, app);
     tabs->addTab(production, tq("tab_produktion_lbl"));

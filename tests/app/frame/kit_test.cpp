@@ -11,6 +11,9 @@
 #include <QProgressBar>
 #include <QRegularExpression>
 #include <QPushButton>
+#include <QStyleOptionTab>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -20,6 +23,7 @@
 #include <functional>
 
 #include "app/frame/bg_widget.hpp"
+#include "app/frame/card_list.hpp"
 #include "app/frame/choice_box.hpp"
 #include "app/frame/crash_guard.hpp"
 #include "app/frame/cover_receiver.hpp"
@@ -27,6 +31,7 @@
 #include "app/frame/kit.hpp"
 #include "app/frame/looks.hpp"
 #include "app/frame/marquee_label.hpp"
+#include "app/frame/page_kit.hpp"
 #include "app/frame/scale.hpp"
 #include "app/frame/scroll_widget.hpp"
 #include "app/frame/skill_bar.hpp"
@@ -275,6 +280,135 @@ TEST_F(Kit, LazyListShownAnewFromAFocusedRowMakesOnlyNewRows) {
     EXPECT_EQ(made_past_end, 0u);
     EXPECT_EQ(list->built(), 3u);
     EXPECT_EQ(list->count(), 3u);
+}
+
+namespace {
+// Qt's own tab options of a tab bar, or those a tab bar gives in their place.
+struct TabOptions : QTabBar {
+    static QStyleOptionTab of(const QTabBar* bar, int index) {
+        QStyleOptionTab o;
+        (bar->*(&TabOptions::initStyleOption))(&o, index);
+        return o;
+    }
+};
+}  // namespace
+
+// The page kit's tabs stand, size and paint as Qt's own tabs that never
+// elide, whichever tab is selected and whatever font the sheet gives them,
+// though they measure each text only once.
+TEST_F(Kit, InnerTabsStandAndPaintAsQtsOwn) {
+    struct Case {
+        QStringList texts;
+        const char* kind;
+        int font_px;
+    };
+    const Case cases[] = {
+        {{QString::fromUtf8("🎛 PRODUKTION"), QString::fromUtf8("💿 MIXTAPES"), QString::fromUtf8("🔁 REMIXE")},
+         "studio_tabs", 12},
+        {{QString::fromUtf8("🎛 PRODUKTION"), QString::fromUtf8("💿 MIXTAPES"), QString::fromUtf8("🔁 REMIXE")},
+         "studio_tabs", 19},
+        {{"Agenda", "Aufgaben"}, "calendar_tabs", 13},
+        {{QString::fromUtf8("📈 Einzig")}, "studio_tabs", 12},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.texts.join('|').toStdString() + " @" + std::to_string(c.font_px));
+        QWidget host;
+        auto* column = new QVBoxLayout(&host);
+        auto* plain = new QTabWidget;
+        set_kind(plain, c.kind);
+        plain->setElideMode(Qt::ElideNone);
+        QTabWidget* kit = inner_tabs("kit_tabs", c.kind);
+        for (QTabWidget* tabs : {plain, kit}) {
+            tabs->setStyleSheet(QString("QTabBar { font-size: %1px; }").arg(c.font_px));
+            for (const QString& text : c.texts) tabs->addTab(new QWidget, text);
+            column->addWidget(tabs);
+        }
+        host.resize(900, 400);
+        host.show();
+        host.activateWindow();
+        for (int current = 0; current < int(c.texts.size()); ++current) {
+            plain->setCurrentIndex(current);
+            kit->setCurrentIndex(current);
+            QCoreApplication::processEvents();
+            EXPECT_EQ(kit->tabBar()->sizeHint(), plain->tabBar()->sizeHint());
+            // Each in turn with the focus, which marks the selected tab.
+            auto options = [](QTabWidget* tabs, int i) {
+                tabs->tabBar()->setFocus();
+                QCoreApplication::processEvents();
+                return TabOptions::of(tabs->tabBar(), i);
+            };
+            for (int i = 0; i < int(c.texts.size()); ++i) {
+                SCOPED_TRACE("current " + std::to_string(current) + ", tab " + std::to_string(i));
+                const QStyleOptionTab want = options(plain, i);
+                const QStyleOptionTab got = options(kit, i);
+                EXPECT_EQ(got.rect, want.rect);
+                EXPECT_EQ(got.text, want.text);
+                EXPECT_EQ(int(got.state), int(want.state));
+                EXPECT_EQ(got.position, want.position);
+                EXPECT_EQ(got.selectedPosition, want.selectedPosition);
+                EXPECT_EQ(int(got.features), int(want.features));
+                EXPECT_EQ(int(got.cornerWidgets), int(want.cornerWidgets));
+                EXPECT_EQ(got.shape, want.shape);
+                EXPECT_EQ(got.iconSize, want.iconSize);
+                EXPECT_EQ(got.documentMode, want.documentMode);
+                EXPECT_EQ(got.tabIndex, want.tabIndex);
+                EXPECT_EQ(got.palette.color(QPalette::WindowText), want.palette.color(QPalette::WindowText));
+            }
+        }
+        EXPECT_EQ(kit->tabBar()->grab().toImage(), plain->tabBar()->grab().toImage());
+    }
+}
+
+// Painted texts are measured with each emoji's width remembered; the sum
+// must be Qt's own measure of the whole text, to the pixel, or painted rows
+// would cut or misplace their texts.
+TEST_F(Kit, PaintedTextWidthIsQtsWidthOfTheWhole) {
+    const char* texts[] = {"",
+                           "plain text",
+                           "👥 6K",
+                           "⭐ 45",
+                           "💶 40.000,00€",
+                           "◀ DU",
+                           "⏱ 10 Std. Produktion ✓",
+                           "🎛 PRODUKTION",
+                           "👍🏽 ok",
+                           "🇩🇪 Berlin 🇬🇧",
+                           "a👩‍💻b",
+                           "✓✗",
+                           "💻 STUDIO DAW INTRO\n🎚 ✓ SYNTH",
+                           "1️⃣ eins",
+                           "🔥🔥🔥 Hype"};
+    for (const auto& [size, bold] : {std::pair{11, true}, std::pair{12, false}, std::pair{16, true}, std::pair{9, false}}) {
+        const QFont font = painted_font(size, bold);
+        for (const char* text : texts) {
+            SCOPED_TRACE(std::string(text) + " @" + std::to_string(size));
+            const QString t = QString::fromUtf8(text);
+            EXPECT_EQ(text_width(font, t), QFontMetrics(font).horizontalAdvance(t));
+            EXPECT_EQ(text_width(font, t), QFontMetrics(font).horizontalAdvance(t));  // from what it remembered
+        }
+    }
+}
+
+// A kit label's height at each width is Qt's own, whether it comes from a
+// measure, from what an earlier label of the same text remembered, or from
+// the text's lines fitting unwrapped.
+TEST_F(Kit, LabelHeightsAtEveryWidthAreQtsOwn) {
+    const char* texts[] = {"kurz", "💻 STUDIO DAW INTRO\n🎚 ✓ SYNTHESIZER, STUDIO-MONITORE\n🎓 Produktion: 55",
+                           "⏱ 10 Std. Produktion ✓\n⭐ Erwartete Qualität: 85%\n💥 Absturzrisiko: 0%",
+                           "Ein langer Satz ohne Bilder, der bei schmalen Breiten umbricht und bei breiten nicht."};
+    for (int pass = 0; pass < 2; ++pass)
+        for (const char* text : texts) {
+            SCOPED_TRACE(std::string(text) + (pass ? " (again)" : ""));
+            std::unique_ptr<QLabel> kit(make_label(QString::fromUtf8(text), "#ffffff", 12));
+            QLabel plain(QString::fromUtf8(text));
+            plain.setStyleSheet(kit->styleSheet());
+            plain.setWordWrap(true);
+            kit->ensurePolished();
+            plain.ensurePolished();
+            for (int w = 0; w < 720; w += 3) ASSERT_EQ(kit->heightForWidth(w), plain.heightForWidth(w)) << "at " << w;
+            EXPECT_EQ(kit->sizeHint(), plain.sizeHint());
+            EXPECT_EQ(kit->minimumSizeHint(), plain.minimumSizeHint());
+        }
 }
 
 TEST_F(Kit, KeyBadgeShowsMoreWithMoreSkill) {
