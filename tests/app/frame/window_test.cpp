@@ -4,6 +4,8 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QTest>
 #include <QVBoxLayout>
@@ -236,6 +238,29 @@ TEST_F(Window, AThousandSwitchesLeaveOnePage) {
     tvtest::flush_deletes();
     EXPECT_EQ(w->findChildren<BgWidget*>().size(), 1);
     EXPECT_EQ(w->stack()->count(), 1);
+}
+
+// Pages come and go in one lasting holder: the next page must not open
+// where the reader left the one before.
+TEST_F(Window, ANewPageOpensAtItsTop) {
+    for (const char* id : {"label", "shop"})
+        override_tab_builder(id, [](Player&, GameState&, PageContext&) {
+            auto* p = new BgWidget;
+            p->setMinimumSize(3000, 4000);
+            return p;
+        });
+    w->switch_tab("label");
+    auto* area = w->findChild<QScrollArea*>("page_scroll");
+    ASSERT_NE(area, nullptr);
+    QCoreApplication::processEvents();
+    ASSERT_GT(area->verticalScrollBar()->maximum(), 0);
+    area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+    area->horizontalScrollBar()->setValue(area->horizontalScrollBar()->maximum());
+    w->switch_tab("shop");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(area->verticalScrollBar()->value(), 0);
+    EXPECT_EQ(area->horizontalScrollBar()->value(), 0);
+    for (const char* id : {"label", "shop"}) override_tab_builder(id, nullptr);
 }
 
 TEST_F(Window, SameTabRebuildsAndForceMarksTheNavigationAgain) {
