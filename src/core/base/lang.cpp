@@ -174,13 +174,15 @@ const std::vector<std::string>& SAME_IN_EVERY_LANGUAGE() {
         "gig_grade_great", "gig_grade_ok", "gig_grade_bad",
         "loan_name_label", "loan_name_investor",
         "resident_no_probe_gig",
-        "studio_incident_flow",
-        "dash_virality", "dash_studio_level", "dash_crowd_caption",
+        // The studio session's first phase and its grades, the wave cut's start.
+        "studio_beat_title", "studio_beat_perfect", "studio_beat_good", "studio_beat_miss", "studio_incident_flow",
+        "wavecut_start_btn",
+        "dash_virality", "dash_studio_level", "dash_crowd_caption", "plan_abbr_net",
         "gig_mini_tap_key", "gig_mini_tap_count", "gig_mini_tap_count_one",
         "label_cap_advance", "label_cap_recouped", "tx_label_advance",
         "shop_status_dj_quality",
         "negotiation_arg_fans",
-        "ed_club_name_ph", "ed_play_btn",
+        "ed_club_name_ph", "ed_club_fee_caption", "ed_play_btn",
     };
     return keys;
 }
