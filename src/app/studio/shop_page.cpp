@@ -33,8 +33,8 @@ struct Section {
     const char* id;
     const char* label_key;
 };
-// In the order the tabs show them; the records come last.
-// Named as the shop names its wares, not as the studio's inner page.
+// In the order the tabs show them; the records come last. The production
+// gear's tab carries the studio's name for production.
 constexpr Section kSections[] = {{"dj", "shop_gear_tab"}, {"prod", "tab_produktion_lbl"}, {"software", "shop_sw_tab"}};
 
 int section_index(const std::string& id) {
