@@ -80,13 +80,14 @@ void StudioSessionDialog::start_decisions() {
             if (o.group == label) options.emplace_back(o.id, option_text(o.id, o.quality, effect_text(o.hype)));
         add_group(label, options);
     }
+    // The experimental key's hype goes either way, so it is written as a range.
+    const QString either_way = QString::fromUtf8("±") + q(fmt_number(0.10, 2));
     std::vector<std::pair<std::string, QString>> keys;
     for (const std::string& choice : key_choices_for(p_))
         for (const KeyChoiceEffect& k : KEY_CHOICE_EFFECTS())
             if (k.choice == choice)
                 keys.emplace_back(choice, option_text("prod_key_" + choice, k.quality,
-                                                      choice == "experimental" ? QString::fromUtf8("±0.10")
-                                                                               : effect_text(k.hype)));
+                                                      choice == "experimental" ? either_way : effect_text(k.hype)));
     add_group("prod_key_label", keys);
     list->addStretch();
 

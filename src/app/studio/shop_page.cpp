@@ -33,9 +33,9 @@ struct Section {
     const char* id;
     const char* label_key;
 };
-// In the order the tabs show them; the records come last.
-// Named as the shop names its wares, not as the studio's inner page.
-constexpr Section kSections[] = {{"dj", "shop_gear_tab"}, {"prod", "shop_prod_tab"}, {"software", "shop_sw_tab"}};
+// In the order the tabs show them; the records come last. The production
+// gear's tab carries the studio's name for production.
+constexpr Section kSections[] = {{"dj", "shop_gear_tab"}, {"prod", "tab_produktion_lbl"}, {"software", "shop_sw_tab"}};
 
 int section_index(const std::string& id) {
     for (int i = 0; i < 3; ++i)

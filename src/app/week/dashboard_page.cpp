@@ -453,7 +453,9 @@ void virality_and_wear(QVBoxLayout* stats, Player& p) {
     if (best >= 0) {
         const double v = std::min(0.99, best * 0.08 + p.skill_social * 0.001 + 0.02);
         auto* row = new QHBoxLayout;
-        row->addWidget(make_label(tq("dash_virality"), c.GRAY2, 12, false, false));
+        auto* caption = make_label(tq("dash_virality"), c.GRAY2, 12, false, false);
+        caption->setObjectName("virality_caption");
+        row->addWidget(caption);
         auto* vl = make_label(q(fmt_number(v * 100, 1)) + "%" + tq("per_week_suffix"),
                               v > 0.15 ? c.GREEN : v > 0.08 ? c.YELLOW : c.GRAY2, 12, true, false);
         vl->setObjectName("virality");

@@ -59,10 +59,12 @@ void show_gig_result(WindowContext& app, const GigResult& r) {
     lay->setSpacing(8);
     lay->addWidget(make_label(q(std::string(icon) + "  " + utf8::to_upper(venue)), colour, 15, true));
     lay->addWidget(make_sep(colour));
-    lay->addWidget(make_label(q(t("gig_result_grade_prefix") + grade_text(grade) + "  |  Crowd: " +
-                                std::to_string(trunc_toward_zero(r.crowd_score * 100)) + "%  |  +" +
-                                fmt_number(static_cast<double>(r.fans_gain), 0) + " Fans"),
-                              fixed_palette().WHITE, 12));
+    auto* summary = make_label(q(t("gig_result_grade_prefix") + grade_text(grade) + "  |  Crowd: " +
+                                 std::to_string(trunc_toward_zero(r.crowd_score * 100)) + "%  |  +" +
+                                 fmt_number(static_cast<double>(r.fans_gain), 0) + " Fans"),
+                               fixed_palette().WHITE, 12);
+    summary->setObjectName("gig_result_summary");
+    lay->addWidget(summary);
     lay->addWidget(make_sep(fixed_palette().BORDER));
     lay->addWidget(make_label(q(t("gig_result_fee_breakdown")), fixed_palette().GRAY3, 10, true));
     const long long offer_fee = r.offer_fee ? r.offer_fee : r.fee_breakdown.base ? r.fee_breakdown.base : r.fee;

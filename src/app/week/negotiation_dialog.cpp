@@ -81,7 +81,7 @@ void show_negotiation(WindowContext& app, const Json& club, Player& player) {
     auto* args = new QHBoxLayout;
     const std::vector<std::tuple<std::string, std::string, int>> arguments = {
         {"rep", t("negotiation_arg_rep", {{"n", trunc_toward_zero(player.reputation)}}), 8},
-        {"fans", t("negotiation_arg_fans", {{"fans", fmt_fans(player.fans_social)}}), 6},
+        {"fans", t("negotiation_arg_fans", {{"thousands", player.fans_social / 1000}}), 6},
         {"history", t("negotiation_arg_history"), 10}};
     for (const auto& [id, text, gain] : arguments) {
         auto* b = new QPushButton(btn_text(q(text)));

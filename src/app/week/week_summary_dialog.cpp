@@ -111,7 +111,9 @@ void gig_section(Body& b, Player& p, int week) {
         cl->setSpacing(3);
         auto* head = new QHBoxLayout;
         head->addWidget(make_label(q(name_now(rec::text(g, "venue", "?"))), fixed_palette().WHITE, 13, true), 1);
-        head->addWidget(make_label(q(grade_text(grade)), c, 13, true, false));
+        auto* shown_grade = make_label(q(grade_text(grade)), c, 13, true, false);
+        shown_grade->setObjectName("gig_grade");
+        head->addWidget(shown_grade);
         cl->addLayout(head);
         auto* won = new QHBoxLayout;
         won->setSpacing(0);

@@ -160,6 +160,33 @@ const std::vector<std::pair<std::string, std::string>>& LANGUAGES() {
     return langs;
 }
 
+const std::vector<std::string>& SAME_IN_EVERY_LANGUAGE() {
+    static const std::vector<std::string> keys = {
+        // Event formats with an English name; the German-named ones have an
+        // English text of their own.
+        "event_fmt_house_party", "event_fmt_rave", "event_fmt_open_air",
+        // Achievements the game names in English.
+        "ach_name_first_gig", "ach_name_first_track", "ach_name_first_release", "ach_name_streams_100k",
+        "ach_name_streams_1m", "ach_name_gigs_10", "ach_name_gigs_50", "ach_name_rep_50", "ach_name_rep_90",
+        "ach_name_main_stage", "ach_name_producer_5", "ach_name_library_50", "ach_name_survive_1y",
+        "ach_name_survive_5y", "ach_streams_1m_desc",
+        // A gig's grade reads as the rules keep it: GREAT, OK or BAD.
+        "gig_grade_great", "gig_grade_ok", "gig_grade_bad",
+        "loan_name_label", "loan_name_investor",
+        "resident_no_probe_gig",
+        // The studio session's first phase and its grades, the wave cut's start.
+        "studio_beat_title", "studio_beat_perfect", "studio_beat_good", "studio_beat_miss", "studio_incident_flow",
+        "wavecut_start_btn",
+        "dash_virality", "dash_studio_level", "dash_crowd_caption", "plan_abbr_net",
+        "gig_mini_tap_key", "gig_mini_tap_count", "gig_mini_tap_count_one",
+        "label_cap_advance", "label_cap_recouped", "tx_label_advance",
+        "shop_status_dj_quality",
+        "negotiation_arg_fans",
+        "ed_club_name_ph", "ed_club_fee_caption", "ed_play_btn",
+    };
+    return keys;
+}
+
 std::string load_language(std::optional<std::string> code) {
     std::lock_guard lock(g_mutex);
     return load_locked(std::move(code));

@@ -16,6 +16,11 @@ namespace tv {
 // The supported languages in display order: code, display name.
 const std::vector<std::pair<std::string, std::string>>& LANGUAGES();
 
+// The keys of the game's own English names and captions (achievements,
+// event formats, loans, the tap round's words, ...): they read the same in
+// every language, so each language's file gives them the English text.
+const std::vector<std::string>& SAME_IN_EVERY_LANGUAGE();
+
 // Loads a language and makes it current; without a code, the stored
 // preference. Returns the code now current.
 std::string load_language(std::optional<std::string> code = std::nullopt);

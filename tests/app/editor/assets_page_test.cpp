@@ -329,7 +329,7 @@ TEST_F(AssetsPageTest, ConvertsPreviewsAndDeletes) {
     EXPECT_TRUE(*shown);
     EXPECT_TRUE(muted);
     if (!paused.isEmpty()) {
-        EXPECT_EQ(paused, "▶  Abspielen");
+        EXPECT_EQ(paused, "▶  Play");
     }
 
     // Deleted after the question, the card is an empty slot again at once: no delete, no preview.
@@ -355,7 +355,7 @@ TEST_F(AssetsPageTest, PreviewPlaysMutedAndPauses) {
     auto* play = d.findChild<QPushButton*>("ed_preview_play");
     EXPECT_EQ(play->text(), ui::tq("ed_pause_btn"));
     QTest::mouseClick(play, Qt::LeftButton);
-    EXPECT_EQ(play->text(), "▶  Abspielen");
+    EXPECT_EQ(play->text(), "▶  Play");
     ASSERT_TRUE(tvtest::becomes([&] { return qt_player(d)->playbackState(); }, QMediaPlayer::PausedState));
     QTest::mouseClick(play, Qt::LeftButton);
     EXPECT_EQ(play->text(), ui::tq("ed_pause_btn"));

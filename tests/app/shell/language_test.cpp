@@ -281,8 +281,9 @@ QString widget_name(const QWidget* w) {
 // Names that read the same in both languages: places, clubs, venues,
 // rivals, labels, tracks and their artists, styles, stages, support acts,
 // gear and its ids, contacts' names, the languages' own names, the
-// publisher, the background music and licences, and the bar's "REP" the
-// rules give both languages.
+// publisher, the background music and licences, the bar's "REP" the
+// rules give both languages, and the game's own English names and captions
+// (each piece of them between its values).
 std::vector<QString> proper_names(const GameState& gs) {
     std::vector<QString> names;
     auto add = [&](const std::string& s) {
@@ -327,6 +328,10 @@ std::vector<QString> proper_names(const GameState& gs) {
     for (const std::string& n : NPC_FIRST_NAMES()) add(n);
     for (const std::string& n : NPC_LAST_NAMES()) add(n);
     add("REP: ");
+    static const QRegularExpression value("\\{[^{}]*\\}");
+    for (const std::string& key : SAME_IN_EVERY_LANGUAGE())
+        for (const QString& piece : QString::fromStdString(t_in("en", key)).split(value, Qt::SkipEmptyParts))
+            if (!piece.trimmed().isEmpty()) add(piece.trimmed().toStdString());
     // The longest first, so a club named after its city goes as a whole.
     std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) { return a.size() > b.size(); });
     return names;

@@ -151,7 +151,7 @@ TEST_F(Shop, DjGearBoughtByClickRebuildsOnlyItsSection) {
     EXPECT_EQ(tab->sections()->widget(3), records);
     const QString now = find<QLabel>("status_dj")->text();
     EXPECT_NE(now, status);
-    EXPECT_TRUE(now.startsWith(QString::fromUtf8("🎛 DUAL-DECK + MIXER PRO (DJ-Q:"))) << now.toStdString();
+    EXPECT_TRUE(now.startsWith(QString::fromUtf8("🎛 DUAL-DECK + MIXER PRO (Q:"))) << now.toStdString();
     EXPECT_EQ(tab->findChildren<QFrame*>("shop_status").size(), 1) << "one bar, made again";
 }
 

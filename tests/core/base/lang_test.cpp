@@ -201,6 +201,20 @@ TEST(ShippedTranslations, BothFilesParseAndAgreeOnPlaceholders) {
     }
 }
 
+// The game's own English names read the same in German: each of them is in
+// both files with one and the same text.
+TEST(ShippedTranslations, NamesKeptInEnglishReadTheSameInBothFiles) {
+    const fs::path dir = tvtest::project_dir() / "assets" / "lang";
+    const Json de = read_json_file_strict(dir / "de.json");
+    const Json en = read_json_file_strict(dir / "en.json");
+    ASSERT_FALSE(SAME_IN_EVERY_LANGUAGE().empty());
+    for (const std::string& key : SAME_IN_EVERY_LANGUAGE()) {
+        ASSERT_TRUE(de.contains(key) && en.contains(key)) << key;
+        EXPECT_FALSE(en[key].get<std::string>().empty()) << key;
+        EXPECT_EQ(de[key], en[key]) << key;
+    }
+}
+
 // A count written before a plural word ("{n} Tracks") must have a text of its
 // own for one, or a single record reads "1 Tracks". Abbreviations ("Wo.")
 // read the same for one and many.

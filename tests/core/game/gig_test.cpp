@@ -417,19 +417,16 @@ TEST(Gig, MalformedOffersNeverThrow) {
 }
 
 // The verdict is stored in English capitals (gigs) or small letters (tour
-// stops); a player reads it in the language of the moment.
-TEST(Gig, TheVerdictReadsInTheLanguageOfTheMoment) {
+// stops); it reads in capitals as the rules name it, in either language.
+TEST(Gig, TheVerdictReadsInCapitalsInEitherLanguage) {
     const struct {
         const char* stored;
-        const char* de;
-        const char* en;
-    } cases[] = {{"GREAT", "STARK", "GREAT"}, {"great", "STARK", "GREAT"}, {"OK", "OK", "OK"},
-                 {"bad", "SCHWACH", "BAD"},   {"BAD", "SCHWACH", "BAD"},   {"weird", "WEIRD", "WEIRD"}};
-    for (const auto& c : cases) {
-        load_language("de");
-        EXPECT_EQ(grade_text(c.stored), c.de) << c.stored;
-        load_language("en");
-        EXPECT_EQ(grade_text(c.stored), c.en) << c.stored;
+        const char* shown;
+    } cases[] = {{"GREAT", "GREAT"}, {"great", "GREAT"}, {"OK", "OK"}, {"ok", "OK"},
+                 {"bad", "BAD"},     {"BAD", "BAD"},     {"weird", "WEIRD"}};
+    for (const char* code : {"de", "en"}) {
+        load_language(code);
+        for (const auto& c : cases) EXPECT_EQ(grade_text(c.stored), c.shown) << code << " " << c.stored;
     }
     load_language("de");
 }
