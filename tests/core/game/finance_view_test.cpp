@@ -167,3 +167,16 @@ TEST(FinanceView, OffersAsThePlayerStands) {
     EXPECT_TRUE(offers[2].locked);
     EXPECT_DOUBLE_EQ(offers[1].weekly, 5000 * 1.12 / 24);
 }
+
+// The category words the game books under read as the game's own words in
+// German; in English they have words of their own.
+TEST(FinanceView, CategoryWordsReadAsBookedInGerman) {
+    load_language("de");
+    for (const char* word : {"Gig", "Miete", "Software", "Musik", "Distributor", "Ausrüstung", "Release", "Promo",
+                             "Label", "Kredit", "Netzwerk", "Social", "Library", "Vinyl", "Marketing", "Track",
+                             "Resident", "Merch", "Brand"})
+        EXPECT_EQ(category_label(word), word);
+    load_language("en");
+    EXPECT_EQ(category_label("Miete"), "Rent");
+    EXPECT_EQ(category_label("Library"), "Collection");
+}
