@@ -266,22 +266,23 @@ std::string key_label(const std::string& key, double skill) {
     int number = 0;
     char letter = 0;
     if (key.empty() || !split_code(code, number, letter)) return "?";
-    std::string character;
+    const char* mood = nullptr;
     if (letter == 'A') {
         if (number >= 5 && number <= 7)
-            character = "dunkel / hypnotisch";
+            mood = "key_character_dark";
         else if (number >= 8 && number <= 10)
-            character = "energetisch / treibend";
+            mood = "key_character_driving";
         else
-            character = "klar / strukturiert";
+            mood = "key_character_clear";
     } else {
         if (number >= 8 && number <= 10)
-            character = "warm / emotional";
+            mood = "key_character_warm";
         else if (number >= 11 || number == 1)
-            character = "hell / euphorisch";
+            mood = "key_character_bright";
         else
-            character = "schwelgend / melodisch";
+            mood = "key_character_lush";
     }
+    const std::string character = t(mood);
     const std::string& name = *key_name(code);
     if (skill < 30) return character;
     if (skill < 60) return character + " (" + name + ")";

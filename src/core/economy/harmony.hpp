@@ -51,7 +51,7 @@ double set_harmony_score(const std::vector<Json>& tracks);
 // At most two texts for the set planner.
 std::vector<std::string> set_harmony_warnings(const std::vector<Json>& tracks);
 
-// The key badge text; more detail with more skill.
+// The key badge text in the current language; more detail with more skill.
 std::string key_label(const std::string& key, double skill = 0);
 
 // (quality change, hype change, code) of a key choice.

@@ -236,8 +236,7 @@ Outcome cancel_label_contract(Player& p) {
     const long long penalty = contract_penalty(*p.label_contract);
     if (penalty > 0) {
         p.money -= static_cast<double>(penalty);
-        log_transaction(p, -static_cast<double>(penalty), "Label",
-                        tx_text("tx_contract_penalty", {{"label", p.label_contract->label_name}}));
+        log_transaction(p, -static_cast<double>(penalty), "Label", tx_text("tx_contract_penalty"));
     }
     p.label_contract.reset();
     return Outcome::ok("label_contract_ended", {}, "YELLOW");

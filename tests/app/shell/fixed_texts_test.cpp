@@ -4,11 +4,14 @@
 // dashboard, the tap round, the gig's grade, the shop's status bar, the
 // negotiation's fans argument and the clubs form. Beside them, texts that
 // are German names or translation keys keep a wording of each language, and
-// numbers take the language's marks.
+// numbers take the language's marks. German texts the game writes as they
+// were set down (a support act's draw, a key's character on its badge, a
+// label contract's penalty in the books) have an English text of their own.
 
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -21,13 +24,16 @@
 #include <memory>
 
 #include "app/editor/editor_pages.hpp"
+#include "app/frame/kit.hpp"
 #include "app/studio/production_session.hpp"
 #include "app/week/week_dialogs.hpp"
 #include "core/base/lang.hpp"
 #include "core/career/event_planner.hpp"
 #include "core/game/achievements.hpp"
+#include "core/game/label_actions.hpp"
 #include "core/game/production.hpp"
 #include "core/growth/loans.hpp"
+#include "core/player/transaction_entry.hpp"
 #include "core/turn/turn_steps.hpp"
 #include "every_screen.hpp"
 #include "start_support.hpp"
@@ -246,6 +252,36 @@ const std::vector<Row>& rows() {
          [](Seen&) {
              std::unique_ptr<QWidget> page(editor::build_clubs_page());
              return text_of<QLineEdit>(*page, "ed_club_name");
+         }},
+        {"support act's draw", "(+50 Draw)", "(+50 draw)",
+         [](Seen& s) {
+             s.w.switch_tab("events", true);
+             tvtest::flush_deletes();
+             auto* acts = s.w.findChild<QComboBox*>("support_combo");
+             if (!acts || acts->count() < 2) return QString("no support acts");
+             const QString first = acts->itemText(1);
+             return first.mid(first.lastIndexOf("(+"));
+         }},
+        {"key badge at full skill", "8A – A min (energetisch / treibend)", "8A – A min (energetic / driving)",
+         [](Seen&) {
+             const auto look = key_badge_look(Json{{"title", "A"}, {"key", "8A"}}, 60, true);
+             return look ? look->text : QString("no badge");
+         }},
+        {"key badge at middle skill", "hell / euphorisch (B maj)", "bright / euphoric (B maj)",
+         [](Seen&) {
+             const auto look = key_badge_look(Json{{"title", "A"}, {"key", "1B"}}, 45, true);
+             return look ? look->text : QString("no badge");
+         }},
+        {"label contract's penalty", "Kündigungsstrafe", "Cancellation penalty",
+         [](Seen& s) {
+             LabelContract c;
+             c.label_name = "SCHATTEN RECORDS";
+             c.advance = 4000;
+             s.p.label_contract = c;
+             s.p.money = 100000;
+             s.p._all_transactions.clear();
+             if (!cancel_label_contract(s.p).done || s.p._all_transactions.empty()) return QString("not cancelled");
+             return QString::fromStdString(transaction_text(s.p._all_transactions.back()));
          }},
     };
     return table;
