@@ -29,6 +29,10 @@ TempDir::~TempDir() {
 
 fs::path project_dir() { return fs::path(TONVELAR_PROJECT_DIR); }
 
+fs::path built_assets_dir() { return fs::path(TONVELAR_ASSETS_DIR); }
+
+tv::PathLayout test_layout() { return tv::PathLayout{project_dir(), false, built_assets_dir()}; }
+
 namespace {
 std::unique_ptr<TempDir> g_home;
 }
@@ -39,7 +43,7 @@ void isolate_home() {
     tv::wait_for_file_writes();
     g_home = std::make_unique<TempDir>();
     ::setenv("HOME", g_home->path().c_str(), 1);
-    tv::set_path_layout_for_testing(tv::PathLayout{project_dir(), false});
+    tv::set_path_layout_for_testing(test_layout());
     tv::reset_seed_flag_for_testing();
     tv::reset_language_for_testing();
 }

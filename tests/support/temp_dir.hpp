@@ -1,6 +1,8 @@
 #pragma once
 #include <filesystem>
 
+#include "core/base/paths.hpp"
+
 namespace tvtest {
 
 // A fresh folder that is removed again when the object goes.
@@ -18,6 +20,14 @@ private:
 
 // The project folder (for the shipped assets and defaults).
 std::filesystem::path project_dir();
+
+// The build's assets folder: the media the build makes, beside copies of
+// the ones kept in git (the project's own assets/ holds only the latter).
+std::filesystem::path built_assets_dir();
+
+// The layout every test starts in: the project's shipped defaults, the
+// build's assets, "installed" mode.
+tv::PathLayout test_layout();
 
 // Points HOME at a fresh folder and the layout at the project's shipped files
 // in "installed" mode, so the user-data folder is HOME/.tonvelar_userdata.

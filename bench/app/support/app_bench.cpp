@@ -30,7 +30,7 @@ std::filesystem::path app_home() {
     char tmpl[] = "/tmp/tonvelar_bench_XXXXXX";
     const std::filesystem::path home = mkdtemp(tmpl);
     setenv("HOME", home.c_str(), 1);
-    tv::set_path_layout_for_testing(tv::PathLayout{tv::program_dir(), false});
+    tv::set_path_layout_for_testing(tv::PathLayout{tv::program_dir(), false, tv::assets_dir()});
     tv::update_home_config(tv::Json{{"eula_accepted", true}});
     return home;
 }

@@ -68,10 +68,10 @@ std::vector<std::string> command_line(const PlayerCommand& player, const fs::pat
     return out;
 }
 
-std::vector<fs::path> track_files(const fs::path& base) {
+std::vector<fs::path> track_files() {
     std::vector<fs::path> files;
     std::error_code ec;
-    for (fs::directory_iterator it(base / "assets" / "music", ec), end; !ec && it != end; it.increment(ec))
+    for (fs::directory_iterator it(assets_dir() / "music", ec), end; !ec && it != end; it.increment(ec))
         if (it->path().extension() == ".mp3" && it->is_regular_file(ec)) files.push_back(it->path());
     std::sort(files.begin(), files.end());
     return files;
@@ -105,7 +105,7 @@ int run() {
     ::sigaction(SIGTERM, &sa, nullptr);
     ::sigaction(SIGINT, &sa, nullptr);
 
-    std::vector<fs::path> files = track_files(program_dir());
+    std::vector<fs::path> files = track_files();
     if (files.empty()) {
         console_line("[Musik] Keine MP3-Dateien in assets/music/ gefunden.");
         return 0;

@@ -24,8 +24,8 @@ std::optional<PlayerCommand> find_player(const std::string& path_list);
 // The argument vector for one track.
 std::vector<std::string> command_line(const PlayerCommand& player, const std::filesystem::path& file);
 
-// The shipped tracks (assets/music/*.mp3 below `base`), sorted.
-std::vector<std::filesystem::path> track_files(const std::filesystem::path& base);
+// The shipped tracks (music/*.mp3 in the game's assets folder), sorted.
+std::vector<std::filesystem::path> track_files();
 
 // Whether a process with this id still exists (also when it belongs to
 // another user).

@@ -51,7 +51,7 @@ PathLayout current_layout() {
     std::lock_guard lock(g_layout_mutex);
     if (g_test_layout) return *g_test_layout;
 #ifdef TONVELAR_RUN_FROM_PROJECT
-    return PathLayout{fs::path(TONVELAR_PROJECT_DIR), true};
+    return PathLayout{fs::path(TONVELAR_PROJECT_DIR), true, fs::path(TONVELAR_ASSETS_DIR)};
 #else
     return PathLayout{executable_dir(), false};
 #endif
@@ -97,7 +97,10 @@ fs::path home_dir() {
 
 fs::path program_dir() { return current_layout().program_dir; }
 
-fs::path assets_dir() { return program_dir() / "assets"; }
+fs::path assets_dir() {
+    PathLayout layout = current_layout();
+    return layout.assets_dir.empty() ? layout.program_dir / "assets" : std::move(layout.assets_dir);
+}
 
 fs::path asset_override_path(const std::string& name) { return userdata_dir() / "assets" / name; }
 

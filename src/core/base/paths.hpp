@@ -11,11 +11,14 @@ namespace tv {
 // The user's home folder.
 std::filesystem::path home_dir();
 
-// The folder beside which the shipped `assets` and `userdata` live: the
-// project folder when run from the source tree, else the program's folder.
+// The folder beside which the shipped `userdata` lives: the project folder
+// when run from the source tree, else the program's folder.
 std::filesystem::path program_dir();
 
-// program_dir() / "assets".
+// The shipped media and texts. Installed: program_dir() / "assets". Run from
+// the source tree: the build folder's "assets", where the build puts the
+// files it makes beside copies of those kept in git, so a read-only source
+// tree builds and runs and both ways read one folder.
 std::filesystem::path assets_dir();
 
 // A shipped medium by file name: the user's own copy in the user-data
@@ -43,6 +46,8 @@ std::filesystem::path userdata_path(const std::string& filename = "");
 struct PathLayout {
     std::filesystem::path program_dir;
     bool run_from_project = false;
+    // Empty: program_dir / "assets".
+    std::filesystem::path assets_dir = {};
 };
 void set_path_layout_for_testing(std::optional<PathLayout> layout);
 

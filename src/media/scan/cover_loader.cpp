@@ -108,7 +108,7 @@ void remember(const std::string& key, const QImage& img) {
 
 fs::path program_ca_file() {
     const CoverLoaderSettings& s = cover_loader_settings();
-    return s.ca_file.empty() ? program_dir() / "assets" / "certs" / "cacert.pem" : s.ca_file;
+    return s.ca_file.empty() ? assets_dir() / "certs" / "cacert.pem" : s.ca_file;
 }
 
 CoverLoaderSettings& cover_loader_settings() {

@@ -21,7 +21,7 @@ struct CoverLoaderSettings {
     // the only hosts that ever see the access token.
     std::string discogs_site = "https://www.discogs.com/";
     // The CA certificates the program ships; when they cannot be loaded the
-    // platform's trust store is used. Empty: <program folder>/assets/certs/cacert.pem.
+    // platform's trust store is used. Empty: certs/cacert.pem in the assets folder.
     std::filesystem::path ca_file;
     int timeout_ms = 10000;
     std::int64_t max_body_bytes = 10 * 1024 * 1024;

@@ -74,7 +74,7 @@ struct AssetsPageTest : ::testing::Test {
         tvtest::stop_pollers();
         media::VideoJobs::instance().wait_all();
         ::setenv("PATH", old_path.c_str(), 1);
-        set_path_layout_for_testing(PathLayout{tvtest::project_dir(), false});
+        set_path_layout_for_testing(tvtest::test_layout());
     }
     // Only the stand-ins are found: no ffmpeg, unless one is put there.
     void only_stand_ins() { ::setenv("PATH", bin.string().c_str(), 1); }

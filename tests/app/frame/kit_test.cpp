@@ -10,6 +10,9 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QRegularExpression>
+#include <QSslSocket>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QPushButton>
 #include <QStyleOptionTab>
 #include <QTabBar>
@@ -43,6 +46,7 @@
 #include "app/frame/theme.hpp"
 #include "core/base/paths.hpp"
 #include "core/economy/harmony.hpp"
+#include "media/scan/cover_loader.hpp"
 #include "frame_support.hpp"
 #include "support/file_faults.hpp"
 #include "support/temp_dir.hpp"
@@ -597,24 +601,81 @@ TEST_F(Kit, CoverReceiverSkipsAGoneLabelAndBadData) {
     EXPECT_EQ(tvtest::crash_entries(), 0);
 }
 
+namespace {
+// Takes connections and never answers them: a cover worker talking to it
+// waits in its handshake until the server lets go, so the workers can be
+// looked at while none of them is able to end.
+class SilentServer : public QTcpServer {
+public:
+    int taken() const { return static_cast<int>(held_.size()); }
+    // Cuts the held connections and refuses every later one.
+    void let_go() {
+        close();
+        for (const auto& s : held_)
+            if (s) s->abort();
+    }
+
+protected:
+    void incomingConnection(qintptr fd) override {
+        auto* s = new QTcpSocket(this);
+        s->setSocketDescriptor(fd);
+        held_.emplace_back(s);
+    }
+
+private:
+    std::vector<QPointer<QTcpSocket>> held_;
+};
+
+int threads_running(const std::vector<QPointer<CoverWorker>>& workers) {
+    return static_cast<int>(std::count_if(workers.begin(), workers.end(),
+                                          [](const QPointer<CoverWorker>& w) { return w && w->isRunning(); }));
+}
+}  // namespace
+
+// A refused download ends before the next worker is even queued, so counts
+// taken right after enqueueing say nothing; workers held by a silent server
+// stay where they are until it lets go.
 TEST_F(Kit, CoverWorkersRunAFewAtATimeAndDeleteThemselves) {
-    auto* label = new QLabel;
+    if (!QSslSocket::supportsSsl()) GTEST_SKIP() << "no TLS backend: an https download fails before connecting";
+    SilentServer server;
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
+    struct KeepSettings {
+        media::CoverLoaderSettings saved = media::cover_loader_settings();
+        ~KeepSettings() { media::cover_loader_settings() = saved; }
+    } keep;
+    media::cover_loader_settings().timeout_ms = 600000;  // none gives up on its own while held
+
+    const int few = CoverWorker::max_running();
     std::vector<QPointer<CoverWorker>> workers;
-    for (int i = 0; i < 6; ++i) {
-        // Not https: refused at once, nothing is emitted.
-        auto* w = new CoverWorker("http://127.0.0.1:9/cover" + std::to_string(i) + ".png");
+    for (int i = 0; i < 2 * few; ++i) {
+        auto* w = new CoverWorker("https://127.0.0.1:" + std::to_string(server.serverPort()) + "/cover" +
+                                  std::to_string(i) + ".png");
         workers.emplace_back(w);
         w->enqueue();
-        EXPECT_LE(CoverWorker::running_count(), CoverWorker::max_running());
     }
-    EXPECT_EQ(CoverWorker::running_count() + CoverWorker::queued_count(), 6);
+    ASSERT_TRUE(tvtest::becomes([&] { return server.taken(); }, few));
+    EXPECT_EQ(threads_running(workers), few);
+    EXPECT_EQ(CoverWorker::running_count(), few);
+    EXPECT_EQ(CoverWorker::queued_count(), few) << "the rest wait their turn";
+
+    // Not https: refused at once once its turn comes, nothing is emitted.
+    auto* label = new QLabel;
     fetch_cover("http://127.0.0.1:9/x.png", label);
-    (void)QTest::qWaitFor([] { return CoverWorker::running_count() + CoverWorker::queued_count() == 0; }, 4000);
+    EXPECT_EQ(CoverWorker::queued_count(), few + 1);
+
+    server.let_go();
+    int peak = 0;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            peak = std::max(peak, threads_running(workers));
+            return CoverWorker::running_count() + CoverWorker::queued_count() == 0;
+        },
+        60000));
+    EXPECT_LE(peak, few);
     tvtest::flush_deletes();
-    EXPECT_EQ(CoverWorker::running_count(), 0);
-    EXPECT_EQ(CoverWorker::queued_count(), 0);
     for (const auto& w : workers) EXPECT_TRUE(w.isNull());
     EXPECT_TRUE(label->pixmap().isNull());
+    EXPECT_EQ(server.taken(), few) << "the queued ones found the server gone";
     delete label;
 }
 

@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "app/music_process/music_process.hpp"
+#include "core/base/paths.hpp"
 #include "support/temp_dir.hpp"
 
 using namespace tv::music_process;
@@ -44,17 +45,22 @@ TEST(MusicProcess, FirstPlayerInItsOrderOnThePath) {
               (std::vector<std::string>{(b / "ffplay").string(), "-nodisp", "-autoexit", "-volume", "40", "t.mp3"}));
 }
 
+// The tracks come from the game's assets folder, which run from the project
+// is the build's, not the one beside the program folder's shipped defaults.
 TEST(MusicProcess, TracksAreTheShippedMp3sSorted) {
     tvtest::TempDir d;
-    for (const char* f : {"b.mp3", "a.mp3", "c.ogg"}) {
-        fs::create_directories(d.path() / "assets" / "music");
-        std::ofstream(d.path() / "assets" / "music" / f) << "x";
+    const fs::path built = d.path() / "build" / "assets";
+    for (const fs::path& music : {built / "music", d.path() / "assets" / "music"}) {
+        fs::create_directories(music);
+        for (const char* f : {"b.mp3", "a.mp3", "c.ogg"}) std::ofstream(music / f) << "x";
     }
-    const auto files = track_files(d.path());
+    tv::set_path_layout_for_testing(tv::PathLayout{d.path(), true, built});
+    const auto files = track_files();
     ASSERT_EQ(files.size(), 2u);
-    EXPECT_EQ(files[0].filename(), "a.mp3");
-    EXPECT_EQ(files[1].filename(), "b.mp3");
-    EXPECT_TRUE(track_files(d.path() / "nothing").empty());
+    EXPECT_EQ(files[0], built / "music" / "a.mp3");
+    EXPECT_EQ(files[1], built / "music" / "b.mp3");
+    tv::set_path_layout_for_testing(tv::PathLayout{d.path() / "nothing", false});
+    EXPECT_TRUE(track_files().empty());
 }
 
 TEST(MusicProcess, ParentAliveUntilReaped) {

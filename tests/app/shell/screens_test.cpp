@@ -75,7 +75,7 @@ bool has_colour(const QImage& img, const QRect& r, const QColor& c, int tol = 24
 class Screens : public ::testing::TestWithParam<const char*> {
 protected:
     void SetUp() override {
-        set_path_layout_for_testing(PathLayout{tvtest::project_dir(), false});
+        set_path_layout_for_testing(tvtest::test_layout());
         tvstart::fresh_start();
         save_language(GetParam());
         w = tvstart::make_window();

@@ -347,7 +347,7 @@ struct ProgramWithoutRooms {
     ProgramWithoutRooms() {
         namespace fs = std::filesystem;
         fs::create_directories(assets);
-        for (const auto& entry : fs::directory_iterator(tvtest::project_dir() / "assets")) {
+        for (const auto& entry : fs::directory_iterator(tvtest::built_assets_dir())) {
             const std::string name = entry.path().filename().string();
             if (name.starts_with("studio_") || name.starts_with("venue_")) continue;
             fs::create_symlink(entry.path(), assets / name);
@@ -355,7 +355,7 @@ struct ProgramWithoutRooms {
         fs::create_symlink(tvtest::project_dir() / "userdata", dir.path() / "userdata");
         set_path_layout_for_testing(PathLayout{dir.path(), false});
     }
-    ~ProgramWithoutRooms() { set_path_layout_for_testing(PathLayout{tvtest::project_dir(), false}); }
+    ~ProgramWithoutRooms() { set_path_layout_for_testing(tvtest::test_layout()); }
 };
 
 // Venue videos that do not decode: the room tries them all the same.
@@ -371,7 +371,7 @@ struct ShippedVenueVideos : ProgramWithoutRooms {
     ShippedVenueVideos() {
         for (int s = 0; s < 5; ++s) {
             const std::string name = "venue_" + std::to_string(s) + ".mp4";
-            const auto shipped = tvtest::project_dir() / "assets" / name;
+            const auto shipped = tvtest::built_assets_dir() / name;
             if (!std::filesystem::exists(shipped)) there = false;
             else std::filesystem::create_symlink(shipped, assets / name);
         }

@@ -96,6 +96,30 @@ TEST(ProjectRun, WritesBesideTheShippedDefaults) {
     EXPECT_FALSE(fs::exists(tvtest::test_home() / ".tonvelar_userdata"));
 }
 
+// The game reads its media and texts from one folder: installed, the one
+// beside the program; run from the checkout, the build's, where the build
+// puts what it makes and a copy of each kept file, so the source tree may be
+// read-only and files an older build left in its assets/ are never read.
+TEST(ProjectRun, ReadsTheBuildsAssetsFolder) {
+    tvtest::TempDir prog;
+    set_path_layout_for_testing(PathLayout{prog.path(), false});
+    EXPECT_EQ(assets_dir(), prog.path() / "assets");
+
+    set_path_layout_for_testing(std::nullopt);
+    if (!run_from_project()) GTEST_SKIP() << "a build made for installing";
+    EXPECT_EQ(assets_dir(), tvtest::built_assets_dir());
+    EXPECT_NE(assets_dir(), program_dir() / "assets");
+    int kept = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(program_dir() / "assets")) {
+        if (entry.path().extension() != ".json") continue;
+        const fs::path copy = assets_dir() / fs::relative(entry.path(), program_dir() / "assets");
+        ASSERT_TRUE(fs::is_regular_file(copy)) << copy;
+        EXPECT_EQ(read_file(copy), read_file(entry.path())) << copy;
+        ++kept;
+    }
+    EXPECT_GE(kept, 3) << "both languages and the world map";
+}
+
 TEST(Version, LabelsAndChangeLog) {
     EXPECT_EQ(get_version_full(), "v6.7.42 (2026-06-26)");
     tvtest::TempDir prog;

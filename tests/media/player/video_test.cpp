@@ -28,7 +28,7 @@ VideoPort& module_port() {
 }
 
 const fs::path& shipped_loop() {
-    static const fs::path file = tvtest::project_dir() / "assets" / "venue_0.mp4";
+    static const fs::path file = tvtest::built_assets_dir() / "venue_0.mp4";
     return file;
 }
 
