@@ -456,6 +456,32 @@ TEST(WeekDialogs, EscapeInThePauseAfterARoundEndsTheTapPhase) {
     EXPECT_NEAR(bonus, minigame_bonus_with_set(0.10, {tap_consistency(taps)}), 1e-9);
 }
 
+// The minigame is left only through its own buttons and keys: no dialog of
+// it has a close button in its title bar (which a window manager draws
+// unless the window customises its title bar).
+TEST(WeekDialogs, MinigameDialogsHaveNoCloseButton) {
+    Window win;
+    Player& p = win.human();
+    for (const bool with_set : {true, false}) {
+        BookingOffer o = gig_with_a_set(p, "closing");
+        if (!with_set) p.booking_sets.erase("closing");
+        std::map<QString, bool> closable;
+        Driver drive;
+        for (const char* name : {"gig_mini_phase1", "gig_mini_no_set", "gig_tap_round"})
+            drive.answers[name] = [&closable](QDialog& d) {
+                const Qt::WindowFlags f = d.windowFlags();
+                closable[d.objectName()] =
+                    !f.testFlag(Qt::CustomizeWindowHint) || f.testFlag(Qt::WindowCloseButtonHint);
+                d.reject();
+            };
+        show_gig_minigame(*win.w, p, o);
+        const std::map<QString, bool> expected =
+            with_set ? std::map<QString, bool>{{"gig_mini_phase1", false}, {"gig_tap_round", false}}
+                     : std::map<QString, bool>{{"gig_mini_phase1", false}, {"gig_mini_no_set", false}};
+        EXPECT_EQ(closable, expected) << (with_set ? "with a set" : "without a set");
+    }
+}
+
 TEST(WeekDialogs, NegotiationCountersThenFailsAtTheFourth) {
     Window win;
     Player& p = win.human();
