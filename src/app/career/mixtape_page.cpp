@@ -505,47 +505,17 @@ void MixtapeTab::hand_in(size_t app_index, size_t mixtape_index, bool from_saved
 
 void MixtapeTab::confirm_delete(size_t mixtape_index) {
     if (mixtape_index >= p_.mixtapes.size()) return;
-    const ThemePalette& c = pal();
     const Mixtape mixtape = p_.mixtapes[mixtape_index];
     const std::string name = mixtape.name;
-    QDialog d(app_.dialog_parent(), Qt::Dialog | Qt::FramelessWindowHint);
-    d.setObjectName("mix_delete_dialog");
-    set_kind(&d, "delete_dialog");
-    d.setFixedSize(380, 160);
-    auto* v = new QVBoxLayout(&d);
-    v->setContentsMargins(20, 16, 20, 16);
-    v->setSpacing(10);
-    v->addWidget(make_label(tq("mixtape_delete_confirm"), c.RED, 13, true));
-    v->addWidget(make_label("\"" + q(name) + "\"" + tq("mix_delete_forever"), c.WHITE, 12));
     const bool in_use = std::any_of(p_.resident_applications.begin(), p_.resident_applications.end(), [&](const ResidentApplication& a) {
         return (a.status == "pending" || a.status == "open") && a.mixtape && a.mixtape->name == name;
     });
-    if (in_use) {
-        auto* warn = make_label(tq("mix_delete_in_use"), c.YELLOW, 11, true);
-        warn->setObjectName("mix_delete_warning");
-        v->addWidget(warn);
-    }
-    auto* buttons = new QHBoxLayout;
-    auto* cancel = new QPushButton(btn_text(tq("btn_cancel")));
-    cancel->setObjectName("mix_delete_no");
-    set_kind(cancel, "dialog_cancel");
-    auto* yes = new QPushButton(btn_text(tq("btn_delete")));
-    yes->setObjectName("mix_delete_yes");
-    set_kind(yes, "dialog_delete");
-    buttons->addWidget(cancel);
-    buttons->addStretch();
-    buttons->addWidget(yes);
-    v->addLayout(buttons);
-    connect(cancel, &QPushButton::clicked, &d, &QDialog::reject);
-    connect(yes, &QPushButton::clicked, &d, guarded("MixtapeTab.delete_yes", [this, &d, mixtape] {
-                show_outcome(app_, delete_mixtape(p_, mixtape));
-                d.accept();
-            }));
-    if (QWidget* parent = app_.dialog_parent()) d.move(parent->geometry().center() - d.rect().center());
-    if (d.exec() == QDialog::Accepted) {
-        rebuild_saved();
-        rebuild_apps();
-    }
+    const Question question{tq("mixtape_delete_confirm"), "\"" + q(name) + "\"" + tq("mix_delete_forever"), tq("btn_delete"),
+                            in_use ? tq("mix_delete_in_use") : QString()};
+    if (!ask_first(app_.dialog_parent(), question)) return;
+    show_outcome(app_, delete_mixtape(p_, mixtape));
+    rebuild_saved();
+    rebuild_apps();
 }
 
 void MixtapeTab::rebuild_apps() {

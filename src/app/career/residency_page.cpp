@@ -22,6 +22,7 @@
 #include "core/career/residency.hpp"
 #include "core/content/venues.hpp"
 #include "core/content/world_venues.hpp"
+#include "core/game/booking_actions.hpp"
 #include "core/game/game_state.hpp"
 #include "core/player/player.hpp"
 
@@ -116,7 +117,7 @@ private:
             }
             if (status == "probeset") {
                 auto* accept = orange_btn(tq("booking_probeset_accept"), [this, i] {
-                    const Outcome out = accept_probeset(p_, gs_.current_week, i);
+                    const Outcome out = book_probe_set(p_, gs_, i);
                     show_outcome(app_, out);
                     app_.update_topbar();
                     app_.switch_tab(out ? "booking" : "resident", true);

@@ -145,8 +145,10 @@ private:
     // A picture already at the preview's height.
     void put_preview(const QImage& small);
     // Mark, border, preview and delete button as the files stand now: after
-    // an import or a delete the card shows what the dashboard will.
-    void refresh();
+    // an import or a delete the card shows what the dashboard will. A video
+    // copied in as it came keeps its border: green promises a file the
+    // dashboard plays well, which only a conversion (or a picture) gives.
+    void refresh(bool keep_border = false);
     void show_file_picture();
 
     void import_image();
@@ -305,11 +307,11 @@ void AssetCard::show_file_picture() {
         picture_->setText(ui::tq("preview_unavailable"));
 }
 
-void AssetCard::refresh() {
+void AssetCard::refresh(bool keep_border) {
     const bool exists = is_file(shown());
     mark_->setText(exists ? "✓" : "○");
     restyle_accent(mark_, exists ? C::GREEN : C::GRAY3);
-    set_border(exists ? C::GREEN : C::GRAY2);
+    if (!keep_border) set_border(exists ? C::GREEN : C::GRAY2);
     delete_->setVisible(is_file(target()));
     if (!video_) {
         show_file_picture();
@@ -420,7 +422,7 @@ void AssetCard::import_video() {
     }
     try {
         media::copy_over(source, target());
-        refresh();
+        refresh(true);
         set_status(ui::tq("asset_video_imported", {{"file", file_name(chosen)}, {"mb", media::size_mb_text(bytes)}}));
     } catch (const std::exception& e) {
         set_status(ui::tq("asset_error", {{"reason", std::string(e.what())}}));

@@ -212,9 +212,7 @@ private:
     }
 
     void delete_all() {
-        if (QMessageBox::question(this, ui::tq("ed_dlg_del_all"), ui::tq("ed_music_delete_all"),
-                                  QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
-            return;
+        if (!ui::ask_before_deleting(this, ui::tq("ed_dlg_del_all"), ui::tq("ed_music_delete_all"))) return;
         edit_.tracks.clear();
         {
             const QSignalBlocker quiet(search_);

@@ -158,9 +158,9 @@ QLabel* unreadable_notice(const std::string& filename, const std::string& reason
 }
 
 bool confirm_replace_unreadable(QWidget* parent, const std::string& filename, const std::string& reason) {
-    return QMessageBox::question(parent, ui::tq("ed_dlg_replace_title"),
-                                 ui::tq("ed_replace_unreadable", {{"file", filename}, {"reason", reason}}),
-                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
+    return ui::ask_first(parent, {ui::tq("ed_dlg_replace_title"),
+                                  ui::tq("ed_replace_unreadable", {{"file", filename}, {"reason", reason}}),
+                                  ui::tq("ed_btn_replace")});
 }
 
 void show_save_error(QWidget* parent, const std::string& filename, const std::string& reason) {

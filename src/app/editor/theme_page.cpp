@@ -549,8 +549,7 @@ private:
     }
 
     void reset_all() {
-        if (QMessageBox::question(this, ui::tq("ed_theme_reset_q_title"), ui::tq("ed_theme_reset_q"),
-                                  QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
+        if (!ui::ask_first(this, {ui::tq("ed_theme_reset_q_title"), ui::tq("ed_theme_reset_q"), ui::tq("ed_btn_reset_yes")}))
             return;
         try {
             ui::reset_theme();

@@ -37,6 +37,8 @@ ExitDialog::ExitDialog(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Frame
     set_kind(cancel_btn, "exit_cancel");
     confirm_btn = new QPushButton(btn_text(q(t("exit_confirm"))));
     set_kind(confirm_btn, "exit_confirm");
+    // Return leaves the game running: only a click on the confirm button goes.
+    cancel_btn->setDefault(true);
     row->addWidget(cancel_btn);
     row->addStretch();
     row->addWidget(confirm_btn);
@@ -62,6 +64,11 @@ bool ask_first(QWidget* parent, const Question& question) {
     v->setSpacing(10);
     v->addWidget(make_label(question.heading, pal().RED, 13, true));
     v->addWidget(make_label(question.text, pal().WHITE, 12));
+    if (!question.warning.isEmpty()) {
+        QLabel* warning = make_label(question.warning, pal().YELLOW, 11, true);
+        warning->setObjectName("delete_warning");
+        v->addWidget(warning);
+    }
     auto* buttons = new QHBoxLayout;
     auto* no = new QPushButton(btn_text(q(t("btn_cancel"))));
     no->setObjectName("delete_no");

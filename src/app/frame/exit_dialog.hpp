@@ -25,6 +25,7 @@ struct Question {
     QString heading;
     QString text;
     QString yes;
+    QString warning = {};  // a further line in yellow, named "delete_warning"; none when empty
 };
 
 // Asks the question with a cancel button and its yes button. Return and

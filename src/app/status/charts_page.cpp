@@ -30,48 +30,36 @@ constexpr size_t kListed = 100;
 
 bool is_rival_entry(const ChartEntry& e) { return !e.belongs_to_human() && e.owner != "library"; }
 
-// The number of tracks a catalogue holds: its `entries`, else its
-// `tracks`, else none; nothing when it has no such list to count.
+// The number of tracks a catalogue holds: its `entries` list, else its
+// `tracks` list, else none. Any other value the file may hold (a number, a
+// text) is no catalogue at all.
 std::optional<size_t> catalogue_count(const CatalogIndex& catalogue) {
     const Json& top = catalogue.top();
     if (!top.is_object()) return std::nullopt;
     if (catalogue.has_list()) return catalogue.size();
     for (const char* key : {"entries", "tracks"}) {
         const auto it = top.find(key);
-        if (it == top.end()) continue;
-        if (!it->is_array()) return std::nullopt;
-        return it->size();
+        if (it != top.end() && it->is_array()) return it->size();
     }
     return 0;
 }
 
 // The catalogue's size when the chart is empty: a hint that a new game
-// would fill it. A catalogue that is there but cannot be read, or holds no
-// list of tracks to count, says nothing.
+// would fill it. A file that reads as no catalogue is as good as none, and
+// the player is told what makes one.
 void add_catalogue_line(QVBoxLayout* lay) {
     const ThemePalette& c = pal();
-    std::shared_ptr<const CatalogIndex> catalogue;
-    bool present = false;
+    std::optional<size_t> n;
     try {
-        catalogue = catalog_index();
-        present = catalogue || catalog_exists();
+        if (const std::shared_ptr<const CatalogIndex> catalogue = catalog_index()) n = catalogue_count(*catalogue);
     } catch (...) {
         return;
     }
-    QLabel* line = nullptr;
-    if (catalogue) {
-        const std::optional<size_t> n = catalogue_count(*catalogue);
-        if (!n) return;
-        line = make_label(tq("charts_catalog_found", {{"n", *n}}), c.YELLOW, 11);
-    } else if (present) {
-        return;
-    } else {
-        line = make_label(tq("charts_catalog_missing"), c.GRAY3, 11);
-    }
+    QLabel* line = n ? make_label(tq("charts_catalog_found", {{"n", *n}}), c.YELLOW, 11)
+                     : make_label(tq("charts_catalog_missing"), c.GRAY3, 11);
     line->setObjectName("catalogue_line");
     lay->addWidget(line);
-    if (catalogue || present) return;
-    // A missing file is no news a player can act on: say what fills the charts.
+    if (n) return;
     QLabel* hint = make_label(tq("charts_catalog_missing_hint"), c.GRAY3, 11);
     hint->setObjectName("catalogue_hint");
     lay->addWidget(hint);

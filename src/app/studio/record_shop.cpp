@@ -229,7 +229,7 @@ void RecordShop::record_card(std::size_t n) {
     info->setSpacing(1);
     QLabel* facts = make_label(
         line(c.GRAY3, 11, q(t.artist)) + line(c.WHITE, 13, q(t.title), true) +
-            line(c.CYAN, 11, (q(t.label.empty() ? "?" : t.label) + "  " + q(t.catno) + "  " + q(t.year)).trimmed()) +
+            line(c.CYAN, 11, (q(t.label.value_or("?")) + "  " + q(t.catno) + "  " + q(t.year)).trimmed()) +
             line(c.PURPLE, 11, q(style) + "  ♥" + thousands(double(t.want))),
         c.GRAY3, 11, false, false);
     facts->setObjectName(QString("info_%1").arg(n));

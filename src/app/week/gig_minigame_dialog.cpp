@@ -88,6 +88,15 @@ std::vector<RoundTrack> round_tracks(const MusicService* music) {
     return out;
 }
 
+// Without CustomizeWindowHint a window manager draws its whole title bar,
+// close button included, whatever hints are left out.
+void without_close_button(QWidget* w) {
+    Qt::WindowFlags f = w->windowFlags() | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+    f &= ~(Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
+           Qt::WindowContextHelpButtonHint);
+    w->setWindowFlags(f);
+}
+
 // One tap round. Space and Return tap while the round runs.
 class TapRound : public QDialog {
 public:
@@ -96,7 +105,7 @@ public:
         : QDialog(parent), playing_(playing) {
         setObjectName("gig_tap_round");
         setWindowTitle(title);
-        setWindowFlag(Qt::WindowCloseButtonHint, false);
+        without_close_button(this);
         setWindowModality(Qt::ApplicationModal);
         setMinimumSize(520, 360);
         resize(520, 380);
@@ -204,7 +213,7 @@ private:
 
 QDialog* base(const QString& title) {
     auto* d = week_dialog(nullptr, title);
-    d->setWindowFlag(Qt::WindowCloseButtonHint, false);
+    without_close_button(d);
     return d;
 }
 

@@ -2,6 +2,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 #include "app/frame/crash_guard.hpp"
@@ -78,11 +79,17 @@ void show_new_week(WindowContext& app, Player& p, int wiy, int year) {
                 cost->setObjectName(QString("new_week_trip_%1").arg(i));
                 left->addWidget(cost);
             }
-            if (const Refusal far = out_of_reach(p, o, week)) {
-                QLabel* why = make_label(q(far->text()), fixed_palette().RED, 11, true);
-                why->setObjectName(QString("new_week_out_of_reach_%1").arg(i));
-                left->addWidget(why);
-            }
+            // Why the offer cannot be taken: known at once for one out of
+            // reach, told when the toggle is refused for any other reason.
+            QLabel* why = make_label("", fixed_palette().RED, 11, true);
+            why->setObjectName(QString("new_week_refusal_%1").arg(i));
+            why->setVisible(false);
+            left->addWidget(why);
+            const auto say_why = [why](const Refusal& no) {
+                why->setText(no ? q(no->text()) : QString());
+                why->setVisible(bool(no));
+            };
+            if (const Refusal far = out_of_reach(p, o, week)) say_why(far);
             row->addLayout(left, 1);
             auto* toggle = new QPushButton(btn_text(q(t("week_accept_btn"))));
             toggle->setObjectName("accept_toggle");
@@ -91,10 +98,21 @@ void show_new_week(WindowContext& app, Player& p, int wiy, int year) {
             toggle->setAutoDefault(false);
             toggle->setFixedSize(sc(110), sc(32));
             set_kind(toggle, "accept_toggle");
-            // By index: the toggle outlives no change of the list while the dialog is open.
-            QObject::connect(toggle, &QPushButton::toggled, toggle, guarded("NewWeek.toggle", [&p, i, toggle](bool on) {
-                                 set_offer_accepted(p, i, on);
-                                 toggle->setText(btn_text(q(t(on ? "week_accepted_btn" : "week_accept_btn"))));
+            // Accepting here is booking as on the booking page, under its rules; a refused
+            // toggle springs back and its card says why. By index: the list does not change
+            // while the dialog is open.
+            GameState* gs = &app.game();
+            QObject::connect(toggle, &QPushButton::toggled, toggle,
+                             guarded("NewWeek.toggle", [&p, gs, i, toggle, say_why](bool on) {
+                                 const Outcome out = on ? accept_offer(p, *gs, i) : withdraw_offer(p, i);
+                                 const bool accepted = i < p.booking_offers.size() && p.booking_offers[i].accepted;
+                                 if (!out) say_why(out);
+                                 else if (on) say_why(std::nullopt);
+                                 if (toggle->isChecked() != accepted) {
+                                     const QSignalBlocker quiet(toggle);
+                                     toggle->setChecked(accepted);
+                                 }
+                                 toggle->setText(btn_text(q(t(accepted ? "week_accepted_btn" : "week_accept_btn"))));
                              }));
             row->addWidget(toggle);
             bl->addWidget(card);

@@ -69,7 +69,9 @@ NonNegative<T> non_negative(T& v) {
 }
 
 // A text field that a hand-edited file often holds as a number ("year":
-// 2019): a number reads as its text. Written as the text.
+// 2019): a number reads as its text. Written as the text. Held as an
+// optional text, a missing (or null) value stays missing and is not
+// written, apart from an empty one.
 template <class T>
 struct TextOrNumber {
     T& value;
@@ -329,9 +331,27 @@ struct Codec<SavedWhenPositive<T>> {
 };
 
 template <class T>
+inline constexpr bool is_optional_text_v = std::is_same_v<std::remove_const_t<T>, std::optional<std::string>>;
+
+template <class T>
 struct Codec<TextOrNumber<T>> {
     static constexpr bool streamed = true;
-    static Json write(const TextOrNumber<T>& v) { return Json(v.value); }
+    static Json write(const TextOrNumber<T>& v) {
+        if constexpr (is_optional_text_v<T>)
+            return v.value ? Json(*v.value) : Json(nullptr);
+        else
+            return Json(v.value);
+    }
+    static bool read(const Json& j, std::optional<std::string>& out) {
+        if (j.is_null()) {
+            out.reset();
+            return true;
+        }
+        std::string text;
+        if (!read(j, text)) return false;
+        out = std::move(text);
+        return true;
+    }
     static bool read(const Json& j, std::string& out) {
         if (j.is_string()) {
             out = j.get<std::string>();
@@ -389,6 +409,12 @@ public:
     template <class T>
     void operator()(const char* key, const SavedWhenPositive<T>& value) {
         if (value.value > 0) out_[key] = Codec<SavedWhenPositive<T>>::write(value);
+    }
+    template <class T>
+    void operator()(const char* key, const TextOrNumber<T>& value) {
+        if constexpr (is_optional_text_v<T>)
+            if (!value.value) return;
+        out_[key] = Codec<TextOrNumber<T>>::write(value);
     }
     template <class T, class Fallback>
     void operator()(const char* key, const T& value, Fallback&&) {
@@ -699,7 +725,14 @@ struct TextCodec<SavedWhenPositive<T>> {
 
 template <class T>
 struct TextCodec<TextOrNumber<T>> {
-    static void write(TextOut& o, const TextOrNumber<T>& v) { append_json_string(o.out, v.value); }
+    static void write(TextOut& o, const TextOrNumber<T>& v) {
+        if constexpr (is_optional_text_v<T>) {
+            if (v.value) append_json_string(o.out, *v.value);
+            else o.out += "null";
+        } else {
+            append_json_string(o.out, v.value);
+        }
+    }
 };
 
 // The field list's visitor that writes each field as a member of the
@@ -716,6 +749,13 @@ public:
     template <class T>
     void operator()(const char* key, const SavedWhenPositive<T>& value) {
         if (value.value > 0) (*this)(key, value.value);
+    }
+    template <class T>
+    void operator()(const char* key, const TextOrNumber<T>& value) {
+        if constexpr (is_optional_text_v<T>)
+            if (!value.value) return;
+        TextOut at = object_.key(key);
+        write_text_value(at, value);
     }
     template <class T, class Fallback>
     void operator()(const char* key, const T& value, Fallback&&) {

@@ -153,6 +153,20 @@ Outcome hand_in_mixtape(Player& p, int current_week, std::size_t app_index, cons
     return Outcome::ok("mix_sent_msg", {{"name", mixtape.name}, {"club", app.club_name}, {"week", reply}});
 }
 
+BookingOffer probe_set_offer(const ResidentApplication& app, int current_week) {
+    BookingOffer offer;
+    offer.venue_id = app.club_key();
+    offer.venue_name = app.club_name + " (Probe-Gig)";
+    offer.city_id = "berlin";
+    offer.fee = 0;
+    offer.week = current_week + 1;
+    offer.ttl = 2;
+    offer.accepted = true;
+    offer.is_probeset = true;
+    offer.app_ref = app.to_dict();  // a copy, as offers hold it; nothing reads it back
+    return offer;
+}
+
 Refusal check_accept_probeset(const Player& p, std::size_t app_index) {
     const ResidentApplication* app = application_at(p, app_index);
     if (!app || app->status != "probeset") return Outcome::refused("resident_probeset_gone", {}, "YELLOW");
@@ -166,17 +180,7 @@ Outcome accept_probeset(Player& p, int current_week, std::size_t app_index) {
     raise_burnout(p, 2);
     app.status = "invited";
     app.invite_week = current_week;
-    BookingOffer offer;
-    offer.venue_id = app.club_key();
-    offer.venue_name = club_name + " (Probe-Gig)";
-    offer.city_id = "berlin";
-    offer.fee = 0;
-    offer.week = current_week + 1;
-    offer.ttl = 2;
-    offer.accepted = true;
-    offer.is_probeset = true;
-    offer.app_ref = app.to_dict();  // a copy, as offers hold it; nothing reads it back
-    p.booking_offers.push_back(std::move(offer));
+    p.booking_offers.push_back(probe_set_offer(app, current_week));
     return Outcome::ok("resident_probeset", {{"club", club_name}}, "ORANGE");
 }
 

@@ -12,10 +12,12 @@
 
 #include "core/base/action.hpp"
 #include "core/base/json_io.hpp"
+#include "core/player/booking_offer.hpp"
 
 namespace tv {
 
 struct Player;
+struct ResidentApplication;
 struct MixtapeQuality;
 struct Mixtape;
 
@@ -78,9 +80,13 @@ Outcome hand_in_mixtape(Player& p, int current_week, std::size_t app_index, cons
 
 // --- Probe set and contracts -------------------------------------------------
 
+// The probe gig at the application's club next week, as the probe set books it.
+BookingOffer probe_set_offer(const ResidentApplication& app, int current_week);
+
 Refusal check_accept_probeset(const Player& p, std::size_t app_index);
 // Books the probe gig for next week as an accepted offer and marks the
-// application invited.
+// application invited. The booking rules (lock, slots) are the game's:
+// pages call book_probe_set, which checks them first.
 Outcome accept_probeset(Player& p, int current_week, std::size_t app_index);
 
 Refusal check_quit_residency(const Player& p, std::size_t contract_index);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/base/format.hpp"
+#include "core/career/residency.hpp"
 #include "core/content/world_venues.hpp"
 #include "core/game/game_state.hpp"
 #include "core/game/gig_slots.hpp"
@@ -25,6 +26,8 @@ std::string city_name_of(const std::string& id) {
     return city ? city->name : id;
 }
 
+Refusal booking_rules(const Player& p, const GameState& gs, const BookingOffer& offer);
+
 }  // namespace
 
 Refusal out_of_reach(const Player& p, const BookingOffer& offer, int current_week) {
@@ -41,13 +44,22 @@ Refusal out_of_reach(const Player& p, const BookingOffer& offer, int current_wee
     return std::nullopt;
 }
 
-Refusal check_accept_offer(const Player& p, const GameState& gs, std::size_t index) {
-    if (auto gone = offer_gone(p, index)) return gone;
+namespace {
+
+// What every booking meets, an offer of the list or one about to join it.
+Refusal booking_rules(const Player& p, const GameState& gs, const BookingOffer& offer) {
     // The lock leaves the buttons enabled; it is enforced here.
     if (p.booking_lock) return Outcome::refused("booking_locked", {{"weeks", p.booking_lock_weeks}});
     const GigSlots slots = get_gig_slots(p, gs);
     if (slots.reason || slots.free <= 0) return Outcome::refused("booking_no_slots_short");
-    return out_of_reach(p, p.booking_offers[index], gs.current_week);
+    return out_of_reach(p, offer, gs.current_week);
+}
+
+}  // namespace
+
+Refusal check_accept_offer(const Player& p, const GameState& gs, std::size_t index) {
+    if (auto gone = offer_gone(p, index)) return gone;
+    return booking_rules(p, gs, p.booking_offers[index]);
 }
 
 Outcome accept_offer(Player& p, const GameState& gs, std::size_t index) {
@@ -56,12 +68,22 @@ Outcome accept_offer(Player& p, const GameState& gs, std::size_t index) {
     return Outcome::ok("");
 }
 
-Refusal check_set_offer_accepted(const Player& p, std::size_t index) { return offer_gone(p, index); }
+Refusal check_withdraw_offer(const Player& p, std::size_t index) { return offer_gone(p, index); }
 
-Outcome set_offer_accepted(Player& p, std::size_t index, bool accepted) {
-    if (auto no = check_set_offer_accepted(p, index)) return *no;
-    p.booking_offers[index].accepted = accepted;
+Outcome withdraw_offer(Player& p, std::size_t index) {
+    if (auto no = check_withdraw_offer(p, index)) return *no;
+    p.booking_offers[index].accepted = false;
     return Outcome::ok("");
+}
+
+Refusal check_book_probe_set(const Player& p, const GameState& gs, std::size_t app_index) {
+    if (Refusal no = check_accept_probeset(p, app_index)) return no;
+    return booking_rules(p, gs, probe_set_offer(p.resident_applications[app_index], gs.current_week));
+}
+
+Outcome book_probe_set(Player& p, const GameState& gs, std::size_t app_index) {
+    if (Refusal no = check_book_probe_set(p, gs, app_index)) return *no;
+    return accept_probeset(p, gs.current_week, app_index);
 }
 
 Refusal check_decline_offer(const Player& p, std::size_t index) { return offer_gone(p, index); }

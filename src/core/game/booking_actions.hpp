@@ -1,9 +1,10 @@
 #pragma once
-// What the player does with gig offers: accept one (within the gig slots and
-// outside a booking lock), accept or drop one in the new-week dialog (which
-// skips the slot rule), decline one, look at them all, and plan the quick
-// journey to an accepted gig abroad. Offers are named by their place in
-// `booking_offers`.
+// What the player does with gig offers: accept one (within the gig slots,
+// outside a booking lock, reachable and in one city a week), take an
+// acceptance back, decline one, look at them all, book a residency's probe
+// set, and plan the quick journey to an accepted gig abroad. Every page and
+// dialog that books a gig does it here, under the same rules. Offers are
+// named by their place in `booking_offers`.
 
 #include <cstddef>
 
@@ -22,10 +23,16 @@ struct Player;
 Refusal check_accept_offer(const Player& p, const GameState& gs, std::size_t index);
 Outcome accept_offer(Player& p, const GameState& gs, std::size_t index);
 
-// The new-week dialog's toggle: sets or clears `accepted` without the slot
-// rule or the lock.
-Refusal check_set_offer_accepted(const Player& p, std::size_t index);
-Outcome set_offer_accepted(Player& p, std::size_t index, bool accepted);
+// Takes an accepted offer back (the new-week dialog's toggle unticked):
+// always allowed while the offer is there; says nothing.
+Refusal check_withdraw_offer(const Player& p, std::size_t index);
+Outcome withdraw_offer(Player& p, std::size_t index);
+
+// The residency page's probe set: a gig like any other, so refused under a
+// booking lock or without a free slot; otherwise the career rule
+// (accept_probeset) books it and says so.
+Refusal check_book_probe_set(const Player& p, const GameState& gs, std::size_t app_index);
+Outcome book_probe_set(Player& p, const GameState& gs, std::size_t app_index);
 
 // Takes the offer out of the list; says nothing.
 Refusal check_decline_offer(const Player& p, std::size_t index);

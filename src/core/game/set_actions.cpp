@@ -28,7 +28,7 @@ Refusal check_add_to_set(const std::vector<Json>& set) {
 
 Outcome add_to_set(std::vector<Json>& set, const Json& track) {
     if (auto no = check_add_to_set(set)) return *no;
-    if (std::find(set.begin(), set.end(), track) == set.end()) set.push_back(track);
+    if (!in_set(set, track)) set.push_back(track);
     return Outcome::ok("");
 }
 

@@ -12,7 +12,8 @@ namespace tv {
 
 struct Player;
 
-// Adds a record to the working copy; one already in it is not added twice.
+// Adds a record to the working copy; one already in it (the same track,
+// whatever its hype has become since) is not added twice.
 // Refused when the set is full ("library_set_full", yellow).
 Refusal check_add_to_set(const std::vector<Json>& set);
 Outcome add_to_set(std::vector<Json>& set, const Json& track);

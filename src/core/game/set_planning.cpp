@@ -47,6 +47,22 @@ double hype_of(const Json& t) {
 
 }  // namespace
 
+bool same_record(const Json& a, const Json& b) {
+    if (!a.is_object() || !b.is_object()) return a == b;
+    const std::string file_a = text_field(a, "_file_path");
+    const std::string file_b = text_field(b, "_file_path");
+    if (!file_a.empty() && !file_b.empty()) return file_a == file_b;
+    const std::string title = text_field(a, "title");
+    const std::string artist = text_field(a, "artist");
+    // A record with neither says nothing of which track it is.
+    if (title.empty() && artist.empty()) return a == b;
+    return title == text_field(b, "title") && artist == text_field(b, "artist");
+}
+
+bool in_set(const std::vector<Json>& set, const Json& track) {
+    return std::any_of(set.begin(), set.end(), [&track](const Json& s) { return same_record(s, track); });
+}
+
 std::vector<SetBooking> set_bookings(const Player& p) {
     std::vector<SetBooking> out;
     for (const auto& o : p.booking_offers) {
@@ -82,7 +98,7 @@ std::vector<Json> collection_for_set(const std::vector<Json>& library, const std
     };
     std::vector<Entry> kept;
     for (const Json& t : library) {
-        if (std::find(set.begin(), set.end(), t) != set.end()) continue;
+        if (in_set(set, t)) continue;
         if (!q.empty()) {
             const bool hit = lower_ascii_utf8(text_field(t, "title")).find(q) != std::string::npos ||
                              lower_ascii_utf8(text_field(t, "artist")).find(q) != std::string::npos ||

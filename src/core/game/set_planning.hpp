@@ -25,7 +25,15 @@ struct SetBooking {
 // Accepted gigs in list order, then the residency contracts.
 std::vector<SetBooking> set_bookings(const Player& p);
 
-// The collection without the set's records, narrowed by the search text
+// Whether two records are the same track: by its file when both know one,
+// else by title and artist. A copy kept in a set stays the collection's
+// record after the weekly turn has lowered the collection's hype.
+bool same_record(const Json& a, const Json& b);
+
+// Whether the set already holds the record (same_record).
+bool in_set(const std::vector<Json>& set, const Json& track);
+
+// The collection without the set's records (in_set), narrowed by the search text
 // (title, artist, style) and the style word (style or genre), fitting records
 // (track_fits_venue, the scoring's rule) first, then by hype; ties keep
 // collection order.

@@ -669,6 +669,12 @@ public:
         into_->lengths.push_back(static_cast<uint32_t>(text.value.size()));
         *texts_ += text.value;
     }
+    // A text that may be missing: whether it is there, then its text.
+    void operator()(const char* key, rec::TextOrNumber<std::optional<std::string>> text) {
+        into_->wholes.push_back(text.value ? 1 : 0);
+        std::string there = text.value.value_or(std::string());
+        (*this)(key, rec::text_or_number(there));
+    }
     void operator()(const char*, double& v) { into_->reals.push_back(v); }
     void operator()(const char*, long long& v) { into_->wholes.push_back(v); }
 
@@ -687,6 +693,13 @@ public:
         text.value.assign(texts_.substr(offset_, n));
         offset_ += n;
     }
+    void operator()(const char* key, rec::TextOrNumber<std::optional<std::string>> text) {
+        const bool there = from_.wholes[whole_++] != 0;
+        std::string value;
+        (*this)(key, rec::text_or_number(value));
+        if (there) text.value = std::move(value);
+        else text.value.reset();
+    }
     void operator()(const char*, double& v) { v = from_.reals[real_++]; }
     void operator()(const char*, long long& v) { v = from_.wholes[whole_++]; }
 
@@ -699,6 +712,10 @@ private:
     struct Counts {
         size_t texts = 0, reals = 0, wholes = 0;
         void operator()(const char*, rec::TextOrNumber<std::string>) { ++texts; }
+        void operator()(const char*, rec::TextOrNumber<std::optional<std::string>>) {
+            ++texts;
+            ++wholes;
+        }
         void operator()(const char*, double&) { ++reals; }
         void operator()(const char*, long long&) { ++wholes; }
     };

@@ -46,7 +46,8 @@ struct CoverPlace {
 struct CatalogTrack {
     std::string title;
     std::string artist;
-    std::string label;
+    // A record without a label reads "?" in the shop; an empty one stays empty.
+    std::optional<std::string> label;
     std::string year;
     std::string style;
     std::string key;

@@ -13,6 +13,7 @@
 #include "core/career/remix.hpp"
 #include "core/content/catalogs.hpp"
 #include "core/content/custom_content.hpp"
+#include "core/content/venues.hpp"
 #include "core/game/gig.hpp"
 #include "core/game/random_events.hpp"
 #include "core/growth/skill_effects.hpp"
@@ -60,11 +61,12 @@ std::vector<PreviewItem> finance_preview_items(const GameState& gs, const Player
         if (!due(o, week)) continue;
         if (misses_gig(p, o)) {
             const double penalty = static_cast<double>(no_show_penalty(o));
-            items.push_back({t("tx_no_show", {{"venue", o.venue_name}}), -penalty, "Strafe"});
+            items.push_back({t("tx_no_show", {{"venue", name_now(o.venue_name)}}), -penalty, "Strafe"});
             gigs -= penalty;
         } else {
             const double fee = static_cast<double>(gig_fee(p, o).final);
-            items.push_back({"Gig: " + o.venue_name, fee, "Gig"});
+            // An offer keeps the name it was made with; the player reads it in today's language.
+            items.push_back({"Gig: " + name_now(o.venue_name), fee, "Gig"});
             gigs += fee;
         }
     }

@@ -314,8 +314,8 @@ TEST(MixtapePage, TracklistLimitsShortListsAndTheDeleteDialog) {
     ASSERT_EQ(p.resident_applications[0].status, "pending");
     bool warned = false;
     tvtest::on_modal<QDialog>([&](QDialog& d) {
-        warned = d.findChild<QLabel*>("mix_delete_warning") != nullptr;
-        d.findChild<QPushButton*>("mix_delete_yes")->click();
+        warned = d.findChild<QLabel*>("delete_warning") != nullptr;
+        d.findChild<QPushButton*>("delete_yes")->click();
     });
     g.click("mix_saved_delete_0");
     EXPECT_TRUE(warned);

@@ -104,6 +104,8 @@ W* part(QWidget* page, const std::string& file, const char* name) {
     return c ? c->findChild<W*>(name) : nullptr;
 }
 QString status(QWidget* page, const std::string& file) { return part<QLabel>(page, file, "asset_status")->text(); }
+// The colour name of a card's border.
+QString border(QWidget* page, const std::string& file) { return card(page, file)->property("accent").toString(); }
 
 // Clicks `button` of a card and picks `chosen` in the file dialog that opens.
 void click_choosing(QWidget* page, const std::string& file, const char* button, const fs::path& chosen) {
@@ -282,6 +284,8 @@ TEST_F(AssetsPageTest, VideoSizesAndTheConversionQuestion) {
         EXPECT_EQ(info, ui::tq("asset_available") + "\nGröße: " + c.mb + " MB\n" + c.verdict) << c.bytes;
         EXPECT_EQ(fs::file_size(asset_override_path("venue_1.mp4")), c.bytes);
         EXPECT_TRUE(part<QPushButton>(page.get(), "venue_1.mp4", "asset_preview")->isEnabled());
+        // A copy as it came is not yet a video the dashboard is sure to play well.
+        EXPECT_EQ(border(page.get(), "venue_1.mp4"), "GRAY2") << c.bytes;
     }
     // Not a video: its thumbnail is the mark.
     ASSERT_TRUE(
@@ -297,6 +301,7 @@ TEST_F(AssetsPageTest, ConvertsPreviewsAndDeletes) {
     click_choosing(page.get(), "venue_2.mp4", "asset_import", clip);
     const fs::path own = asset_override_path("venue_2.mp4");
     ASSERT_EQ(file_text(own), file_text(clip));
+    EXPECT_EQ(border(page.get(), "venue_2.mp4"), "GRAY2");
     // The slot imported into offers its delete at once, not only on the page's next build.
     EXPECT_TRUE(offers_delete(page.get(), "venue_2.mp4"));
     EXPECT_EQ(part<QLabel>(page.get(), "venue_2.mp4", "asset_mark")->text(), "✓");
@@ -313,6 +318,7 @@ TEST_F(AssetsPageTest, ConvertsPreviewsAndDeletes) {
               "✓  Konvertierung erfolgreich!  Neue Dateigröße: " + mb + " MB");
     EXPECT_NE(file_text(own), file_text(clip));
     EXPECT_TRUE(tvtest::temporaries_of(own).empty());
+    EXPECT_EQ(border(page.get(), "venue_2.mp4"), "GREEN");
 
     bool muted = false;
     QString paused;

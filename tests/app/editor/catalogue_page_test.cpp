@@ -171,10 +171,11 @@ TEST_F(CataloguePageTest, DeletionsRemoveTheShownTracksAndDeleteAllEmptiesTheLis
     EXPECT_EQ(count->text(), ui::tq("ed_music_shown", {{"n", 2}, {"shown", 1}}));
 
     // No keeps the list; Yes empties it; the file changes only on save.
-    for (auto answer : {QMessageBox::No, QMessageBox::Yes}) {
-        auto asked = on_modal<QMessageBox>([answer](QMessageBox& box) { box.button(answer)->click(); });
+    for (const bool yes : {false, true}) {
+        auto asked = tvtest::on_question(yes);
         click("ed_music_del_all");
         ASSERT_TRUE(QTest::qWaitFor([&] { return *asked; }, 5000));
+        if (!yes) EXPECT_EQ(table->model()->rowCount(), 1);
     }
     EXPECT_EQ(table->model()->rowCount(), 0);
     EXPECT_EQ(search->text(), "");
@@ -192,10 +193,15 @@ TEST_F(CataloguePageTest, AFailedSaveShowsTheErrorAndKeepsTheList) {
     click("ed_music_new");
     fs::remove(catalog_path());
     fs::create_directory(catalog_path());
+    // A folder cannot be read either: the page asks first, then tells why the write failed.
     QString shown;
-    auto box = on_modal<QMessageBox>([&shown](QMessageBox& b) {
-        shown = b.text();
-        b.accept();
+    auto box = std::make_shared<bool>(false);
+    tvtest::on_question(true, [&shown, box] {
+        on_modal<QMessageBox>([&shown, box](QMessageBox& b) {
+            *box = true;
+            shown = b.text();
+            b.accept();
+        });
     });
     click("ed_music_save");
     ASSERT_TRUE(QTest::qWaitFor([&] { return *box; }, 5000));
@@ -210,22 +216,18 @@ TEST_F(CataloguePageTest, AnUnreadableFileOpensEmptyAndIsReplacedOnlyWhenConfirm
     EXPECT_TRUE(page->findChild<QLabel*>("ed_unreadable_notice"));
     EXPECT_EQ(table->model()->rowCount(), 0);
     click("ed_music_new");
-    auto no = on_modal<QMessageBox>([](QMessageBox& b) {
-        EXPECT_EQ(b.defaultButton(), b.button(QMessageBox::No));
-        b.button(QMessageBox::No)->click();
-    });
+    auto no = tvtest::on_question(false);
     click("ed_music_save");
     ASSERT_TRUE(QTest::qWaitFor([&] { return *no; }, 5000));
     EXPECT_EQ(read_file(catalog_path()), "{\"entries\": [");
 
     // Yes replaces it, and the saved box follows.
     auto informed = std::make_shared<bool>(false);
-    auto yes = on_modal<QMessageBox>([informed](QMessageBox& b) {
+    auto yes = tvtest::on_question(true, [informed] {
         on_modal<QMessageBox>([informed](QMessageBox& info) {
             *informed = true;
             info.accept();
         });
-        b.button(QMessageBox::Yes)->click();
     });
     click("ed_music_save");
     ASSERT_TRUE(QTest::qWaitFor([&] { return *yes && *informed; }, 5000));

@@ -202,12 +202,11 @@ TEST_F(ClubsTab, FailedSaveKeepsTheClubsAndUnreadableFileAsksFirst) {
     // A folder cannot be read either: the page asks first, then tells why
     // the write failed.
     auto error = std::make_shared<QString>();
-    tvtest::on_modal<QMessageBox>([error](QMessageBox& question) {
+    tvtest::on_question(true, [error] {
         tvtest::on_modal<QMessageBox>([error](QMessageBox& b) {
             *error = b.windowTitle();
             b.accept();
         });
-        question.button(QMessageBox::Yes)->click();
     });
     click("ed_btn_save");
     ASSERT_TRUE(QTest::qWaitFor([&] { return *error == ui::tq("ed_dlg_error"); })) << error->toStdString();
@@ -219,11 +218,7 @@ TEST_F(ClubsTab, FailedSaveKeepsTheClubsAndUnreadableFileAsksFirst) {
     EXPECT_TRUE(find<QLabel>("ed_unreadable_notice")->isVisible());
     type("ed_club_id", "y");
     click("ed_btn_add");
-    auto asked = std::make_shared<bool>(false);
-    tvtest::on_modal<QMessageBox>([asked](QMessageBox& b) {
-        *asked = true;
-        b.button(QMessageBox::No)->click();
-    });
+    auto asked = tvtest::on_question(false);
     click("ed_btn_save");
     EXPECT_TRUE(*asked);
     EXPECT_EQ(read_file(userdata_path("custom_clubs.json")), "[{\"id\": ");

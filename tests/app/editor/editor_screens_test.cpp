@@ -126,10 +126,10 @@ TEST(EditorScreens, EveryPageInBothLanguages) {
         // The catalogue's question before deleting all, answered No.
         w.switch_to(0);
         const QString box_name = QString("%1/%2_dialog_delete_all.png").arg(dir, lang);
-        auto shot = tvtest::on_modal<QMessageBox>([&box_name](QMessageBox& box) {
+        auto shot = tvtest::on_modal<QDialog>([&box_name](QDialog& box) {
             tvtest::settle_layout(&box);
             EXPECT_TRUE(box.grab().save(box_name));
-            box.button(QMessageBox::No)->click();
+            box.reject();
         });
         QTest::mouseClick(w.page(0)->findChild<QPushButton*>("ed_music_del_all"), Qt::LeftButton);
         EXPECT_TRUE(*shot);

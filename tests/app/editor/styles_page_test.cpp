@@ -148,11 +148,11 @@ TEST_F(StylesPageTest, AnUnreadableFileIsReplacedOnlyWhenConfirmed) {
     write_file_atomic(styles_file(), "[[[");
     open();
     EXPECT_TRUE(page->findChild<QLabel*>("ed_unreadable_notice"));
-    auto no = on_modal<QMessageBox>([](QMessageBox& b) { b.button(QMessageBox::No)->click(); });
+    auto no = tvtest::on_question(false);
     click("ed_styles_save");
     ASSERT_TRUE(QTest::qWaitFor([&] { return *no; }, 5000));
     EXPECT_EQ(read_file(styles_file()), "[[[");
-    auto yes = on_modal<QMessageBox>([](QMessageBox& b) { b.button(QMessageBox::Yes)->click(); });
+    auto yes = tvtest::on_question(true);
     click("ed_styles_save");
     ASSERT_TRUE(QTest::qWaitFor([&] { return *yes; }, 5000));
     EXPECT_EQ(read_file(styles_file()), "[]");

@@ -344,18 +344,14 @@ TEST_F(TablePagesTest, UnreadableFileOpensEmptyAndIsReplacedOnlyWhenAsked) {
         EXPECT_FALSE(notice->isHidden()) << c.what;
 
         page.click("ed_btn_new");
-        auto ran = tvtest::on_modal<QMessageBox>([](QMessageBox& box) {
-            EXPECT_EQ(box.defaultButton(), box.button(QMessageBox::No));
-            box.button(QMessageBox::No)->click();
-        });
+        auto ran = tvtest::on_question(false);
         page.click("ed_btn_save");
         EXPECT_TRUE(*ran) << c.what;
         EXPECT_EQ(read_user(c.file), c.content) << c.what;
 
         // Yes replaces it, then the save is confirmed as usual.
-        ran = tvtest::on_modal<QMessageBox>([](QMessageBox& box) {
+        ran = tvtest::on_question(true, [] {
             tvtest::on_modal<QMessageBox>([](QMessageBox& done) { done.button(QMessageBox::Ok)->click(); });
-            box.button(QMessageBox::Yes)->click();
         });
         page.click("ed_btn_save");
         EXPECT_TRUE(*ran) << c.what;
@@ -371,13 +367,12 @@ TEST_F(TablePagesTest, FailedWriteShowsTheErrorAndKeepsTheList) {
     fs::remove(userdata_path("custom_events.json"));
     fs::create_directories(userdata_path("custom_events.json"));
     QString error;
-    auto ran = tvtest::on_modal<QMessageBox>([&error](QMessageBox& ask) {
+    auto ran = tvtest::on_question(true, [&error] {
         tvtest::on_modal<QMessageBox>([&error](QMessageBox& box) {
             error = box.text();
             EXPECT_EQ(box.windowTitle(), ui::tq("ed_dlg_error"));
             box.button(QMessageBox::Ok)->click();
         });
-        ask.button(QMessageBox::Yes)->click();
     });
     page.click("ed_btn_save");
     EXPECT_TRUE(*ran);

@@ -195,15 +195,15 @@ TEST_F(ThemeTab, ResetAllAsksFirstThenRestoresTheDefaults) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return !apply_box->isEmpty(); }));
     ASSERT_TRUE(fs::exists(userdata_path("ui_theme.json")));
 
-    auto no = answer_box(QMessageBox::No);
+    auto no = tvtest::on_question(false);
     click("ed_theme_reset_all");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !no->isEmpty(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return *no; }));
     EXPECT_TRUE(fs::exists(userdata_path("ui_theme.json")));
     EXPECT_EQ(hex("BG")->text(), "#101010");
 
-    auto yes = answer_box(QMessageBox::Yes);
+    auto yes = tvtest::on_question(true);
     click("ed_theme_reset_all");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !yes->isEmpty(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return *yes; }));
     EXPECT_FALSE(fs::exists(userdata_path("ui_theme.json")));
     EXPECT_EQ(hex("BG")->text(), default_upper("BG"));
     EXPECT_EQ(find<QSlider>("ed_theme_size")->value(), 13);

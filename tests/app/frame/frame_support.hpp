@@ -97,6 +97,21 @@ std::string shown(const T& v) {
     return ::testing::PrintToString(v);
 }
 
+// Answers the next question the game asks before it loses something (its
+// own "delete_dialog") by its yes or its no button; `before` runs first, to
+// set up an answer to what the yes brings. Returns whether it was asked.
+inline std::shared_ptr<bool> on_question(bool yes, std::function<void()> before = {}) {
+    auto asked = std::make_shared<bool>(false);
+    on_modal<QDialog>([asked, yes, before](QDialog& d) {
+        auto* b = d.objectName() == "delete_dialog" ? d.findChild<QPushButton*>(yes ? "delete_yes" : "delete_no") : nullptr;
+        if (!b) return d.reject();
+        *asked = true;
+        if (before) before();
+        b->click();
+    });
+    return asked;
+}
+
 // Runs the event loop until `value()` equals `want`, for ASSERT_TRUE: a
 // time-out fails the test that waited, naming the last value seen. QtTest's
 // own waiting macros only return from the function when they give up, which

@@ -96,9 +96,8 @@ TEST(ChartsPage, HundredListedAndThePositionBeyond) {
     EXPECT_TRUE(page->findChild<QLabel*>("no_chart_data"));
     EXPECT_TRUE(page->findChild<QLabel*>("catalogue_line"));
 
-    // The catalogue line: the count of a catalogue found, the hint for one
-    // missing, nothing for one that is there but cannot be read or holds no
-    // list to count.
+    // The catalogue line: the count of a catalogue found; "not found" with
+    // the hint for a file that is missing or reads as no catalogue.
     auto found = [](const char* count) { return QString("Katalog gefunden (%1) – wird beim nächsten Spielstart geladen.").arg(count); };
     struct Cat {
         const char* file;  // null: no catalogue file
@@ -109,9 +108,13 @@ TEST(ChartsPage, HundredListedAndThePositionBeyond) {
         {R"({"entries": [{"title": "A"}, {"title": "B"}, {"title": "C"}]})", found("3 Tracks")},
         {R"({"tracks": [{"title": "A"}]})", found("1 Track")},
         {R"({"scan_dir": "/musik"})", found("0 Tracks")},
-        {"{ kaputt", std::nullopt},
-        {"42", std::nullopt},
-        {R"({"entries": 5})", std::nullopt},
+        {R"({"entries": 5, "tracks": [{"title": "A"}, {"title": "B"}]})", found("2 Tracks")},
+        {R"({"entries": 5})", found("0 Tracks")},
+        {"{ kaputt", QString("~/.tonvelar_catalog.json nicht gefunden.")},
+        {"\x89PNG\r\n", QString("~/.tonvelar_catalog.json nicht gefunden.")},
+        {"42", QString("~/.tonvelar_catalog.json nicht gefunden.")},
+        {R"("entries")", QString("~/.tonvelar_catalog.json nicht gefunden.")},
+        {"[]", found("0 Tracks")},
     };
     for (const Cat& c : cats) {
         std::error_code ec;
@@ -121,10 +124,11 @@ TEST(ChartsPage, HundredListedAndThePositionBeyond) {
         ASSERT_TRUE(page);
         auto* line = page->findChild<QLabel*>("catalogue_line");
         EXPECT_EQ(line ? std::optional<QString>(line->text()) : std::nullopt, c.line) << (c.file ? c.file : "none");
-        // Only a missing catalogue tells the player what to do about it.
+        // Without a catalogue the player is told what makes one.
+        const bool none = c.line && c.line->contains("nicht gefunden");
         auto* hint = page->findChild<QLabel*>("catalogue_hint");
         EXPECT_EQ(hint ? std::optional<QString>(hint->text()) : std::nullopt,
-                  c.file ? std::nullopt : std::optional<QString>(tq("charts_catalog_missing_hint")))
+                  none ? std::optional<QString>(tq("charts_catalog_missing_hint")) : std::nullopt)
             << (c.file ? c.file : "none");
     }
 }

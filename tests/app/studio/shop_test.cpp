@@ -17,7 +17,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "../frame/frame_support.hpp"
@@ -300,6 +302,31 @@ TEST_F(Shop, RecordPagesPurchasesAndRefusals) {
     EXPECT_EQ(footer(), tq("shop_no_money_short"));
     EXPECT_FALSE(put_away(find<QFrame>("record_2")));
     EXPECT_EQ(p().money, 1);
+}
+
+// A record's label line: "?" for a record without a label, nothing for one
+// whose label is empty.
+TEST_F(Shop, ALabelLeftOutReadsAsAQuestionMarkAnEmptyOneAsNothing) {
+    MusicCatalog c;
+    const std::map<std::string, std::optional<std::string>> labels = {
+        {"Song 0", "Kompakt"}, {"Song 1", ""}, {"Song 2", std::nullopt}};
+    for (int i = 0; i < 3; ++i) {
+        CatalogTrack t = track(i);
+        t.label = labels.at(t.title);
+        c.entries.push_back(t);
+    }
+    save_catalog(c);
+    records();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return find<QLabel>("info_2") != nullptr; }));
+    std::map<std::string, std::string> label_lines;
+    for (int n = 0; n < 3; ++n) {
+        const QStringList lines =
+            QTextDocumentFragment::fromHtml(find<QLabel>(QString("info_%1").arg(n))->text()).toPlainText().split('\n');
+        ASSERT_GE(lines.size(), 3);
+        label_lines[lines[1].toStdString()] = lines[2].toStdString();
+    }
+    EXPECT_EQ(label_lines, (std::map<std::string, std::string>{
+                               {"Song 0", "Kompakt  KOM 0  2019"}, {"Song 1", "KOM 1  2019"}, {"Song 2", "?  KOM 2  2019"}}));
 }
 
 TEST_F(Shop, FewerThanFiveLeftSearchesAgain) {

@@ -357,8 +357,53 @@ TEST(WeekDialogs, NewWeekOffersShowTheirFareAndNet) {
         EXPECT_TRUE(away.contains(QString::fromStdString(part))) << away.toStdString() << " lacks " << part;
     EXPECT_EQ(trip.net, 900 - trip.fare - trip.hotel);
     EXPECT_FALSE(shown.count("new_week_trip_1")) << "the home scene needs no journey";
-    EXPECT_FALSE(shown.count("new_week_out_of_reach_0"));
-    EXPECT_EQ(shown["new_week_out_of_reach_2"], QString::fromStdString(out_of_reach(p, p.booking_offers[2], week)->text()));
+    EXPECT_TRUE(shown["new_week_refusal_0"].isEmpty());
+    EXPECT_EQ(shown["new_week_refusal_2"], QString::fromStdString(out_of_reach(p, p.booking_offers[2], week)->text()));
+}
+
+// The toggle books as the booking page does: with a gig in Wien taken, one in
+// Paris the same week is refused, its toggle springs back and its card says
+// why; with Wien taken back, Paris can be taken.
+TEST(WeekDialogs, NewWeekTogglesBookUnderTheBookingRules) {
+    Window win;
+    Player& p = win.human();
+    const int week = win.w->gs()->current_week + 3;
+    p.booking_offers.clear();
+    for (const std::string city : {"wien", "paris"}) {
+        BookingOffer o;
+        o.id = city;
+        o.venue_name = "Club " + city;
+        o.fee = 500;
+        o.week = week;
+        o.city_id = city;
+        o.needs_travel = true;
+        p.booking_offers.push_back(o);
+    }
+    bool second_checked = true;
+    QString why_before, why;
+    Driver drive;
+    drive.answers["new_week"] = [&](QDialog& d) {
+        const QList<QPushButton*> toggles = d.findChildren<QPushButton*>("accept_toggle");
+        ASSERT_EQ(toggles.size(), 2);
+        auto* reason = d.findChild<QLabel*>("new_week_refusal_1");
+        ASSERT_NE(reason, nullptr);
+        why_before = reason->text();
+        toggles[0]->click();
+        toggles[1]->click();
+        second_checked = toggles[1]->isChecked();
+        why = reason->isVisible() ? reason->text() : QString();
+        EXPECT_FALSE(p.booking_offers[1].accepted);
+        toggles[0]->click();  // taking Wien back frees the week
+        toggles[1]->click();
+        EXPECT_TRUE(toggles[1]->isChecked());
+        click(d, "week_lets_go");
+    };
+    show_new_week(*win.w, p, 6, 1);
+    EXPECT_TRUE(why_before.isEmpty());
+    EXPECT_FALSE(second_checked);
+    EXPECT_EQ(why, QString::fromStdString(t("booking_clash", {{"week", week}, {"city", "Wien"}})));
+    EXPECT_FALSE(p.booking_offers[0].accepted);
+    EXPECT_TRUE(p.booking_offers[1].accepted);
 }
 
 // Return is "Let's go" wherever the focus is, never an offer's toggle: a gig
@@ -456,6 +501,32 @@ TEST(WeekDialogs, EscapeInThePauseAfterARoundEndsTheTapPhase) {
     EXPECT_NEAR(bonus, minigame_bonus_with_set(0.10, {tap_consistency(taps)}), 1e-9);
 }
 
+// The minigame is left only through its own buttons and keys: no dialog of
+// it has a close button in its title bar (which a window manager draws
+// unless the window customises its title bar).
+TEST(WeekDialogs, MinigameDialogsHaveNoCloseButton) {
+    Window win;
+    Player& p = win.human();
+    for (const bool with_set : {true, false}) {
+        BookingOffer o = gig_with_a_set(p, "closing");
+        if (!with_set) p.booking_sets.erase("closing");
+        std::map<QString, bool> closable;
+        Driver drive;
+        for (const char* name : {"gig_mini_phase1", "gig_mini_no_set", "gig_tap_round"})
+            drive.answers[name] = [&closable](QDialog& d) {
+                const Qt::WindowFlags f = d.windowFlags();
+                closable[d.objectName()] =
+                    !f.testFlag(Qt::CustomizeWindowHint) || f.testFlag(Qt::WindowCloseButtonHint);
+                d.reject();
+            };
+        show_gig_minigame(*win.w, p, o);
+        const std::map<QString, bool> expected =
+            with_set ? std::map<QString, bool>{{"gig_mini_phase1", false}, {"gig_tap_round", false}}
+                     : std::map<QString, bool>{{"gig_mini_phase1", false}, {"gig_mini_no_set", false}};
+        EXPECT_EQ(closable, expected) << (with_set ? "with a set" : "without a set");
+    }
+}
+
 TEST(WeekDialogs, NegotiationCountersThenFailsAtTheFourth) {
     Window win;
     Player& p = win.human();
@@ -536,13 +607,13 @@ TEST(WeekDialogs, EventDialogsShowAndAnswer) {
     o.fee = 900;
     o.week = win.w->gs()->current_week + 1;
     p.booking_offers = {o};
-    // The dialog's toggle accepts without further checks, a booking lock
-    // running or not (the booking page is where the lock holds).
+    // The dialog's toggle books as the booking page does: a booking lock
+    // holds here too.
     p.booking_lock = true;
     p.booking_lock_weeks = 1;
     show_new_week(*win.w, p, 6, 1);
     EXPECT_TRUE(p.booking_offers[0].seen);
-    EXPECT_TRUE(p.booking_offers[0].accepted);
+    EXPECT_FALSE(p.booking_offers[0].accepted);
     const std::vector<QString> expected{"stage_up", "crisis", "burnout", "dilemma", "gig_result", "week_summary", "new_week"};
     EXPECT_EQ(drive.seen, expected);
 }

@@ -1,5 +1,6 @@
-// The booking page's actions: accepting within the slots and outside a lock,
-// the new-week toggle, declining, looking, and the quick journey abroad.
+// The booking actions: accepting within the slots and outside a lock, taking
+// an acceptance back, the probe set under the same rules, declining, looking,
+// and the quick journey abroad.
 
 #include "core/game/booking_actions.hpp"
 
@@ -7,6 +8,7 @@
 
 #include "core/base/format.hpp"
 #include "core/game/game_state.hpp"
+#include "core/player/residency.hpp"
 #include "core/growth/travel.hpp"
 #include "core/player/player.hpp"
 #include "support/outcome_text.hpp"
@@ -74,7 +76,7 @@ TEST(BookingActions, AcceptIsRefusedUnderLockWithoutSlotsOnTourOrForAGoneOffer) 
     EXPECT_EQ(tvtest::param(accept_offer(p, gs, 0), "weeks"), "2");
 }
 
-TEST(BookingActions, AcceptMarksOnlyThatOfferAndTheNewWeekToggleSkipsTheRules) {
+TEST(BookingActions, AcceptMarksOnlyThatOfferAndWithdrawingTakesItBack) {
     GameState gs;
     Player p("P", "#FFFFFF");
     p.booking_offers = {offer("a", 11, true), offer("b", 12), offer("c", 13)};
@@ -85,16 +87,96 @@ TEST(BookingActions, AcceptMarksOnlyThatOfferAndTheNewWeekToggleSkipsTheRules) {
     EXPECT_TRUE(p.booking_offers[1].accepted);
     EXPECT_FALSE(p.booking_offers[2].accepted);
 
-    // Both stage-0 slots are taken, and a lock holds: the toggle accepts anyway.
+    // Both stage-0 slots are taken: a third is refused until one is taken back,
+    // and taking back is allowed under a lock too.
+    EXPECT_EQ(accept_offer(p, gs, 2).key, "booking_no_slots_short");
     p.booking_lock = true;
-    EXPECT_TRUE(check_accept_offer(p, gs, 2));
-    EXPECT_TRUE(set_offer_accepted(p, 2, true).done);
-    EXPECT_TRUE(p.booking_offers[2].accepted);
-    EXPECT_TRUE(set_offer_accepted(p, 0, false).done);
+    EXPECT_TRUE(withdraw_offer(p, 0).done);
     EXPECT_FALSE(p.booking_offers[0].accepted);
+    EXPECT_EQ(accept_offer(p, gs, 2).key, "booking_locked");
+    p.booking_lock = false;
+    EXPECT_TRUE(accept_offer(p, gs, 2).done);
     expect_refused(
-        p, [&] { return check_set_offer_accepted(p, 3); }, [&] { return set_offer_accepted(p, 3, true); },
-        "booking_offer_gone", "toggle gone");
+        p, [&] { return check_withdraw_offer(p, 3); }, [&] { return withdraw_offer(p, 3); }, "booking_offer_gone",
+        "withdraw gone");
+}
+
+// Every way of booking a gig meets the same rules: an offer accepted on any
+// page or dialog, and the residency's probe set. A refusal changes nothing
+// and names its reason.
+TEST(BookingActions, EveryBookingMeetsTheSameRules) {
+    GameState gs;
+    gs.current_week = 10;
+    const auto probe_pending = [](Player& p) {
+        ResidentApplication app;
+        app.club_id = "kiezkeller";
+        app.club_name = "Kiezkeller";
+        app.status = "probeset";
+        p.resident_applications = {app};
+    };
+    struct Case {
+        const char* what;
+        void (*setup)(Player&);
+        const char* key;
+    };
+    const Case cases[] = {
+        {"lock", [](Player& p) { p.booking_lock = true; p.booking_lock_weeks = 3; }, "booking_locked"},
+        {"slots", [](Player& p) { p.booking_offers.insert(p.booking_offers.begin(), 2, offer("a", 11, true)); },
+         "booking_no_slots_short"},
+        {"tour", [](Player& p) { p.active_tour = Tour{}; p.active_tour->active = true; }, "booking_no_slots_short"},
+    };
+    for (const Case& c : cases) {
+        {
+            Player p("P", "#FFFFFF");
+            p.booking_offers = {offer("x", 12)};
+            c.setup(p);
+            const size_t last = p.booking_offers.size() - 1;
+            expect_refused(
+                p, [&] { return check_accept_offer(p, gs, last); }, [&] { return accept_offer(p, gs, last); }, c.key,
+                std::string("offer, ") + c.what);
+        }
+        {
+            Player p("P", "#FFFFFF");
+            probe_pending(p);
+            c.setup(p);
+            expect_refused(
+                p, [&] { return check_book_probe_set(p, gs, 0); }, [&] { return book_probe_set(p, gs, 0); }, c.key,
+                std::string("probe set, ") + c.what);
+        }
+    }
+    // Free of them, the probe set is booked as the residency rule books it.
+    Player p("P", "#FFFFFF");
+    probe_pending(p);
+    const Outcome booked = book_probe_set(p, gs, 0);
+    EXPECT_TRUE(booked.done);
+    EXPECT_EQ(booked.key, "resident_probeset");
+    ASSERT_EQ(p.booking_offers.size(), 1u);
+    EXPECT_TRUE(p.booking_offers[0].accepted);
+    EXPECT_EQ(p.resident_applications[0].status, "invited");
+}
+
+// One city a week: with a gig in Wien taken for week 13, a Paris gig of the
+// same week is refused, naming Wien; a week later it can be taken.
+TEST(BookingActions, TwoCitiesInOneWeekCannotBothBeTaken) {
+    GameState gs;
+    gs.current_week = 10;
+    for (const int paris_week : {13, 14}) {
+        Player p("P", "#FFFFFF");
+        BookingOffer paris = abroad("p", paris_week, "paris");
+        paris.accepted = false;
+        p.booking_offers = {abroad("w", 13, "wien"), paris};
+        if (paris_week == 14) {
+            EXPECT_TRUE(accept_offer(p, gs, 1).done);
+            continue;
+        }
+        expect_refused(
+            p, [&] { return check_accept_offer(p, gs, 1); }, [&] { return accept_offer(p, gs, 1); }, "booking_clash",
+            "same week");
+        EXPECT_EQ(tvtest::param(accept_offer(p, gs, 1), "city"), "Wien");
+        // With Wien taken back, Paris is free to take.
+        ASSERT_TRUE(withdraw_offer(p, 0).done);
+        EXPECT_TRUE(accept_offer(p, gs, 1).done);
+    }
 }
 
 TEST(BookingActions, DeclineTakesTheOfferOutAndLookingMarksAllSeen) {

@@ -65,6 +65,31 @@ TEST(SetPlanning, CollectionSearchFilterAndOrder) {
     EXPECT_EQ(acid_techno[0]["title"], "Night");
 }
 
+// A set knows its records by the track: a file when both know theirs, else
+// title and artist; hype, price or a week in the collection change nothing.
+TEST(SetPlanning, TheSameTrackIsKnownByFileElseTitleAndArtist) {
+    const Json orbit{{"title", "Orbit"}, {"artist", "Vela"}, {"hype", 0.8}};
+    struct Case {
+        Json a, b;
+        bool same;
+    };
+    const Case cases[] = {
+        {orbit, Json{{"title", "Orbit"}, {"artist", "Vela"}, {"hype", 0.3}, {"week_bought", 4}}, true},
+        {orbit, Json{{"title", "Orbit"}, {"artist", "Nadir"}, {"hype", 0.8}}, false},
+        {orbit, Json{{"title", "Orbit II"}, {"artist", "Vela"}, {"hype", 0.8}}, false},
+        {Json{{"title", "Orbit"}, {"_file_path", "/m/a.flac"}}, Json{{"title", "Orbit (edit)"}, {"_file_path", "/m/a.flac"}}, true},
+        {Json{{"title", "Orbit"}, {"_file_path", "/m/a.flac"}}, Json{{"title", "Orbit"}, {"_file_path", "/m/b.flac"}}, false},
+        {Json{{"title", "Orbit"}, {"_file_path", "/m/a.flac"}}, Json{{"title", "Orbit"}}, true},
+        {Json{{"hype", 0.5}}, Json{{"hype", 0.4}}, false},  // nothing to know them by but the whole record
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(same_record(c.a, c.b), c.same) << c.a.dump() << " / " << c.b.dump();
+        EXPECT_EQ(same_record(c.b, c.a), c.same) << c.b.dump() << " / " << c.a.dump();
+        EXPECT_EQ(collection_for_set({c.b}, {c.a}, "", std::nullopt, VenueGenreProfile{}).empty(), c.same)
+            << c.a.dump();
+    }
+}
+
 TEST(SetPlanning, TempoText) {
     struct Case { Json bpm; std::string text; };
     for (const Case& c : {Case{130, "130"}, Case{130.0, "130"}, Case{127.6, "128"}, Case{128.5, "128"},

@@ -123,7 +123,7 @@ TEST(MusicCatalog, EntriesMissingKeysOrWithWrongTypesTakeDefaults) {
     Json entries = Json::array();
     entries.push_back(Json{{"title", "Only a title"}});
     entries.push_back(Json{{"title", true}, {"artist", nullptr}, {"bpm", "fast"}, {"have", 3.9}, {"style", "House"},
-                           {"year", 2019}, {"catno", 12.5}});
+                           {"year", 2019}, {"catno", 12.5}, {"label", ""}});
     entries.push_back("not an object");
     Json doc = Json::object();
     doc["entries"] = entries;  // no counters at all
@@ -139,6 +139,10 @@ TEST(MusicCatalog, EntriesMissingKeysOrWithWrongTypesTakeDefaults) {
     EXPECT_EQ(tracks[1].have, 3);
     EXPECT_EQ(tracks[1].year, "2019");  // numbers in text fields read as their text
     EXPECT_EQ(tracks[1].catno, "12.5");
+    // A label left out stays apart from an empty one: the shop shows "?" only for the first.
+    EXPECT_EQ(tracks[0].label, std::nullopt);
+    EXPECT_EQ(tracks[1].label, std::optional<std::string>(""));
+    EXPECT_FALSE(tracks[0].to_dict().contains("label"));
     CatalogInfo info = catalog_info();
     EXPECT_EQ(info.total, 3);  // the number of entries when total_found is missing
     EXPECT_EQ(info.scanned_at, "?");
@@ -249,9 +253,11 @@ TEST(MusicCatalog, SaveWritesTheFileFieldsOnlyWithTheDateAfterTheEntries) {
     a.energy = 0.8;
     a.bpm_estimated = false;
     a._file_path = "/home/dj/Musik/a.mp3";
+    a.label = "";  // the scan gives every track its label, empty where the tags had none
     CatalogTrack b = a;
     b.title = "Other";
     b.bpm_estimated = true;
+    b.label.reset();
     result.entries = {a, b};
 
     save_catalog(result);
@@ -274,6 +280,7 @@ TEST(MusicCatalog, SaveWritesTheFileFieldsOnlyWithTheDateAfterTheEntries) {
     EXPECT_EQ(track_keys, (std::vector<std::string>{"title", "artist", "label", "year", "style", "key", "genre", "bpm",
                                                     "energy", "hype", "price", "catno", "have", "want", "thumb",
                                                     "cover_b64", "id"}));
+    EXPECT_FALSE(doc["entries"][1].contains("label"));  // missing is written as missing
     EXPECT_TRUE(doc["entries"][0]["have"].is_number_integer());
 
     CatalogInfo info = catalog_info();

@@ -8,6 +8,8 @@
 
 #include "core/economy/balance.hpp"
 #include "core/economy/set_scoring.hpp"
+#include "core/game/set_actions.hpp"
+#include "core/game/set_planning.hpp"
 #include "core/turn/end_week.hpp"
 
 using namespace tv;
@@ -225,4 +227,33 @@ TEST(EndWeek, WithoutAHumanCurrentPlayerNothingHappens) {
     EXPECT_TRUE(ended.results.empty());
     EXPECT_EQ(gs.current_week, 5);
     EXPECT_FALSE(gs.players[0]._locked_week_plan.has_value());
+}
+
+// The turn lowers the collection's hype but not the copies a set keeps, so
+// the set must know its records by which track they are, not by every value.
+TEST(EndWeek, ARecordSetLastWeekStaysInItsSetAfterTheTurnLoweredItsHype) {
+    GameState gs = one_human(5);
+    Player& p = gs.players[0];
+    const auto record = [](const char* artist) {
+        return Json{{"title", "Orbit"}, {"artist", artist}, {"style", "Techno"}, {"genre", "Techno"},
+                    {"bpm", 128},       {"hype", 0.8},      {"week_bought", 1}};
+    };
+    p.music_library = {record("Vela"), record("Nadir")};
+    p.booking_offers = {offer("g", "bar_klein", "KIEZ-BAR", 9, true)};
+    ASSERT_TRUE(save_set(p, "g", {p.music_library[0]}).done);
+
+    end_week_core(gs);
+    std::vector<Json> set = get_set_for_booking(p, "g");
+    ASSERT_EQ(set.size(), 1u);
+    ASSERT_NE(set[0]["hype"], p.music_library[0]["hype"]);
+
+    EXPECT_TRUE(add_to_set(set, p.music_library[0]).done);
+    EXPECT_EQ(set.size(), 1u);
+    const std::vector<Json> offered =
+        collection_for_set(p.music_library, set, "", std::nullopt, get_venue_profile("bar_klein"));
+    ASSERT_EQ(offered.size(), 1u);
+    EXPECT_EQ(offered[0]["artist"], "Nadir");
+    // The same title by another artist is another track.
+    EXPECT_TRUE(add_to_set(set, p.music_library[1]).done);
+    EXPECT_EQ(set.size(), 2u);
 }

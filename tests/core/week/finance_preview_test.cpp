@@ -9,7 +9,11 @@
 #include "core/base/format.hpp"
 #include "core/base/lang.hpp"
 #include "core/base/random.hpp"
+#include "core/base/record_fields.hpp"
+#include "core/content/venues.hpp"
 #include "core/economy/balance.hpp"
+#include "core/game/agenda.hpp"
+#include "core/game/finance_view.hpp"
 #include "core/turn/end_week.hpp"
 #include "core/week/finance_preview.hpp"
 
@@ -198,4 +202,40 @@ TEST(FinancePreview, TheStreamingLineIsTheTurnsOwnEstimate) {
                 if (e.text_key == "tx_streaming_tracks") paid += e.amount;
     }
     EXPECT_NEAR(paid / runs, line, line * 0.03);
+}
+
+// An offer keeps the venue's name in the language it was made in; the
+// preview, the calendar and the books name the venue in today's language.
+TEST(FinancePreview, AGigIsNamedInTodaysLanguageAsTheCalendarAndTheBooksNameIt) {
+    GameState gs = preview_game_in_week(10);
+    Player& p = gs.players[0];
+    std::string offered;  // the name a German game's offer carries
+    for (const Json& v : get_venues())
+        if (rec::text(v, "id") == "living_room") offered = rec::text(v, "name");
+    const std::string english = t_in("en", "venue_wohnzimmer");
+    ASSERT_FALSE(offered.empty());
+    ASSERT_NE(offered, english);
+    BookingOffer o = offer("living_room", 50, 10);
+    o.venue_name = offered;
+    p.booking_offers = {o};
+
+    load_language("en");
+    std::vector<std::string> preview_gigs;
+    for (const PreviewItem& e : finance_preview_items(gs, p))
+        if (e.category == "Gig") preview_gigs.push_back(e.description);
+    EXPECT_EQ(preview_gigs, std::vector<std::string>{"Gig: " + english});
+    std::vector<std::string> calendar_gigs;
+    for (const AgendaWeek& w : build_agenda(p, gs.current_week))
+        for (const AgendaItem& it : w.items)
+            if (it.kind == "gig") calendar_gigs.push_back(it.title);
+    EXPECT_EQ(calendar_gigs, std::vector<std::string>{english});
+
+    // Booked in German, read in English.
+    load_language("de");
+    play_due_gigs(gs, [](Player&, const BookingOffer&) { return 0.0; });
+    load_language("en");
+    const std::vector<RecentLine> books = recent_lines(p);
+    ASSERT_FALSE(books.empty());
+    EXPECT_EQ(books.front().text, english);
+    load_language("de");
 }
