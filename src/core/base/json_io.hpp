@@ -142,8 +142,9 @@ void write_fully(int fd, const char* data, std::size_t size, const std::filesyst
 // nothing to lose, so failures pass.
 void sync_folder(const std::filesystem::path& dir);
 
-// Whether no process of this id runs any more (false for a live one, also
-// one of another user, and for ids that cannot be a process).
+// Whether no process of this id runs any more: none has the id, or the one
+// that has it is dead and only waits to be reaped (a zombie). False for a
+// live one, also one of another user, and for ids that cannot be a process.
 bool process_gone(long pid);
 
 // A file written in pieces and put in place as write_file_atomic puts its

@@ -520,10 +520,15 @@ TEST_F(Backup, AKillAtAnyStepLeavesAllOldOrAllNew) {
                 write_backup(zip("out.zip"), places);
             ::_exit(1);
         }
-        int status = 0;
-        ::waitpid(child, &status, 0);
-        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "not killed at step " << k;
+        // Every other one is still a zombie when the start tidies, as a
+        // game killed a moment ago is until its parent reaps it.
+        siginfo_t info{};
+        ASSERT_EQ(::waitid(P_PID, static_cast<id_t>(child), &info, WEXITED | WNOWAIT), 0);
+        ASSERT_TRUE(info.si_code == CLD_EXITED && info.si_status == 0) << "not killed at step " << k;
+        const bool zombie = k % 2 == 1;
+        if (!zombie) ::waitpid(child, nullptr, 0);
         tidy_backup_leftovers(places);
+        if (zombie) ::waitpid(child, nullptr, 0);
         const Listing now = listing(root.path());
         EXPECT_TRUE(now == old || now == fresh) << (import ? "import" : "export") << (at_write ? " write " : " rename ") << k;
         const std::string archive = read_file(zip("out.zip"));
