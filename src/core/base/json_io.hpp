@@ -104,8 +104,9 @@ bool is_json_list(const Json& value);
 
 // What the player is told about a file beyond the console line.
 enum class FileNotice {
-    kept_beside,      // an unreadable file was kept; the detail is where
-    autosave_failed,  // the autosave could not be written; the detail is why
+    kept_beside,       // an unreadable file was kept; the detail is where
+    autosave_failed,   // the autosave could not be written; the detail is why
+    highscore_failed,  // the highscore list could not be written; the detail is why
 };
 
 // Where a window is open, it shows the player the notice; without one the
