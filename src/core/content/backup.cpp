@@ -355,9 +355,10 @@ void remove_staging(const Journal& journal) {
     }
 }
 
-// Puts every old file back and takes every new one out; false when a step
-// failed (the journal then stays for the next try).
-bool roll_back(Journal journal, const fs::path& journal_file) {
+// Puts every old file back and takes every new one out; returns the
+// targets that are not as before because a step failed (the journal then
+// stays for the next try), none when all are.
+std::vector<fs::path> roll_back(Journal journal, const fs::path& journal_file) {
     // From here on, a run that finds the journal rolls back too, even where
     // every new file is in place.
     journal.rolling_back = true;
@@ -366,24 +367,30 @@ bool roll_back(Journal journal, const fs::path& journal_file) {
     } catch (const std::exception& e) {
         log_tagged("Backup", std::string("the journal could not be marked: ") + e.what());
     }
-    bool ok = true;
+    std::vector<fs::path> not_back;
     for (auto it = journal.moves.rbegin(); it != journal.moves.rend(); ++it) {
         if (it->had_old) {
             if (exists_at(it->old) && writer_file_system().rename(it->old, it->target) != 0) {
                 log_tagged("Backup", it->target.string() + " could not be put back: " + std::strerror(errno));
-                ok = false;
+                not_back.push_back(it->target);
             }
         } else if (!exists_at(it->fresh) && exists_at(it->target)) {
             std::error_code ec;
-            if (!fs::remove(it->target, ec) || ec) ok = false;
+            if (!fs::remove(it->target, ec) || ec) {
+                log_tagged("Backup", it->target.string() + " could not be taken out again: " + ec.message());
+                not_back.push_back(it->target);
+            }
         }
     }
-    if (!ok) return false;
+    if (!not_back.empty()) {
+        std::reverse(not_back.begin(), not_back.end());  // in the order they are switched in
+        return not_back;
+    }
     MadeFolders::remove_empty(journal.made);
     remove_staging(journal);
     std::error_code ec;
     fs::remove(journal_file, ec);
-    return true;
+    return {};
 }
 
 void complete(const Journal& journal, const fs::path& journal_file) {
@@ -407,7 +414,7 @@ void resolve_journal(const fs::path& file, const BackupPlaces& places) {
     if (!journal->rolling_back && all_in) {
         complete(*journal, file);
         log_tagged("Backup", "an interrupted import was completed: every file is the backup's");
-    } else if (roll_back(*journal, file)) {
+    } else if (roll_back(*journal, file).empty()) {
         log_tagged("Backup", "an interrupted import was rolled back: every file is as before it");
     }
 }
@@ -525,8 +532,9 @@ void stage_member(archive* a, const Allowed& m, const ZipMember& entry, const fs
     if (auto fault = content_fault(m, text, staged, caps, head)) throw Refused{*fault};
 }
 
-// Switches the staged files in; throws Refused with every target as it
-// was, where a rename fails and rolling back succeeds.
+// Switches the staged files in. Where a rename fails, it rolls back and
+// throws Refused: every target as it was, or, where putting back failed
+// too, naming the targets the next start puts back.
 void switch_in(Journal& journal, const fs::path& journal_file, Staging& staging, MadeFolders& folders) {
     for (const fs::path& d : journal.staging) sync_folder(d);
     try {
@@ -541,11 +549,17 @@ void switch_in(Journal& journal, const fs::path& journal_file, Staging& staging,
     for (const Move& m : journal.moves) {
         const bool moved = (!m.had_old || disk.rename(m.target, m.old) == 0) && disk.rename(m.fresh, m.target) == 0;
         if (moved) continue;
-        const Outcome why = Outcome::refused("ed_backup_replace_failed",
-                                             {{"file", m.target.string()}, {"reason", std::strerror(errno)}});
-        if (!roll_back(journal, journal_file))
-            log_tagged("Backup", "the import could not be rolled back now; the next start finishes it");
-        throw Refused{why};
+        const std::string reason = std::strerror(errno);
+        const std::vector<fs::path> not_back = roll_back(journal, journal_file);
+        if (not_back.empty())
+            refuse("ed_backup_replace_failed", {{"file", m.target.string()}, {"reason", reason}});
+        // The journal stays: the next start (or import) puts these back.
+        log_tagged("Backup", "the import could not be rolled back now; the next start finishes it");
+        std::string files;
+        for (const fs::path& f : not_back) files += (files.empty() ? "" : ", ") + f.string();
+        refuse("ed_backup_not_rolled_back",
+               {{"file", m.target.string()}, {"reason", reason}, {"files", files},
+                {"n", static_cast<long long>(not_back.size())}});
     }
     std::vector<fs::path> dirs;
     for (const Move& m : journal.moves) dirs.push_back(m.target.parent_path());

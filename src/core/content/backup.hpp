@@ -5,8 +5,8 @@
 // the reader that will read it before anything is replaced, and then
 // replaces every file in one journaled switch: a refusal, a failed rename
 // or a kill leaves every file as it was, or (a kill after the last new file
-// went in) every file new. What a killed run leaves behind is put right by
-// the next start, import or export.
+// went in) every file new. What a killed run leaves behind, or a roll-back
+// the disk refused, is put right by the next start, import or export.
 
 #include <array>
 #include <cstdint>
@@ -91,7 +91,10 @@ struct BackupRestore {
 // Restores the archive at `archive`: every allowed member is read, checked
 // and staged in a folder of the game's own first; only when all pass are
 // they switched into place. Media alone restore nothing. Any refusal or
-// failure leaves every target as it was and nothing staged behind.
+// failure leaves every target as it was and nothing staged behind, but for
+// one case: a rename of the switch fails and so does putting an old file
+// back. That refusal (ed_backup_not_rolled_back) names the files not back;
+// the journal and staging stay, and the next start puts them back.
 BackupRestore restore_backup(const std::filesystem::path& archive, const BackupPlaces& places,
                              const BackupCaps& caps = {});
 

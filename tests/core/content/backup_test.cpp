@@ -197,6 +197,8 @@ struct Backup : ::testing::Test {
         put(places.media / "studio_1.png", picture("new"));
         write_backup(zip("full.zip"), places);
         for (const char* name : {"custom_clubs.json", "custom_events.json", "ui_theme.json"}) fs::remove(places.userdata / name);
+        for (const char* name : {"custom_equipment.json", "custom_software.json", "custom_distributors.json", "custom_venues.json"})
+            put(places.userdata / name, R"([{"id": "old"}])");
         put(places.userdata / "custom_styles.json", R"([{"name": "Old"}])");
         put(places.catalog, R"({"entries": [{"title": "old"}]})");
         put(places.media / "venue_2.mp4", video("old"));
@@ -447,6 +449,60 @@ TEST_F(Backup, AFailedRenameAtAnyStepLeavesEveryFileOld) {
         EXPECT_FALSE(r.reason().empty());
         EXPECT_EQ(listing(root.path()), old) << k;
     }
+}
+
+// Renames failing from the k-th on, for every k: the roll-back's own
+// renames fail as well. The player is told that every file is as before
+// only where it is; else the refusal names exactly the files that are not,
+// and the next start puts them back, byte for byte.
+TEST_F(Backup, AFailedRollBackNamesTheFilesNotBackAndTheNextStartPutsThemBack) {
+    full_backup();
+    const Listing old = listing(root.path());
+    int renames = 0;
+    {
+        tvtest::FailingDisk counting(DiskFault::nth_rename, 0);
+        ASSERT_EQ(restore_backup(zip("full.zip"), places).result, BackupRestore::Result::restored);
+        renames = counting.renames();
+    }
+    std::vector<fs::path> targets;
+    for (const char* name : BACKUP_FILES) targets.push_back(places.userdata / name);
+    targets.push_back(places.catalog);
+    for (const auto& name : backup_media_names()) targets.push_back(places.media / name);
+    const auto as_before = [&](const fs::path& target) {
+        const auto was = old.find(fs::relative(target, root.path()).string());
+        if (was == old.end()) return !fs::exists(fs::symlink_status(target));
+        return fs::is_regular_file(target) && read_file(target) == was->second;
+    };
+    int plain = 0, mixed = 0;
+    for (int k = 1; k <= renames; ++k) {
+        SCOPED_TRACE("renames fail from the " + std::to_string(k) + "th on");
+        lay_down(root.path(), old);
+        BackupRestore r;
+        {
+            tvtest::FailingDisk disk(DiskFault::renames_from, static_cast<std::size_t>(k));
+            r = restore_backup(zip("full.zip"), places);
+        }
+        EXPECT_EQ(r.result, BackupRestore::Result::refused);
+        std::string not_back;
+        for (const fs::path& target : targets)
+            if (!as_before(target)) not_back += (not_back.empty() ? "" : ", ") + target.string();
+        if (k == 1) {
+            // The journal is not written: nothing is moved.
+            EXPECT_EQ(r.why.key, "ed_backup_write_failed");
+            EXPECT_EQ(not_back, "");
+        } else if (not_back.empty()) {
+            EXPECT_EQ(r.why.key, "ed_backup_replace_failed") << r.reason();
+            ++plain;
+        } else {
+            EXPECT_EQ(r.why.key, "ed_backup_not_rolled_back") << r.reason();
+            EXPECT_NE(r.reason().find(": " + not_back + "."), std::string::npos) << r.reason() << "\nnot back: " << not_back;
+            ++mixed;
+        }
+        tidy_backup_leftovers(places);  // the next start
+        EXPECT_EQ(listing(root.path()), old);
+    }
+    EXPECT_GT(plain, 0);
+    EXPECT_GT(mixed, 0);
 }
 
 TEST_F(Backup, AFailingDiskChangesNothingAndSaysWhere) {
