@@ -58,7 +58,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Small enough that a fuzzer's bomb stops within a few milliseconds.
     tv::BackupCaps caps;
     caps.catalog_bytes = caps.content_bytes = caps.theme_bytes = caps.media_bytes = 1 << 20;
-    caps.total_bytes = 2 << 20;
     caps.entries = 64;
     caps.ratio_from = 64 << 10;
     const tv::BackupRestore r = tv::restore_backup(archive, at, caps);

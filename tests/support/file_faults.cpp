@@ -33,8 +33,9 @@ int FailingDisk::fsync(int fd) {
 
 int FailingDisk::rename(const fs::path& from, const fs::path& to) {
     ++renames_;
-    const bool fails = fault_ == DiskFault::failed_rename ||
-                       (fault_ == DiskFault::nth_rename && static_cast<std::size_t>(renames_) == left_);
+    const auto nth = static_cast<std::size_t>(renames_);
+    const bool fails = fault_ == DiskFault::failed_rename || (fault_ == DiskFault::nth_rename && nth == left_) ||
+                       (fault_ == DiskFault::renames_from && nth >= left_);
     if (!fails) return WriterFileSystem::rename(from, to);
     ++failures_;
     errno = EXDEV;
@@ -47,6 +48,7 @@ const char* fault_name(DiskFault fault) {
         case DiskFault::failed_flush: return "failed fsync";
         case DiskFault::failed_rename: return "failed rename";
         case DiskFault::nth_rename: return "one failed rename";
+        case DiskFault::renames_from: return "failed renames from one on";
     }
     return "?";
 }

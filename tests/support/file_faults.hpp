@@ -15,6 +15,7 @@ enum class DiskFault {
     failed_flush,  // fsync gives an I/O error
     failed_rename, // the rename onto the target fails
     nth_rename,    // only the rename numbered `after_bytes` (from 1) fails
+    renames_from,  // every rename from the one numbered `after_bytes` (from 1) on fails
 };
 
 // Put in for the life of the object: every write of the game meets the fault.

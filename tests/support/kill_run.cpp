@@ -17,7 +17,24 @@ namespace tvtest {
 
 bool KilledRun::clean_exit() const { return WIFEXITED(status) && WEXITSTATUS(status) == 0; }
 
-KilledRun run_self(const std::vector<std::string>& args, double delay) {
+namespace {
+
+// Whether the child has ended; with `reaping` later it stays a zombie.
+bool child_ended(pid_t pid, KilledRun& r, rusage& usage, Reaping reaping, bool block) {
+    if (reaping == Reaping::at_once) return wait4(pid, &r.status, block ? 0 : WNOHANG, &usage) == pid;
+    siginfo_t info{};
+    if (waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOWAIT | (block ? 0 : WNOHANG)) != 0) return false;
+    return info.si_pid == pid;
+}
+
+void add_times(KilledRun& r, const rusage& usage) {
+    r.cpu_seconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                    static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+}  // namespace
+
+KilledRun run_self(const std::vector<std::string>& args, double delay, Reaping reaping) {
     const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
     std::vector<std::string> all = {self};
     all.insert(all.end(), args.begin(), args.end());
@@ -35,7 +52,7 @@ KilledRun run_self(const std::vector<std::string>& args, double delay) {
     if (delay >= 0) {
         const auto until = start + std::chrono::duration<double>(delay);
         while (std::chrono::steady_clock::now() < until) {
-            if (wait4(pid, &r.status, WNOHANG, &usage) == pid) {
+            if (child_ended(pid, r, usage, reaping, false)) {
                 r.ended = true;
                 break;
             }
@@ -43,18 +60,28 @@ KilledRun run_self(const std::vector<std::string>& args, double delay) {
         }
         if (!r.ended) {
             ::kill(pid, SIGKILL);
-            wait4(pid, &r.status, 0, &usage);
+            child_ended(pid, r, usage, reaping, true);
             // It may have ended in between.
-            r.ended = WIFEXITED(r.status);
+            r.ended = reaping == Reaping::at_once && WIFEXITED(r.status);
         }
     } else {
-        wait4(pid, &r.status, 0, &usage);
+        child_ended(pid, r, usage, reaping, true);
         r.ended = true;
     }
     r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    r.cpu_seconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-                    static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    if (reaping == Reaping::later) r.unreaped = pid;
+    else add_times(r, usage);
     return r;
+}
+
+void reap(KilledRun& r) {
+    if (r.unreaped == 0) return;
+    rusage usage{};
+    wait4(r.unreaped, &r.status, 0, &usage);
+    add_times(r, usage);
+    // Known only now: a child that ended before the kill exited by itself.
+    if (!r.ended) r.ended = WIFEXITED(r.status);
+    r.unreaped = 0;
 }
 
 bool read_number_options(int argc, char** argv, const std::map<std::string, long*>& numbers) {

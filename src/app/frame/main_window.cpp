@@ -72,12 +72,14 @@ TonvelarApp::TonvelarApp(QWidget* parent) : QMainWindow(parent) {
     setCentralWidget(central);
 
     // A file the game could not read and kept beside before writing a new
-    // one, or an autosave the disk refused: the player learns of it. The
-    // writer may be a worker.
+    // one, or an autosave or highscore list the disk refused: the player
+    // learns of it. The writer may be a worker; the toast is the main
+    // thread's.
     set_file_notice([self = QPointer<TonvelarApp>(this)](FileNotice kind, const std::string& detail) {
-        const std::string text = kind == FileNotice::kept_beside
-                                     ? t("toast_file_kept_beside", {{"file", detail}})
-                                     : t("toast_autosave_failed", {{"error", detail}});
+        const std::string text = kind == FileNotice::kept_beside ? t("toast_file_kept_beside", {{"file", detail}})
+                                 : kind == FileNotice::autosave_failed
+                                     ? t("toast_autosave_failed", {{"error", detail}})
+                                     : t("toast_highscore_failed", {{"error", detail}});
         QMetaObject::invokeMethod(qApp, [self, kind, text] {
             if (self)
                 self->_show_toast("⚠", q(text), kind == FileNotice::kept_beside ? pal().YELLOW : pal().RED);

@@ -384,9 +384,40 @@ fs::path folder_of(const fs::path& path) { return path.has_parent_path() ? path.
 
 }  // namespace
 
+namespace {
+
+// Whether /proc shows the process as dead but not yet reaped: a game killed
+// a moment ago stays a zombie until its parent waits for it, and a start
+// made in that moment must not take its leftovers for a write still going.
+// The state follows the name in parentheses, which may itself hold blanks
+// and parentheses, so it is read after the last ')'.
+bool process_dead_unreaped(pid_t pid) {
+    const std::string file = "/proc/" + std::to_string(pid) + "/stat";
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;  // no /proc: kill(2) alone decides
+    char buf[512];
+    std::size_t got = 0;
+    for (;;) {
+        const ssize_t n = ::read(fd, buf + got, sizeof buf - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        got += static_cast<std::size_t>(n);
+        if (got == sizeof buf) break;
+    }
+    ::close(fd);
+    const std::string_view stat(buf, got);
+    const std::size_t name_end = stat.rfind(')');
+    if (name_end == std::string_view::npos || name_end + 2 >= stat.size() || stat[name_end + 1] != ' ') return false;
+    const char state = stat[name_end + 2];
+    return state == 'Z' || state == 'X' || state == 'x';
+}
+
+}  // namespace
+
 bool process_gone(long pid) {
     if (pid <= 0 || static_cast<pid_t>(pid) != pid) return false;
-    return ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+    if (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) return true;
+    return process_dead_unreaped(static_cast<pid_t>(pid));
 }
 
 void sync_folder(const fs::path& dir) {

@@ -104,8 +104,9 @@ bool is_json_list(const Json& value);
 
 // What the player is told about a file beyond the console line.
 enum class FileNotice {
-    kept_beside,      // an unreadable file was kept; the detail is where
-    autosave_failed,  // the autosave could not be written; the detail is why
+    kept_beside,       // an unreadable file was kept; the detail is where
+    autosave_failed,   // the autosave could not be written; the detail is why
+    highscore_failed,  // the highscore list could not be written; the detail is why
 };
 
 // Where a window is open, it shows the player the notice; without one the
@@ -142,8 +143,9 @@ void write_fully(int fd, const char* data, std::size_t size, const std::filesyst
 // nothing to lose, so failures pass.
 void sync_folder(const std::filesystem::path& dir);
 
-// Whether no process of this id runs any more (false for a live one, also
-// one of another user, and for ids that cannot be a process).
+// Whether no process of this id runs any more: none has the id, or the one
+// that has it is dead and only waits to be reaped (a zombie). False for a
+// live one, also one of another user, and for ids that cannot be a process.
 bool process_gone(long pid);
 
 // A file written in pieces and put in place as write_file_atomic puts its

@@ -355,9 +355,10 @@ void remove_staging(const Journal& journal) {
     }
 }
 
-// Puts every old file back and takes every new one out; false when a step
-// failed (the journal then stays for the next try).
-bool roll_back(Journal journal, const fs::path& journal_file) {
+// Puts every old file back and takes every new one out; returns the
+// targets that are not as before because a step failed (the journal then
+// stays for the next try), none when all are.
+std::vector<fs::path> roll_back(Journal journal, const fs::path& journal_file) {
     // From here on, a run that finds the journal rolls back too, even where
     // every new file is in place.
     journal.rolling_back = true;
@@ -366,24 +367,30 @@ bool roll_back(Journal journal, const fs::path& journal_file) {
     } catch (const std::exception& e) {
         log_tagged("Backup", std::string("the journal could not be marked: ") + e.what());
     }
-    bool ok = true;
+    std::vector<fs::path> not_back;
     for (auto it = journal.moves.rbegin(); it != journal.moves.rend(); ++it) {
         if (it->had_old) {
             if (exists_at(it->old) && writer_file_system().rename(it->old, it->target) != 0) {
                 log_tagged("Backup", it->target.string() + " could not be put back: " + std::strerror(errno));
-                ok = false;
+                not_back.push_back(it->target);
             }
         } else if (!exists_at(it->fresh) && exists_at(it->target)) {
             std::error_code ec;
-            if (!fs::remove(it->target, ec) || ec) ok = false;
+            if (!fs::remove(it->target, ec) || ec) {
+                log_tagged("Backup", it->target.string() + " could not be taken out again: " + ec.message());
+                not_back.push_back(it->target);
+            }
         }
     }
-    if (!ok) return false;
+    if (!not_back.empty()) {
+        std::reverse(not_back.begin(), not_back.end());  // in the order they are switched in
+        return not_back;
+    }
     MadeFolders::remove_empty(journal.made);
     remove_staging(journal);
     std::error_code ec;
     fs::remove(journal_file, ec);
-    return true;
+    return {};
 }
 
 void complete(const Journal& journal, const fs::path& journal_file) {
@@ -407,7 +414,7 @@ void resolve_journal(const fs::path& file, const BackupPlaces& places) {
     if (!journal->rolling_back && all_in) {
         complete(*journal, file);
         log_tagged("Backup", "an interrupted import was completed: every file is the backup's");
-    } else if (roll_back(*journal, file)) {
+    } else if (roll_back(*journal, file).empty()) {
         log_tagged("Backup", "an interrupted import was rolled back: every file is as before it");
     }
 }
@@ -488,10 +495,19 @@ struct ArchiveFree {
 // Reads one allowed member into its staging file, through the game's
 // writer, and checks it; refuses on any fault.
 void stage_member(archive* a, const Allowed& m, const ZipMember& entry, const fs::path& staged,
-                  const BackupCaps& caps, std::uint64_t& total) {
+                  const BackupCaps& caps) {
+    const std::uint64_t cap = cap_of(m.kind, caps);
+    // What the headers state already gives a bomb away: nothing of such a
+    // member is inflated. An entry that inflates past its stated size is
+    // stopped there, so the limits below hold while it inflates too.
+    const std::uint64_t stated = std::max(entry.size, entry.local_size);
+    std::uint64_t packed = std::min(entry.span, entry.compressed);
+    if (entry.local_compressed != 0) packed = std::min(packed, entry.local_compressed);
+    if (stated > cap) refuse("ed_backup_too_large", {{"member", m.member}, {"mb", megabytes(cap)}});
+    if (stated > caps.ratio_from && stated / caps.ratio > packed)
+        refuse("ed_backup_ratio", {{"member", m.member}, {"ratio", static_cast<long long>(caps.ratio)}});
     Fd fd(::open(staged.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
     if (fd.get() < 0) refuse("ed_backup_write_failed", {{"file", staged.string()}, {"reason", std::strerror(errno)}});
-    const std::uint64_t cap = cap_of(m.kind, caps);
     const bool keeps_text = m.kind != Kind::media && m.kind != Kind::catalog;
     std::vector<char> buf(kChunk);
     std::string text, head;
@@ -504,9 +520,9 @@ void stage_member(archive* a, const Allowed& m, const ZipMember& entry, const fs
             refuse("ed_backup_damaged", {{"member", m.member}, {"detail", why ? why : "read error"}});
         }
         size += static_cast<std::uint64_t>(n);
-        total += static_cast<std::uint64_t>(n);
         if (size > cap) refuse("ed_backup_too_large", {{"member", m.member}, {"mb", megabytes(cap)}});
-        if (total > caps.total_bytes) refuse("ed_backup_total_too_large", {{"mb", megabytes(caps.total_bytes)}});
+        if (size > entry.size)
+            refuse("ed_backup_damaged", {{"member", m.member}, {"detail", "larger than the archive states"}});
         if (size > caps.ratio_from && size / caps.ratio > entry.span)
             refuse("ed_backup_ratio", {{"member", m.member}, {"ratio", static_cast<long long>(caps.ratio)}});
         try {
@@ -525,8 +541,9 @@ void stage_member(archive* a, const Allowed& m, const ZipMember& entry, const fs
     if (auto fault = content_fault(m, text, staged, caps, head)) throw Refused{*fault};
 }
 
-// Switches the staged files in; throws Refused with every target as it
-// was, where a rename fails and rolling back succeeds.
+// Switches the staged files in. Where a rename fails, it rolls back and
+// throws Refused: every target as it was, or, where putting back failed
+// too, naming the targets the next start puts back.
 void switch_in(Journal& journal, const fs::path& journal_file, Staging& staging, MadeFolders& folders) {
     for (const fs::path& d : journal.staging) sync_folder(d);
     try {
@@ -541,11 +558,17 @@ void switch_in(Journal& journal, const fs::path& journal_file, Staging& staging,
     for (const Move& m : journal.moves) {
         const bool moved = (!m.had_old || disk.rename(m.target, m.old) == 0) && disk.rename(m.fresh, m.target) == 0;
         if (moved) continue;
-        const Outcome why = Outcome::refused("ed_backup_replace_failed",
-                                             {{"file", m.target.string()}, {"reason", std::strerror(errno)}});
-        if (!roll_back(journal, journal_file))
-            log_tagged("Backup", "the import could not be rolled back now; the next start finishes it");
-        throw Refused{why};
+        const std::string reason = std::strerror(errno);
+        const std::vector<fs::path> not_back = roll_back(journal, journal_file);
+        if (not_back.empty())
+            refuse("ed_backup_replace_failed", {{"file", m.target.string()}, {"reason", reason}});
+        // The journal stays: the next start (or import) puts these back.
+        log_tagged("Backup", "the import could not be rolled back now; the next start finishes it");
+        std::string files;
+        for (const fs::path& f : not_back) files += (files.empty() ? "" : ", ") + f.string();
+        refuse("ed_backup_not_rolled_back",
+               {{"file", m.target.string()}, {"reason", reason}, {"files", files},
+                {"n", static_cast<long long>(not_back.size())}});
     }
     std::vector<fs::path> dirs;
     for (const Move& m : journal.moves) dirs.push_back(m.target.parent_path());
@@ -601,7 +624,6 @@ BackupRestore restore_locked(const fs::path& archive_file, const BackupPlaces& p
         Journal journal;
         std::vector<char> seen(allowed.size(), 0);
         std::vector<std::optional<Move>> moves(allowed.size());
-        std::uint64_t total = 0;
         archive_entry* e = nullptr;
         for (;;) {
             const int r = archive_read_next_header(a.get(), &e);
@@ -628,7 +650,7 @@ BackupRestore restore_locked(const fs::path& archive_file, const BackupPlaces& p
             folders.ensure(m.target.parent_path());
             const fs::path into = staging.folder_for(m.target.parent_path());
             const fs::path staged = into / ("new-" + std::to_string(idx));
-            stage_member(a.get(), m, *chosen[idx], staged, caps, total);
+            stage_member(a.get(), m, *chosen[idx], staged, caps);
             moves[idx] = Move{m.target, staged, into / ("old-" + std::to_string(idx)), exists_at(m.target)};
         }
         // Replaced, and told, in the order of the allowed list.
@@ -694,7 +716,21 @@ la_ssize_t export_write(archive* a, void* data, const void* buffer, size_t lengt
                             target.string() + ": " + reason);
 }
 
-std::vector<std::string> export_locked(const fs::path& target, const BackupPlaces& places) {
+// A file past its kind's limit would make an archive the import refuses:
+// the export says so before it writes anything.
+[[noreturn]] void export_too_large(const fs::path& source, std::uint64_t cap) {
+    throw BackupExportError(Outcome::refused("ed_export_too_large", {{"file", source.string()}, {"mb", megabytes(cap)}}),
+                            source.string() + ": larger than " + std::to_string(megabytes(cap)) + " MB");
+}
+
+std::vector<std::string> export_locked(const fs::path& target, const BackupPlaces& places, const BackupCaps& caps) {
+    const std::vector<Allowed> members = allowed_members(places);
+    for (const Allowed& m : members) {
+        std::error_code ec;
+        if (!fs::is_regular_file(m.target, ec)) continue;
+        const std::uint64_t size = fs::file_size(m.target, ec);
+        if (!ec && size > cap_of(m.kind, caps)) export_too_large(m.target, cap_of(m.kind, caps));
+    }
     tidy_quietly(places);
     const fs::path dir = target.parent_path().empty() ? fs::path(".") : target.parent_path();
     // The archive goes into a folder the player chose; none is made for it.
@@ -749,9 +785,10 @@ std::vector<std::string> export_locked(const fs::path& target, const BackupPlace
 
     std::vector<std::string> items;
     std::vector<char> buf(kChunk);
-    auto add = [&](const fs::path& source, const std::string& member, const std::string& item) {
+    auto add = [&](const fs::path& source, const std::string& member, const std::string& item, std::uint64_t cap) {
         auto in = open_regular(source);
         if (!in) return;
+        std::uint64_t read = 0;
         std::error_code ec;
         const auto size = fs::file_size(source, ec);
         std::unique_ptr<archive_entry, decltype(&archive_entry_free)> e(archive_entry_new(), &archive_entry_free);
@@ -764,6 +801,8 @@ std::vector<std::string> export_locked(const fs::path& target, const BackupPlace
         while (*in) {
             in->read(buf.data(), static_cast<std::streamsize>(buf.size()));
             const auto n = in->gcount();
+            read += static_cast<std::uint64_t>(std::max<std::streamsize>(n, 0));
+            if (read > cap) export_too_large(source, cap);  // it grew since it was measured
             if (n > 0 && archive_write_data(a.get(), buf.data(), static_cast<std::size_t>(n)) < 0) check(ARCHIVE_FATAL);
         }
         if (in->bad())
@@ -772,9 +811,11 @@ std::vector<std::string> export_locked(const fs::path& target, const BackupPlace
         check(archive_write_finish_entry(a.get()));
         items.push_back(item);
     };
-    for (const char* name : BACKUP_FILES) add(places.userdata / name, name, name);
-    add(places.catalog, kBackupCatalogMember, kBackupCatalogMember);
-    for (const auto& n : backup_media_names()) add(places.media / n, kBackupMediaPrefix + n, "assets/" + n);
+    // In the allowed list's order, which is the archive's; media are told
+    // as "assets/" + name.
+    for (const Allowed& m : members)
+        add(m.target, m.member, m.kind == Kind::media ? "assets/" + m.target.filename().string() : m.item,
+            cap_of(m.kind, caps));
     check(archive_write_close(a.get()));
     try {
         file->commit();
@@ -810,9 +851,9 @@ std::string backup_file_name_today() {
     return backup_file_name(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday);
 }
 
-std::vector<std::string> write_backup(const fs::path& target, const BackupPlaces& places) {
+std::vector<std::string> write_backup(const fs::path& target, const BackupPlaces& places, const BackupCaps& caps) {
     std::lock_guard lock(backup_mutex());
-    return export_locked(target, places);
+    return export_locked(target, places, caps);
 }
 
 BackupRestore restore_backup(const fs::path& archive_file, const BackupPlaces& places, const BackupCaps& caps) {

@@ -5,8 +5,8 @@
 // the reader that will read it before anything is replaced, and then
 // replaces every file in one journaled switch: a refusal, a failed rename
 // or a kill leaves every file as it was, or (a kill after the last new file
-// went in) every file new. What a killed run leaves behind is put right by
-// the next start, import or export.
+// went in) every file new. What a killed run leaves behind, or a roll-back
+// the disk refused, is put right by the next start, import or export.
 
 #include <array>
 #include <cstdint>
@@ -42,15 +42,19 @@ struct BackupPlaces {
 // folder that asset_path reads first.
 BackupPlaces default_backup_places();
 
-// The most a restore takes: a member or archive past them is refused while
-// it is read, before it can fill the disk or the memory. The file limits are
-// those of the readers that read the files afterwards.
+// The most a backup holds of each kind of member, one limit for both ways:
+// the export refuses a file past its kind's limit before it writes
+// anything, and the import takes every member up to it, so every backup
+// the game writes restores. A member past them is refused by the sizes the
+// archive states before it is inflated, and again while it inflates, before
+// it can fill the disk or the memory. The file limits are those of the
+// readers that read the files afterwards. There is no limit on the whole
+// beyond their sum: each kind of member comes at most once.
 struct BackupCaps {
     std::uint64_t catalog_bytes = kMaxCatalogBytes;
-    std::uint64_t content_bytes = kMaxCustomContentBytes;
+    std::uint64_t content_bytes = kMaxCustomContentBytes;  // each content file but the theme
     std::uint64_t theme_bytes = kMaxSmallFileBytes;
-    std::uint64_t media_bytes = 512ull << 20;
-    std::uint64_t total_bytes = 2ull << 30;
+    std::uint64_t media_bytes = 512ull << 20;               // each medium
     std::size_t entries = 10000;
     // A member inflating to more than `ratio` times the bytes it can occupy
     // in the archive is refused once it passes `ratio_from` bytes: real
@@ -72,10 +76,13 @@ struct BackupExportError : std::runtime_error {
 
 // Writes the archive at `target` through the game's writer (a temporary
 // beside it, renamed at the end, so a failure leaves any old file whole; a
-// killed export's temporary goes with the next start or export). Returns
-// the items carried as the player is told them: the content file names, the
-// catalogue member and "assets/" + each medium. Throws BackupExportError.
-std::vector<std::string> write_backup(const std::filesystem::path& target, const BackupPlaces& places);
+// killed export's temporary goes with the next start or export). A file
+// past its kind's limit in `caps` refuses the export before anything is
+// written. Returns the items carried as the player is told them: the
+// content file names, the catalogue member and "assets/" + each medium.
+// Throws BackupExportError.
+std::vector<std::string> write_backup(const std::filesystem::path& target, const BackupPlaces& places,
+                                      const BackupCaps& caps = {});
 
 struct BackupRestore {
     enum class Result { restored, nothing_known, refused };
@@ -91,7 +98,10 @@ struct BackupRestore {
 // Restores the archive at `archive`: every allowed member is read, checked
 // and staged in a folder of the game's own first; only when all pass are
 // they switched into place. Media alone restore nothing. Any refusal or
-// failure leaves every target as it was and nothing staged behind.
+// failure leaves every target as it was and nothing staged behind, but for
+// one case: a rename of the switch fails and so does putting an old file
+// back. That refusal (ed_backup_not_rolled_back) names the files not back;
+// the journal and staging stay, and the next start puts them back.
 BackupRestore restore_backup(const std::filesystem::path& archive, const BackupPlaces& places,
                              const BackupCaps& caps = {});
 

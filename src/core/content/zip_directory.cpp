@@ -186,10 +186,10 @@ ZipDirectory read_zip_directory(const std::filesystem::path& path, std::size_t m
         }
         ZipMember m;
         m.name.assign(cd, at + 46, name_len);
-        std::uint64_t compressed = le(h + 20, 4);
+        m.compressed = le(h + 20, 4);
         m.size = le(h + 24, 4);
         m.local_offset = le(h + 42, 4);
-        if (!read_zip64_extra(std::string_view(cd).substr(at + 46 + name_len, extra_len), m.size, compressed,
+        if (!read_zip64_extra(std::string_view(cd).substr(at + 46 + name_len, extra_len), m.size, m.compressed,
                               m.local_offset)) {
             out.fault = m.name + ": broken 64-bit sizes";
             return out;
@@ -221,6 +221,14 @@ ZipDirectory read_zip_directory(const std::filesystem::path& path, std::size_t m
             return out;
         }
         m.span = end - m.local_offset;
+        // Flag bit 3: the sizes follow the data; all ones: they lie in a
+        // 64-bit field, which the directory's own carries too.
+        const bool sizes_after = (le(bytes(local, 6), 2) & 0x08) != 0;
+        const std::uint64_t local_compressed = le(bytes(local, 18), 4), local_size = le(bytes(local, 22), 4);
+        if (!sizes_after && local_compressed != 0xFFFFFFFF && local_size != 0xFFFFFFFF) {
+            m.local_compressed = local_compressed;
+            m.local_size = local_size;
+        }
         const std::size_t name_len = le(bytes(local, 26), 2);
         std::string name;
         m.local_name_matches = name_len == m.name.size() && file.read(m.local_offset + 30, name_len, name) &&

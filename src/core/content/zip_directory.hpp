@@ -5,7 +5,7 @@
 // of file each one was packed from, whether the entry it points at carries
 // the same name, and how many bytes of the archive each member can at most
 // occupy (up to the next entry or the directory), which bounds how far it
-// may inflate.
+// may inflate, and the sizes both headers state for it.
 
 #include <cstddef>
 #include <cstdint>
@@ -20,6 +20,11 @@ struct ZipMember {
     std::uint64_t local_offset = 0;
     std::uint64_t span = 0;        // bytes from its entry to the next entry or the directory
     std::uint64_t size = 0;        // inflated size the directory states
+    std::uint64_t compressed = 0;  // packed size the directory states
+    // The sizes the entry's own header states, 0 where it leaves them to the
+    // directory (a size written after the data, or one too large for it).
+    std::uint64_t local_size = 0;
+    std::uint64_t local_compressed = 0;
     bool regular = true;           // false: packed from a folder, a link, a FIFO, a device
     bool local_name_matches = true;  // the entry's own header carries the same name
 };

@@ -1,6 +1,7 @@
 #include "core/game/highscores.hpp"
 
 #include <algorithm>
+#include <atomic>
 #include <ctime>
 #include <memory>
 #include <stdexcept>
@@ -46,6 +47,15 @@ struct HighscoreFile {
 FileCache<HighscoreFile>& highscore_files() {
     static FileCache<HighscoreFile> files;
     return files;
+}
+
+// The turn writes the list every week: a disk that refuses it is told to
+// the player once, and again only after a list was written since.
+std::atomic<bool> g_failure_told{false};
+
+void highscore_failed(const std::string& what) {
+    log_tagged("Highscore", what);
+    if (!g_failure_told.exchange(true)) tell_file_notice(FileNotice::highscore_failed, what);
 }
 
 HighscoreFile read_highscore_file(const fs::path& path) {
@@ -141,10 +151,14 @@ HighscoreEntry write_highscore(const Player& player, const GameState& gs, const 
         write_file_later(
             path, std::move(text), {},
             [path](const std::string& what) {
-                log_tagged("Highscore", "highscores not saved to " + path.string() + ": " + what);
+                highscore_failed("highscores not saved to " + path.string() + ": " + what);
                 highscore_files().clear();
             },
-            [path, kept] { highscore_files().keep_written(path, *kept); }, WriteLane::lists);
+            [path, kept] {
+                highscore_files().keep_written(path, *kept);
+                g_failure_told = false;
+            },
+            WriteLane::lists);
         return entry;
     }
     try {
@@ -153,6 +167,7 @@ HighscoreEntry write_highscore(const Player& player, const GameState& gs, const 
         throw std::runtime_error("highscores not saved to " + path.string() + ": " + e.what());
     }
     highscore_files().keep_written(path, {std::move(data), std::move(text), true});
+    g_failure_told = false;
     return entry;
 }
 
@@ -163,7 +178,12 @@ HighscoreEntry save_highscore(const Player& player, const GameState& gs, const s
 }
 
 HighscoreEntry save_highscore_later(const Player& player, const GameState& gs, const std::string& condition) {
-    return write_highscore(player, gs, condition, true);
+    try {
+        return write_highscore(player, gs, condition, true);
+    } catch (const std::exception& e) {
+        highscore_failed(e.what());
+        throw;
+    }
 }
 
 }  // namespace tv

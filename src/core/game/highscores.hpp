@@ -72,8 +72,10 @@ HighscoreEntry save_highscore(const Player& player, const GameState& gs, const s
 // The same with the file handed to the background writer (write_file_later),
 // for the weekly turn, which must not wait for the disk: the list as written
 // is what load_highscores gives from now on. A write that fails there is
-// logged under "Highscore" and the list is read from the file again; only a
-// list that could not be read throws, here, as above.
+// logged under "Highscore", told to the window (FileNotice::highscore_failed,
+// from the worker; once until a list is written again) and the list is read
+// from the file again; only a list that could not be read throws, here, as
+// above, and is told the same way.
 HighscoreEntry save_highscore_later(const Player& player, const GameState& gs, const std::string& condition);
 
 }  // namespace tv

@@ -920,8 +920,8 @@ WeekResults process_week_end(GameState& gs) {
             // must not cost the week, nor its flushes the week's time.
             try {
                 save_highscore_later(p, gs, "laufend");
-            } catch (const std::exception& e) {
-                log_tagged("Highscore", e.what());
+            } catch (const std::exception&) {
+                // Logged and told to the player where it failed.
             }
         }
     }

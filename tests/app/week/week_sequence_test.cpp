@@ -7,13 +7,17 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <cerrno>
 #include <stdexcept>
 
 #include "app/frame/footer_bar.hpp"
 #include "app/frame/top_bar.hpp"
 #include "app/week/week_sequence.hpp"
+#include "core/base/deferred_write.hpp"
+#include "core/base/json_io.hpp"
 #include "core/base/lang.hpp"
 #include "core/content/venues.hpp"
+#include "core/game/highscores.hpp"
 #include "core/base/record_fields.hpp"
 #include "core/turn/end_week.hpp"
 #include "frame/frame_support.hpp"
@@ -93,6 +97,40 @@ TEST(WeekSequence, StepsRunInOrderWithOneTurnAndProbeGigsLast) {
     EXPECT_TRUE(f.w->footer()->week_btn->isEnabled());
     EXPECT_EQ(f.w->active_tab(), "dashboard");
     EXPECT_FALSE(f.w->last_week_results().empty());
+}
+
+// The turn writes the highscore list on a worker; a disk that refuses it
+// reaches the player as a toast on the window, and the week goes on.
+TEST(WeekSequence, AHighscoreListTheDiskRefusesIsShownAsAToast) {
+    Fixture f;
+    const int week = f.w->gs()->current_week;
+    // A list written: a failure is news to the player again.
+    save_highscore(f.human(), *f.w->gs(), "laufend");
+    class RefusesHighscores : public WriterFileSystem {
+    public:
+        int rename(const std::filesystem::path& from, const std::filesystem::path& to) override {
+            if (to == highscore_path()) {
+                errno = ENOSPC;
+                return -1;
+            }
+            return WriterFileSystem::rename(from, to);
+        }
+    } disk;
+    WriterFileSystem* was = set_writer_file_system(&disk);
+    f.human().reputation += 5;  // the week's entry changes the list
+    f.seq->_end_week();
+    const QString head = QString::fromStdString(t("toast_highscore_failed", {{"error", "|"}})).section('|', 0, 0);
+    const bool shown = QTest::qWaitFor([&] {
+        for (const auto& toast : f.w->active_toasts())
+            if (toast && toast->isVisible() && toast->text().contains(head) && toast->text().contains("highscores.json"))
+                return true;
+        return false;
+    }, 10000);
+    wait_for_file_writes();
+    set_writer_file_system(was);
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(f.turns, 1);
+    EXPECT_EQ(f.w->gs()->current_week, week + 1);
 }
 
 TEST(WeekSequence, NoShowsOpenNoMinigameNoResultAndReportInTheFooter) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -133,6 +134,47 @@ TEST(JsonFiles, AWriteRemovesTheTemporaryFilesOfDeadWritersOnly) {
     want.insert("save.json");
     EXPECT_EQ(left, want);
     EXPECT_EQ(read_json_file(dir.path() / "save.json"), (Json{{"week", 5}}));
+}
+
+// A process killed a moment ago is a zombie until its parent reaps it: it
+// runs nothing any more, so what it left is a leftover. Its name stands in
+// parentheses in /proc and may hold blanks and parentheses itself, which
+// must not be read for the state.
+TEST(Processes, AZombieCountsAsGoneALiveOneNotWhateverItsName) {
+    for (const char* name : {"plain", "a) R (b", "x) Z (y"}) {
+        SCOPED_TRACE(name);
+        int hold[2], named[2];
+        ASSERT_EQ(::pipe(hold), 0);
+        ASSERT_EQ(::pipe(named), 0);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ::close(hold[1]);
+            ::close(named[0]);
+            ::prctl(PR_SET_NAME, name);
+            char c = 'n';
+            if (::write(named[1], &c, 1) != 1) ::_exit(1);
+            while (::read(hold[0], &c, 1) < 0) {
+            }
+            ::_exit(0);
+        }
+        ASSERT_GT(child, 0);
+        ::close(named[1]);
+        ::close(hold[0]);
+        char c = 0;
+        ASSERT_EQ(::read(named[0], &c, 1), 1);  // named, and waiting
+        EXPECT_FALSE(process_gone(child));
+
+        ::close(hold[1]);  // it ends now; waited for, not reaped
+        siginfo_t info{};
+        ASSERT_EQ(::waitid(P_PID, static_cast<id_t>(child), &info, WEXITED | WNOWAIT), 0);
+        EXPECT_TRUE(process_gone(child)) << "a zombie";
+        ASSERT_EQ(::waitpid(child, nullptr, 0), child);
+        EXPECT_TRUE(process_gone(child)) << "reaped";
+        ::close(named[0]);
+    }
+    EXPECT_FALSE(process_gone(::getpid()));
+    EXPECT_FALSE(process_gone(1));
+    EXPECT_FALSE(process_gone(0));
 }
 
 TEST(JsonFiles, OnlyRegularFilesWithinTheLimitAreRead) {

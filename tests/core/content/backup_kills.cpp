@@ -3,8 +3,11 @@
 // fresh process: the home must then be entirely the old one or entirely the
 // restored one, byte for byte, with nothing staged, journaled or temporary
 // left anywhere below it, and an export's archive must be the old one or a
-// whole new one.
-//   backup_kills [--mb N] [--import-kills K] [--export-kills E] [--seed S]
+// whole new one. Every other killed process, and every import killed in its
+// switch, is left unreaped (a zombie, as a game killed a moment ago is until
+// its parent waits for it) while the start runs.
+//   backup_kills [--mb N] [--import-kills K] [--export-kills E]
+//                [--switch-kills W] [--seed S]
 // Prints what the kills left before the start and the figures of an import
 // and an export run to their end; exits 1 on any fault.
 
@@ -46,12 +49,37 @@ long peak_mb() {
     return 0;
 }
 
-int child_main(const std::string& what, const fs::path& home, const fs::path& archive) {
+// Counts the renames of the writer, and kills its process at the one
+// numbered `kill_at` (from 1): a kill in the midst of an import's switch,
+// which a moment picked at random seldom meets.
+class KillingDisk : public tv::WriterFileSystem {
+public:
+    explicit KillingDisk(long kill_at) : kill_at_(kill_at) {}
+    int rename(const fs::path& from, const fs::path& to) override {
+        if (++renames == kill_at_) {
+            ::kill(::getpid(), SIGKILL);
+            for (;;) ::pause();
+        }
+        return WriterFileSystem::rename(from, to);
+    }
+    long renames = 0;
+
+private:
+    long kill_at_;
+};
+
+int child_main(const std::string& what, const fs::path& home, const fs::path& archive, long kill_at_rename) {
     const tv::BackupPlaces places = places_in(home);
+    KillingDisk disk(kill_at_rename);
+    tv::set_writer_file_system(&disk);
     struct TellPeak {
-        fs::path file;
-        ~TellPeak() { std::ofstream(file) << peak_mb(); }
-    } tell{home.parent_path() / "peak_mb"};
+        fs::path folder;
+        const KillingDisk& disk;
+        ~TellPeak() {
+            std::ofstream(folder / "peak_mb") << peak_mb();
+            std::ofstream(folder / "renames") << disk.renames;
+        }
+    } tell{home.parent_path(), disk};
     if (what == "start") {
         tv::tidy_backup_leftovers(places);
         return 0;
@@ -186,27 +214,38 @@ std::pair<std::uintmax_t, int> leftovers(const fs::path& home, const Listing& a,
 
 struct Run : tvtest::KilledRun {
     long peak_mb = 0;  // as the process itself saw it
+    long renames = 0;  // the writer's renames, of a run to its end
 };
 
-// Runs this program as `--child what home archive`, killed after `delay`
-// seconds (never when negative).
-Run run_child(const std::string& what, const fs::path& home, const fs::path& archive, double delay) {
+// Runs this program as `--child what home archive kill_at_rename`, killed
+// after `delay` seconds (never when negative) or by itself at the rename
+// numbered `kill_at_rename` (never when 0).
+Run run_child(const std::string& what, const fs::path& home, const fs::path& archive, double delay,
+              tvtest::Reaping reaping = tvtest::Reaping::at_once, long kill_at_rename = 0) {
     Run r;
-    static_cast<tvtest::KilledRun&>(r) = tvtest::run_self({"--child", what, home.string(), archive.string()}, delay);
+    static_cast<tvtest::KilledRun&>(r) = tvtest::run_self(
+        {"--child", what, home.string(), archive.string(), std::to_string(kill_at_rename)}, delay, reaping);
     std::ifstream(home.parent_path() / "peak_mb") >> r.peak_mb;
+    std::ifstream(home.parent_path() / "renames") >> r.renames;
     return r;
 }
+
+// Every other kill leaves its process a zombie while the next start runs.
+tvtest::Reaping reaping_for(int kill) { return kill % 2 == 1 ? tvtest::Reaping::later : tvtest::Reaping::at_once; }
 
 bool clean_exit(const Run& r) { return r.clean_exit(); }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 5 && std::string(argv[1]) == "--child") return child_main(argv[2], argv[3], argv[4]);
-    long mb = 500, import_kills = 30, export_kills = 5, seed = 1;
+    if (argc == 6 && std::string(argv[1]) == "--child")
+        return child_main(argv[2], argv[3], argv[4], std::atol(argv[5]));
+    long mb = 500, import_kills = 30, export_kills = 5, switch_kills = 10, seed = 1;
     if (!tvtest::read_number_options(argc, argv, {{"--mb", &mb}, {"--import-kills", &import_kills},
-                                                  {"--export-kills", &export_kills}, {"--seed", &seed}})) {
-        std::fprintf(stderr, "usage: backup_kills [--mb N] [--import-kills K] [--export-kills E] [--seed S]\n");
+                                                  {"--export-kills", &export_kills},
+                                                  {"--switch-kills", &switch_kills}, {"--seed", &seed}})) {
+        std::fprintf(stderr, "usage: backup_kills [--mb N] [--import-kills K] [--export-kills E] "
+                             "[--switch-kills W] [--seed S]\n");
         return 2;
     }
     mb = std::max(1L, mb);
@@ -243,27 +282,49 @@ int main(int argc, char** argv) {
 
     int olds = 0, news = 0, mid = 0, most_files = 0;
     std::uintmax_t most_bytes = 0;
-    for (int k = 0; k < import_kills; ++k) {
-        lay_down(home, store / "old", old_state, archive);
-        const double at = std::uniform_real_distribution<double>(0.0, imported.seconds * 1.05)(moments);
-        const Run r = run_child("import", home, archive, at);
-        if (!r.ended) ++mid;
+    // The start's tidying after a killed import, its process still a zombie
+    // where it was left unreaped: the home must be all old or all new.
+    const auto after_import = [&](Run& r, const std::string& when) {
         const auto [bytes, files] = leftovers(home, all_old, all_new);
         most_bytes = std::max(most_bytes, bytes);
         most_files = std::max(most_files, files);
         if (!clean_exit(run_child("start", home, archive, -1))) ++faults;
+        tvtest::reap(r);
+        if (!r.ended) ++mid;
         const Listing now = listing(home);
         if (now == all_old) ++olds;
         else if (now == all_new) ++news;
         else {
             ++faults;
-            std::fprintf(stderr, "import killed at %.3f s: the home is neither all old nor all new\n", at);
+            std::fprintf(stderr, "import killed %s: the home is neither all old nor all new\n", when.c_str());
         }
+    };
+    for (int k = 0; k < import_kills; ++k) {
+        lay_down(home, store / "old", old_state, archive);
+        const double at = std::uniform_real_distribution<double>(0.0, imported.seconds * 1.05)(moments);
+        Run r = run_child("import", home, archive, at, reaping_for(k));
+        char when[64];
+        std::snprintf(when, sizeof when, "at %.3f s%s", at, r.unreaped ? " (unreaped)" : "");
+        after_import(r, when);
     }
-    std::printf("import: %ld kills (%d mid-run): %d all old, %d all new, %ld otherwise; "
+    std::printf("import: %ld kills (%d mid-run, every other one unreaped): %d all old, %d all new, %ld otherwise; "
                 "left before the next start: up to %d files, %.0f MB; after it: nothing\n",
                 import_kills, mid, olds, news, import_kills - olds - news, most_files,
                 static_cast<double>(most_bytes) / (1 << 20));
+
+    // Imports killed at renames of their switch spread from the journal's
+    // to the last file's, each left unreaped while the start runs.
+    olds = news = mid = most_files = 0;
+    most_bytes = 0;
+    const long renames = imported.renames;
+    for (long k = 0; k < switch_kills && renames > 0; ++k) {
+        lay_down(home, store / "old", old_state, archive);
+        const long at = switch_kills == 1 ? 1 : 1 + k * (renames - 1) / (switch_kills - 1);
+        Run r = run_child("import", home, archive, -1, tvtest::Reaping::later, at);
+        after_import(r, "at rename " + std::to_string(at) + " of " + std::to_string(renames) + " (unreaped)");
+    }
+    std::printf("switch: %ld kills at renames of %ld, unreaped: %d all old, %d all new, %ld otherwise\n",
+                renames > 0 ? switch_kills : 0, renames, olds, news, (renames > 0 ? switch_kills : 0) - olds - news);
 
     const std::uint32_t old_archive = crc_of(archive);
     int kept = 0, whole = 0;
@@ -273,14 +334,15 @@ int main(int argc, char** argv) {
         const fs::path target = archive.parent_path() / "again.zip";
         fs::copy_file(archive, target, fs::copy_options::overwrite_existing);
         const double at = std::uniform_real_distribution<double>(0.0, exported.seconds * 1.05)(moments);
-        const Run r = run_child("export", home, target, at);
-        if (!r.ended) ++mid;
+        Run r = run_child("export", home, target, at, reaping_for(k));
         Listing with_target = all_new;
         with_target["exports/again.zip"] = {0, 0};
         const auto [bytes, files] = leftovers(home, with_target, all_new);
         most_bytes = std::max(most_bytes, bytes);
         most_files = std::max(most_files, files);
         if (!clean_exit(run_child("start", home, archive, -1))) ++faults;
+        tvtest::reap(r);
+        if (!r.ended) ++mid;
         Listing now = listing(home);
         const auto got = now["exports/again.zip"];
         now.erase("exports/again.zip");
@@ -297,7 +359,7 @@ int main(int argc, char** argv) {
         }
         fs::remove(target);
     }
-    std::printf("export: %ld kills (%d mid-run): %d old archive, %d whole new one, %ld otherwise; "
+    std::printf("export: %ld kills (%d mid-run, every other one unreaped): %d old archive, %d whole new one, %ld otherwise; "
                 "left before the next start: up to %d files, %.0f MB; after it: nothing\n",
                 export_kills, mid, kept, whole, export_kills - kept - whole, most_files,
                 static_cast<double>(most_bytes) / (1 << 20));

@@ -74,10 +74,11 @@ struct Raw {
     int method = 0;  // 0 stored, 8 deflated
     std::uint32_t mode = 0100644;
     std::string local_name;  // empty: the same as the name
+    std::uint32_t local_size = 0;  // the size the entry's own header states; 0: `size`
 };
 
 Raw stored(std::string name, const std::string& bytes, std::uint32_t mode = 0100644) {
-    Raw r{std::move(name), bytes, static_cast<std::uint32_t>(bytes.size()), 0, 0, mode, ""};
+    Raw r{std::move(name), bytes, static_cast<std::uint32_t>(bytes.size()), 0, 0, mode, "", 0};
     r.crc = static_cast<std::uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uInt>(bytes.size())));
     return r;
 }
@@ -93,7 +94,8 @@ std::string raw_zip(const std::vector<Raw>& members) {
         const std::size_t offset = out.size();
         out += "PK\x03\x04";
         le(out, 20, 2), le(out, 0, 2), le(out, m.method, 2), le(out, 0, 4);
-        le(out, m.crc, 4), le(out, m.data.size(), 4), le(out, m.size, 4), le(out, local.size(), 2), le(out, 0, 2);
+        le(out, m.crc, 4), le(out, m.data.size(), 4), le(out, m.local_size ? m.local_size : m.size, 4);
+        le(out, local.size(), 2), le(out, 0, 2);
         out += local + m.data;
         central += "PK\x01\x02";
         le(central, (3 << 8) | 20, 2), le(central, 20, 2), le(central, 0, 2), le(central, m.method, 2);
@@ -126,7 +128,7 @@ Raw zeros_bomb(std::string name, std::uint32_t mib) {
         return out;
     };
     const std::string piece = deflated(std::string(1 << 20, '\0'), Z_FULL_FLUSH);
-    Raw r{std::move(name), "", mib << 20, 0, 8, 0100644, ""};
+    Raw r{std::move(name), "", mib << 20, 0, 8, 0100644, "", 0};
     r.data.reserve(piece.size() * mib + 8);
     for (std::uint32_t i = 0; i < mib; ++i) r.data += piece;
     r.data += deflated("", Z_FINISH);
@@ -176,6 +178,21 @@ void lay_down(const fs::path& root, const Listing& want) {
     }
 }
 
+// Counts what reaches the disk through the game's writer.
+class CountingDisk : public WriterFileSystem {
+public:
+    long write(int fd, const char* data, std::size_t size) override {
+        written += size;
+        return WriterFileSystem::write(fd, data, size);
+    }
+    int rename(const fs::path& from, const fs::path& to) override {
+        ++renames;
+        return WriterFileSystem::rename(from, to);
+    }
+    std::uint64_t written = 0;
+    int renames = 0;
+};
+
 struct Backup : ::testing::Test {
     tvtest::TempDir root;   // holds the home; listed whole
     tvtest::TempDir other;  // where the archives lie
@@ -197,6 +214,8 @@ struct Backup : ::testing::Test {
         put(places.media / "studio_1.png", picture("new"));
         write_backup(zip("full.zip"), places);
         for (const char* name : {"custom_clubs.json", "custom_events.json", "ui_theme.json"}) fs::remove(places.userdata / name);
+        for (const char* name : {"custom_equipment.json", "custom_software.json", "custom_distributors.json", "custom_venues.json"})
+            put(places.userdata / name, R"([{"id": "old"}])");
         put(places.userdata / "custom_styles.json", R"([{"name": "Old"}])");
         put(places.catalog, R"({"entries": [{"title": "old"}]})");
         put(places.media / "venue_2.mp4", video("old"));
@@ -315,7 +334,6 @@ TEST_F(Backup, RefusesHostileArchivesChangingNothing) {
     small.catalog_bytes = 1000;  // the catalogue reader's limit, as small as the test needs
     small.content_bytes = 1000;
     small.media_bytes = 1000;
-    small.total_bytes = 1500;
     small.entries = 5;
     Raw bad_crc = stored("custom_clubs.json", "[{\"id\": \"x\"}]");
     bad_crc.crc ^= 1;
@@ -343,8 +361,7 @@ TEST_F(Backup, RefusesHostileArchivesChangingNothing) {
         {"theme no object", {{"ui_theme.json", "[]"}}, "", "ed_backup_not_object"},
         {"theme colour", {{"ui_theme.json", R"({"BG": "red"})"}}, "", "ed_backup_theme_value"},
         {"medium no medium", {{"custom_styles.json", "[]"}, {"assets/ingame/venue_0.mp4", "#!/bin/sh"}}, "", "ed_backup_media"},
-        {"total", {{"custom_styles.json", "[]"}, {"assets/ingame/venue_0.mp4", video(std::string(880, 'a'))},
-                   {"assets/ingame/venue_1.mp4", video(std::string(880, 'b'))}}, "", "ed_backup_total_too_large"},
+        {"medium over its limit", {{"custom_styles.json", "[]"}, {"assets/ingame/venue_1.mp4", video(std::string(1000, 'b'))}}, "", "ed_backup_too_large"},
         {"entries", {{"custom_styles.json", "[]"}, {"a", ""}, {"b", ""}, {"c", ""}, {"d", ""}, {"e", ""}}, "", "ed_backup_too_many"},
         {"twice", {{"custom_clubs.json", "[]"}, {"custom_clubs.json", "[{}]"}}, "", "ed_backup_twice"},
         {"backslash name", {}, raw_zip({stored("custom_styles.json", "[]"), stored("assets\\ingame\\venue_1.mp4", video("v"))}), "ed_backup_bad_name"},
@@ -367,28 +384,39 @@ TEST_F(Backup, RefusesHostileArchivesChangingNothing) {
     }
 }
 
-// 1.9 MB in the archive, 2 GiB inflated: refused while it inflates, after a
-// few MiB, not once the disk has taken it.
-TEST_F(Backup, RefusesAnInflationBombWhileReadingIt) {
-    class CountingDisk : public WriterFileSystem {
-    public:
-        long write(int fd, const char* data, std::size_t size) override {
-            written += size;
-            return WriterFileSystem::write(fd, data, size);
-        }
-        std::uint64_t written = 0;
-    } disk;
-    put(zip("bomb.zip"), raw_zip({stored("custom_styles.json", "[]"), zeros_bomb("assets/ingame/venue_0.mp4", 2048)}));
-    EXPECT_LT(fs::file_size(zip("bomb.zip")), 2200000u);
+// Bombs under the game's own limits. One whose headers state what it
+// inflates to is refused before a byte of it is inflated (it used to run to
+// 200 times its packed size first); one that states a harmless size is
+// stopped where it passes it.
+TEST_F(Backup, RefusesInflationBombsBeforeInflatingThemOrWhereTheyPassTheirStatedSize) {
+    Raw states_small = zeros_bomb("assets/ingame/venue_0.mp4", 2048);
+    states_small.size = 1u << 20;
+    Raw local_states_large = zeros_bomb("assets/ingame/venue_0.mp4", 1);
+    local_states_large.local_size = 0xFFFFFFF0u;
+    struct Case {
+        const char* what;
+        Raw member;
+        const char* key;
+    };
+    const Case cases[] = {
+        {"500 MiB stated in half a MB", zeros_bomb("assets/ingame/venue_0.mp4", 500), "ed_backup_ratio"},
+        {"2 GiB stated in 2 MB, past the medium's limit", zeros_bomb("assets/ingame/venue_0.mp4", 2048), "ed_backup_too_large"},
+        {"4 GiB stated by the entry's own header only", local_states_large, "ed_backup_too_large"},
+        {"1 MiB stated, 2 GiB inflating", states_small, "ed_backup_damaged"},
+    };
     const auto before = listing(root.path());
-    BackupCaps caps;
-    caps.ratio = 4;  // a few MiB in, as 200 would be a few hundred
-    WriterFileSystem* was = set_writer_file_system(&disk);
-    const auto r = restore_backup(zip("bomb.zip"), places, caps);
-    set_writer_file_system(was);
-    EXPECT_EQ(r.why.key, "ed_backup_ratio") << r.reason();
-    EXPECT_LT(disk.written, 16u << 20);
-    EXPECT_EQ(listing(root.path()), before);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        put(zip("bomb.zip"), raw_zip({stored("custom_styles.json", "[]"), c.member}));
+        EXPECT_LT(fs::file_size(zip("bomb.zip")), 2200000u);
+        CountingDisk disk;
+        WriterFileSystem* was = set_writer_file_system(&disk);
+        const auto r = restore_backup(zip("bomb.zip"), places);
+        set_writer_file_system(was);
+        EXPECT_EQ(r.why.key, c.key) << r.reason();
+        EXPECT_LT(disk.written, 8u << 20);
+        EXPECT_EQ(listing(root.path()), before);
+    }
 }
 
 TEST_F(Backup, RefusesTruncatedAndForeignFilesAndBlockedTargets) {
@@ -449,6 +477,60 @@ TEST_F(Backup, AFailedRenameAtAnyStepLeavesEveryFileOld) {
     }
 }
 
+// Renames failing from the k-th on, for every k: the roll-back's own
+// renames fail as well. The player is told that every file is as before
+// only where it is; else the refusal names exactly the files that are not,
+// and the next start puts them back, byte for byte.
+TEST_F(Backup, AFailedRollBackNamesTheFilesNotBackAndTheNextStartPutsThemBack) {
+    full_backup();
+    const Listing old = listing(root.path());
+    int renames = 0;
+    {
+        tvtest::FailingDisk counting(DiskFault::nth_rename, 0);
+        ASSERT_EQ(restore_backup(zip("full.zip"), places).result, BackupRestore::Result::restored);
+        renames = counting.renames();
+    }
+    std::vector<fs::path> targets;
+    for (const char* name : BACKUP_FILES) targets.push_back(places.userdata / name);
+    targets.push_back(places.catalog);
+    for (const auto& name : backup_media_names()) targets.push_back(places.media / name);
+    const auto as_before = [&](const fs::path& target) {
+        const auto was = old.find(fs::relative(target, root.path()).string());
+        if (was == old.end()) return !fs::exists(fs::symlink_status(target));
+        return fs::is_regular_file(target) && read_file(target) == was->second;
+    };
+    int plain = 0, mixed = 0;
+    for (int k = 1; k <= renames; ++k) {
+        SCOPED_TRACE("renames fail from the " + std::to_string(k) + "th on");
+        lay_down(root.path(), old);
+        BackupRestore r;
+        {
+            tvtest::FailingDisk disk(DiskFault::renames_from, static_cast<std::size_t>(k));
+            r = restore_backup(zip("full.zip"), places);
+        }
+        EXPECT_EQ(r.result, BackupRestore::Result::refused);
+        std::string not_back;
+        for (const fs::path& target : targets)
+            if (!as_before(target)) not_back += (not_back.empty() ? "" : ", ") + target.string();
+        if (k == 1) {
+            // The journal is not written: nothing is moved.
+            EXPECT_EQ(r.why.key, "ed_backup_write_failed");
+            EXPECT_EQ(not_back, "");
+        } else if (not_back.empty()) {
+            EXPECT_EQ(r.why.key, "ed_backup_replace_failed") << r.reason();
+            ++plain;
+        } else {
+            EXPECT_EQ(r.why.key, "ed_backup_not_rolled_back") << r.reason();
+            EXPECT_NE(r.reason().find(": " + not_back + "."), std::string::npos) << r.reason() << "\nnot back: " << not_back;
+            ++mixed;
+        }
+        tidy_backup_leftovers(places);  // the next start
+        EXPECT_EQ(listing(root.path()), old);
+    }
+    EXPECT_GT(plain, 0);
+    EXPECT_GT(mixed, 0);
+}
+
 TEST_F(Backup, AFailingDiskChangesNothingAndSaysWhere) {
     full_backup();
     put(zip("old.zip"), "old archive");
@@ -474,9 +556,64 @@ TEST_F(Backup, AFailingDiskChangesNothingAndSaysWhere) {
     }
 }
 
+// Every kind of member up to its limit, the limits scaled down together:
+// the catalogue alone takes most of what a whole backup may hold (more than
+// the quarter an earlier limit on the whole left it), and what the export
+// writes restores byte for byte. A file past its kind's limit refuses the
+// export before anything is written.
+TEST_F(Backup, WhatTheExportWritesRestoresAndAFilePastItsLimitRefusesItUpFront) {
+    BackupCaps caps;
+    caps.catalog_bytes = 256 << 10;
+    caps.content_bytes = 4 << 10;
+    caps.theme_bytes = 2 << 10;
+    caps.media_bytes = 16 << 10;
+    const auto padded = [](std::string text, std::uint64_t size) { return text + std::string(size - text.size(), ' '); };
+    std::string catalogue = R"({"entries": [)";
+    for (int i = 0; catalogue.size() < caps.catalog_bytes - 200; ++i)
+        catalogue += std::string(i ? ", " : "") + R"({"title": "Track )" + std::to_string(i) + R"(", "bpm": 128.0})";
+    put(places.catalog, padded(catalogue + "]}", caps.catalog_bytes));
+    for (const char* name : BACKUP_FILES)
+        put(places.userdata / name, name == std::string("ui_theme.json") ? padded("{}", caps.theme_bytes)
+                                                                          : padded("[]", caps.content_bytes));
+    for (const auto& name : backup_media_names())
+        put(places.media / name, padded(name.ends_with(".png") ? picture(name) : video(name), caps.media_bytes));
+    const Listing exported = listing(root.path());
+
+    ASSERT_EQ(write_backup(zip("b.zip"), places, caps).size(), 19u);
+    put(places.catalog, "[]");
+    fs::remove_all(places.media);
+    put(places.userdata / "custom_clubs.json", "[{\"id\": \"new\"}]");
+    const auto r = restore_backup(zip("b.zip"), places, caps);
+    ASSERT_EQ(r.result, BackupRestore::Result::restored) << r.reason();
+    EXPECT_EQ(listing(root.path()), exported);
+
+    put(zip("old.zip"), "old archive");
+    for (const fs::path& grown : {places.catalog, places.media / "venue_3.mp4", places.userdata / "ui_theme.json"}) {
+        SCOPED_TRACE(grown.filename().string());
+        lay_down(root.path(), exported);
+        std::ofstream(grown, std::ios::app) << ' ';
+        const Listing home = listing(root.path());
+        CountingDisk disk;
+        WriterFileSystem* was = set_writer_file_system(&disk);
+        Outcome why;
+        try {
+            write_backup(zip("old.zip"), places, caps);
+        } catch (const BackupExportError& e) {
+            why = e.why;
+        }
+        set_writer_file_system(was);
+        EXPECT_EQ(disk.written, 0u);
+        EXPECT_EQ(disk.renames, 0);
+        EXPECT_EQ(why.key, "ed_export_too_large");
+        EXPECT_NE(why.text().find(grown.string()), std::string::npos) << why.text();
+        EXPECT_EQ(read_file(zip("old.zip")), "old archive");
+        EXPECT_EQ(listing(root.path()), home);
+    }
+}
+
 // A process killed at every rename and every write of an import and of an
-// export: after the next start's tidying the home is all old or all new,
-// byte for byte, and nothing staged or temporary is left.
+// export, reaped or not yet: after the next start's tidying the home is all
+// old or all new, byte for byte, and nothing staged or temporary is left.
 TEST_F(Backup, AKillAtAnyStepLeavesAllOldOrAllNew) {
     class KillingDisk : public WriterFileSystem {
     public:
@@ -520,10 +657,15 @@ TEST_F(Backup, AKillAtAnyStepLeavesAllOldOrAllNew) {
                 write_backup(zip("out.zip"), places);
             ::_exit(1);
         }
-        int status = 0;
-        ::waitpid(child, &status, 0);
-        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "not killed at step " << k;
+        // Every other one is still a zombie when the start tidies, as a
+        // game killed a moment ago is until its parent reaps it.
+        siginfo_t info{};
+        ASSERT_EQ(::waitid(P_PID, static_cast<id_t>(child), &info, WEXITED | WNOWAIT), 0);
+        ASSERT_TRUE(info.si_code == CLD_EXITED && info.si_status == 0) << "not killed at step " << k;
+        const bool zombie = k % 2 == 1;
+        if (!zombie) ::waitpid(child, nullptr, 0);
         tidy_backup_leftovers(places);
+        if (zombie) ::waitpid(child, nullptr, 0);
         const Listing now = listing(root.path());
         EXPECT_TRUE(now == old || now == fresh) << (import ? "import" : "export") << (at_write ? " write " : " rename ") << k;
         const std::string archive = read_file(zip("out.zip"));

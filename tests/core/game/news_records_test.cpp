@@ -334,6 +334,45 @@ TEST(Highscores, WrittenLaterTheListCountsAtOnceAndAFailedWriteKeepsTheOldFile) 
     EXPECT_EQ(load_highscores()["entries"].size(), 1u) << "read again from the file";
 }
 
+// The turn writes the list every week on a worker: a failure there, or a
+// list that cannot be kept aside before it is written, reaches the window,
+// once until a list is written again, naming the file.
+TEST(Highscores, AFailedWriteOfTheTurnIsToldOnceUntilAListIsWrittenAgain) {
+    std::vector<std::pair<FileNotice, std::string>> told;
+    set_file_notice([&told](FileNotice kind, const std::string& detail) { told.emplace_back(kind, detail); });
+    GameState gs;
+    Player p("Ana", "#fff");
+    for (const bool unreadable : {false, true}) {
+        SCOPED_TRACE(unreadable ? "an unreadable list that cannot be kept aside" : "the new list refused");
+        save_highscore(p, gs, "laufend");  // written: a failure is news again
+        told.clear();
+        testing::internal::CaptureStdout();
+        for (int week = 0; week < 2; ++week) {
+            if (unreadable) std::ofstream(highscore_path(), std::ios::trunc) << "{\"entries\": [";
+            tvtest::FailingDisk disk(tvtest::DiskFault::failed_rename);
+            p.reputation += 1;  // a better week: the list changes
+            if (unreadable)
+                EXPECT_THROW(save_highscore_later(p, gs, "laufend"), std::runtime_error);
+            else
+                save_highscore_later(p, gs, "laufend");
+            wait_for_file_writes();
+        }
+        testing::internal::GetCapturedStdout();
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_EQ(told[0].first, FileNotice::highscore_failed);
+        EXPECT_NE(told[0].second.find("highscores.json"), std::string::npos) << told[0].second;
+    }
+    fs::remove(highscore_path());
+    save_highscore_later(p, gs, "laufend");
+    wait_for_file_writes();
+    tvtest::FailingDisk disk(tvtest::DiskFault::failed_rename);
+    p.reputation += 1;
+    save_highscore_later(p, gs, "laufend");
+    wait_for_file_writes();
+    EXPECT_EQ(told.size(), 2u) << "told again after a list written in the background";
+    set_file_notice({});
+}
+
 // ---- achievements ----------------------------------------------------------
 
 TEST(Achievements, FortyThreeWithExactIcons) {
