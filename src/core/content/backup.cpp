@@ -16,6 +16,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string_view>
 #include <system_error>
 #include <utility>
@@ -723,38 +724,13 @@ la_ssize_t export_write(archive* a, void* data, const void* buffer, size_t lengt
                             source.string() + ": larger than " + std::to_string(megabytes(cap)) + " MB");
 }
 
-std::vector<std::string> export_locked(const fs::path& target, const BackupPlaces& places, const BackupCaps& caps) {
-    const std::vector<Allowed> members = allowed_members(places);
-    for (const Allowed& m : members) {
-        std::error_code ec;
-        if (!fs::is_regular_file(m.target, ec)) continue;
-        const std::uint64_t size = fs::file_size(m.target, ec);
-        if (!ec && size > cap_of(m.kind, caps)) export_too_large(m.target, cap_of(m.kind, caps));
-    }
-    tidy_quietly(places);
-    const fs::path dir = target.parent_path().empty() ? fs::path(".") : target.parent_path();
-    // The archive goes into a folder the player chose; none is made for it.
-    std::error_code ec;
-    if (!fs::is_directory(dir, ec)) export_failed(target, std::strerror(ENOENT));
-    remove_old_temporaries(target);
-    // The note that tells the next start where this export's temporary lies,
-    // written before the temporary is made and removed after it is gone.
-    // Without it (a full disk) the export goes on: its temporary is still
-    // removed by the next export to the same archive.
-    const fs::path note = places.userdata / pid_name(kExport, kNoteEnd);
-    try {
-        write_json_file(note, Json{{"target", fs::absolute(dir / target.filename()).string()}});
-    } catch (const std::exception& e) {
-        log_tagged("Backup", std::string("the export's note could not be written: ") + e.what());
-    }
-    struct NoteGone {
-        fs::path note;
-        ~NoteGone() {
-            std::error_code ec;
-            fs::remove(note, ec);
-        }
-    } note_gone{note};
-
+// Writes the archive once. A member whose deflated bytes fall below its size
+// over the ratio is named in `too_tight`; the archive is then left
+// unwritten (nothing returned) so it can be written again with those
+// members stored.
+std::vector<std::string> write_archive(const fs::path& target, const fs::path& dir, const std::vector<Allowed>& members,
+                                       const BackupCaps& caps, const std::set<std::string>& stored,
+                                       std::set<std::string>& too_tight) {
     std::optional<AtomicFile> file;
     try {
         file.emplace(dir / target.filename());
@@ -797,6 +773,9 @@ std::vector<std::string> export_locked(const fs::path& target, const BackupPlace
         archive_entry_set_perm(e.get(), 0644);
         archive_entry_set_size(e.get(), ec ? 0 : static_cast<la_int64_t>(size));
         archive_entry_set_mtime(e.get(), std::time(nullptr), 0);
+        check(stored.count(member) ? archive_write_zip_set_compression_store(a.get())
+                                   : archive_write_zip_set_compression_deflate(a.get()));
+        const la_int64_t packed_before = archive_filter_bytes(a.get(), 0);
         check(archive_write_header(a.get(), e.get()));
         while (*in) {
             in->read(buf.data(), static_cast<std::streamsize>(buf.size()));
@@ -809,6 +788,8 @@ std::vector<std::string> export_locked(const fs::path& target, const BackupPlace
             throw BackupExportError(Outcome::refused("ed_export_read_failed", {{"file", source.string()}, {"reason", "read failed"}}),
                                     source.string() + ": read failed");
         check(archive_write_finish_entry(a.get()));
+        const auto packed = static_cast<std::uint64_t>(std::max<la_int64_t>(archive_filter_bytes(a.get(), 0) - packed_before, 0));
+        if (read > caps.ratio_from && read / caps.ratio > packed) too_tight.insert(member);
         items.push_back(item);
     };
     // In the allowed list's order, which is the archive's; media are told
@@ -817,12 +798,56 @@ std::vector<std::string> export_locked(const fs::path& target, const BackupPlace
         add(m.target, m.member, m.kind == Kind::media ? "assets/" + m.target.filename().string() : m.item,
             cap_of(m.kind, caps));
     check(archive_write_close(a.get()));
+    if (!too_tight.empty() && stored.empty()) return {};
     try {
         file->commit();
     } catch (const std::exception& e) {
         export_failed(target, e.what());
     }
     return items;
+}
+
+std::vector<std::string> export_locked(const fs::path& target, const BackupPlaces& places, const BackupCaps& caps) {
+    const std::vector<Allowed> members = allowed_members(places);
+    for (const Allowed& m : members) {
+        std::error_code ec;
+        if (!fs::is_regular_file(m.target, ec)) continue;
+        const std::uint64_t size = fs::file_size(m.target, ec);
+        if (!ec && size > cap_of(m.kind, caps)) export_too_large(m.target, cap_of(m.kind, caps));
+    }
+    tidy_quietly(places);
+    const fs::path dir = target.parent_path().empty() ? fs::path(".") : target.parent_path();
+    // The archive goes into a folder the player chose; none is made for it.
+    std::error_code ec;
+    if (!fs::is_directory(dir, ec)) export_failed(target, std::strerror(ENOENT));
+    remove_old_temporaries(target);
+    // The note that tells the next start where this export's temporary lies,
+    // written before the temporary is made and removed after it is gone.
+    // Without it (a full disk) the export goes on: its temporary is still
+    // removed by the next export to the same archive.
+    const fs::path note = places.userdata / pid_name(kExport, kNoteEnd);
+    try {
+        write_json_file(note, Json{{"target", fs::absolute(dir / target.filename()).string()}});
+    } catch (const std::exception& e) {
+        log_tagged("Backup", std::string("the export's note could not be written: ") + e.what());
+    }
+    struct NoteGone {
+        fs::path note;
+        ~NoteGone() {
+            std::error_code ec;
+            fs::remove(note, ec);
+        }
+    } note_gone{note};
+
+    // A member that deflates tighter than the import's ratio (a picture of
+    // one colour, say) would make a backup the import takes for a bomb: the
+    // archive is written again with such members stored as they are.
+    std::set<std::string> too_tight;
+    std::vector<std::string> items = write_archive(target, dir, members, caps, {}, too_tight);
+    if (too_tight.empty()) return items;
+    // A member stored as it is packs to its own size, so this one is kept.
+    const std::set<std::string> stored = std::move(too_tight);
+    return write_archive(target, dir, members, caps, stored, too_tight);
 }
 
 }  // namespace

@@ -78,7 +78,8 @@ struct BackupExportError : std::runtime_error {
 // beside it, renamed at the end, so a failure leaves any old file whole; a
 // killed export's temporary goes with the next start or export). A file
 // past its kind's limit in `caps` refuses the export before anything is
-// written. Returns the items carried as the player is told them: the
+// written; a member that would deflate tighter than the import's ratio
+// is stored as it is. Returns the items carried as the player is told them: the
 // content file names, the catalogue member and "assets/" + each medium.
 // Throws BackupExportError.
 std::vector<std::string> write_backup(const std::filesystem::path& target, const BackupPlaces& places,

@@ -611,6 +611,28 @@ TEST_F(Backup, WhatTheExportWritesRestoresAndAFilePastItsLimitRefusesItUpFront) 
     }
 }
 
+// A file that deflates far tighter than a bomb's ratio (a picture of one
+// colour, a catalogue of one record many times over) is still a file the
+// player made: the export stores it as it is, and the import takes it.
+TEST_F(Backup, AFilePackingPastTheRatioIsStoredAndRestores) {
+    BackupCaps caps;
+    caps.ratio_from = 64 << 10;
+    caps.media_bytes = 1 << 20;
+    const auto padded = [](std::string text, std::uint64_t size) { return text + std::string(size - text.size(), ' '); };
+    put(places.media / "studio_0.png", padded(picture("studio_0.png"), caps.media_bytes));
+    put(places.media / "venue_1.mp4", video("venue_1.mp4"));
+    put(places.catalog, padded(R"({"entries": []})", 512 << 10));
+    const Listing exported = listing(root.path());
+
+    write_backup(zip("b.zip"), places, caps);
+    EXPECT_GT(fs::file_size(zip("b.zip")), std::uintmax_t{1} << 20);
+    fs::remove_all(places.media);
+    put(places.catalog, "[]");
+    const auto r = restore_backup(zip("b.zip"), places, caps);
+    ASSERT_EQ(r.result, BackupRestore::Result::restored) << r.reason();
+    EXPECT_EQ(listing(root.path()), exported);
+}
+
 // A process killed at every rename and every write of an import and of an
 // export, reaped or not yet: after the next start's tidying the home is all
 // old or all new, byte for byte, and nothing staged or temporary is left.
