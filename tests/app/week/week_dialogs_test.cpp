@@ -44,6 +44,19 @@ using namespace tv::ui;
 
 namespace {
 
+// A gig offer at a club named after its id, in `city` in week `week`.
+BookingOffer club_offer(const std::string& id, const std::string& city, int week, long long fee, bool needs_travel) {
+    BookingOffer o;
+    o.id = id;
+    o.venue_name = "Club " + id;
+    o.fee = fee;
+    o.week = week;
+    o.city_id = city;
+    o.city_name = city;
+    o.needs_travel = needs_travel;
+    return o;
+}
+
 // Answers every modal dialog by its object name; one answer per dialog.
 class Driver {
 public:
@@ -329,15 +342,7 @@ TEST(WeekDialogs, NewWeekOffersShowTheirFareAndNet) {
     const int week = win.w->gs()->current_week;
     p.current_city = "muenchen";
     const auto made = [&](const std::string& id, const std::string& city, int when) {
-        BookingOffer o;
-        o.id = id;
-        o.venue_name = "Club " + id;
-        o.fee = 900;
-        o.week = when;
-        o.city_id = city;
-        o.city_name = city;
-        o.needs_travel = city != p.home_city;
-        return o;
+        return club_offer(id, city, when, 900, city != p.home_city);
     };
     p.booking_offers = {made("away", "hamburg", week + 2), made("home", p.home_city, week + 1),
                         made("late", "paris", week)};
@@ -369,16 +374,7 @@ TEST(WeekDialogs, NewWeekTogglesBookUnderTheBookingRules) {
     Player& p = win.human();
     const int week = win.w->gs()->current_week + 3;
     p.booking_offers.clear();
-    for (const std::string city : {"wien", "paris"}) {
-        BookingOffer o;
-        o.id = city;
-        o.venue_name = "Club " + city;
-        o.fee = 500;
-        o.week = week;
-        o.city_id = city;
-        o.needs_travel = true;
-        p.booking_offers.push_back(o);
-    }
+    for (const std::string city : {"wien", "paris"}) p.booking_offers.push_back(club_offer(city, city, week, 500, true));
     bool second_checked = true;
     QString why_before, why;
     Driver drive;

@@ -221,6 +221,21 @@ struct Backup : ::testing::Test {
         put(places.media / "venue_2.mp4", video("old"));
         fs::remove(places.media / "studio_1.png");
     }
+
+    // The renames a whole import of the full archive makes, counted on a
+    // copy of the old home that is then laid down again.
+    int renames_of_a_full_restore() {
+        const Listing old = listing(root.path());
+        int renames = 0;
+        {
+            tvtest::FailingDisk counting(DiskFault::nth_rename, 0);
+            EXPECT_EQ(restore_backup(zip("full.zip"), places).result, BackupRestore::Result::restored);
+            renames = counting.renames();
+        }
+        EXPECT_NE(listing(root.path()), old);
+        lay_down(root.path(), old);
+        return renames;
+    }
 };
 
 }  // namespace
@@ -452,14 +467,7 @@ TEST_F(Backup, RefusesTruncatedAndForeignFilesAndBlockedTargets) {
 TEST_F(Backup, AFailedRenameAtAnyStepLeavesEveryFileOld) {
     full_backup();
     const Listing old = listing(root.path());
-    int renames = 0;
-    {
-        tvtest::FailingDisk counting(DiskFault::nth_rename, 0);
-        ASSERT_EQ(restore_backup(zip("full.zip"), places).result, BackupRestore::Result::restored);
-        renames = counting.renames();
-    }
-    const Listing fresh = listing(root.path());
-    ASSERT_NE(fresh, old);
+    const int renames = renames_of_a_full_restore();
     // The journal, then one or two renames a file.
     EXPECT_GE(renames, 13);
     for (int k = 1; k <= renames; ++k) {
@@ -484,12 +492,7 @@ TEST_F(Backup, AFailedRenameAtAnyStepLeavesEveryFileOld) {
 TEST_F(Backup, AFailedRollBackNamesTheFilesNotBackAndTheNextStartPutsThemBack) {
     full_backup();
     const Listing old = listing(root.path());
-    int renames = 0;
-    {
-        tvtest::FailingDisk counting(DiskFault::nth_rename, 0);
-        ASSERT_EQ(restore_backup(zip("full.zip"), places).result, BackupRestore::Result::restored);
-        renames = counting.renames();
-    }
+    const int renames = renames_of_a_full_restore();
     std::vector<fs::path> targets;
     for (const char* name : BACKUP_FILES) targets.push_back(places.userdata / name);
     targets.push_back(places.catalog);
