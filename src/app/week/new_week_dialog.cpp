@@ -5,6 +5,10 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include <memory>
+#include <utility>
+#include <vector>
+
 #include "app/frame/crash_guard.hpp"
 #include "app/frame/kit.hpp"
 #include "app/frame/looks.hpp"
@@ -54,6 +58,9 @@ void show_new_week(WindowContext& app, Player& p, int wiy, int year) {
     if (!fresh.empty()) {
         bl->addWidget(make_label(q(t("week_new_gigs")), fixed_palette().YELLOW, 12, true));
         bl->addWidget(make_sep(fixed_palette().YELLOW));
+        // The reasons shown on the cards: a change of one toggle may free a
+        // slot or a week for another card, whose reason is then asked again.
+        auto reasons = std::make_shared<std::vector<std::pair<std::size_t, QLabel*>>>();
         for (std::size_t i : fresh) {
             BookingOffer& o = p.booking_offers[i];
             o.seen = true;
@@ -90,6 +97,7 @@ void show_new_week(WindowContext& app, Player& p, int wiy, int year) {
                 why->setVisible(bool(no));
             };
             if (const Refusal far = out_of_reach(p, o, week)) say_why(far);
+            reasons->emplace_back(i, why);
             row->addLayout(left, 1);
             auto* toggle = new QPushButton(btn_text(q(t("week_accept_btn"))));
             toggle->setObjectName("accept_toggle");
@@ -103,11 +111,19 @@ void show_new_week(WindowContext& app, Player& p, int wiy, int year) {
             // while the dialog is open.
             GameState* gs = &app.game();
             QObject::connect(toggle, &QPushButton::toggled, toggle,
-                             guarded("NewWeek.toggle", [&p, gs, i, toggle, say_why](bool on) {
+                             guarded("NewWeek.toggle", [&p, gs, i, toggle, say_why, reasons](bool on) {
                                  const Outcome out = on ? accept_offer(p, *gs, i) : withdraw_offer(p, i);
                                  const bool accepted = i < p.booking_offers.size() && p.booking_offers[i].accepted;
                                  if (!out) say_why(out);
                                  else if (on) say_why(std::nullopt);
+                                 if (out) {
+                                     for (const auto& [other, label] : *reasons) {
+                                         if (other == i || label->isHidden()) continue;
+                                         const Refusal still = check_accept_offer(p, *gs, other);
+                                         label->setText(still ? q(still->text()) : QString());
+                                         label->setVisible(bool(still));
+                                     }
+                                 }
                                  if (toggle->isChecked() != accepted) {
                                      const QSignalBlocker quiet(toggle);
                                      toggle->setChecked(accepted);

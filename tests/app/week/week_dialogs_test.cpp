@@ -368,14 +368,14 @@ TEST(WeekDialogs, NewWeekOffersShowTheirFareAndNet) {
 
 // The toggle books as the booking page does: with a gig in Wien taken, one in
 // Paris the same week is refused, its toggle springs back and its card says
-// why; with Wien taken back, Paris can be taken.
+// why; with Wien taken back, the reason goes and Paris can be taken.
 TEST(WeekDialogs, NewWeekTogglesBookUnderTheBookingRules) {
     Window win;
     Player& p = win.human();
     const int week = win.w->gs()->current_week + 3;
     p.booking_offers.clear();
     for (const std::string city : {"wien", "paris"}) p.booking_offers.push_back(club_offer(city, city, week, 500, true));
-    bool second_checked = true;
+    bool second_checked = true, still_why = true;
     QString why_before, why;
     Driver drive;
     drive.answers["new_week"] = [&](QDialog& d) {
@@ -390,6 +390,7 @@ TEST(WeekDialogs, NewWeekTogglesBookUnderTheBookingRules) {
         why = reason->isVisible() ? reason->text() : QString();
         EXPECT_FALSE(p.booking_offers[1].accepted);
         toggles[0]->click();  // taking Wien back frees the week
+        still_why = reason->isVisible();
         toggles[1]->click();
         EXPECT_TRUE(toggles[1]->isChecked());
         click(d, "week_lets_go");
@@ -398,6 +399,7 @@ TEST(WeekDialogs, NewWeekTogglesBookUnderTheBookingRules) {
     EXPECT_TRUE(why_before.isEmpty());
     EXPECT_FALSE(second_checked);
     EXPECT_EQ(why, QString::fromStdString(t("booking_clash", {{"week", week}, {"city", "Wien"}})));
+    EXPECT_FALSE(still_why) << "the reason stays after Wien is taken back";
     EXPECT_FALSE(p.booking_offers[0].accepted);
     EXPECT_TRUE(p.booking_offers[1].accepted);
 }
