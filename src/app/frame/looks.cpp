@@ -421,8 +421,11 @@ QString kit_qss(const ThemePalette& c, bool week_dialogs) {
                  .arg(c.CYAN, c.GRAY2);
     }
     {
-        // btn_style's plain button, smaller, cyan while chosen.
-        s += btn_rules(c, "QPushButton[kind=\"filter_word\"]", l.BUTTON_BG, l.BUTTON_FG, l.BUTTON_HOVER, l.BUTTON_BORDER);
+        // btn_style's plain button, smaller, cyan while chosen. The plain
+        // button's padding above and below would not leave a 22-pixel button
+        // room for its letters: the dots of an i were cut off.
+        s += btn_rules(c, "QPushButton[kind=\"filter_word\"]", l.BUTTON_BG, l.BUTTON_FG, l.BUTTON_HOVER, l.BUTTON_BORDER,
+                       false, "0px 14px");
         s += QString("QPushButton[kind=\"filter_word\"] { font-size: %1px; }\n"
                      "QPushButton[kind=\"filter_word\"]:checked { background: %2; color: %3; }\n")
                  .arg(sc(9))
