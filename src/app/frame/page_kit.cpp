@@ -339,6 +339,10 @@ void LazyList::set_rows(size_t count, RowMaker make, size_t chunk) {
     rest_ = nullptr;
     count_ = 0;
     built_ = 0;
+    // A row that has the focus hands it to the list before it goes: Qt
+    // would pass it on to the next row and scroll the list, and the page
+    // around it, to show that one, so the next click hits another record.
+    if (QWidget* focus = QApplication::focusWidget(); focus && isAncestorOf(focus)) setFocus(Qt::OtherFocusReason);
     clear();
     make_ = std::move(make);
     count_ = count;

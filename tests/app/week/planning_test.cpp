@@ -619,6 +619,58 @@ TEST(SetPlanner, LongCollectionFillsAsItIsScrolled) {
     EXPECT_EQ(tab->current_set()[0], record);
 }
 
+// A record added from the middle of a long collection leaves the list, and
+// the page around it, where they were: the next click lands on the record
+// the player sees, not on one the list jumped to.
+TEST(SetPlanner, AddingFromTheMiddleKeepsTheListsPlace) {
+    Game g;
+    Player& p = g.p();
+    p.booking_offers = {offer("g1", g.gs().current_week + 1, true)};
+    p.music_library.clear();
+    for (int i = 0; i < 80; ++i)
+        p.music_library.push_back(Json{{"title", "T" + std::to_string(i)}, {"artist", "A"}, {"style", "House"},
+                                       {"hype", 0.5}, {"bpm", 124}});
+    g.w->switch_tab("set");
+    tvtest::flush_deletes();
+    auto* tab = g.w->findChild<SetPlanerTab*>("set_tab");
+    ASSERT_TRUE(tab);
+    QScrollArea* list = nullptr;
+    for (auto* area : tab->findChildren<QScrollArea*>())
+        if (area->widget() && area->widget()->findChild<QFrame*>("lib_card_0")) list = area;
+    ASSERT_TRUE(list);
+    QScrollBar* bar = list->verticalScrollBar();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bar->maximum() > 60 * 38; }));
+    // Scrolled to the middle, with the rows there built.
+    const int middle = bar->maximum() / 2;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        bar->setValue(middle);
+        return tab->findChild<QPushButton*>("lib_add_45") != nullptr;
+    }));
+    QScrollBar* page = nullptr;
+    for (QWidget* w = tab; w && !page; w = w->parentWidget())
+        if (auto* area = qobject_cast<QScrollArea*>(w)) page = area->verticalScrollBar();
+    const int page_at = page ? page->value() : 0;
+    // A record whose button is laid out wholly in view.
+    int picked = -1;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        for (int i = 0; i < 80 && picked < 0; ++i)
+            if (auto* b = tab->findChild<QPushButton*>(QString("lib_add_%1").arg(i)))
+                if (const int y = b->mapTo(list->viewport(), QPoint(0, 0)).y();
+                    y > 0 && y + b->height() < list->viewport()->height())
+                    picked = i;
+        return picked >= 0;
+    }));
+    ASSERT_GE(picked, 0);
+    auto* add = tab->findChild<QPushButton*>(QString("lib_add_%1").arg(picked));
+    add->setFocus(Qt::TabFocusReason);
+    QTest::mouseClick(add, Qt::LeftButton);
+    tvtest::flush_deletes();
+    ASSERT_EQ(tab->current_set().size(), 1u);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tab->findChild<QFrame*>(QString("lib_card_%1").arg(picked)); }));
+    EXPECT_NEAR(bar->value(), middle, 40);
+    if (page) EXPECT_EQ(page->value(), page_at);
+}
+
 TEST(SetPlanner, ThreeRecordsScoreLowAndWarn) {
     Game g;
     Player& p = g.p();
