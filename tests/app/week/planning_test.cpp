@@ -584,10 +584,11 @@ TEST(SetPlanner, SaveAFiveRecordSetByClicking) {
     EXPECT_TRUE(tab->current_set().empty());
 }
 
-// A long collection is built as it is scrolled; the scroll bar shows the
-// whole list from the start, and the last record can be reached and added.
-TEST(SetPlanner, LongCollectionFillsAsItIsScrolled) {
-    Game g;
+namespace {
+
+// The set planner of a booked gig over a collection of 80 records, and the
+// scroll area of its collection list.
+QScrollArea* long_collection_list(Game& g, SetPlanerTab*& tab) {
     Player& p = g.p();
     p.booking_offers = {offer("g1", g.gs().current_week + 1, true)};
     p.music_library.clear();
@@ -596,12 +597,23 @@ TEST(SetPlanner, LongCollectionFillsAsItIsScrolled) {
                                        {"hype", 0.5}, {"bpm", 124}});
     g.w->switch_tab("set");
     tvtest::flush_deletes();
-    auto* tab = g.w->findChild<SetPlanerTab*>("set_tab");
-    ASSERT_TRUE(tab);
-    QScrollBar* bar = nullptr;
+    tab = g.w->findChild<SetPlanerTab*>("set_tab");
+    if (!tab) return nullptr;
     for (auto* area : tab->findChildren<QScrollArea*>())
-        if (area->widget() && area->widget()->findChild<QFrame*>("lib_card_0")) bar = area->verticalScrollBar();
-    ASSERT_TRUE(bar);
+        if (area->widget() && area->widget()->findChild<QFrame*>("lib_card_0")) return area;
+    return nullptr;
+}
+
+}  // namespace
+
+// A long collection is built as it is scrolled; the scroll bar shows the
+// whole list from the start, and the last record can be reached and added.
+TEST(SetPlanner, LongCollectionFillsAsItIsScrolled) {
+    Game g;
+    SetPlanerTab* tab = nullptr;
+    QScrollArea* list = long_collection_list(g, tab);
+    ASSERT_TRUE(list);
+    QScrollBar* bar = list->verticalScrollBar();
     // Laid out: the bar is as long as the whole list would make it.
     ASSERT_TRUE(QTest::qWaitFor([&] { return bar->maximum() > 60 * 38; }));
     EXPECT_FALSE(tab->findChild<QPushButton*>("lib_add_79"));
@@ -624,19 +636,8 @@ TEST(SetPlanner, LongCollectionFillsAsItIsScrolled) {
 // the player sees, not on one the list jumped to.
 TEST(SetPlanner, AddingFromTheMiddleKeepsTheListsPlace) {
     Game g;
-    Player& p = g.p();
-    p.booking_offers = {offer("g1", g.gs().current_week + 1, true)};
-    p.music_library.clear();
-    for (int i = 0; i < 80; ++i)
-        p.music_library.push_back(Json{{"title", "T" + std::to_string(i)}, {"artist", "A"}, {"style", "House"},
-                                       {"hype", 0.5}, {"bpm", 124}});
-    g.w->switch_tab("set");
-    tvtest::flush_deletes();
-    auto* tab = g.w->findChild<SetPlanerTab*>("set_tab");
-    ASSERT_TRUE(tab);
-    QScrollArea* list = nullptr;
-    for (auto* area : tab->findChildren<QScrollArea*>())
-        if (area->widget() && area->widget()->findChild<QFrame*>("lib_card_0")) list = area;
+    SetPlanerTab* tab = nullptr;
+    QScrollArea* list = long_collection_list(g, tab);
     ASSERT_TRUE(list);
     QScrollBar* bar = list->verticalScrollBar();
     ASSERT_TRUE(QTest::qWaitFor([&] { return bar->maximum() > 60 * 38; }));
