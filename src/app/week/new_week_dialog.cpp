@@ -28,6 +28,16 @@
 
 namespace tv::ui {
 
+namespace {
+
+// A card's reason: shown with the refusal's text, hidden without one.
+void show_reason(QLabel* why, const Refusal& no) {
+    why->setText(no ? q(no->text()) : QString());
+    why->setVisible(bool(no));
+}
+
+}  // namespace
+
 void show_new_week(WindowContext& app, Player& p, int wiy, int year) {
     std::vector<std::size_t> fresh;
     for (std::size_t i = 0; i < p.booking_offers.size(); ++i)
@@ -90,13 +100,8 @@ void show_new_week(WindowContext& app, Player& p, int wiy, int year) {
             // reach, told when the toggle is refused for any other reason.
             QLabel* why = make_label("", fixed_palette().RED, 11, true);
             why->setObjectName(QString("new_week_refusal_%1").arg(i));
-            why->setVisible(false);
             left->addWidget(why);
-            const auto say_why = [why](const Refusal& no) {
-                why->setText(no ? q(no->text()) : QString());
-                why->setVisible(bool(no));
-            };
-            if (const Refusal far = out_of_reach(p, o, week)) say_why(far);
+            show_reason(why, out_of_reach(p, o, week));
             reasons->emplace_back(i, why);
             row->addLayout(left, 1);
             auto* toggle = new QPushButton(btn_text(q(t("week_accept_btn"))));
@@ -111,18 +116,15 @@ void show_new_week(WindowContext& app, Player& p, int wiy, int year) {
             // while the dialog is open.
             GameState* gs = &app.game();
             QObject::connect(toggle, &QPushButton::toggled, toggle,
-                             guarded("NewWeek.toggle", [&p, gs, i, toggle, say_why, reasons](bool on) {
+                             guarded("NewWeek.toggle", [&p, gs, i, toggle, why, reasons](bool on) {
                                  const Outcome out = on ? accept_offer(p, *gs, i) : withdraw_offer(p, i);
                                  const bool accepted = i < p.booking_offers.size() && p.booking_offers[i].accepted;
-                                 if (!out) say_why(out);
-                                 else if (on) say_why(std::nullopt);
+                                 if (!out) show_reason(why, out);
+                                 else if (on) show_reason(why, std::nullopt);
                                  if (out) {
-                                     for (const auto& [other, label] : *reasons) {
-                                         if (other == i || label->isHidden()) continue;
-                                         const Refusal still = check_accept_offer(p, *gs, other);
-                                         label->setText(still ? q(still->text()) : QString());
-                                         label->setVisible(bool(still));
-                                     }
+                                     for (const auto& [other, label] : *reasons)
+                                         if (other != i && !label->isHidden())
+                                             show_reason(label, check_accept_offer(p, *gs, other));
                                  }
                                  if (toggle->isChecked() != accepted) {
                                      const QSignalBlocker quiet(toggle);
